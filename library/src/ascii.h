@@ -1,0 +1,28 @@
+// Case folding for the ASCII letters only: file contents are 8-bit text, and
+// letters beyond ASCII must never change with the process locale.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gallmond {
+
+constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+constexpr bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    return true;
+}
+
+inline std::string asciiLowered(std::string_view text) {
+    std::string out(text);
+    for (char &c : out)
+        c = asciiLower(c);
+    return out;
+}
+
+} // namespace gallmond

@@ -1,0 +1,40 @@
+#include "hex_number.h"
+
+namespace gallmond {
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+} // namespace
+
+uint32_t readHex(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
+        hexDigit(text[i + 2]) >= 0)
+        i += 2;
+    uint64_t value = 0;
+    for (; i < text.size() && hexDigit(text[i]) >= 0; ++i) {
+        value = value * 16 + static_cast<uint64_t>(hexDigit(text[i]));
+        if (value > 0xFFFFFFFFu)
+            value = 0xFFFFFFFFu + uint64_t{1}; // stays saturated whatever follows
+    }
+    const uint32_t magnitude = value > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(value);
+    return negative ? 0u - magnitude : magnitude;
+}
+
+} // namespace gallmond

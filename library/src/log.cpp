@@ -1,0 +1,112 @@
+#include "log.h"
+
+#include "clock.h"
+#include "text_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+
+namespace gallmond {
+namespace {
+
+std::string lastFormatted;
+
+struct FileCloser {
+    void operator()(std::FILE *file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+int writeText(const std::string &fileName, std::string_view text, bool timeStamp, const char *mode) {
+    File file(std::fopen(fileName.c_str(), mode));
+    if (!file)
+        return 1;
+    std::string out = timeStamp ? GetTimeStamp() : std::string();
+    out += text;
+    out = toCrLf(out);
+    std::fwrite(out.data(), 1, out.size(), file.get());
+    return 0;
+}
+
+} // namespace
+
+std::string GetTimeStamp() {
+    const LocalTime now = localTime();
+    std::array<char, 127> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%02hu/%02hu/%02hu %02hu:%02hu:%02hu > ",
+                  static_cast<unsigned short>(now.year % 100), static_cast<unsigned short>(now.month),
+                  static_cast<unsigned short>(now.day), static_cast<unsigned short>(now.hour),
+                  static_cast<unsigned short>(now.minute), static_cast<unsigned short>(now.second));
+    return buffer.data();
+}
+
+std::string MakeLogPrefix(std::string_view method) {
+    std::string prefix(method);
+    prefix += "().";
+    return prefix;
+}
+
+std::string formatV(const char *format, std::va_list args) {
+    std::array<char, kMaxMessage + 1> buffer;
+    const int n = std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    if (n < 0)
+        return {};
+    return std::string(buffer.data(), std::min<std::size_t>(static_cast<std::size_t>(n), kMaxMessage));
+}
+
+std::string &AppendFormattedText(std::string &text, const char *format, ...) {
+    if (!format)
+        return text;
+    std::va_list args;
+    va_start(args, format);
+    text += formatV(format, args);
+    va_end(args);
+    return text;
+}
+
+std::string SPRTS(const char *format, ...) {
+    if (!format) {
+        LogFailedPrecondition("SPRTS", "!Src");
+        return {};
+    }
+    std::va_list args;
+    va_start(args, format);
+    lastFormatted = formatV(format, args);
+    va_end(args);
+    return lastFormatted;
+}
+
+std::string GetLastSPRTS() { return lastFormatted; }
+
+int LF_Append(const std::string &fileName, std::string_view text, bool timeStamp) {
+    return writeText(fileName, text, timeStamp, "ab");
+}
+
+int LF_Write(const std::string &fileName, std::string_view text, bool timeStamp) {
+    return writeText(fileName, text, timeStamp, "wb");
+}
+
+int LF_Read(const std::string &fileName, std::string &text, std::size_t maxBytes) {
+    File file(std::fopen(fileName.c_str(), "rb"));
+    if (!file)
+        return 1;
+    std::string raw;
+    std::array<char, 65536> chunk;
+    std::size_t got;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0)
+        raw.append(chunk.data(), got);
+    text = fromCrLf(raw);
+    if (text.size() > maxBytes)
+        text.resize(maxBytes);
+    return 0;
+}
+
+void LogFailedPrecondition(std::string_view method, std::string_view condition) {
+    std::string line = MakeLogPrefix(method);
+    line += condition;
+    LF_Append(kErrorLogName, line, true);
+    LF_Append(kErrorLogName, "\n", false);
+}
+
+} // namespace gallmond

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cave_set_params.h"
+#include "random.h"
 
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ public:
 
     std::string LogFileNameFull;
     std::string CurrentFileName;
+
+    // Generator states used by the map builder and the slime decision.
+    LcgRandom lcg;
+    C64Random c64;
 };
 
 } // namespace gallmond

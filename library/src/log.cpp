@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <cstdio>
+#include <locale.h>
 #include <memory>
 
 namespace gallmond {

@@ -4,6 +4,9 @@
 
 #include "cave_set_data.h"
 #include "clock.h"
+#include "random.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 

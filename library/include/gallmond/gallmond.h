@@ -113,6 +113,169 @@ static_assert(offsetof(CaveSetParamsBlock, sectionTraces) == 413);
 #endif
 
 // ---------------------------------------------------------------------------
+// Map cell: element id and flag (non-zero: the element is still to be chosen by
+// the random fill). A map layer holds 200 x 200 cells row by row.
+
+typedef struct MapCell {
+    uint8_t element;
+    uint8_t flag;
+} MapCell;
+
+#define GALLMOND_MAP_SIZE 200
+
+#ifdef __cplusplus
+static_assert(sizeof(MapCell) == 2);
+#endif
+
+// ---------------------------------------------------------------------------
+// Random-fill entry: valid when element < 41 and probability >= 1.
+
+typedef struct RandomFillEntry {
+    uint8_t element; // 41 = none
+    uint8_t reserved[3];
+    int32_t probability; // cumulative threshold on the 0..255 scale of the random fill
+} RandomFillEntry;
+
+#ifdef __cplusplus
+static_assert(sizeof(RandomFillEntry) == 8);
+static_assert(offsetof(RandomFillEntry, element) == 0);
+static_assert(offsetof(RandomFillEntry, probability) == 4);
+#endif
+
+// ---------------------------------------------------------------------------
+// Cave parameter block (handed out by CSD_AtCaveParams): the first 588 bytes of
+// a cave's parameters, read and written in place by the game and the editor.
+// Per-level values are five consecutive values for levels 1..5.
+
+#define GALLMOND_LEVELS 5
+#define GALLMOND_COLOR_SLOTS 10
+
+typedef struct CaveParamsBlock {
+    uint32_t reserved;                          // 0
+    uint8_t intermission;                       // 4
+    uint8_t intermissionInstantLife;            // 5
+    uint8_t intermissionRewardLife;             // 6
+    uint8_t pad7;                               // 7
+    uint32_t width;                             // 8
+    uint32_t height;                            // 12
+    uint32_t visibleX1;                         // 16
+    uint32_t visibleY1;                         // 20
+    uint32_t visibleX2;                         // 24
+    uint32_t visibleY2;                         // 28
+    uint32_t diamondValue;                      // 32
+    uint32_t extraDiamondValue;                 // 36
+    uint32_t diamondsRequired[GALLMOND_LEVELS]; // 40
+    uint32_t caveTime[GALLMOND_LEVELS];         // 60
+    uint8_t initialFill;                        // 80
+    uint8_t pad81[3];                           // 81
+    int32_t randSeed[GALLMOND_LEVELS];          // 84
+    uint32_t magicWallTime[GALLMOND_LEVELS];    // 104
+    uint8_t magicWallWaitsForHatching;          // 124
+    uint8_t magicWallConvertsAmoeba;            // 125
+    uint8_t pad126[2];                          // 126
+    uint32_t amoebaTime[GALLMOND_LEVELS];       // 128
+    float amoebaGrowthSlow;                     // 148
+    float amoebaGrowthFast;                     // 152
+    uint32_t amoebaThreshold[GALLMOND_LEVELS];  // 156
+    uint8_t amoebaImmediately;                  // 176
+    uint8_t amoebaWaitsForHatching;             // 177
+    uint8_t pad178[2];                          // 178
+    uint8_t dummyCollectsDiamonds;              // 180
+    uint8_t dummyPenalty;                       // 181
+    uint8_t dummyDestructable;                  // 182
+    uint8_t dummyAlwaysKillsPlayer;             // 183
+    uint32_t penaltyTime[GALLMOND_LEVELS];      // 184
+    uint32_t bonusLife;                         // 204
+    CaveColor colors[GALLMOND_COLOR_SLOTS];     // 208: 0 border, 1 background, 2-4 colours 1-3, 5 amoeba, 6
+                                                // slime, 7-9 extra
+    float sizeVariationDirt;                    // 408
+    float sizeVariationBoulder;                 // 412
+    float sizeVariationDiamond;                 // 416
+    uint32_t slimePermeabilityC64[GALLMOND_LEVELS]; // 420: bit mask
+    float slimePermeability[GALLMOND_LEVELS];       // 440: probability
+    uint8_t slimeMode;                              // 460: 1 bit-mask form, 0 probability form
+    int8_t caveScheduling;                          // 461
+    uint8_t pad462[2];                              // 462
+    uint32_t caveDelay[GALLMOND_LEVELS];            // 464
+    uint32_t frameTime[GALLMOND_LEVELS];            // 484: milliseconds per scan
+    uint8_t palTiming;                              // 504: a cave second lasts 1200 ms
+    uint8_t pad505[3];                              // 505
+    float pushingBoulderProb1;                      // 508
+    float pushingBoulderProb2;                      // 512
+    uint32_t timeValue[GALLMOND_LEVELS];            // 516
+    uint32_t demoRef;                               // 536: 0 no demo text, else present (the text is private)
+    uint32_t hatchingDelay[GALLMOND_LEVELS];        // 540
+    uint32_t hatchingTime[GALLMOND_LEVELS];         // 560
+    uint8_t oldFormat;                              // 580: read from the older own format, not yet converted
+    uint8_t extendedQX7K;                           // 581
+    uint8_t importDirty;                            // 582
+    uint8_t caveDirty;                              // 583
+    uint8_t randomElementsOnBorder;                 // 584
+    uint8_t sameOnAllLevels;                        // 585
+    uint8_t pad586[2];                              // 586
+} CaveParamsBlock;
+
+#ifdef __cplusplus
+static_assert(sizeof(CaveParamsBlock) == 588);
+static_assert(offsetof(CaveParamsBlock, reserved) == 0);
+static_assert(offsetof(CaveParamsBlock, intermission) == 4);
+static_assert(offsetof(CaveParamsBlock, intermissionInstantLife) == 5);
+static_assert(offsetof(CaveParamsBlock, intermissionRewardLife) == 6);
+static_assert(offsetof(CaveParamsBlock, width) == 8);
+static_assert(offsetof(CaveParamsBlock, height) == 12);
+static_assert(offsetof(CaveParamsBlock, visibleX1) == 16);
+static_assert(offsetof(CaveParamsBlock, visibleY1) == 20);
+static_assert(offsetof(CaveParamsBlock, visibleX2) == 24);
+static_assert(offsetof(CaveParamsBlock, visibleY2) == 28);
+static_assert(offsetof(CaveParamsBlock, diamondValue) == 32);
+static_assert(offsetof(CaveParamsBlock, extraDiamondValue) == 36);
+static_assert(offsetof(CaveParamsBlock, diamondsRequired) == 40);
+static_assert(offsetof(CaveParamsBlock, caveTime) == 60);
+static_assert(offsetof(CaveParamsBlock, initialFill) == 80);
+static_assert(offsetof(CaveParamsBlock, randSeed) == 84);
+static_assert(offsetof(CaveParamsBlock, magicWallTime) == 104);
+static_assert(offsetof(CaveParamsBlock, magicWallWaitsForHatching) == 124);
+static_assert(offsetof(CaveParamsBlock, magicWallConvertsAmoeba) == 125);
+static_assert(offsetof(CaveParamsBlock, amoebaTime) == 128);
+static_assert(offsetof(CaveParamsBlock, amoebaGrowthSlow) == 148);
+static_assert(offsetof(CaveParamsBlock, amoebaGrowthFast) == 152);
+static_assert(offsetof(CaveParamsBlock, amoebaThreshold) == 156);
+static_assert(offsetof(CaveParamsBlock, amoebaImmediately) == 176);
+static_assert(offsetof(CaveParamsBlock, amoebaWaitsForHatching) == 177);
+static_assert(offsetof(CaveParamsBlock, dummyCollectsDiamonds) == 180);
+static_assert(offsetof(CaveParamsBlock, dummyPenalty) == 181);
+static_assert(offsetof(CaveParamsBlock, dummyDestructable) == 182);
+static_assert(offsetof(CaveParamsBlock, dummyAlwaysKillsPlayer) == 183);
+static_assert(offsetof(CaveParamsBlock, penaltyTime) == 184);
+static_assert(offsetof(CaveParamsBlock, bonusLife) == 204);
+static_assert(offsetof(CaveParamsBlock, colors) == 208);
+static_assert(offsetof(CaveParamsBlock, colors) + 7 * sizeof(CaveColor) == 348);
+static_assert(offsetof(CaveParamsBlock, sizeVariationDirt) == 408);
+static_assert(offsetof(CaveParamsBlock, sizeVariationBoulder) == 412);
+static_assert(offsetof(CaveParamsBlock, sizeVariationDiamond) == 416);
+static_assert(offsetof(CaveParamsBlock, slimePermeabilityC64) == 420);
+static_assert(offsetof(CaveParamsBlock, slimePermeability) == 440);
+static_assert(offsetof(CaveParamsBlock, slimeMode) == 460);
+static_assert(offsetof(CaveParamsBlock, caveScheduling) == 461);
+static_assert(offsetof(CaveParamsBlock, caveDelay) == 464);
+static_assert(offsetof(CaveParamsBlock, frameTime) == 484);
+static_assert(offsetof(CaveParamsBlock, palTiming) == 504);
+static_assert(offsetof(CaveParamsBlock, pushingBoulderProb1) == 508);
+static_assert(offsetof(CaveParamsBlock, pushingBoulderProb2) == 512);
+static_assert(offsetof(CaveParamsBlock, timeValue) == 516);
+static_assert(offsetof(CaveParamsBlock, demoRef) == 536);
+static_assert(offsetof(CaveParamsBlock, hatchingDelay) == 540);
+static_assert(offsetof(CaveParamsBlock, hatchingTime) == 560);
+static_assert(offsetof(CaveParamsBlock, oldFormat) == 580);
+static_assert(offsetof(CaveParamsBlock, extendedQX7K) == 581);
+static_assert(offsetof(CaveParamsBlock, importDirty) == 582);
+static_assert(offsetof(CaveParamsBlock, caveDirty) == 583);
+static_assert(offsetof(CaveParamsBlock, randomElementsOnBorder) == 584);
+static_assert(offsetof(CaveParamsBlock, sameOnAllLevels) == 585);
+static_assert(sizeof(float) == 4);
+#endif
+
+// ---------------------------------------------------------------------------
 // Result codes of the operations that return one.
 
 #define GALLMOND_OK 0
@@ -150,6 +313,36 @@ GALLMOND_API const char *CSD_GetFontset(void);
 GALLMOND_API const char *CSD_GetTitleScreen(void);
 GALLMOND_API const char *CSD_GetTitleScreenScroll(void);
 GALLMOND_API const char *CSD_GetDifficulty(void);
+
+// ---------------------------------------------------------------------------
+// Family CP_: one cave's parameter block (a handle from CSD_AtCaveParams)
+
+GALLMOND_API void CP_SetName(CaveParamsBlock *p, const char *text);
+GALLMOND_API void CP_SetDate(CaveParamsBlock *p, const char *text);
+GALLMOND_API void CP_SetAuthor(CaveParamsBlock *p, const char *text);
+GALLMOND_API void CP_SetWWW(CaveParamsBlock *p, const char *text);
+GALLMOND_API void CP_SetDesc(CaveParamsBlock *p, const char *text);
+GALLMOND_API void CP_SetStory(CaveParamsBlock *p, const char *text);
+GALLMOND_API void CP_SetDifficulty(CaveParamsBlock *p, const char *text);
+GALLMOND_API const char *CP_GetName(CaveParamsBlock *p);
+GALLMOND_API const char *CP_GetDate(CaveParamsBlock *p);
+GALLMOND_API const char *CP_GetAuthor(CaveParamsBlock *p);
+GALLMOND_API const char *CP_GetWWW(CaveParamsBlock *p);
+GALLMOND_API const char *CP_GetDesc(CaveParamsBlock *p);
+GALLMOND_API const char *CP_GetStory(CaveParamsBlock *p);
+GALLMOND_API const char *CP_GetDifficulty(CaveParamsBlock *p);
+GALLMOND_API void CP_Reset(CaveParamsBlock *p, uint8_t scheduling);
+GALLMOND_API uint8_t CP_IsImportDirty(CaveParamsBlock *p);
+GALLMOND_API uint32_t CP_GetRandomFillElements(CaveParamsBlock *p);
+GALLMOND_API RandomFillEntry *CP_AtRandomFillElement(CaveParamsBlock *p, uint32_t index);
+GALLMOND_API RandomFillEntry *CP_InsertRandomFillElement(CaveParamsBlock *p, uint32_t index);
+GALLMOND_API void CP_RemoveRandomFillElement(CaveParamsBlock *p, uint32_t index);
+GALLMOND_API RandomFillEntry *CP_PushRandomFillElement(CaveParamsBlock *p);
+GALLMOND_API void CP_PopRandomFillElement(CaveParamsBlock *p);
+GALLMOND_API void CP_ClearRandomFillElements(CaveParamsBlock *p);
+GALLMOND_API uint8_t CP_AmoebaMoves(CaveParamsBlock *p, uint8_t fast);
+GALLMOND_API uint8_t CP_SlimeLetsThrough(CaveParamsBlock *p, int32_t level);
+GALLMOND_API void CP_SetDemoData(CaveParamsBlock *p, const char *text);
 
 // ---------------------------------------------------------------------------
 // Family G_: the constant element and colour tables

@@ -1,0 +1,112 @@
+// All parameters of one cave for its five levels. The head (CaveParamsBlock) is
+// read and written in place by the game and the editor; the rest is private.
+#pragma once
+
+#include "map_layer.h"
+
+#include <gallmond/gallmond.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gallmond {
+
+class CaveData;
+
+inline constexpr int kLevels = GALLMOND_LEVELS;
+
+constexpr bool isValidEntry(const RandomFillEntry& e) { return e.element < GALLMOND_CEID_NONE && e.probability >= 1; }
+
+class CaveParamsExt : public CaveParamsBlock {
+public:
+    CaveParamsExt();
+    ~CaveParamsExt();
+    CaveParamsExt(const CaveParamsExt&) = delete;
+    CaveParamsExt& operator=(const CaveParamsExt&) = delete;
+
+    // All defaults for a cave scheduling (any byte; 0..8 are the known ones).
+    void Reset(int8_t scheduling);
+    // Copies everything but the reserved word and the owner.
+    CaveParamsExt& Copy(const CaveParamsExt& source);
+
+    // Text attributes by cave keyword id; a null or empty text is ignored.
+    void SetText(uint8_t key, const char* text);
+    const char* GetText(uint8_t key) const;
+    const std::map<uint8_t, std::string>& Texts() const { return texts_; }
+
+    // The random-fill list; entries keep their addresses while in the list.
+    uint32_t GetRandomFillElements() const { return static_cast<uint32_t>(randomFill_.size()); }
+    RandomFillEntry* AtRandomFillElement(uint32_t index);
+    const RandomFillEntry* AtRandomFillElement(uint32_t index) const;
+    RandomFillEntry* InsertRandomFillElement(uint32_t index);
+    void RemoveRandomFillElement(uint32_t index);
+    RandomFillEntry* PushRandomFillElement();
+    void PopRandomFillElement();
+    void ClearRandomFillElements();
+    void UpdateRandomFillElementsMap();
+    // Probability -> entry, valid after UpdateRandomFillElementsMap.
+    const std::map<int32_t, RandomFillEntry*>& ProbabilityMap() const { return probabilityMap_; }
+
+    void UpdateColors();
+    uint32_t ColorCount() const { return colorCount_; }
+    void SetColorCount(uint32_t count) { colorCount_ = count; }
+    CaveColor& AtColor(unsigned slot);
+    void SetColor(unsigned slot, const CaveColor& color);
+    void SetColorFromID(unsigned slot, CCID id);
+
+    // The used-element table: marks the elements of valid random-fill entries;
+    // the cave record adds those of its map and objects.
+    void MarkUsedElements();
+    std::array<uint8_t, GALLMOND_CEID_NONE>& UsedElements() { return usedElements_; }
+    const std::array<uint8_t, GALLMOND_CEID_NONE>& UsedElements() const { return usedElements_; }
+    // Sets the same-on-all-levels flag from the per-level values; play is the
+    // cave's play layer (for the random flags of its cells).
+    void CheckLevelsIdentical(const MapLayer& play);
+
+    uint8_t IsImportDirty() const { return importDirty; }
+    uint8_t IsCaveDirty() const { return caveDirty; }
+
+    void SetDemoData(const char* text);
+    const char* GetDemoData() const { return demo_ ? demo_->c_str() : nullptr; }
+
+    // Random decisions while a cave is played.
+    uint8_t AmoebaMoves(uint8_t fast);
+    uint8_t SlimeLetsThrough(uint32_t level);
+
+    // Recomputes the five frame times from the cave delays and the play layer.
+    void UpdateFrameTimes(const MapLayer& play);
+
+    // The cave area as loops may use it: never beyond the 200 x 200 layer,
+    // whatever was stored.
+    uint32_t AreaWidth() const { return width < kMapSize ? width : static_cast<uint32_t>(kMapSize); }
+    uint32_t AreaHeight() const { return height < kMapSize ? height : static_cast<uint32_t>(kMapSize); }
+
+    CaveData* Owner() const { return owner_; }
+    void SetOwner(CaveData* owner) { owner_ = owner; }
+
+    uint8_t SizeGiven() const { return sizeGiven_; }
+    void SetSizeGiven(uint8_t given) { sizeGiven_ = given; }
+    const std::string& OldSourceText() const { return oldSourceText_; }
+    void SetOldSourceText(std::string text) { oldSourceText_ = std::move(text); }
+    const std::optional<std::vector<uint8_t>>& OldRandomFill() const { return oldRandomFill_; }
+    void SetOldRandomFill(std::optional<std::vector<uint8_t>> fill) { oldRandomFill_ = std::move(fill); }
+
+private:
+    CaveData* owner_ = nullptr;
+    uint32_t colorCount_ = 0;
+    std::array<uint8_t, GALLMOND_CEID_NONE> usedElements_{};
+    std::optional<std::vector<uint8_t>> oldRandomFill_;
+    std::vector<std::unique_ptr<RandomFillEntry>> randomFill_;
+    std::map<int32_t, RandomFillEntry*> probabilityMap_;
+    uint8_t sizeGiven_ = 0;
+    std::string oldSourceText_;
+    std::map<uint8_t, std::string> texts_;
+    std::optional<std::string> demo_;
+};
+
+} // namespace gallmond

@@ -1,0 +1,42 @@
+// The library's random sources, bit for bit: the shared integer generator (the
+// amoeba and slime decisions, negative seeds, random-fill objects), the classic
+// byte-wise cave generator and the array-fill generator of older-format caves.
+#pragma once
+
+#include <cstdint>
+
+namespace gallmond {
+
+// One draw of the shared generator: 0..32767.
+uint32_t sharedDraw();
+// 0 when n < 2, without drawing; otherwise one draw modulo n.
+int32_t randomInteger(int32_t n);
+// a + (b - a) * (draw / 32767), each step rounded to single precision as described.
+float randomFloat(float a, float b);
+// The shared generator as the library starts with it (tests only).
+void resetSharedRandom();
+
+// The classic cave generator: two seeds that hold bytes after the first step.
+struct C64Random {
+    uint32_t first = 0;
+    uint32_t second = 0;
+};
+// One step; returns the new first seed (0..255).
+uint8_t NextC64Random(C64Random& state);
+
+// The array-fill generator (Borland-style linear congruential).
+struct LcgRandom {
+    uint32_t multiplier = 0;
+    uint32_t increment = 0;
+    uint32_t seed = 0;
+
+    void start(uint32_t seedValue) {
+        multiplier = 134775813u;
+        increment = 1u;
+        seed = seedValue;
+    }
+    // Steps once and returns the upper 32 bits of seed * n.
+    uint32_t below(int32_t n);
+};
+
+} // namespace gallmond

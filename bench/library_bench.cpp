@@ -9,14 +9,14 @@ namespace {
 
 using namespace gallmond;
 
-void AmoebaMoves(benchmark::State &state) {
+void AmoebaMoves(benchmark::State& state) {
     CaveParamsExt p;
     for (auto _ : state)
         benchmark::DoNotOptimize(p.AmoebaMoves(1));
 }
 BENCHMARK(AmoebaMoves);
 
-void SlimeLetsThroughMask(benchmark::State &state) {
+void SlimeLetsThroughMask(benchmark::State& state) {
     CaveParamsExt p;
     p.slimePermeabilityC64[0] = 0x11;
     for (auto _ : state)
@@ -24,7 +24,7 @@ void SlimeLetsThroughMask(benchmark::State &state) {
 }
 BENCHMARK(SlimeLetsThroughMask);
 
-void SlimeLetsThroughProbability(benchmark::State &state) {
+void SlimeLetsThroughProbability(benchmark::State& state) {
     CaveParamsExt p;
     p.slimeMode = 0;
     p.slimePermeability[0] = 0.5f;
@@ -33,7 +33,7 @@ void SlimeLetsThroughProbability(benchmark::State &state) {
 }
 BENCHMARK(SlimeLetsThroughProbability);
 
-void UpdateFrameTimes200x200(benchmark::State &state) {
+void UpdateFrameTimes200x200(benchmark::State& state) {
     CaveParamsExt p;
     p.Reset(1);
     p.width = 200;

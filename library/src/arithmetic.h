@@ -10,8 +10,7 @@
 namespace gallmond {
 
 // Truncates toward zero and clamps into the range of T; NaN gives 0.
-template <typename T>
-T truncateClamped(double value) {
+template <typename T> T truncateClamped(double value) {
     if (std::isnan(value))
         return 0;
     constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());

@@ -20,7 +20,7 @@ constexpr bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
 
 inline std::string asciiLowered(std::string_view text) {
     std::string out(text);
-    for (char &c : out)
+    for (char& c : out)
         c = asciiLower(c);
     return out;
 }

@@ -19,13 +19,11 @@ bool oneOf(int8_t s, std::initializer_list<int> values) {
     return std::find(values.begin(), values.end(), s) != values.end();
 }
 
-template <typename T>
-void fillLevels(T (&values)[kLevels], T value) {
+template <typename T> void fillLevels(T (&values)[kLevels], T value) {
     std::fill(std::begin(values), std::end(values), value);
 }
 
-template <typename T>
-bool allEqual(const T (&values)[kLevels]) {
+template <typename T> bool allEqual(const T (&values)[kLevels]) {
     return std::all_of(std::begin(values), std::end(values), [&](T v) { return v == values[0]; });
 }
 
@@ -39,7 +37,7 @@ CaveParamsExt::CaveParamsExt() : CaveParamsBlock{} { Reset(0); }
 CaveParamsExt::~CaveParamsExt() = default;
 
 void CaveParamsExt::Reset(int8_t s) {
-    texts_.clear();
+    texts_.Clear();
     sameOnAllLevels = 0;
     intermission = 0;
 
@@ -140,16 +138,6 @@ CaveParamsExt& CaveParamsExt::Copy(const CaveParamsExt& source) {
     return *this;
 }
 
-void CaveParamsExt::SetText(uint8_t key, const char* text) {
-    if (text && *text)
-        texts_[key] = text;
-}
-
-const char* CaveParamsExt::GetText(uint8_t key) const {
-    const auto it = texts_.find(key);
-    return it == texts_.end() ? nullptr : it->second.c_str();
-}
-
 RandomFillEntry* CaveParamsExt::AtRandomFillElement(uint32_t index) {
     return index < randomFill_.size() ? randomFill_[index].get() : nullptr;
 }
@@ -209,10 +197,10 @@ void CaveParamsExt::UpdateRandomFillElementsMap() {
             continue;
         if (entry.probability >= previous) {
             if (CaveSetData::Instance().Params().GetGlobalFlag(GF_LogRandomFill))
-                CaveSetData::Instance().Log(MakeLogPrefix("CaveParamsExt::UpdateRandomFillElementsMap") +
-                                                SPRTS("InvalidRandomFill.Probability[%d].Last[%d]",
-                                                      entry.probability, previous),
-                                            true, false);
+                CaveSetData::Instance().Log(
+                    MakeLogPrefix("CaveParamsExt::UpdateRandomFillElementsMap") +
+                        SPRTS("InvalidRandomFill.Probability[%d].Last[%d]", entry.probability, previous),
+                    true, false);
         } else {
             previous = entry.probability;
         }

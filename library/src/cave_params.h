@@ -2,6 +2,7 @@
 // read and written in place by the game and the editor; the rest is private.
 #pragma once
 
+#include "attribute_texts.h"
 #include "map_layer.h"
 
 #include <gallmond/gallmond.h>
@@ -20,7 +21,9 @@ class CaveData;
 
 inline constexpr int kLevels = GALLMOND_LEVELS;
 
-constexpr bool isValidEntry(const RandomFillEntry& e) { return e.element < GALLMOND_CEID_NONE && e.probability >= 1; }
+constexpr bool isValidEntry(const RandomFillEntry& e) {
+    return e.element < GALLMOND_CEID_NONE && e.probability >= 1;
+}
 
 class CaveParamsExt : public CaveParamsBlock {
 public:
@@ -35,9 +38,9 @@ public:
     CaveParamsExt& Copy(const CaveParamsExt& source);
 
     // Text attributes by cave keyword id; a null or empty text is ignored.
-    void SetText(uint8_t key, const char* text);
-    const char* GetText(uint8_t key) const;
-    const std::map<uint8_t, std::string>& Texts() const { return texts_; }
+    void SetText(uint8_t key, const char* text) { texts_.Set(key, text); }
+    const char* GetText(uint8_t key) const { return texts_.Get(key); }
+    const std::map<uint8_t, std::string>& Texts() const { return texts_.All(); }
 
     // The random-fill list; entries keep their addresses while in the list.
     uint32_t GetRandomFillElements() const { return static_cast<uint32_t>(randomFill_.size()); }
@@ -105,7 +108,7 @@ private:
     std::map<int32_t, RandomFillEntry*> probabilityMap_;
     uint8_t sizeGiven_ = 0;
     std::string oldSourceText_;
-    std::map<uint8_t, std::string> texts_;
+    AttributeTexts texts_;
     std::optional<std::string> demo_;
 };
 

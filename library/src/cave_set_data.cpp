@@ -4,9 +4,9 @@
 
 namespace gallmond {
 
-CaveSetData &CaveSetData::Instance() {
-    static CaveSetData *instance = [] {
-        auto *created = new CaveSetData;
+CaveSetData& CaveSetData::Instance() {
+    static CaveSetData* instance = [] {
+        auto* created = new CaveSetData;
         created->Reset();
         return created;
     }();
@@ -17,7 +17,7 @@ CaveSetData::CaveSetData() = default;
 
 void CaveSetData::Reset() { params_.Reset(); }
 
-void CaveSetData::WriteLog(const std::string &text, bool filePrefix, bool error) {
+void CaveSetData::WriteLog(const std::string& text, bool filePrefix, bool error) {
     std::string line;
     if (filePrefix)
         line = "[" + CurrentFileName + "].";
@@ -34,7 +34,7 @@ void CaveSetData::Log(std::string_view text, bool filePrefix, bool error) {
     WriteLog(std::string(text.substr(0, kMaxMessage)), filePrefix, error);
 }
 
-void CaveSetData::SetupLogFileName(const char *fileName) {
+void CaveSetData::SetupLogFileName(const char* fileName) {
     if (!fileName) {
         LogFailedPrecondition("CaveSetData::SetupLogFileName", "!FileName");
         return;

@@ -15,24 +15,24 @@ class CaveSetData {
 
 public:
     // The process-wide object, created on first use and never destroyed.
-    static CaveSetData &Instance();
+    static CaveSetData& Instance();
 
     CaveSetData();
-    CaveSetData(const CaveSetData &) = delete;
-    CaveSetData &operator=(const CaveSetData &) = delete;
+    CaveSetData(const CaveSetData&) = delete;
+    CaveSetData& operator=(const CaveSetData&) = delete;
 
     void Reset();
 
     // The one writer of log lines: with the file prefix the line starts with
     // "[" + CurrentFileName + "]."; an error line goes to the error log first.
-    void WriteLog(const std::string &text, bool filePrefix, bool error);
+    void WriteLog(const std::string& text, bool filePrefix, bool error);
     // A plain text (never a format), cut to the length of a formatted message.
     void Log(std::string_view text, bool filePrefix, bool error);
-    void SetupLogFileName(const char *fileName);
+    void SetupLogFileName(const char* fileName);
     void ClearLogFile();
 
-    CaveSetParams &Params() { return params_; }
-    const CaveSetParams &Params() const { return params_; }
+    CaveSetParams& Params() { return params_; }
+    const CaveSetParams& Params() const { return params_; }
 
     std::string LogFileNameFull;
     std::string CurrentFileName;

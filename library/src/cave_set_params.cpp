@@ -18,23 +18,13 @@ CaveSetParams::CaveSetParams() : CaveSetParamsBlock{} {
 }
 
 void CaveSetParams::Reset() {
-    texts_.clear();
-    texts_[SK_Charset] = "Original";
-    texts_[SK_Fontset] = "Original";
+    texts_.Clear();
+    texts_.Set(SK_Charset, "Original");
+    texts_.Set(SK_Fontset, "Original");
     levels = 1;
     initialLives = 3;
     maximumLives = 99;
     bonusLife = 500;
-}
-
-void CaveSetParams::SetParam(uint8_t keyword, const char *text) {
-    if (text && *text)
-        texts_[keyword] = text;
-}
-
-const char *CaveSetParams::GetParam(uint8_t keyword) const {
-    const auto it = texts_.find(keyword);
-    return it == texts_.end() ? nullptr : it->second.c_str();
 }
 
 void CaveSetParams::SetGlobalFlag(uint32_t index, uint8_t value) {

@@ -2,6 +2,8 @@
 // public head (CaveSetParamsBlock) is read and written in place by the game.
 #pragma once
 
+#include "attribute_texts.h"
+
 #include <gallmond/gallmond.h>
 
 #include <cstdint>
@@ -39,9 +41,9 @@ public:
     void Reset();
 
     // A null or empty text is ignored.
-    void SetParam(uint8_t keyword, const char *text);
+    void SetParam(uint8_t keyword, const char* text) { texts_.Set(keyword, text); }
     // Null when nothing is stored under the keyword.
-    const char *GetParam(uint8_t keyword) const;
+    const char* GetParam(uint8_t keyword) const { return texts_.Get(keyword); }
 
     // Out-of-range indices: setters change nothing, getters give 0.
     void SetGlobalFlag(uint32_t index, uint8_t value);
@@ -59,7 +61,7 @@ public:
     uint32_t LevelCount() const;
 
 private:
-    std::map<uint8_t, std::string> texts_;
+    AttributeTexts texts_;
 };
 
 } // namespace gallmond

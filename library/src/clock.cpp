@@ -26,7 +26,7 @@ LocalTime localTime() { return current.localTime(); }
 
 uint32_t milliseconds() { return current.milliseconds(); }
 
-void setClock(const Clock &clock) {
+void setClock(const Clock& clock) {
     current.localTime = clock.localTime ? clock.localTime : systemLocalTime;
     current.milliseconds = clock.milliseconds ? clock.milliseconds : systemMilliseconds;
 }

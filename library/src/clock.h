@@ -25,6 +25,6 @@ LocalTime localTime();
 uint32_t milliseconds();
 
 // Replaces the clock (tests); a null member restores the system's one.
-void setClock(const Clock &clock);
+void setClock(const Clock& clock);
 
 } // namespace gallmond

@@ -31,7 +31,7 @@ constexpr std::array<Rgb, 16> kAtariBase = {{
 
 int32_t clampByte(int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
-void setRgb(CaveColor &color, uint32_t rgb) {
+void setRgb(CaveColor& color, uint32_t rgb) {
     const CaveColor split = makeCaveColor(0, rgb);
     color.red = split.red;
     color.green = split.green;
@@ -41,12 +41,12 @@ void setRgb(CaveColor &color, uint32_t rgb) {
 } // namespace
 
 Rgb atariColor(uint8_t entry) {
-    const Rgb &base = kAtariBase[entry >> 4];
+    const Rgb& base = kAtariBase[entry >> 4];
     const int32_t lum = 16 * (entry & 0x0F);
     return {clampByte(base.red + lum), clampByte(base.green + lum), clampByte(base.blue + lum)};
 }
 
-CCID GetCCIDByName(const char *name) {
+CCID GetCCIDByName(const char* name) {
     if (!name) {
         LogFailedPrecondition("GetCCIDByName", "!name");
         return GALLMOND_CCID_MAX;
@@ -57,18 +57,18 @@ CCID GetCCIDByName(const char *name) {
     return GALLMOND_CCID_MAX;
 }
 
-CCID SetupCaveColorFromID(CaveColor &color, CCID id) {
+CCID SetupCaveColorFromID(CaveColor& color, CCID id) {
     color = PredefinedCaveColors[id <= GALLMOND_CCID_MAX ? id : GALLMOND_CCID_MAX];
     return color.id;
 }
 
-CCID SetupCaveColorFromOther(CaveColor &color, const CaveColor &source) {
+CCID SetupCaveColorFromOther(CaveColor& color, const CaveColor& source) {
     color = source;
     return color.id;
 }
 
-CCID MatchPredefinedCaveColor(CaveColor &color) {
-    for (const CaveColor &p : PredefinedCaveColors) {
+CCID MatchPredefinedCaveColor(CaveColor& color) {
+    for (const CaveColor& p : PredefinedCaveColors) {
         if (p.id == GALLMOND_CCID_CUSTOM)
             continue;
         if (p.red == color.red && p.green == color.green && p.blue == color.blue) {
@@ -82,7 +82,7 @@ CCID MatchPredefinedCaveColor(CaveColor &color) {
     return GALLMOND_CCID_MAX;
 }
 
-CCID SetupCaveColorFromHexString(CaveColor &color, const char *text) {
+CCID SetupCaveColorFromHexString(CaveColor& color, const char* text) {
     color = PredefinedCaveColors[GALLMOND_CCID_CUSTOM];
     if (!text)
         return GALLMOND_CCID_MAX;

@@ -51,12 +51,12 @@ struct Rgb {
 // Entry 16*hue + luminance of the Atari palette.
 Rgb atariColor(uint8_t entry);
 
-CCID GetCCIDByName(const char *name);
-CCID SetupCaveColorFromID(CaveColor &color, CCID id);
-CCID SetupCaveColorFromOther(CaveColor &color, const CaveColor &source);
+CCID GetCCIDByName(const char* name);
+CCID SetupCaveColorFromID(CaveColor& color, CCID id);
+CCID SetupCaveColorFromOther(CaveColor& color, const CaveColor& source);
 // Returns the id of the matched predefined colour, or 17 when the record stays
 // "Custom" (id 16): callers read the record's id, not the result.
-CCID MatchPredefinedCaveColor(CaveColor &color);
-CCID SetupCaveColorFromHexString(CaveColor &color, const char *text);
+CCID MatchPredefinedCaveColor(CaveColor& color);
+CCID SetupCaveColorFromHexString(CaveColor& color, const char* text);
 
 } // namespace gallmond

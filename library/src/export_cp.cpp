@@ -10,13 +10,11 @@ namespace {
 
 CaveParamsExt* ext(CaveParamsBlock* p) { return static_cast<CaveParamsExt*>(p); }
 
-template <typename Result, typename Body>
-Result withParams(CaveParamsBlock* p, Result neutral, Body&& body) {
+template <typename Result, typename Body> Result withParams(CaveParamsBlock* p, Result neutral, Body&& body) {
     return guarded<Result>(neutral, [&] { return p ? body(*ext(p)) : neutral; });
 }
 
-template <typename Body>
-void withParams(CaveParamsBlock* p, Body&& body) {
+template <typename Body> void withParams(CaveParamsBlock* p, Body&& body) {
     guarded([&] {
         if (p)
             body(*ext(p));
@@ -62,7 +60,8 @@ uint32_t CP_GetRandomFillElements(CaveParamsBlock* p) {
 }
 
 RandomFillEntry* CP_AtRandomFillElement(CaveParamsBlock* p, uint32_t index) {
-    return withParams<RandomFillEntry*>(p, nullptr, [&](CaveParamsExt& c) { return c.AtRandomFillElement(index); });
+    return withParams<RandomFillEntry*>(p, nullptr,
+                                        [&](CaveParamsExt& c) { return c.AtRandomFillElement(index); });
 }
 
 RandomFillEntry* CP_InsertRandomFillElement(CaveParamsBlock* p, uint32_t index) {
@@ -75,7 +74,8 @@ void CP_RemoveRandomFillElement(CaveParamsBlock* p, uint32_t index) {
 }
 
 RandomFillEntry* CP_PushRandomFillElement(CaveParamsBlock* p) {
-    return withParams<RandomFillEntry*>(p, nullptr, [](CaveParamsExt& c) { return c.PushRandomFillElement(); });
+    return withParams<RandomFillEntry*>(p, nullptr,
+                                        [](CaveParamsExt& c) { return c.PushRandomFillElement(); });
 }
 
 void CP_PopRandomFillElement(CaveParamsBlock* p) {
@@ -91,8 +91,8 @@ uint8_t CP_AmoebaMoves(CaveParamsBlock* p, uint8_t fast) {
 }
 
 uint8_t CP_SlimeLetsThrough(CaveParamsBlock* p, int32_t level) {
-    return withParams<uint8_t>(p, 0,
-                               [&](CaveParamsExt& c) { return c.SlimeLetsThrough(static_cast<uint32_t>(level)); });
+    return withParams<uint8_t>(
+        p, 0, [&](CaveParamsExt& c) { return c.SlimeLetsThrough(static_cast<uint32_t>(level)); });
 }
 
 void CP_SetDemoData(CaveParamsBlock* p, const char* text) {

@@ -7,7 +7,7 @@ using namespace gallmond;
 
 uint32_t G_CaveElements(void) { return kElementCount; }
 
-const CaveElement *G_AtCaveElement(uint8_t id) {
+const CaveElement* G_AtCaveElement(uint8_t id) {
     return id < kElementCount ? &CaveElementTable[id] : nullptr;
 }
 
@@ -15,7 +15,7 @@ uint8_t G_GetCEIDFromCode(uint8_t code, uint8_t format) {
     return GetCEIDFromCode(static_cast<char>(code), format);
 }
 
-uint8_t G_GetCEIDFromName(const char *name, uint8_t format) {
+uint8_t G_GetCEIDFromName(const char* name, uint8_t format) {
     return name ? GetCEIDFromName(name, format) : kElementCount;
 }
 
@@ -25,19 +25,19 @@ CaveColor G_AtCaveColor(uint8_t id) {
     return PredefinedCaveColors[id <= GALLMOND_CCID_MAX ? id : GALLMOND_CCID_MAX];
 }
 
-uint8_t G_MatchPredefinedCaveColor(CaveColor *color) {
+uint8_t G_MatchPredefinedCaveColor(CaveColor* color) {
     return color ? MatchPredefinedCaveColor(*color) : GALLMOND_CCID_MAX;
 }
 
-uint8_t G_SetupCaveColorFromOther(CaveColor *color, const CaveColor *source) {
+uint8_t G_SetupCaveColorFromOther(CaveColor* color, const CaveColor* source) {
     return color && source ? SetupCaveColorFromOther(*color, *source) : GALLMOND_CCID_MAX;
 }
 
-uint8_t G_SetupCaveColorFromID(CaveColor *color, uint8_t id) {
+uint8_t G_SetupCaveColorFromID(CaveColor* color, uint8_t id) {
     return color ? SetupCaveColorFromID(*color, id) : GALLMOND_CCID_MAX;
 }
 
-uint8_t G_SetupCaveColorFromHexString(CaveColor *color, const char *text) {
+uint8_t G_SetupCaveColorFromHexString(CaveColor* color, const char* text) {
     return guarded<uint8_t>(GALLMOND_CCID_MAX, [&] {
         return color ? SetupCaveColorFromHexString(*color, text) : GALLMOND_CCID_MAX;
     });

@@ -6,7 +6,7 @@
 
 namespace gallmond {
 
-template <typename Result, typename Body> Result guarded(Result neutral, Body &&body) noexcept {
+template <typename Result, typename Body> Result guarded(Result neutral, Body&& body) noexcept {
     try {
         return std::forward<Body>(body)();
     } catch (...) {
@@ -14,7 +14,7 @@ template <typename Result, typename Body> Result guarded(Result neutral, Body &&
     }
 }
 
-template <typename Body> void guarded(Body &&body) noexcept {
+template <typename Body> void guarded(Body&& body) noexcept {
     try {
         std::forward<Body>(body)();
     } catch (...) {

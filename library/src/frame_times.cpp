@@ -23,14 +23,14 @@ constexpr std::array<Cost, 256> makeCosts() {
     std::array<Cost, 256> costs{};
     for (CEID e : {E_HEXPANDINGWALL, E_VEXPANDINGWALL, E_EXPANDINGWALL})
         costs[e] = {111, kNone};
-    for (CEID e : {E_BOULDER, E_DIAMOND, E_BOULDERf, E_DIAMONDf, E_DIAMONDBIRTH1, E_DIAMONDBIRTH2, E_DIAMONDBIRTH3,
-                   E_DIAMONDBIRTH4, E_DIAMONDBIRTH5})
+    for (CEID e : {E_BOULDER, E_DIAMOND, E_BOULDERf, E_DIAMONDf, E_DIAMONDBIRTH1, E_DIAMONDBIRTH2,
+                   E_DIAMONDBIRTH3, E_DIAMONDBIRTH4, E_DIAMONDBIRTH5})
         costs[e] = {156, kNone};
     costs[E_AMOEBA] = {260, kAmoeba};
     for (CEID e : {E_FIREFLYl, E_FIREFLYu, E_FIREFLYr, E_FIREFLYd})
         costs[e] = {384, kFirefly};
-    for (CEID e : {E_BUTTERFLYl, E_BUTTERFLYu, E_BUTTERFLYr, E_BUTTERFLYd, E_STONEFLYl, E_STONEFLYu, E_STONEFLYr,
-                   E_STONEFLYd})
+    for (CEID e : {E_BUTTERFLYl, E_BUTTERFLYu, E_BUTTERFLYr, E_BUTTERFLYd, E_STONEFLYl, E_STONEFLYu,
+                   E_STONEFLYr, E_STONEFLYd})
         costs[e] = {384, kButterfly};
     costs[E_INBOX] = {32, kNone};
     costs[E_SLIME] = {211, kSlime};
@@ -58,7 +58,8 @@ void CaveParamsExt::UpdateFrameTimes(const MapLayer& play) {
     const bool trace = set.Params().GetGlobalFlag(GF_LogFrameTimes) != 0;
     const std::string_view name = engineName(caveScheduling);
     if (trace)
-        set.Log("UpdatingFrameTimes." + std::string(CaveKeywords[29]) + "[" + std::string(name) + "]", true, false);
+        set.Log("UpdatingFrameTimes." + std::string(CaveKeywords[29]) + "[" + std::string(name) + "]", true,
+                false);
 
     uint32_t elements = 0;
     uint8_t presence = 0;
@@ -117,7 +118,8 @@ void CaveParamsExt::UpdateFrameTimes(const MapLayer& play) {
     if (trace) {
         set.Log(delays + "]", true, false);
         set.Log(times + "]", true, false);
-        set.Log(SPRTS("DelayElements[%.2f]. DelayAnimation[%.2f]", elementsOnly, animation / 1000.0), true, false);
+        set.Log(SPRTS("DelayElements[%.2f]. DelayAnimation[%.2f]", elementsOnly, animation / 1000.0), true,
+                false);
     }
 }
 

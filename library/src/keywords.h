@@ -128,7 +128,7 @@ enum CaveSetKeyword : uint8_t {
 // Number of a name: the position of the first entry equal to the text (exact,
 // case-sensitive, whole length), or the table's size when none is.
 template <std::size_t N>
-constexpr uint8_t keywordNumber(const std::array<std::string_view, N> &table, std::string_view text,
+constexpr uint8_t keywordNumber(const std::array<std::string_view, N>& table, std::string_view text,
                                 std::size_t searched = N) {
     for (std::size_t i = 0; i < searched; ++i)
         if (table[i] == text)
@@ -138,7 +138,7 @@ constexpr uint8_t keywordNumber(const std::array<std::string_view, N> &table, st
 
 // Name of a number, or an empty text outside the table.
 template <std::size_t N>
-constexpr std::string_view keywordName(const std::array<std::string_view, N> &table, std::size_t index) {
+constexpr std::string_view keywordName(const std::array<std::string_view, N>& table, std::size_t index) {
     return index < N ? table[index] : std::string_view();
 }
 

@@ -16,11 +16,11 @@ namespace {
 std::string lastFormatted;
 
 struct FileCloser {
-    void operator()(std::FILE *file) const { std::fclose(file); }
+    void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-int writeText(const std::string &fileName, std::string_view text, bool timeStamp, const char *mode) {
+int writeText(const std::string& fileName, std::string_view text, bool timeStamp, const char* mode) {
     File file(std::fopen(fileName.c_str(), mode));
     if (!file)
         return 1;
@@ -49,7 +49,7 @@ std::string MakeLogPrefix(std::string_view method) {
     return prefix;
 }
 
-std::string formatV(const char *format, std::va_list args) {
+std::string formatV(const char* format, std::va_list args) {
     std::array<char, kMaxMessage + 1> buffer;
     const int n = std::vsnprintf(buffer.data(), buffer.size(), format, args);
     if (n < 0)
@@ -57,7 +57,7 @@ std::string formatV(const char *format, std::va_list args) {
     return std::string(buffer.data(), std::min<std::size_t>(static_cast<std::size_t>(n), kMaxMessage));
 }
 
-std::string &AppendFormattedText(std::string &text, const char *format, ...) {
+std::string& AppendFormattedText(std::string& text, const char* format, ...) {
     if (!format)
         return text;
     std::va_list args;
@@ -67,7 +67,7 @@ std::string &AppendFormattedText(std::string &text, const char *format, ...) {
     return text;
 }
 
-std::string SPRTS(const char *format, ...) {
+std::string SPRTS(const char* format, ...) {
     if (!format) {
         LogFailedPrecondition("SPRTS", "!Src");
         return {};
@@ -81,15 +81,15 @@ std::string SPRTS(const char *format, ...) {
 
 std::string GetLastSPRTS() { return lastFormatted; }
 
-int LF_Append(const std::string &fileName, std::string_view text, bool timeStamp) {
+int LF_Append(const std::string& fileName, std::string_view text, bool timeStamp) {
     return writeText(fileName, text, timeStamp, "ab");
 }
 
-int LF_Write(const std::string &fileName, std::string_view text, bool timeStamp) {
+int LF_Write(const std::string& fileName, std::string_view text, bool timeStamp) {
     return writeText(fileName, text, timeStamp, "wb");
 }
 
-int LF_Read(const std::string &fileName, std::string &text, std::size_t maxBytes) {
+int LF_Read(const std::string& fileName, std::string& text, std::size_t maxBytes) {
     File file(std::fopen(fileName.c_str(), "rb"));
     if (!file)
         return 1;

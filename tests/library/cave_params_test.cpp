@@ -13,11 +13,11 @@ namespace {
 
 using CaveParamsTest = LibraryTest;
 
-const uint8_t *bytes(const CaveParamsExt &p) {
-    return reinterpret_cast<const uint8_t *>(static_cast<const CaveParamsBlock *>(&p));
+const uint8_t* bytes(const CaveParamsExt& p) {
+    return reinterpret_cast<const uint8_t*>(static_cast<const CaveParamsBlock*>(&p));
 }
 
-template <typename T> T at(const CaveParamsExt &p, std::size_t offset) {
+template <typename T> T at(const CaveParamsExt& p, std::size_t offset) {
     T value;
     std::memcpy(&value, bytes(p) + offset, sizeof value);
     return value;
@@ -26,7 +26,7 @@ template <typename T> T at(const CaveParamsExt &p, std::size_t offset) {
 // The game reads these bytes in place at fixed positions.
 TEST_F(CaveParamsTest, BlockIsTheHeadOfTheRecordAtFixedPositions) {
     CaveParamsExt p;
-    EXPECT_EQ(static_cast<const void *>(static_cast<CaveParamsBlock *>(&p)), static_cast<const void *>(&p));
+    EXPECT_EQ(static_cast<const void*>(static_cast<CaveParamsBlock*>(&p)), static_cast<const void*>(&p));
     EXPECT_EQ(at<uint32_t>(p, 8), 40u);
     EXPECT_EQ(at<uint32_t>(p, 12), 22u);
     EXPECT_EQ(at<uint32_t>(p, 28), 21u);
@@ -62,7 +62,7 @@ TEST_F(CaveParamsTest, ResetDefaultsPerScheduling) {
         {6, 1, 0, 0, 0, 0, 0, 0, 0, 1}, {7, 0, 1, 0, 1, 0, 1, 1, 1, 1},  {8, 0, 1, 0, 1, 0, 1, 1, 1, 1},
         {9, 0, 1, 1, 0, 0, 0, 0, 0, 0}, {-1, 0, 1, 1, 0, 0, 0, 0, 0, 0},
     };
-    for (const Row &r : rows) {
+    for (const Row& r : rows) {
         CaveParamsExt p;
         p.SetText(0, "name");
         p.PushRandomFillElement()->element = 3;
@@ -115,8 +115,8 @@ TEST_F(CaveParamsTest, TextsAreNullUntilSetAndIgnoreEmpty) {
     EXPECT_STREQ(p.GetText(59), "hard");
 }
 
-RandomFillEntry *push(CaveParamsExt &p, uint8_t element, int32_t probability) {
-    RandomFillEntry *e = p.PushRandomFillElement();
+RandomFillEntry* push(CaveParamsExt& p, uint8_t element, int32_t probability) {
+    RandomFillEntry* e = p.PushRandomFillElement();
     e->element = element;
     e->probability = probability;
     return e;
@@ -127,7 +127,7 @@ TEST_F(CaveParamsTest, EqualProbabilitiesKeepTheLaterEntryAndAreLogged) {
     CSD_SetGlobalFlag(303, 1);
     CaveParamsExt p;
     push(p, 5, 200);
-    RandomFillEntry *second = push(p, 7, 200);
+    RandomFillEntry* second = push(p, 7, 200);
     p.UpdateRandomFillElementsMap();
     ASSERT_EQ(p.ProbabilityMap().size(), 1u);
     EXPECT_EQ(p.ProbabilityMap().at(200), second);
@@ -169,10 +169,10 @@ TEST_F(CaveParamsTest, ExtendedFlagFollowsTheListLengthAtUpdateOnly) {
 // The game writes through entry addresses it keeps, across later inserts.
 TEST_F(CaveParamsTest, EntryAddressesStayValidWhileInTheList) {
     CaveParamsExt p;
-    RandomFillEntry *first = push(p, 3, 100);
+    RandomFillEntry* first = push(p, 3, 100);
     for (int i = 0; i < 10; ++i)
         push(p, 4, 10);
-    RandomFillEntry *inserted = CP_InsertRandomFillElement(&p, 0);
+    RandomFillEntry* inserted = CP_InsertRandomFillElement(&p, 0);
     EXPECT_EQ(inserted->element, 41);
     EXPECT_EQ(inserted->probability, 0);
     first->probability = 123;
@@ -180,7 +180,7 @@ TEST_F(CaveParamsTest, EntryAddressesStayValidWhileInTheList) {
     EXPECT_EQ(CP_AtRandomFillElement(&p, 1)->probability, 123);
     EXPECT_EQ(CP_GetRandomFillElements(&p), 12u);
 
-    RandomFillEntry *appended = CP_InsertRandomFillElement(&p, 500);
+    RandomFillEntry* appended = CP_InsertRandomFillElement(&p, 500);
     EXPECT_EQ(appended, CP_AtRandomFillElement(&p, 12));
     EXPECT_EQ(CP_AtRandomFillElement(&p, 13), nullptr);
     CP_RemoveRandomFillElement(&p, 13);
@@ -225,7 +225,7 @@ TEST_F(CaveParamsTest, CopyOntoItselfChangesNothing) {
     CaveParamsExt p;
     p.SetText(0, "Same");
     p.SetDemoData("demo");
-    RandomFillEntry *entry = push(p, 8, 30);
+    RandomFillEntry* entry = push(p, 8, 30);
     const std::vector<uint8_t> before(bytes(p), bytes(p) + sizeof(CaveParamsBlock));
     p.Copy(p);
     EXPECT_EQ(std::vector<uint8_t>(bytes(p), bytes(p) + sizeof(CaveParamsBlock)), before);

@@ -11,9 +11,9 @@ namespace {
 
 using CaveSetParamsTest = LibraryTest;
 
-void expectDefaults(const CaveSetParamsBlock *block) {
+void expectDefaults(const CaveSetParamsBlock* block) {
     ASSERT_NE(block, nullptr);
-    const auto *bytes = reinterpret_cast<const uint8_t *>(block);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(block);
     auto word = [&](std::size_t at) {
         uint32_t v;
         std::memcpy(&v, bytes + at, 4);
@@ -34,9 +34,9 @@ void expectDefaults(const CaveSetParamsBlock *block) {
 TEST_F(CaveSetParamsTest, DefaultsAfterConstructionAndReset) {
     expectDefaults(CSD_AtParams());
     // The block is the head of the parameters, and the parameters head the cave set.
-    CaveSetData &set = CaveSetData::Instance();
-    EXPECT_EQ(static_cast<void *>(CSD_AtParams()), static_cast<void *>(&set.Params()));
-    EXPECT_EQ(static_cast<void *>(CSD_AtParams()), static_cast<void *>(&set));
+    CaveSetData& set = CaveSetData::Instance();
+    EXPECT_EQ(static_cast<void*>(CSD_AtParams()), static_cast<void*>(&set.Params()));
+    EXPECT_EQ(static_cast<void*>(CSD_AtParams()), static_cast<void*>(&set));
 
     CSD_SetName("Set");
     CSD_SetCharset("Other");
@@ -53,15 +53,15 @@ TEST_F(CaveSetParamsTest, TextSettersIgnoreNullAndEmpty) {
     EXPECT_STREQ(CSD_GetName(), "A");
 
     struct Pair {
-        void (*set)(const char *);
-        const char *(*get)();
+        void (*set)(const char*);
+        const char* (*get)();
     };
     const Pair pairs[] = {{CSD_SetName, CSD_GetName},       {CSD_SetDate, CSD_GetDate},
                           {CSD_SetAuthor, CSD_GetAuthor},   {CSD_SetWWW, CSD_GetWWW},
                           {CSD_SetDesc, CSD_GetDesc},       {CSD_SetCharset, CSD_GetCharset},
                           {CSD_SetFontset, CSD_GetFontset}, {CSD_SetDifficulty, CSD_GetDifficulty}};
     int n = 0;
-    for (const Pair &p : pairs) {
+    for (const Pair& p : pairs) {
         const std::string text = "text " + std::to_string(n++);
         p.set(text.c_str());
         EXPECT_EQ(std::string(p.get()), text);

@@ -10,11 +10,11 @@ namespace {
 
 struct Expected {
     int id;
-    const char *name;
+    const char* name;
     int red, green, blue;
 };
 
-void expectColor(const CaveColor &c, const Expected &e) {
+void expectColor(const CaveColor& c, const Expected& e) {
     EXPECT_EQ(c.id, e.id);
     if (e.name)
         EXPECT_STREQ(CaveColorName(c), e.name);
@@ -71,7 +71,7 @@ TEST(Colors, MatchPredefined) {
         {255, 255, 254, {16, "Custom", 255, 255, 254}, 17},     {-1, -1, -1, {17, "MAX", -1, -1, -1}, 17},
         {172, 234, 136, {13, "LightGreen", 172, 234, 136}, 13},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         CaveColor color = makeCaveColor(4);
         color.red = c.red;
         color.green = c.green;
@@ -91,7 +91,7 @@ TEST(Colors, AtariPalette) {
         {0x10, {56, 0, 0}},  {0x18, {184, 128, 0}},  {0x1A, {216, 160, 12}},  {0x1F, {255, 240, 92}},
         {0x80, {0, 0, 148}}, {0x88, {72, 128, 255}}, {0x8F, {184, 240, 255}}, {0x0F, {240, 240, 240}},
     };
-    for (const Row &r : rows) {
+    for (const Row& r : rows) {
         const Rgb got = atariColor(r.entry);
         EXPECT_EQ(got.red, r.rgb.red) << int(r.entry);
         EXPECT_EQ(got.green, r.rgb.green) << int(r.entry);
@@ -112,7 +112,7 @@ using ColorTextTest = LibraryTest;
 
 TEST_F(ColorTextTest, ColourTexts) {
     struct Case {
-        const char *text;
+        const char* text;
         Expected record;
         int result;
     };
@@ -131,7 +131,7 @@ TEST_F(ColorTextTest, ColourTexts) {
         {"atari1FFFFFFFF", {16, "Custom", -1, -1, -1}, 17},
         {"atari80000000", {16, "Custom", -1, -1, -1}, 17},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         CaveColor color = makeCaveColor(3, 0);
         EXPECT_EQ(G_SetupCaveColorFromHexString(&color, c.text), c.result) << c.text;
         expectColor(color, c.record);

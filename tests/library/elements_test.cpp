@@ -12,7 +12,7 @@ TEST(Elements, TableIsInIdOrder) {
     ASSERT_EQ(G_CaveElements(), 41u);
     for (unsigned id = 0; id < 41; ++id)
         EXPECT_EQ(CaveElementTable[id].id, id);
-    const CaveElement *e = G_AtCaveElement(6);
+    const CaveElement* e = G_AtCaveElement(6);
     ASSERT_NE(e, nullptr);
     EXPECT_STREQ(e->name, "HEXPANDINGWALL");
     EXPECT_EQ(e->bdcffCode, 'x');
@@ -33,14 +33,14 @@ TEST(Elements, LookupByMapCharacter) {
         {'?', 1, 25}, {'?', 2, 25}, {'r', 3, 41}, {'@', 0, 0},  {',', 1, 0},  {'"', 1, 4},  {'\\', 2, 13},
         {'w', 1, 22}, {'W', 1, 19}, {'W', 0, 5},  {'$', 1, 32}, {'G', 0, 39}, {'E', 0, 32},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(G_GetCEIDFromCode(static_cast<uint8_t>(c.code), c.format), c.expected)
             << "'" << c.code << "' format " << int(c.format);
 }
 
 TEST(Elements, LookupByNameOrLabel) {
     struct Case {
-        const char *name;
+        const char* name;
         uint8_t format;
         int expected;
     };
@@ -60,7 +60,7 @@ TEST(Elements, LookupByNameOrLabel) {
         {"DIAMOND", 3, 41},
         {"hexpanding_wall", 1, 41},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(G_GetCEIDFromName(c.name, c.format), c.expected) << c.name << " format " << int(c.format);
     for (uint8_t format : {0, 1, 2, 3})
         EXPECT_EQ(G_GetCEIDFromName(nullptr, format), 41);

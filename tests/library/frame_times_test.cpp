@@ -10,7 +10,7 @@ namespace {
 using FrameTimesTest = LibraryTest;
 
 // Places count cells of an element row by row from (x0, y0) within width columns.
-void place(MapLayer &play, CEID element, int count, int width = 40, int x0 = 0, int y0 = 0) {
+void place(MapLayer& play, CEID element, int count, int width = 40, int x0 = 0, int y0 = 0) {
     for (int i = 0; i < count; ++i)
         play[cellIndex(x0 + i % width, y0 + i / width)].element = element;
 }
@@ -21,21 +21,27 @@ MapLayer emptyMap() {
     return play;
 }
 
-std::vector<uint32_t> frameTimes(const CaveParamsExt &p) {
+// 100 boulders, 40 diamonds and one amoeba: E = 22100, A = 2600.
+MapLayer workedExampleMap() {
+    MapLayer play = emptyMap();
+    place(play, E_BOULDER, 100);
+    place(play, E_DIAMOND, 40, 40, 0, 5);
+    play[cellIndex(10, 10)].element = E_AMOEBA;
+    return play;
+}
+
+std::vector<uint32_t> frameTimes(const CaveParamsExt& p) {
     return {std::begin(p.frameTime), std::end(p.frameTime)};
 }
 
-CaveParamsExt &withDelay(CaveParamsExt &p, int8_t scheduling, uint32_t delay) {
+CaveParamsExt& withDelay(CaveParamsExt& p, int8_t scheduling, uint32_t delay) {
     p.Reset(scheduling);
     std::fill(std::begin(p.caveDelay), std::end(p.caveDelay), delay);
     return p;
 }
 
 TEST_F(FrameTimesTest, WorkedExampleOfTheFirstEngine) {
-    MapLayer play = emptyMap();
-    place(play, E_BOULDER, 100);
-    place(play, E_DIAMOND, 40, 40, 0, 5);
-    play[cellIndex(10, 10)].element = E_AMOEBA;
+    const MapLayer play = workedExampleMap();
     CaveParamsExt p;
     withDelay(p, 1, 10).UpdateFrameTimes(play);
     EXPECT_EQ(frameTimes(p), std::vector<uint32_t>(5, 149));
@@ -62,7 +68,7 @@ TEST_F(FrameTimesTest, TableOfSchedulings) {
         {6, 1, 0, 55},                            // trunc(15.6 + 40)
         {6, 0x80000000u, 0, 55},                  // 20 x D wraps to 0 in 32 bits
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         CaveParamsExt p;
         withDelay(p, c.scheduling, c.delay).intermission = c.intermission;
         p.UpdateFrameTimes(play);
@@ -123,7 +129,7 @@ TEST_F(FrameTimesTest, UnsupportedSchedulingsKeepTheirTimesAndReport) {
         EXPECT_EQ(frameTimes(p), std::vector<uint32_t>(5, 123)) << int(s);
     }
     std::string expected;
-    for (const char *name : {"crdr", "1stb", "crli", "MAX", "MAX"})
+    for (const char* name : {"crdr", "1stb", "crli", "MAX", "MAX"})
         for (int level = 0; level < 5; ++level)
             expected +=
                 std::string(kStamp) + "CaveParamsExt::UpdateFrameTimes().NotSupported[" + name + "]\r\n";
@@ -133,10 +139,7 @@ TEST_F(FrameTimesTest, UnsupportedSchedulingsKeepTheirTimesAndReport) {
 TEST_F(FrameTimesTest, TraceLines) {
     CSD_SetupLogFileName("t.log");
     CSD_SetGlobalFlag(302, 1);
-    MapLayer play = emptyMap();
-    place(play, E_BOULDER, 100);
-    place(play, E_DIAMOND, 40, 40, 0, 5);
-    play[cellIndex(10, 10)].element = E_AMOEBA;
+    const MapLayer play = workedExampleMap();
     CaveParamsExt p;
     withDelay(p, 1, 10).UpdateFrameTimes(play);
     const std::string stamp = kStamp;

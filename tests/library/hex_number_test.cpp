@@ -7,7 +7,7 @@ namespace {
 
 TEST(HexNumber, ReadsLikePercentX) {
     struct Case {
-        const char *text;
+        const char* text;
         uint32_t expected;
     };
     const Case cases[] = {
@@ -29,7 +29,7 @@ TEST(HexNumber, ReadsLikePercentX) {
         {"123456789abcdef0123", 0xFFFFFFFF},
         {"- 5", 0},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(readHex(c.text), c.expected) << c.text;
 }
 

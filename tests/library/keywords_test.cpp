@@ -8,7 +8,7 @@
 namespace gallmond {
 namespace {
 
-template <std::size_t N> std::vector<std::string> names(const std::array<std::string_view, N> &table) {
+template <std::size_t N> std::vector<std::string> names(const std::array<std::string_view, N>& table) {
     return {table.begin(), table.end()};
 }
 
@@ -91,7 +91,7 @@ TEST(Keywords, TablesHoldTheFileVocabularyInOrder) {
 TEST(Keywords, LookupIsExactCaseSensitiveAndWhole) {
     struct Case {
         uint8_t (*lookup)(std::string_view);
-        const char *text;
+        const char* text;
         int expected;
     };
     const Case cases[] = {
@@ -119,7 +119,7 @@ TEST(Keywords, LookupIsExactCaseSensitiveAndWhole) {
         {caveSetKeywordNumber, "BonusLife", 14},
         {caveSetKeywordNumber, "Bonuslife", 16},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(c.lookup(c.text), c.expected) << c.text;
 }
 

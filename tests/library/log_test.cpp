@@ -63,7 +63,7 @@ TEST_F(LogTest, FilePrefixWrapsTheCurrentFileName) {
 
 TEST_F(LogTest, ClearLogFileLeavesTwoLines) {
     CSD_SetupLogFileName("t.log");
-    for (const char *line : {"one", "two", "three"})
+    for (const char* line : {"one", "two", "three"})
         CSD_Log(line, 0, 0);
     CSD_ClearLogFile();
     EXPECT_EQ(readFile(dir() / "t.log"), kStampText + "ClearLogFile()\r\n" + kStampText + "\r\n");

@@ -132,7 +132,7 @@ TEST_F(RandomTest, SlimeRejectsLevelsOutsideTheFive) {
 
 TEST_F(RandomTest, SlimeMaskFormUsesTheCaveGenerator) {
     CaveParamsExt p;
-    C64Random &c64 = CaveSetData::Instance().c64;
+    C64Random& c64 = CaveSetData::Instance().c64;
     // Mask 0 lets everything through and still steps the cave generator.
     EXPECT_EQ(CP_SlimeLetsThrough(&p, 0), 1);
     EXPECT_EQ(c64.second, 0x13u);

@@ -14,7 +14,7 @@
 
 namespace {
 
-const char *const kExports[] = {
+const char* const kExports[] = {
     "CSD_SetupLogFileName",
     "CSD_ClearLogFile",
     "CSD_Log",
@@ -55,16 +55,16 @@ class SharedObject : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { handle_ = dlopen(GALLMOND_SO, RTLD_NOW | RTLD_LOCAL); }
 
-    template <typename F> F resolve(const char *name) { return reinterpret_cast<F>(dlsym(handle_, name)); }
+    template <typename F> F resolve(const char* name) { return reinterpret_cast<F>(dlsym(handle_, name)); }
 
-    static void *handle_;
+    static void* handle_;
 };
 
-void *SharedObject::handle_ = nullptr;
+void* SharedObject::handle_ = nullptr;
 
 TEST_F(SharedObject, ResolvesEveryExportByName) {
     ASSERT_NE(handle_, nullptr) << dlerror();
-    for (const char *name : kExports)
+    for (const char* name : kExports)
         EXPECT_NE(dlsym(handle_, name), nullptr) << name;
     EXPECT_EQ(dlsym(handle_, "_ZN8gallmond11CaveSetData8InstanceEv"), nullptr);
 }
@@ -76,7 +76,7 @@ TEST_F(SharedObject, LogsAndColoursThroughTheExports) {
     ASSERT_NE(mkdtemp(dir.data()), nullptr);
     std::filesystem::current_path(dir);
 
-    resolve<void (*)(const char *)>("CSD_SetupLogFileName")(nullptr);
+    resolve<void (*)(const char*)>("CSD_SetupLogFileName")(nullptr);
     std::ifstream in("Gallmond.error.log", std::ios::binary);
     const std::string log(std::istreambuf_iterator<char>(in), {});
     EXPECT_TRUE(std::regex_match(
@@ -91,7 +91,7 @@ TEST_F(SharedObject, LogsAndColoursThroughTheExports) {
     EXPECT_EQ(red.blue, 54);
 
     CaveColor c{};
-    EXPECT_EQ(resolve<uint8_t (*)(CaveColor *, const char *)>("G_SetupCaveColorFromHexString")(&c, "#894036"),
+    EXPECT_EQ(resolve<uint8_t (*)(CaveColor*, const char*)>("G_SetupCaveColorFromHexString")(&c, "#894036"),
               2);
     EXPECT_EQ(c, red);
 

@@ -21,14 +21,14 @@ namespace gallmond::test {
 inline LocalTime fixedLocalTime() { return {2024, 3, 7, 18, 5, 9}; }
 inline uint32_t fixedMilliseconds() { return 1000; }
 
-inline constexpr const char *kStamp = "24/03/07 18:05:09 > ";
+inline constexpr const char* kStamp = "24/03/07 18:05:09 > ";
 
-inline std::string readFile(const std::filesystem::path &path) {
+inline std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-inline void writeFile(const std::filesystem::path &path, const std::string &bytes) {
+inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
 }
@@ -44,7 +44,7 @@ protected:
         dir_ = pattern;
         std::filesystem::current_path(dir_);
         setClock({fixedLocalTime, fixedMilliseconds});
-        CaveSetData &set = CaveSetData::Instance();
+        CaveSetData& set = CaveSetData::Instance();
         set.LogFileNameFull.clear();
         set.CurrentFileName.clear();
     }
@@ -57,7 +57,7 @@ protected:
     }
 
     std::string errorLog() const { return readFile(dir_ / "Gallmond.error.log"); }
-    const std::filesystem::path &dir() const { return dir_; }
+    const std::filesystem::path& dir() const { return dir_; }
 
 private:
     std::filesystem::path previous_;

@@ -10,7 +10,7 @@ TEST(TextFile, LineEndsBetweenMemoryAndDisk) {
         std::string memory;
         std::string disk;
     };
-    for (const Case &c : {Case{"", ""}, Case{"a\nb", "a\r\nb"}, Case{"\n\n", "\r\n\r\n"},
+    for (const Case& c : {Case{"", ""}, Case{"a\nb", "a\r\nb"}, Case{"\n\n", "\r\n\r\n"},
                           Case{"lone\rcr", "lone\rcr"}, Case{"\x1a\n", "\x1a\r\n"}}) {
         EXPECT_EQ(toCrLf(c.memory), c.disk) << c.memory;
         EXPECT_EQ(fromCrLf(c.disk), c.memory) << c.memory;

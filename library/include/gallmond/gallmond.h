@@ -30,9 +30,9 @@ typedef uint8_t CEID;
 // the natural layout.
 typedef struct CaveElement {
     uint8_t id;        // equal to the entry's position in the table
-    const char *name;  // e.g. "BOULDER"
+    const char* name;  // e.g. "BOULDER"
     char bdcffCode;    // map character in BDCFF
-    const char *label; // local-language label
+    const char* label; // local-language label
     char oldCode;      // map character in the older own format
 } CaveElement;
 
@@ -58,17 +58,17 @@ typedef struct CaveColor {
 #ifdef __cplusplus
 // Names of the predefined colours, indexed by colour id; a record's nameRef
 // points into this table.
-inline constexpr const char *kCaveColorNames[18] = {
+inline constexpr const char* kCaveColorNames[18] = {
     "Black", "White",    "Red",   "Cyan",  "Purple",     "Green",     "Blue",  "Yellow", "Orange",
     "Brown", "LightRed", "Gray1", "Gray2", "LightGreen", "LightBlue", "Gray3", "Custom", "MAX"};
 
 // The name a colour record carries, or null when it carries none.
-inline const char *CaveColorName(const CaveColor &color) {
+inline const char* CaveColorName(const CaveColor& color) {
     return color.nameRef >= 1 && color.nameRef <= 18 ? kCaveColorNames[color.nameRef - 1] : nullptr;
 }
 
 // Equal when all five fields are equal (the name by its handle).
-inline bool operator==(const CaveColor &a, const CaveColor &b) {
+inline bool operator==(const CaveColor& a, const CaveColor& b) {
     return a.id == b.id && a.nameRef == b.nameRef && a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
@@ -286,74 +286,74 @@ static_assert(sizeof(float) == 4);
 // ---------------------------------------------------------------------------
 // Family CSD_: the cave set
 
-GALLMOND_API void CSD_SetupLogFileName(const char *fileName);
+GALLMOND_API void CSD_SetupLogFileName(const char* fileName);
 GALLMOND_API void CSD_ClearLogFile(void);
-GALLMOND_API void CSD_Log(const char *text, uint8_t filePrefix, uint8_t error);
+GALLMOND_API void CSD_Log(const char* text, uint8_t filePrefix, uint8_t error);
 
 GALLMOND_API void CSD_SetGlobalFlag(uint32_t index, uint8_t value);
 GALLMOND_API uint8_t CSD_GetGlobalFlag(uint32_t index);
-GALLMOND_API CaveSetParamsBlock *CSD_AtParams(void);
+GALLMOND_API CaveSetParamsBlock* CSD_AtParams(void);
 
-GALLMOND_API void CSD_SetName(const char *text);
-GALLMOND_API void CSD_SetDate(const char *text);
-GALLMOND_API void CSD_SetAuthor(const char *text);
-GALLMOND_API void CSD_SetWWW(const char *text);
-GALLMOND_API void CSD_SetDesc(const char *text);
-GALLMOND_API void CSD_SetCharset(const char *text);
-GALLMOND_API void CSD_SetFontset(const char *text);
-GALLMOND_API void CSD_SetDifficulty(const char *text);
+GALLMOND_API void CSD_SetName(const char* text);
+GALLMOND_API void CSD_SetDate(const char* text);
+GALLMOND_API void CSD_SetAuthor(const char* text);
+GALLMOND_API void CSD_SetWWW(const char* text);
+GALLMOND_API void CSD_SetDesc(const char* text);
+GALLMOND_API void CSD_SetCharset(const char* text);
+GALLMOND_API void CSD_SetFontset(const char* text);
+GALLMOND_API void CSD_SetDifficulty(const char* text);
 
-GALLMOND_API const char *CSD_GetName(void);
-GALLMOND_API const char *CSD_GetDate(void);
-GALLMOND_API const char *CSD_GetAuthor(void);
-GALLMOND_API const char *CSD_GetWWW(void);
-GALLMOND_API const char *CSD_GetDesc(void);
-GALLMOND_API const char *CSD_GetCharset(void);
-GALLMOND_API const char *CSD_GetFontset(void);
-GALLMOND_API const char *CSD_GetTitleScreen(void);
-GALLMOND_API const char *CSD_GetTitleScreenScroll(void);
-GALLMOND_API const char *CSD_GetDifficulty(void);
+GALLMOND_API const char* CSD_GetName(void);
+GALLMOND_API const char* CSD_GetDate(void);
+GALLMOND_API const char* CSD_GetAuthor(void);
+GALLMOND_API const char* CSD_GetWWW(void);
+GALLMOND_API const char* CSD_GetDesc(void);
+GALLMOND_API const char* CSD_GetCharset(void);
+GALLMOND_API const char* CSD_GetFontset(void);
+GALLMOND_API const char* CSD_GetTitleScreen(void);
+GALLMOND_API const char* CSD_GetTitleScreenScroll(void);
+GALLMOND_API const char* CSD_GetDifficulty(void);
 
 // ---------------------------------------------------------------------------
 // Family CP_: one cave's parameter block (a handle from CSD_AtCaveParams)
 
-GALLMOND_API void CP_SetName(CaveParamsBlock *p, const char *text);
-GALLMOND_API void CP_SetDate(CaveParamsBlock *p, const char *text);
-GALLMOND_API void CP_SetAuthor(CaveParamsBlock *p, const char *text);
-GALLMOND_API void CP_SetWWW(CaveParamsBlock *p, const char *text);
-GALLMOND_API void CP_SetDesc(CaveParamsBlock *p, const char *text);
-GALLMOND_API void CP_SetStory(CaveParamsBlock *p, const char *text);
-GALLMOND_API void CP_SetDifficulty(CaveParamsBlock *p, const char *text);
-GALLMOND_API const char *CP_GetName(CaveParamsBlock *p);
-GALLMOND_API const char *CP_GetDate(CaveParamsBlock *p);
-GALLMOND_API const char *CP_GetAuthor(CaveParamsBlock *p);
-GALLMOND_API const char *CP_GetWWW(CaveParamsBlock *p);
-GALLMOND_API const char *CP_GetDesc(CaveParamsBlock *p);
-GALLMOND_API const char *CP_GetStory(CaveParamsBlock *p);
-GALLMOND_API const char *CP_GetDifficulty(CaveParamsBlock *p);
-GALLMOND_API void CP_Reset(CaveParamsBlock *p, uint8_t scheduling);
-GALLMOND_API uint8_t CP_IsImportDirty(CaveParamsBlock *p);
-GALLMOND_API uint32_t CP_GetRandomFillElements(CaveParamsBlock *p);
-GALLMOND_API RandomFillEntry *CP_AtRandomFillElement(CaveParamsBlock *p, uint32_t index);
-GALLMOND_API RandomFillEntry *CP_InsertRandomFillElement(CaveParamsBlock *p, uint32_t index);
-GALLMOND_API void CP_RemoveRandomFillElement(CaveParamsBlock *p, uint32_t index);
-GALLMOND_API RandomFillEntry *CP_PushRandomFillElement(CaveParamsBlock *p);
-GALLMOND_API void CP_PopRandomFillElement(CaveParamsBlock *p);
-GALLMOND_API void CP_ClearRandomFillElements(CaveParamsBlock *p);
-GALLMOND_API uint8_t CP_AmoebaMoves(CaveParamsBlock *p, uint8_t fast);
-GALLMOND_API uint8_t CP_SlimeLetsThrough(CaveParamsBlock *p, int32_t level);
-GALLMOND_API void CP_SetDemoData(CaveParamsBlock *p, const char *text);
+GALLMOND_API void CP_SetName(CaveParamsBlock* p, const char* text);
+GALLMOND_API void CP_SetDate(CaveParamsBlock* p, const char* text);
+GALLMOND_API void CP_SetAuthor(CaveParamsBlock* p, const char* text);
+GALLMOND_API void CP_SetWWW(CaveParamsBlock* p, const char* text);
+GALLMOND_API void CP_SetDesc(CaveParamsBlock* p, const char* text);
+GALLMOND_API void CP_SetStory(CaveParamsBlock* p, const char* text);
+GALLMOND_API void CP_SetDifficulty(CaveParamsBlock* p, const char* text);
+GALLMOND_API const char* CP_GetName(CaveParamsBlock* p);
+GALLMOND_API const char* CP_GetDate(CaveParamsBlock* p);
+GALLMOND_API const char* CP_GetAuthor(CaveParamsBlock* p);
+GALLMOND_API const char* CP_GetWWW(CaveParamsBlock* p);
+GALLMOND_API const char* CP_GetDesc(CaveParamsBlock* p);
+GALLMOND_API const char* CP_GetStory(CaveParamsBlock* p);
+GALLMOND_API const char* CP_GetDifficulty(CaveParamsBlock* p);
+GALLMOND_API void CP_Reset(CaveParamsBlock* p, uint8_t scheduling);
+GALLMOND_API uint8_t CP_IsImportDirty(CaveParamsBlock* p);
+GALLMOND_API uint32_t CP_GetRandomFillElements(CaveParamsBlock* p);
+GALLMOND_API RandomFillEntry* CP_AtRandomFillElement(CaveParamsBlock* p, uint32_t index);
+GALLMOND_API RandomFillEntry* CP_InsertRandomFillElement(CaveParamsBlock* p, uint32_t index);
+GALLMOND_API void CP_RemoveRandomFillElement(CaveParamsBlock* p, uint32_t index);
+GALLMOND_API RandomFillEntry* CP_PushRandomFillElement(CaveParamsBlock* p);
+GALLMOND_API void CP_PopRandomFillElement(CaveParamsBlock* p);
+GALLMOND_API void CP_ClearRandomFillElements(CaveParamsBlock* p);
+GALLMOND_API uint8_t CP_AmoebaMoves(CaveParamsBlock* p, uint8_t fast);
+GALLMOND_API uint8_t CP_SlimeLetsThrough(CaveParamsBlock* p, int32_t level);
+GALLMOND_API void CP_SetDemoData(CaveParamsBlock* p, const char* text);
 
 // ---------------------------------------------------------------------------
 // Family G_: the constant element and colour tables
 
 GALLMOND_API uint32_t G_CaveElements(void);
-GALLMOND_API const CaveElement *G_AtCaveElement(uint8_t id);
+GALLMOND_API const CaveElement* G_AtCaveElement(uint8_t id);
 GALLMOND_API uint8_t G_GetCEIDFromCode(uint8_t code, uint8_t format);
-GALLMOND_API uint8_t G_GetCEIDFromName(const char *name, uint8_t format);
+GALLMOND_API uint8_t G_GetCEIDFromName(const char* name, uint8_t format);
 GALLMOND_API uint32_t G_CaveColors(void);
 GALLMOND_API CaveColor G_AtCaveColor(uint8_t id);
-GALLMOND_API uint8_t G_MatchPredefinedCaveColor(CaveColor *color);
-GALLMOND_API uint8_t G_SetupCaveColorFromOther(CaveColor *color, const CaveColor *source);
-GALLMOND_API uint8_t G_SetupCaveColorFromID(CaveColor *color, uint8_t id);
-GALLMOND_API uint8_t G_SetupCaveColorFromHexString(CaveColor *color, const char *text);
+GALLMOND_API uint8_t G_MatchPredefinedCaveColor(CaveColor* color);
+GALLMOND_API uint8_t G_SetupCaveColorFromOther(CaveColor* color, const CaveColor* source);
+GALLMOND_API uint8_t G_SetupCaveColorFromID(CaveColor* color, uint8_t id);
+GALLMOND_API uint8_t G_SetupCaveColorFromHexString(CaveColor* color, const char* text);

@@ -1,0 +1,28 @@
+// Text attributes keyed by keyword id. A null or empty text never replaces a
+// stored one; a key without a text reads as null.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace gallmond {
+
+class AttributeTexts {
+public:
+    void Set(uint8_t key, const char* text) {
+        if (text && *text)
+            texts_[key] = text;
+    }
+    const char* Get(uint8_t key) const {
+        const auto it = texts_.find(key);
+        return it == texts_.end() ? nullptr : it->second.c_str();
+    }
+    void Clear() { texts_.clear(); }
+    const std::map<uint8_t, std::string>& All() const { return texts_; }
+
+private:
+    std::map<uint8_t, std::string> texts_;
+};
+
+} // namespace gallmond

@@ -1,6 +1,7 @@
 #include "cave_params.h"
 
 #include "arithmetic.h"
+#include "cave_data.h"
 #include "cave_set_data.h"
 #include "colors.h"
 #include "elements.h"
@@ -231,6 +232,18 @@ void CaveParamsExt::MarkUsedElements() {
     for (const auto& entry : randomFill_)
         if (isValidEntry(*entry))
             usedElements_[entry->element] = 1;
+    if (owner_)
+        owner_->AtMapData().MarkElements(usedElements_.data());
+}
+
+void CaveParamsExt::CheckLevelsIdentical() {
+    if (owner_)
+        CheckLevelsIdentical(owner_->AtMapData().Play());
+}
+
+void CaveParamsExt::UpdateFrameTimes() {
+    if (owner_)
+        UpdateFrameTimes(owner_->AtMapData().Play());
 }
 
 void CaveParamsExt::CheckLevelsIdentical(const MapLayer& play) {

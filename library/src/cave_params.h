@@ -62,14 +62,16 @@ public:
     void SetColor(unsigned slot, const CaveColor& color);
     void SetColorFromID(unsigned slot, CCID id);
 
-    // The used-element table: marks the elements of valid random-fill entries;
-    // the cave record adds those of its map and objects.
+    // The used-element table: the elements of valid random-fill entries, and of
+    // the owner cave's play layer and objects.
     void MarkUsedElements();
     std::array<uint8_t, GALLMOND_CEID_NONE>& UsedElements() { return usedElements_; }
     const std::array<uint8_t, GALLMOND_CEID_NONE>& UsedElements() const { return usedElements_; }
     // Sets the same-on-all-levels flag from the per-level values; play is the
     // cave's play layer (for the random flags of its cells).
     void CheckLevelsIdentical(const MapLayer& play);
+    // The same on the owner cave's play layer.
+    void CheckLevelsIdentical();
 
     uint8_t IsImportDirty() const { return importDirty; }
     uint8_t IsCaveDirty() const { return caveDirty; }
@@ -83,6 +85,7 @@ public:
 
     // Recomputes the five frame times from the cave delays and the play layer.
     void UpdateFrameTimes(const MapLayer& play);
+    void UpdateFrameTimes();
 
     // The cave area as loops may use it: never beyond the 200 x 200 layer,
     // whatever was stored.

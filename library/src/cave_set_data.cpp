@@ -1,5 +1,6 @@
 #include "cave_set_data.h"
 
+#include "cave_data.h"
 #include "log.h"
 
 namespace gallmond {
@@ -7,6 +8,7 @@ namespace gallmond {
 CaveSetData& CaveSetData::Instance() {
     static CaveSetData* instance = [] {
         auto* created = new CaveSetData;
+        created->ClearRemarks(4);
         created->Reset();
         return created;
     }();
@@ -15,7 +17,125 @@ CaveSetData& CaveSetData::Instance() {
 
 CaveSetData::CaveSetData() = default;
 
-void CaveSetData::Reset() { params_.Reset(); }
+CaveSetData::~CaveSetData() = default;
+
+void CaveSetData::Reset() {
+    params_.Reset();
+    mapCodes.clear();
+    loadedText.clear();
+    caves_.clear();
+    importDirty = 0;
+    ClearRemarks(4);
+}
+
+void CaveSetData::InsertCave(uint32_t index) {
+    auto cave = std::make_unique<CaveData>();
+    const std::string prefix = MakeLogPrefix("CaveSetData::InsertCave");
+    if (index < caves_.size()) {
+        Log(prefix + SPRTS("InsertingNewCave.Index[%d]", static_cast<int>(index)), false, false);
+        caves_.insert(caves_.begin() + index, std::move(cave));
+    } else {
+        Log(prefix + SPRTS("AppendingNewCave.Index[%d]", static_cast<int>(caves_.size())), false, false);
+        caves_.push_back(std::move(cave));
+    }
+    UpdateCaveIndices();
+}
+
+void CaveSetData::RemoveCave(uint32_t index) {
+    const std::string prefix = MakeLogPrefix("CaveSetData::RemoveCave");
+    if (index >= caves_.size()) {
+        Log(prefix + SPRTS("InvalidCaveIndex.Index[%d]", static_cast<int>(index)), false, true);
+    } else {
+        Log(prefix + SPRTS("RemovingCave.Index[%d]", static_cast<int>(index)), false, false);
+        std::unique_ptr<CaveData> removed = std::move(caves_[index]);
+        caves_.erase(caves_.begin() + index);
+    }
+    UpdateCaveIndices();
+}
+
+void CaveSetData::MoveCave(uint32_t from, uint32_t to) {
+    if (from >= caves_.size())
+        return;
+    std::unique_ptr<CaveData> cave = std::move(caves_[from]);
+    caves_.erase(caves_.begin() + from);
+    if (to < caves_.size())
+        caves_.insert(caves_.begin() + to, std::move(cave));
+    else
+        caves_.push_back(std::move(cave));
+    UpdateCaveIndices();
+}
+
+void CaveSetData::CopyCave(uint32_t source, uint32_t destination) {
+    if (source >= caves_.size() || destination >= caves_.size() || source == destination)
+        return;
+    caves_[destination]->Copy(*caves_[source]);
+    UpdateCaveIndices();
+}
+
+void CaveSetData::UpdateCaveIndices() {
+    for (std::size_t i = 0; i < caves_.size(); ++i)
+        caves_[i]->SetIndex(static_cast<int32_t>(i));
+}
+
+CaveData& CaveSetData::AppendCave(std::unique_ptr<CaveData> cave) {
+    caves_.push_back(std::move(cave));
+    UpdateCaveIndices();
+    return *caves_.back();
+}
+
+CaveData* CaveSetData::AtCave(uint32_t index) const {
+    return index < caves_.size() ? caves_[index].get() : nullptr;
+}
+
+CaveParamsExt* CaveSetData::AtCaveParams(uint32_t index) const {
+    CaveData* cave = AtCave(index);
+    return cave ? &cave->AtParams() : nullptr;
+}
+
+MapData* CaveSetData::AtMapData(uint32_t index, int32_t level) {
+    const bool trace = params_.GetGlobalFlag(GF_LogAtMapData) != 0;
+    const std::string prefix = MakeLogPrefix("CaveSetData::AtMapData");
+    if (trace)
+        Log(prefix + SPRTS("CaveIndex[%d].Level[%d]", static_cast<int>(index), level), true, false);
+    CaveData* cave = AtCave(index);
+    if (!cave || level < -1 || level >= kLevels)
+        return nullptr;
+    if (trace)
+        Log(prefix + "MapData.Init()", true, false);
+    MapData& map = cave->AtMapData();
+    map.Init(level, MM_Play);
+    if (trace) {
+        map.DebugMapView(MM_Play);
+        Log("Done", true, false);
+        Log("", true, false);
+    }
+    cave->AtParams().UpdateFrameTimes(map.Play());
+    return &map;
+}
+
+void CaveSetData::AddRemark(std::string_view text, uint8_t kind) {
+    if (text.empty()) {
+        LogFailedPrecondition("CaveSetData::AddRemark", "text.empty()");
+        return;
+    }
+    if (kind >= remarks_.size())
+        return;
+    remarks_[kind].emplace_back(text);
+    Log(text, true, true);
+}
+
+void CaveSetData::ClearRemarks(uint8_t kind) {
+    if (kind > 4) {
+        LogFailedPrecondition("CaveSetData::ClearRemarks", "type<0 || type>RemarkType_MAX");
+        return;
+    }
+    if (kind < 4) {
+        remarks_[kind].clear();
+        return;
+    }
+    for (auto& list : remarks_)
+        list.clear();
+}
 
 void CaveSetData::WriteLog(const std::string& text, bool filePrefix, bool error) {
     std::string line;

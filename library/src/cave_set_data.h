@@ -4,10 +4,18 @@
 #include "cave_set_params.h"
 #include "random.h"
 
+#include <array>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gallmond {
+
+class CaveData;
+class MapData;
+class CaveParamsExt;
 
 class CaveSetData {
     // First member: a pointer to the object is a pointer to its parameter block.
@@ -18,10 +26,37 @@ public:
     static CaveSetData& Instance();
 
     CaveSetData();
+    ~CaveSetData();
     CaveSetData(const CaveSetData&) = delete;
     CaveSetData& operator=(const CaveSetData&) = delete;
 
+    // Empties the set; keeps the log names, the flags, the generator states and
+    // the validation flag.
     void Reset();
+
+    // The cave list. Caves live at stable addresses: their parameter blocks and
+    // maps stay valid while they are in the set, whatever else changes.
+    uint32_t GetCaves() const { return static_cast<uint32_t>(caves_.size()); }
+    void InsertCave(uint32_t index);
+    void RemoveCave(uint32_t index);
+    void MoveCave(uint32_t from, uint32_t to);
+    void CopyCave(uint32_t source, uint32_t destination);
+    void UpdateCaveIndices();
+    // Appends a cave that a reader has filled.
+    CaveData& AppendCave(std::unique_ptr<CaveData> cave);
+    // Null for an index at or beyond the count.
+    CaveData* AtCave(uint32_t index) const;
+    CaveParamsExt* AtCaveParams(uint32_t index) const;
+    // Builds the cave's map for the level (-1..4) and brings its frame times up
+    // to date; null for a bad index or level.
+    MapData* AtMapData(uint32_t index, int32_t level);
+
+    void AddRemark(std::string_view text, uint8_t kind);
+    void ClearRemarks(uint8_t kind);
+    const std::vector<std::string>& Remarks(uint8_t kind) const { return remarks_[kind]; }
+
+    uint8_t IsImportDirty() const { return importDirty; }
+    uint8_t GetValidationResult() const { return validationDirty; }
 
     // The one writer of log lines: with the file prefix the line starts with
     // "[" + CurrentFileName + "]."; an error line goes to the error log first.
@@ -40,6 +75,17 @@ public:
     // Generator states used by the map builder and the slime decision.
     LcgRandom lcg;
     C64Random c64;
+
+    uint8_t importDirty = 0;
+    uint8_t validationDirty = 0;
+    // The text of the cave-set file last imported.
+    std::string loadedText;
+    // The [mapcodes] table of the file last imported: map character -> element.
+    std::map<char, uint8_t> mapCodes;
+
+private:
+    std::vector<std::unique_ptr<CaveData>> caves_;
+    std::array<std::vector<std::string>, 4> remarks_;
 };
 
 } // namespace gallmond

@@ -1,14 +1,18 @@
 // Exports of the family CP_: one cave's parameter block. A null handle is a bad
 // argument and gets the neutral result.
+#include "cave_data.h"
+#include "cave_objects.h"
 #include "cave_params.h"
 #include "export_guard.h"
+#include "export_handles.h"
 #include "keywords.h"
+#include "log.h"
 
 using namespace gallmond;
 
 namespace {
 
-CaveParamsExt* ext(CaveParamsBlock* p) { return static_cast<CaveParamsExt*>(p); }
+CaveParamsExt* ext(CaveParamsBlock* p) { return toParams(p); }
 
 template <typename Result, typename Body> Result withParams(CaveParamsBlock* p, Result neutral, Body&& body) {
     return guarded<Result>(neutral, [&] { return p ? body(*ext(p)) : neutral; });
@@ -97,4 +101,35 @@ uint8_t CP_SlimeLetsThrough(CaveParamsBlock* p, int32_t level) {
 
 void CP_SetDemoData(CaveParamsBlock* p, const char* text) {
     withParams(p, [&](CaveParamsExt& c) { c.SetDemoData(text); });
+}
+
+void CP_TransformFromOldQX7K(CaveParamsBlock* p) {
+    withParams(p, [](CaveParamsExt&) {
+        LogFailedPrecondition("CaveParamsExt::TransformFromOldQX7K", "NotAvailable");
+    });
+}
+
+void CP_ConvertObjectsToMap(CaveParamsBlock* p) {
+    withParams(p, [](CaveParamsExt& c) {
+        if (CaveData* cave = c.Owner()) {
+            cave->AtMapData().Init(-1, MM_Base);
+            DeleteCaveObjects(cave->AtMapData());
+        }
+    });
+}
+
+void CP_ConvertMapToObjects(CaveParamsBlock* p) {
+    withParams(p,
+               [](CaveParamsExt&) { LogFailedPrecondition("MapData::ConvertMapToObjects", "NotAvailable"); });
+}
+
+uint32_t CP_GetRemarksCount(CaveParamsBlock* p, uint8_t kind) {
+    return withParams<uint32_t>(
+        p, 0, [&](CaveParamsExt& c) { return c.Owner() ? c.Owner()->GetRemarksCount(kind) : 0u; });
+}
+
+const char* CP_GetRemark(CaveParamsBlock* p, uint8_t kind, uint32_t index) {
+    return withParams<const char*>(p, nullptr, [&](CaveParamsExt& c) {
+        return c.Owner() ? c.Owner()->GetRemark(kind, index) : nullptr;
+    });
 }

@@ -1,13 +1,26 @@
 // Exports of the family CSD_: the cave set.
+#include "cave_data.h"
 #include "cave_set_data.h"
 #include "export_guard.h"
+#include "export_handles.h"
 #include "keywords.h"
+#include "log.h"
 
 using namespace gallmond;
 
 namespace {
 
-CaveSetParams& params() { return CaveSetData::Instance().Params(); }
+CaveSetData& set() { return CaveSetData::Instance(); }
+
+CaveSetParams& params() { return set().Params(); }
+
+bool validLevel(int32_t level) { return level >= -1 && level < kLevels; }
+
+// An operation that this build of the library does not offer yet.
+int32_t notAvailable(const char* method) {
+    LogFailedPrecondition(method, "NotAvailable");
+    return GALLMOND_BAD_ARGUMENT;
+}
 
 void setText(uint8_t keyword, const char* text) {
     guarded([&] { params().SetParam(keyword, text); });
@@ -62,3 +75,88 @@ const char* CSD_GetFontset(void) { return getText(SK_Fontset); }
 const char* CSD_GetTitleScreen(void) { return getText(SK_TitleScreen); }
 const char* CSD_GetTitleScreenScroll(void) { return getText(SK_TitleScreenScroll); }
 const char* CSD_GetDifficulty(void) { return getText(SK_Difficulty); }
+
+void CSD_Reset(void) {
+    guarded([] { set().Reset(); });
+}
+
+uint8_t CSD_IsImportDirty(void) {
+    return guarded<uint8_t>(0, [] { return set().IsImportDirty(); });
+}
+
+uint8_t CSD_ValidateCavesInternalData(void) {
+    return guarded<uint8_t>(0, [] {
+        notAvailable("CaveSetData::ValidateCavesInternalData");
+        return uint8_t{0};
+    });
+}
+
+int32_t CSD_Import(const char* fileName, uint8_t format) {
+    return guarded<int32_t>(GALLMOND_BAD_ARGUMENT, [&] {
+        if (!fileName || format > 2) {
+            LogFailedPrecondition("CaveSetData::Import", !fileName ? "!FileName" : "format");
+            return GALLMOND_BAD_ARGUMENT;
+        }
+        return notAvailable("CaveSetData::Import");
+    });
+}
+
+int32_t CSD_Export(const char* fileName, uint8_t format, int32_t level) {
+    return guarded<int32_t>(GALLMOND_BAD_ARGUMENT, [&] {
+        if (!fileName || !validLevel(level)) {
+            LogFailedPrecondition("CaveSetData::Export", !fileName ? "!FileName" : "level");
+            return GALLMOND_BAD_ARGUMENT;
+        }
+        (void)format;
+        return notAvailable("CaveSetData::Export");
+    });
+}
+
+int32_t CSD_ExportSingleCaveData(uint32_t cave, const char* fileName, uint8_t format, int32_t level) {
+    return guarded<int32_t>(GALLMOND_BAD_ARGUMENT, [&] {
+        CaveData* c = set().AtCave(cave);
+        if (!c || !validLevel(level))
+            return GALLMOND_BAD_ARGUMENT;
+        return static_cast<int32_t>(c->TestExport(fileName, static_cast<int8_t>(format), level));
+    });
+}
+
+uint32_t CSD_GetCaves(void) {
+    return guarded<uint32_t>(0, [] { return set().GetCaves(); });
+}
+
+void CSD_InsertCave(uint32_t index) {
+    guarded([&] { set().InsertCave(index); });
+}
+
+void CSD_RemoveCave(uint32_t index) {
+    guarded([&] { set().RemoveCave(index); });
+}
+
+void CSD_MoveCave(uint32_t from, uint32_t to) {
+    guarded([&] { set().MoveCave(from, to); });
+}
+
+void CSD_CopyCave(uint32_t source, uint32_t destination) {
+    guarded([&] { set().CopyCave(source, destination); });
+}
+
+uint32_t CSD_GetCaveCRC(uint32_t cave, uint32_t version) {
+    return guarded<uint32_t>(0, [&] {
+        if (!set().AtCave(cave))
+            return 0u;
+        (void)version;
+        notAvailable("CaveData::GetCRC");
+        return 0u;
+    });
+}
+
+uint32_t CSD_GetCurrentCRCVersion(void) { return 1; }
+
+CaveParamsBlock* CSD_AtCaveParams(uint32_t cave) {
+    return guarded<CaveParamsBlock*>(nullptr, [&] { return set().AtCaveParams(cave); });
+}
+
+MapDataHandle* CSD_AtMapData(uint32_t cave, int32_t level, uint8_t) {
+    return guarded<MapDataHandle*>(nullptr, [&] { return toHandle(set().AtMapData(cave, level)); });
+}

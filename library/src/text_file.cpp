@@ -1,5 +1,11 @@
 #include "text_file.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace gallmond {
 
 std::string toCrLf(std::string_view text) {
@@ -22,6 +28,34 @@ std::string fromCrLf(std::string_view text) {
         out += text[i];
     }
     return out;
+}
+
+int writeTextFileSafely(const std::string& fileName, std::string_view text) {
+    const std::filesystem::path target(fileName);
+    std::string temp = (target.parent_path() / (target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return 1;
+    const std::string bytes = toCrLf(text);
+    std::size_t written = 0;
+    bool ok = true;
+    while (ok && written < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+        if (n <= 0)
+            ok = false;
+        else
+            written += static_cast<std::size_t>(n);
+    }
+    ok = fsync(fd) == 0 && ok;
+    // A new file gets the usual permissions rather than mkstemp's private ones.
+    const mode_t mask = umask(0);
+    umask(mask);
+    ok = fchmod(fd, 0666 & ~mask) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    if (ok && std::rename(temp.c_str(), fileName.c_str()) == 0)
+        return 0;
+    std::remove(temp.c_str());
+    return 1;
 }
 
 } // namespace gallmond

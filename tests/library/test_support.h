@@ -4,6 +4,8 @@
 
 #include "cave_set_data.h"
 #include "clock.h"
+#include "elements.h"
+#include "map_layer.h"
 #include "random.h"
 
 #include <algorithm>
@@ -26,6 +28,20 @@ inline constexpr const char* kStamp = "24/03/07 18:05:09 > ";
 inline std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A picture of the top-left w x h cells of a layer in BDCFF map characters, rows
+// ended by '\n' ('?' for a byte that is no element).
+inline std::string picture(const MapLayer& layer, uint32_t w, uint32_t h) {
+    std::string out;
+    for (uint32_t y = 0; y < h; ++y) {
+        for (uint32_t x = 0; x < w; ++x) {
+            const uint8_t e = layer[cellIndex(x, y)].element;
+            out += e < 41 ? CaveElementTable[e].bdcffCode : '?';
+        }
+        out += '\n';
+    }
+    return out;
 }
 
 inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {

@@ -124,6 +124,9 @@ typedef struct MapCell {
 #define GALLMOND_MAP_SIZE 200
 
 #ifdef __cplusplus
+inline bool operator==(const MapCell& a, const MapCell& b) {
+    return a.element == b.element && a.flag == b.flag;
+}
 static_assert(sizeof(MapCell) == 2);
 #endif
 
@@ -283,6 +286,9 @@ static_assert(sizeof(float) == 4);
 #define GALLMOND_BAD_ARGUMENT 6
 #define GALLMOND_FILE_TOO_LARGE 7
 
+// A cave's map (an opaque handle from CSD_AtMapData).
+typedef struct MapDataHandle MapDataHandle;
+
 // ---------------------------------------------------------------------------
 // Family CSD_: the cave set
 
@@ -290,6 +296,23 @@ GALLMOND_API void CSD_SetupLogFileName(const char* fileName);
 GALLMOND_API void CSD_ClearLogFile(void);
 GALLMOND_API void CSD_Log(const char* text, uint8_t filePrefix, uint8_t error);
 
+GALLMOND_API void CSD_Reset(void);
+GALLMOND_API uint8_t CSD_IsImportDirty(void);
+GALLMOND_API uint8_t CSD_ValidateCavesInternalData(void);
+GALLMOND_API int32_t CSD_Import(const char* fileName, uint8_t format);
+GALLMOND_API int32_t CSD_Export(const char* fileName, uint8_t format, int32_t level);
+GALLMOND_API int32_t CSD_ExportSingleCaveData(uint32_t cave, const char* fileName, uint8_t format,
+                                              int32_t level);
+GALLMOND_API uint32_t CSD_GetCaves(void);
+GALLMOND_API void CSD_InsertCave(uint32_t index);
+GALLMOND_API void CSD_RemoveCave(uint32_t index);
+GALLMOND_API void CSD_MoveCave(uint32_t from, uint32_t to);
+GALLMOND_API void CSD_CopyCave(uint32_t source, uint32_t destination);
+GALLMOND_API uint32_t CSD_GetCaveCRC(uint32_t cave, uint32_t version);
+GALLMOND_API uint32_t CSD_GetCurrentCRCVersion(void);
+GALLMOND_API CaveParamsBlock* CSD_AtCaveParams(uint32_t cave);
+// The third argument is not used.
+GALLMOND_API MapDataHandle* CSD_AtMapData(uint32_t cave, int32_t level, uint8_t format);
 GALLMOND_API void CSD_SetGlobalFlag(uint32_t index, uint8_t value);
 GALLMOND_API uint8_t CSD_GetGlobalFlag(uint32_t index);
 GALLMOND_API CaveSetParamsBlock* CSD_AtParams(void);
@@ -343,6 +366,21 @@ GALLMOND_API void CP_ClearRandomFillElements(CaveParamsBlock* p);
 GALLMOND_API uint8_t CP_AmoebaMoves(CaveParamsBlock* p, uint8_t fast);
 GALLMOND_API uint8_t CP_SlimeLetsThrough(CaveParamsBlock* p, int32_t level);
 GALLMOND_API void CP_SetDemoData(CaveParamsBlock* p, const char* text);
+GALLMOND_API void CP_TransformFromOldQX7K(CaveParamsBlock* p);
+GALLMOND_API void CP_ConvertObjectsToMap(CaveParamsBlock* p);
+GALLMOND_API void CP_ConvertMapToObjects(CaveParamsBlock* p);
+GALLMOND_API uint32_t CP_GetRemarksCount(CaveParamsBlock* p, uint8_t kind);
+GALLMOND_API const char* CP_GetRemark(CaveParamsBlock* p, uint8_t kind, uint32_t index);
+
+// ---------------------------------------------------------------------------
+// Family MD_: a cave's map. The layer flag selects the play layer with 0 and
+// the base layer with any other value.
+
+GALLMOND_API void MD_Clear(MapDataHandle* m);
+GALLMOND_API int32_t MD_SetElement(MapDataHandle* m, uint32_t x, uint32_t y, uint8_t element, uint8_t layer);
+GALLMOND_API int32_t MD_ClearElement(MapDataHandle* m, uint32_t x, uint32_t y, uint8_t layer);
+GALLMOND_API MapCell* MD_AtElement(MapDataHandle* m, uint32_t x, uint32_t y, uint8_t layer);
+GALLMOND_API uint32_t MD_GetElementCount(MapDataHandle* m, uint8_t element, uint8_t countFlagged);
 
 // ---------------------------------------------------------------------------
 // Family G_: the constant element and colour tables

@@ -1,0 +1,120 @@
+#include "cave_data.h"
+
+#include "cave_set_data.h"
+#include "elements.h"
+#include "keywords.h"
+#include "log.h"
+#include "text_file.h"
+
+namespace gallmond {
+namespace {
+
+constexpr const char* kFormatNames[] = {"BDCFF", "OldQX7K", "NewQX7K"};
+
+std::string formatName(int format) {
+    return format >= 0 && format < 3 ? kFormatNames[format] : "Format" + std::to_string(format);
+}
+
+} // namespace
+
+CaveData::CaveData(int32_t index) : map_(_params), index_(index) {
+    _params.SetOwner(this);
+    ClearRemarks(RemarkType_MAX);
+}
+
+CaveData::~CaveData() { ClearRemarks(RemarkType_MAX); }
+
+void CaveData::AddRemark(std::string_view text, int8_t kind, bool problem) {
+    if (text.empty()) {
+        LogFailedPrecondition("CaveData::AddRemark", "text.empty()");
+        return;
+    }
+    if (kind < 0 || kind >= RemarkType_MAX)
+        return;
+    remarks_[kind].emplace_back(text);
+    CaveSetData& set = CaveSetData::Instance();
+    if (!problem && !set.Params().GetGlobalFlag(GF_LogRemarks))
+        return;
+    const char* name = _params.GetText(CK_Name);
+    set.Log(SPRTS("Cave[%02u][%s].Remark[%s].%s", static_cast<unsigned>(index_), name ? name : "",
+                  kRemarkKindNames[kind], std::string(text).c_str()),
+            true, problem);
+    if (!problem)
+        return;
+    if (kind == RK_Import) {
+        _params.importDirty = 1;
+        set.importDirty = 1;
+    } else if (kind == RK_Validate) {
+        _params.caveDirty = 1;
+        set.validationDirty = 1;
+    }
+}
+
+void CaveData::ClearRemarks(uint8_t kind) {
+    if (kind < RemarkType_MAX) {
+        remarks_[kind].clear();
+        return;
+    }
+    for (auto& list : remarks_)
+        list.clear();
+}
+
+uint32_t CaveData::GetRemarksCount(uint8_t kind) const {
+    return kind < RemarkType_MAX ? static_cast<uint32_t>(remarks_[kind].size()) : 0;
+}
+
+const char* CaveData::GetRemark(uint8_t kind, uint32_t index) const {
+    if (kind >= RemarkType_MAX || index >= remarks_[kind].size())
+        return nullptr;
+    return remarks_[kind][index].c_str();
+}
+
+void CaveData::Copy(const CaveData& source) {
+    if (&source == this)
+        return;
+    _params.Copy(source._params);
+    remarks_[RK_Original] = source.remarks_[RK_Original];
+    map_.CopyFrom(source.map_);
+}
+
+uint32_t CaveData::Export(std::string& out, int8_t format, int32_t level) {
+    if (level < -1 || level >= kLevels) {
+        LogFailedPrecondition("CaveData::Export", SPRTS("InvalidParameter.Level[%d]", level));
+        return GALLMOND_BAD_ARGUMENT;
+    }
+    map_.Init(level, MM_Play);
+    ClearRemarks(RK_Validate);
+    if (format != FF_BDCFF) {
+        // Only BDCFF can be written; every other format is refused, never reported as written.
+        LogFailedPrecondition("CaveData::Export",
+                              SPRTS("NotSupported.Format[%s]", formatName(format).c_str()));
+        return GALLMOND_BAD_ARGUMENT;
+    }
+    return ExportBDCFF(out, level);
+}
+
+uint32_t CaveData::TestExport(const char* fileName, int8_t format, int32_t level) {
+    if (!fileName) {
+        LogFailedPrecondition("CaveData::TestExport", "!FileName");
+        return GALLMOND_BAD_ARGUMENT;
+    }
+    std::string text;
+    if (const uint32_t result = Export(text, format, level)) {
+        LogFailedPrecondition("CaveData::TestExport", SPRTS("Export().FileName[%s]", fileName));
+        return result;
+    }
+    if (writeTextFileSafely(fileName, text) != 0) {
+        LogFailedPrecondition("CaveData::TestExport", SPRTS("LF_Write().FileName[%s].Format[%s]", fileName,
+                                                            formatName(format).c_str()));
+        return GALLMOND_CANNOT_OPEN;
+    }
+    return 0;
+}
+
+uint32_t CaveData::ExportBDCFF(std::string&, int32_t) {
+    // The BDCFF section writer is not part of the library yet.
+    LogFailedPrecondition("CaveData::ExportBDCFF", "NotSupported.Format[BDCFF]");
+    return GALLMOND_BAD_ARGUMENT;
+}
+
+} // namespace gallmond

@@ -1,0 +1,63 @@
+// One cave of the set: its parameter block, its map with the cave objects, its
+// remarks and its position in the set.
+#pragma once
+
+#include "cave_params.h"
+#include "map_data.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gallmond {
+
+enum RemarkKind : int8_t { RK_Original = 0, RK_Import = 1, RK_Validate = 2, RK_Custom = 3 };
+inline constexpr uint8_t RemarkType_MAX = 4;
+inline constexpr const char* kRemarkKindNames[RemarkType_MAX] = {"original", "import", "validate", "custom"};
+
+class CaveData {
+public:
+    CaveData() : CaveData(-1) {}
+    explicit CaveData(int32_t index);
+    virtual ~CaveData();
+    CaveData(const CaveData&) = delete;
+    CaveData& operator=(const CaveData&) = delete;
+
+    // Appends a remark; with the problem flag it is logged to both logs, and
+    // import and validate remarks mark the cave and the set dirty.
+    void AddRemark(std::string_view text, int8_t kind, bool problem);
+    // Kinds 0..3 empty one list; 4 and more empty all.
+    void ClearRemarks(uint8_t kind);
+    uint32_t GetRemarksCount(uint8_t kind) const;
+    // Null for a kind or index out of range.
+    const char* GetRemark(uint8_t kind, uint32_t index) const;
+    const std::vector<std::string>& Remarks(uint8_t kind) const { return remarks_[kind]; }
+
+    CaveParamsExt& AtParams() { return _params; }
+    const CaveParamsExt& AtParams() const { return _params; }
+    MapData& AtMapData() { return map_; }
+    const MapData& AtMapData() const { return map_; }
+
+    // Parameters, "original" remarks and the map with clones of its objects.
+    void Copy(const CaveData& source);
+
+    // Appends the cave to a cave-set text; the map is built for the level first.
+    uint32_t Export(std::string& out, int8_t format, int32_t level);
+    // Writes the cave alone into a file.
+    uint32_t TestExport(const char* fileName, int8_t format, int32_t level);
+    // The cave's [cave] section in BDCFF.
+    uint32_t ExportBDCFF(std::string& out, int32_t level);
+
+    int32_t Index() const { return index_; }
+    void SetIndex(int32_t index) { index_ = index; }
+
+private:
+    CaveParamsExt _params;
+    MapData map_;
+    std::array<std::vector<std::string>, RemarkType_MAX> remarks_;
+    int32_t index_;
+};
+
+} // namespace gallmond

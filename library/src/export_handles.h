@@ -1,0 +1,15 @@
+// Conversions between the opaque handles of the interface and the library's objects.
+#pragma once
+
+#include "cave_params.h"
+#include "map_data.h"
+
+#include <gallmond/gallmond.h>
+
+namespace gallmond {
+
+inline CaveParamsExt* toParams(CaveParamsBlock* p) { return static_cast<CaveParamsExt*>(p); }
+inline MapData* toMap(MapDataHandle* m) { return reinterpret_cast<MapData*>(m); }
+inline MapDataHandle* toHandle(MapData* map) { return reinterpret_cast<MapDataHandle*>(map); }
+
+} // namespace gallmond

@@ -1,0 +1,40 @@
+// Exports of the family MD_: a cave's map. A null handle is a bad argument.
+#include "export_guard.h"
+#include "export_handles.h"
+
+using namespace gallmond;
+
+namespace {
+
+uint8_t layerOf(uint8_t flag) { return flag == 0 ? MM_Play : MM_Base; }
+
+} // namespace
+
+void MD_Clear(MapDataHandle* m) {
+    guarded([&] {
+        if (m)
+            toMap(m)->Clear();
+    });
+}
+
+int32_t MD_SetElement(MapDataHandle* m, uint32_t x, uint32_t y, uint8_t element, uint8_t layer) {
+    return guarded<int32_t>(GALLMOND_BAD_ARGUMENT, [&] {
+        return m ? toMap(m)->SetElement(layerOf(layer), x, y, element) : GALLMOND_BAD_ARGUMENT;
+    });
+}
+
+int32_t MD_ClearElement(MapDataHandle* m, uint32_t x, uint32_t y, uint8_t layer) {
+    return guarded<int32_t>(GALLMOND_BAD_ARGUMENT, [&] {
+        return m ? toMap(m)->ClearElement(layerOf(layer), x, y) : GALLMOND_BAD_ARGUMENT;
+    });
+}
+
+MapCell* MD_AtElement(MapDataHandle* m, uint32_t x, uint32_t y, uint8_t layer) {
+    if (!m || x >= kMapSize || y >= kMapSize)
+        return nullptr;
+    return toMap(m)->AtCell(layerOf(layer), x, y);
+}
+
+uint32_t MD_GetElementCount(MapDataHandle* m, uint8_t element, uint8_t countFlagged) {
+    return guarded<uint32_t>(0, [&] { return m ? toMap(m)->GetElementCount(element, countFlagged) : 0u; });
+}

@@ -1,0 +1,279 @@
+#include "map_data.h"
+
+#include "cave_objects.h"
+#include "cave_params.h"
+#include "cave_set_data.h"
+#include "elements.h"
+#include "log.h"
+#include "random.h"
+
+#include <vector>
+
+namespace gallmond {
+namespace {
+
+MapLayer makeFallbackMap() {
+    MapLayer layer;
+    layer.fill(MapCell{E_DIRT, 0});
+    return layer;
+}
+
+// Any id beyond the table counts as dirt where a cell is filled from it.
+CEID fillElement(const CaveParamsExt& p) {
+    return p.initialFill < kElementCount ? p.initialFill : CEID{E_DIRT};
+}
+
+bool hasRandomFill(const CaveParamsExt& p) {
+    return p.GetRandomFillElements() > 0 || p.OldRandomFill().has_value();
+}
+
+} // namespace
+
+MapLayer& WorkMap() {
+    static MapLayer work = makeFallbackMap();
+    return work;
+}
+
+MapData::MapData(CaveParamsExt& owner) : owner_(&owner) {
+    play_.fill(MapCell{E_DIRT, 0});
+    base_.fill(MapCell{E_DIRT, 0});
+    Clear();
+}
+
+MapData::~MapData() = default;
+
+CaveObjectExt* MapData::AtObject(uint32_t index) const {
+    return index < objects_.size() ? objects_[index].get() : nullptr;
+}
+
+MapCell* MapData::AtCell(uint8_t mode, uint32_t x, uint32_t y) {
+    switch (mode) {
+    case MM_Play:
+        return &play_[cellIndex(x, y)];
+    case MM_Base:
+        return &base_[cellIndex(x, y)];
+    case MM_Work:
+        return &WorkMap()[cellIndex(x, y)];
+    default:
+        return &WorkMap()[0];
+    }
+}
+
+void MapData::Clear() {
+    const CEID fill = fillElement(*owner_);
+    MapLayer& work = WorkMap();
+    for (uint32_t y = 0; y < kMapSize; ++y)
+        for (uint32_t x = 0; x < kMapSize; ++x) {
+            const bool inside = x < owner_->width && y < owner_->height;
+            const MapCell cell{inside ? fill : static_cast<uint8_t>(E_STEELWALL), 1};
+            play_[cellIndex(x, y)] = base_[cellIndex(x, y)] = work[cellIndex(x, y)] = cell;
+        }
+    ClearObjects();
+}
+
+void MapData::CopyBaseLayer(uint8_t mode) {
+    for (uint32_t y = 0; y < owner_->AreaHeight(); ++y)
+        for (uint32_t x = 0; x < owner_->AreaWidth(); ++x)
+            *AtCell(mode, x, y) = base_[cellIndex(x, y)];
+}
+
+void MapData::Init(int32_t level, uint8_t mode) {
+    if (level < -1 || level >= kLevels) {
+        LogFailedPrecondition("MapData::Init", SPRTS("InvalidParameter.Level[%d]", level));
+        return;
+    }
+    CaveSetData& set = CaveSetData::Instance();
+    CopyBaseLayer(mode);
+    if (level >= 0) {
+        int32_t seed = owner_->randSeed[level];
+        if (seed < 0)
+            seed = static_cast<int32_t>(sharedDraw() % 999999);
+        set.c64 = {0, static_cast<uint32_t>(seed)};
+    }
+    InitRandom(level);
+    bool anyRandom = false;
+    for (uint32_t y = 0; y < owner_->AreaHeight() && !anyRandom; ++y)
+        for (uint32_t x = 0; x < owner_->AreaWidth(); ++x)
+            if (base_[cellIndex(x, y)].flag) {
+                anyRandom = true;
+                break;
+            }
+    if (owner_->height == 0 || !anyRandom)
+        set.c64 = {0, 30};
+    ApplyObjects(mode, level);
+}
+
+void MapData::InitRandom(int32_t level) {
+    CaveParamsExt& p = *owner_;
+    const uint32_t width = p.AreaWidth();
+    const uint32_t height = p.AreaHeight();
+    if (level < 0 || level >= kLevels || !hasRandomFill(p)) {
+        const CEID value = hasRandomFill(p) ? static_cast<CEID>(E_VIRTUALRAND) : fillElement(p);
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x)
+                if (play_[cellIndex(x, y)].flag)
+                    play_[cellIndex(x, y)].element = value;
+        return;
+    }
+    std::vector<CEID> buffer(static_cast<std::size_t>(width) * height);
+    p.UpdateRandomFillElementsMap();
+    CaveSetData& set = CaveSetData::Instance();
+
+    if (p.oldFormat) {
+        int32_t seed = p.randSeed[level];
+        if (seed < 0)
+            seed = static_cast<int32_t>(sharedDraw() % 999999);
+        set.lcg.start(static_cast<uint32_t>(seed));
+        const auto& array = p.OldRandomFill();
+        if (!array || array->empty()) {
+            set.Log(MakeLogPrefix("MapData::InitRandom") + "NotValidOrEmptyRandomFillQX7K", true, false);
+            return;
+        }
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x)
+                buffer[y * width + x] = (*array)[set.lcg.below(static_cast<int32_t>(array->size()))];
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x)
+                if (play_[cellIndex(x, y)].flag)
+                    play_[cellIndex(x, y)].element = buffer[((y + 1) % height) * width + (x + 1) % width];
+        return;
+    }
+
+    // The entry sequence: the probability map from the highest probability down,
+    // or the first four list entries in list order.
+    std::vector<const RandomFillEntry*> sequence;
+    const bool wholeMap = set.Params().GetGlobalFlag(GF_RandomFillWholeMap) ||
+                          (p.extendedQX7K && p.GetRandomFillElements() > 4);
+    if (wholeMap) {
+        for (auto it = p.ProbabilityMap().rbegin(); it != p.ProbabilityMap().rend(); ++it)
+            sequence.push_back(it->second);
+    } else {
+        for (uint32_t i = 0; i < std::min<uint32_t>(4, p.GetRandomFillElements()); ++i)
+            sequence.push_back(p.AtRandomFillElement(i));
+    }
+    const CEID fill = fillElement(p);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            CEID value;
+            if (!p.randomElementsOnBorder && (y == 0 || y == height - 1)) {
+                value = E_STEELWALL;
+            } else {
+                const int32_t r = NextC64Random(set.c64);
+                value = fill;
+                for (const RandomFillEntry* e : sequence)
+                    if (e->element < kElementCount && e->probability > 0 && r < e->probability)
+                        value = e->element;
+            }
+            buffer[y * width + x] = value;
+        }
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            if (play_[cellIndex(x, y)].flag)
+                play_[cellIndex(x, y)].element = buffer[y * width + x];
+}
+
+int MapData::SetElement(uint8_t layer, uint32_t x, uint32_t y, uint8_t element) {
+    if (x >= kMapSize || y >= kMapSize || element >= kElementCount)
+        return GALLMOND_BAD_ARGUMENT;
+    *AtCell(layer == 0 ? MM_Play : MM_Base, x, y) = MapCell{element, 0};
+    return 0;
+}
+
+int MapData::ClearElement(uint8_t layer, uint32_t x, uint32_t y) {
+    if (x >= kMapSize || y >= kMapSize)
+        return GALLMOND_BAD_ARGUMENT;
+    *AtCell(layer == 0 ? MM_Play : MM_Base, x, y) = MapCell{fillElement(*owner_), 1};
+    return 0;
+}
+
+uint32_t MapData::GetElementCount(uint8_t element, uint8_t countFlagged) const {
+    uint32_t count = 0;
+    for (uint32_t y = 0; y < owner_->AreaHeight(); ++y)
+        for (uint32_t x = 0; x < owner_->AreaWidth(); ++x) {
+            const MapCell& cell = play_[cellIndex(x, y)];
+            if (cell.element == element && (countFlagged || cell.flag == 0))
+                ++count;
+        }
+    return count;
+}
+
+void MapData::MarkElements(uint8_t* table) const {
+    for (uint32_t y = 0; y < owner_->AreaHeight(); ++y)
+        for (uint32_t x = 0; x < owner_->AreaWidth(); ++x) {
+            const MapCell& cell = play_[cellIndex(x, y)];
+            if (cell.flag == 0 && cell.element < kElementCount)
+                table[cell.element] = 1;
+        }
+    for (const auto& object : objects_)
+        object->MarkElements(table, -1);
+}
+
+int MapData::ExportMapLines(std::string& out, int32_t level) const {
+    const bool showRandom = level < 0 && owner_->GetRandomFillElements() > 0;
+    uint32_t width = owner_->AreaWidth();
+    uint32_t height = owner_->AreaHeight();
+    // An intermission is written at least 40 x 22; a larger one is never cut.
+    if (owner_->intermission && CaveSetData::Instance().Params().GetGlobalFlag(GF_IntermissionAs40x22)) {
+        width = std::max<uint32_t>(width, 40);
+        height = std::max<uint32_t>(height, 22);
+    }
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const MapCell& cell = base_[cellIndex(x, y)];
+            if (cell.flag && showRandom)
+                out += '@';
+            else
+                out += cell.element < kElementCount ? CaveElementTable[cell.element].bdcffCode : '?';
+        }
+        out += '\n';
+    }
+    return 0;
+}
+
+std::string MapData::DebugMapRow(uint8_t mode, uint8_t view, uint32_t y) {
+    constexpr std::size_t kRowLimit = 199;
+    std::string row;
+    for (uint32_t x = 0; x < owner_->AreaWidth() && row.size() < kRowLimit; ++x) {
+        const MapCell& cell = *AtCell(mode, x, y);
+        const bool known = cell.element < kElementCount;
+        switch (view) {
+        case 0:
+            row += known ? CaveElementTable[cell.element].bdcffCode : '?';
+            break;
+        case 1:
+        case 2:
+            row += known ? CaveElementTable[cell.element].oldCode : '?';
+            break;
+        case 3:
+            row += std::to_string(cell.flag);
+            break;
+        default:
+            break;
+        }
+    }
+    if (row.size() > kRowLimit)
+        row.resize(kRowLimit);
+    return row;
+}
+
+void MapData::DebugMapView(uint8_t mode) {
+    CaveSetData& set = CaveSetData::Instance();
+    set.Log(SPRTS("DebugMapView.Type[%d].CaveSetFormat[%s]:", mode, "BDCFF"), true, false);
+    for (uint32_t y = 0; y < owner_->AreaHeight(); ++y)
+        set.Log(DebugMapRow(mode, 0, y) + " " + DebugMapRow(mode, 3, y), true, false);
+}
+
+MapData& MapData::CopyFrom(const MapData& source) {
+    if (&source == this)
+        return *this;
+    play_ = source.play_;
+    base_ = source.base_;
+    ClearObjects();
+    for (const auto& object : source.objects_)
+        CloneCaveObject(*this, *object);
+    return *this;
+}
+
+void MapData::ClearObjects() { DeleteCaveObjects(*this); }
+
+} // namespace gallmond

@@ -1,0 +1,85 @@
+// The map of one cave: the base layer as stored, the play layer built for one
+// level, and the cave's objects drawn over it.
+#pragma once
+
+#include "map_layer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gallmond {
+
+class CaveParamsExt;
+class CaveObjectExt;
+
+// Target of a map operation.
+enum MapMode : uint8_t { MM_Play = 0, MM_Base = 1, MM_Work = 2 };
+
+struct MapPos {
+    int32_t x = 0;
+    int32_t y = 0;
+
+    MapPos operator+(MapPos o) const { return {x + o.x, y + o.y}; }
+    MapPos operator-(MapPos o) const { return {x - o.x, y - o.y}; }
+    MapPos& operator+=(MapPos o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    bool operator==(const MapPos&) const = default;
+};
+
+// The library-wide work map of the map-to-objects converter.
+MapLayer& WorkMap();
+
+class MapData {
+public:
+    explicit MapData(CaveParamsExt& owner);
+    ~MapData();
+    MapData(const MapData&) = delete;
+    MapData& operator=(const MapData&) = delete;
+
+    // Builds the map for a level (-1: no particular level) into the target.
+    void Init(int32_t level, uint8_t mode);
+    void InitRandom(int32_t level);
+    void CopyBaseLayer(uint8_t mode);
+    void Clear();
+
+    // Layer 0 play, 1 base. Results 0, or 6 for a position or element outside the ranges.
+    int SetElement(uint8_t layer, uint32_t x, uint32_t y, uint8_t element);
+    int ClearElement(uint8_t layer, uint32_t x, uint32_t y);
+    // The caller keeps x and y below 200.
+    MapCell* AtCell(uint8_t mode, uint32_t x, uint32_t y);
+
+    uint32_t GetElementCount(uint8_t element, uint8_t countFlagged) const;
+    void MarkElements(uint8_t* table) const;
+    int ExportMapLines(std::string& out, int32_t level) const;
+    void DebugMapView(uint8_t mode);
+    std::string DebugMapRow(uint8_t mode, uint8_t view, uint32_t y);
+    MapData& CopyFrom(const MapData& source);
+
+    void ApplyObjects(uint8_t mode, int32_t level);
+    void ClearObjects();
+
+    CaveParamsExt& AtParams() const { return *owner_; }
+    MapLayer& Play() { return play_; }
+    const MapLayer& Play() const { return play_; }
+    MapLayer& Base() { return base_; }
+    const MapLayer& Base() const { return base_; }
+
+    std::vector<std::unique_ptr<CaveObjectExt>>& Objects() { return objects_; }
+    const std::vector<std::unique_ptr<CaveObjectExt>>& Objects() const { return objects_; }
+    uint32_t GetObjectCount() const { return static_cast<uint32_t>(objects_.size()); }
+    // Null for a position at or beyond the number of objects.
+    CaveObjectExt* AtObject(uint32_t index) const;
+
+private:
+    MapLayer play_;
+    MapLayer base_;
+    std::vector<std::unique_ptr<CaveObjectExt>> objects_;
+    CaveParamsExt* owner_;
+};
+
+} // namespace gallmond

@@ -1,6 +1,9 @@
 // Timings of the library's hot calls: the random decisions asked many times per
 // scan, and the frame-time update after every map build.
+#include "cave_data.h"
+#include "cave_objects.h"
 #include "cave_params.h"
+#include "cave_set_data.h"
 #include "elements.h"
 
 #include <benchmark/benchmark.h>
@@ -47,5 +50,60 @@ void UpdateFrameTimes200x200(benchmark::State& state) {
     }
 }
 BENCHMARK(UpdateFrameTimes200x200);
+
+} // namespace
+
+namespace {
+
+// A 200 x 200 cave with random cells, a random fill and 1,000 objects, built
+// for a level through the exported interface.
+void AtMapData200x200With1000Objects(benchmark::State& state) {
+    CSD_Reset();
+    CSD_InsertCave(0);
+    auto& cave = *gallmond::CaveSetData::Instance().AtCave(0);
+    gallmond::CaveParamsExt& p = cave.AtParams();
+    p.width = 200;
+    p.height = 200;
+    const CEID kinds[] = {gallmond::E_BOULDER, gallmond::E_DIAMOND, gallmond::E_FIREFLYl, gallmond::E_SPACE};
+    for (int i = 0; i < 4; ++i) {
+        RandomFillEntry* e = p.PushRandomFillElement();
+        e->element = kinds[i];
+        e->probability = 60 - 12 * i;
+    }
+    for (uint32_t y = 0; y < 200; ++y)
+        for (uint32_t x = 0; x < 200; ++x)
+            cave.AtMapData().Base()[gallmond::cellIndex(x, y)] =
+                MapCell{gallmond::E_DIRT, uint8_t((x + y) % 3 == 0)};
+    auto& objects = cave.AtMapData().Objects();
+    for (int i = 0; i < 1000; ++i) {
+        const int32_t x = (i * 37) % 190, y = (i * 53) % 190;
+        switch (i % 5) {
+        case 0:
+            objects.push_back(
+                std::make_unique<gallmond::CaveObjectPoint>(gallmond::E_WALL, gallmond::MapPos{x, y}));
+            break;
+        case 1:
+            objects.push_back(std::make_unique<gallmond::CaveObjectLine>(
+                gallmond::E_WALL, gallmond::MapPos{x, y}, gallmond::MapPos{x + 9, y + 4}));
+            break;
+        case 2:
+            objects.push_back(std::make_unique<gallmond::CaveObjectFillRect>(
+                gallmond::E_WALL, gallmond::E_SPACE, gallmond::MapPos{x, y}, gallmond::MapPos{x + 5, y + 5}));
+            break;
+        case 3:
+            objects.push_back(std::make_unique<gallmond::CaveObjectRaster>(
+                gallmond::E_DIAMOND, gallmond::MapPos{x, y}, gallmond::MapPos{3, 3}, gallmond::MapPos{2, 2}));
+            break;
+        default:
+            objects.push_back(std::make_unique<gallmond::CaveObjectRectangle>(
+                gallmond::E_STEELWALL, gallmond::MapPos{x, y}, gallmond::MapPos{x + 7, y + 3}));
+            break;
+        }
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CSD_AtMapData(0, 2, 0));
+    CSD_Reset();
+}
+BENCHMARK(AtMapData200x200With1000Objects)->Unit(benchmark::kMicrosecond);
 
 } // namespace

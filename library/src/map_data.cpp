@@ -7,6 +7,8 @@
 #include "log.h"
 #include "random.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace gallmond {
@@ -46,19 +48,6 @@ CaveObjectExt* MapData::AtObject(uint32_t index) const {
     return index < objects_.size() ? objects_[index].get() : nullptr;
 }
 
-MapCell* MapData::AtCell(uint8_t mode, uint32_t x, uint32_t y) {
-    switch (mode) {
-    case MM_Play:
-        return &play_[cellIndex(x, y)];
-    case MM_Base:
-        return &base_[cellIndex(x, y)];
-    case MM_Work:
-        return &WorkMap()[cellIndex(x, y)];
-    default:
-        return &WorkMap()[0];
-    }
-}
-
 void MapData::Clear() {
     const CEID fill = fillElement(*owner_);
     MapLayer& work = WorkMap();
@@ -72,9 +61,19 @@ void MapData::Clear() {
 }
 
 void MapData::CopyBaseLayer(uint8_t mode) {
-    for (uint32_t y = 0; y < owner_->AreaHeight(); ++y)
-        for (uint32_t x = 0; x < owner_->AreaWidth(); ++x)
-            *AtCell(mode, x, y) = base_[cellIndex(x, y)];
+    const uint32_t width = owner_->AreaWidth();
+    const uint32_t height = owner_->AreaHeight();
+    if (mode > MM_Work) {
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x)
+                *AtCell(mode, x, y) = base_[cellIndex(x, y)];
+        return;
+    }
+    MapCell* target = AtCell(mode, 0, 0);
+    if (target == base_.data())
+        return;
+    for (uint32_t y = 0; y < height; ++y)
+        std::copy_n(&base_[cellIndex(0, y)], width, target + cellIndex(0, y));
 }
 
 void MapData::Init(int32_t level, uint8_t mode) {
@@ -140,32 +139,41 @@ void MapData::InitRandom(int32_t level) {
     }
 
     // The entry sequence: the probability map from the highest probability down,
-    // or the first four list entries in list order.
-    std::vector<const RandomFillEntry*> sequence;
+    // or the first four list entries in list order. Entries that take no part
+    // are left out.
+    std::vector<RandomFillEntry> sequence;
+    auto take = [&](const RandomFillEntry& e) {
+        if (e.element < kElementCount && e.probability > 0)
+            sequence.push_back(e);
+    };
     const bool wholeMap = set.Params().GetGlobalFlag(GF_RandomFillWholeMap) ||
                           (p.extendedQX7K && p.GetRandomFillElements() > 4);
     if (wholeMap) {
         for (auto it = p.ProbabilityMap().rbegin(); it != p.ProbabilityMap().rend(); ++it)
-            sequence.push_back(it->second);
+            take(*it->second);
     } else {
         for (uint32_t i = 0; i < std::min<uint32_t>(4, p.GetRandomFillElements()); ++i)
-            sequence.push_back(p.AtRandomFillElement(i));
+            take(*p.AtRandomFillElement(i));
     }
-    const CEID fill = fillElement(p);
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            CEID value;
-            if (!p.randomElementsOnBorder && (y == 0 || y == height - 1)) {
-                value = E_STEELWALL;
-            } else {
-                const int32_t r = NextC64Random(set.c64);
-                value = fill;
-                for (const RandomFillEntry* e : sequence)
-                    if (e->element < kElementCount && e->probability > 0 && r < e->probability)
-                        value = e->element;
-            }
-            buffer[y * width + x] = value;
+    // What each generator value 0..255 turns into: a later entry overrides.
+    std::array<CEID, 256> valueOf;
+    valueOf.fill(fillElement(p));
+    for (int32_t r = 0; r < 256; ++r)
+        for (const RandomFillEntry& e : sequence)
+            if (r < e.probability)
+                valueOf[r] = e.element;
+    const bool steelRows = !p.randomElementsOnBorder;
+    C64Random generator = set.c64;
+    for (uint32_t y = 0; y < height; ++y) {
+        CEID* row = &buffer[static_cast<std::size_t>(y) * width];
+        if (steelRows && (y == 0 || y == height - 1)) {
+            std::fill_n(row, width, CEID{E_STEELWALL});
+            continue;
         }
+        for (uint32_t x = 0; x < width; ++x)
+            row[x] = valueOf[NextC64Random(generator)];
+    }
+    set.c64 = generator;
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
             if (play_[cellIndex(x, y)].flag)

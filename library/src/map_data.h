@@ -51,7 +51,18 @@ public:
     int SetElement(uint8_t layer, uint32_t x, uint32_t y, uint8_t element);
     int ClearElement(uint8_t layer, uint32_t x, uint32_t y);
     // The caller keeps x and y below 200.
-    MapCell* AtCell(uint8_t mode, uint32_t x, uint32_t y);
+    MapCell* AtCell(uint8_t mode, uint32_t x, uint32_t y) {
+        switch (mode) {
+        case MM_Play:
+            return &play_[cellIndex(x, y)];
+        case MM_Base:
+            return &base_[cellIndex(x, y)];
+        case MM_Work:
+            return &WorkMap()[cellIndex(x, y)];
+        default:
+            return &WorkMap()[0];
+        }
+    }
 
     uint32_t GetElementCount(uint8_t element, uint8_t countFlagged) const;
     void MarkElements(uint8_t* table) const;

@@ -31,20 +31,25 @@ void drawBox(MapData& map, uint8_t mode, int64_t x1, int64_t y1, int64_t x2, int
              CEID fill, bool filled) {
     if (x2 < x1 || y2 < y1)
         return;
-    for (int64_t y = std::max<int64_t>(y1, 0); y <= std::min(y2, kLast); ++y)
-        for (int64_t x = std::max<int64_t>(x1, 0); x <= std::min(x2, kLast); ++x) {
-            const bool edge = x == x1 || x == x2 || y == y1 || y == y2;
-            if (edge)
-                plot(map, mode, x, y, border);
-            else if (filled)
-                plot(map, mode, x, y, fill);
+    const int64_t left = std::max<int64_t>(x1, 0);
+    const int64_t right = std::min(x2, kLast);
+    for (int64_t y = std::max<int64_t>(y1, 0); y <= std::min(y2, kLast); ++y) {
+        if (y == y1 || y == y2 || filled) {
+            for (int64_t x = left; x <= right; ++x)
+                plot(map, mode, x, y, x == x1 || x == x2 || y == y1 || y == y2 ? border : fill);
+        } else {
+            plot(map, mode, x1, y, border);
+            plot(map, mode, x2, y, border);
         }
+    }
 }
 
-void traceApply(const char* method, const std::string& text) {
+// Logs what an object draws when global flag 4 asks for it; the text is only
+// made then.
+template <typename Text> void traceApply(const char* method, Text text) {
     CaveSetData& set = CaveSetData::Instance();
     if (set.Params().GetGlobalFlag(GF_LogObjects))
-        set.Log(MakeLogPrefix(method) + text, true, false);
+        set.Log(MakeLogPrefix(method) + text(), true, false);
 }
 
 // The indices i in [0, count) for which start + i * step lies in the layer.
@@ -129,13 +134,13 @@ void MapData::ApplyObjects(uint8_t mode, int32_t level) {
 }
 
 int32_t CaveObjectPoint::Apply(MapData& map, uint8_t mode, int32_t) {
-    traceApply("CaveObjectPoint::Apply", Describe());
+    traceApply("CaveObjectPoint::Apply", [this] { return Describe(); });
     plot(map, mode, values[0], values[1], element1);
     return 0;
 }
 
 int32_t CaveObjectLine::Apply(MapData& map, uint8_t mode, int32_t) {
-    traceApply("CaveObjectLine::Apply", Describe());
+    traceApply("CaveObjectLine::Apply", [this] { return Describe(); });
     int64_t x1 = values[0], y1 = values[1], x2 = values[2], y2 = values[3];
     const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
     if (steep) {
@@ -174,20 +179,20 @@ int32_t CaveObjectLine::Apply(MapData& map, uint8_t mode, int32_t) {
 }
 
 int32_t CaveObjectRectangle::Apply(MapData& map, uint8_t mode, int32_t) {
-    traceApply("CaveObjectRectangle::Apply", Describe());
+    traceApply("CaveObjectRectangle::Apply", [this] { return Describe(); });
     drawBox(map, mode, values[0], values[1], values[2], values[3], element1, element1, false);
     return 0;
 }
 
 int32_t CaveObjectFillRect::Apply(MapData& map, uint8_t mode, int32_t) {
-    traceApply("CaveObjectFillRect::Apply", Describe());
+    traceApply("CaveObjectFillRect::Apply", [this] { return Describe(); });
     drawBox(map, mode, values[0], values[1], values[2], values[3], element1,
             element2 < kElementCount ? element2 : element1, true);
     return 0;
 }
 
 int32_t CaveObjectRaster::Apply(MapData& map, uint8_t mode, int32_t) {
-    traceApply("CaveObjectRaster::Apply", Export());
+    traceApply("CaveObjectRaster::Apply", [this] { return Export(); });
     const IndexRange rows = layerIndices(values[1], values[5], values[3]);
     const IndexRange columns = layerIndices(values[0], values[4], values[2]);
     for (int64_t j = rows.first; j <= rows.last; ++j)
@@ -197,7 +202,7 @@ int32_t CaveObjectRaster::Apply(MapData& map, uint8_t mode, int32_t) {
 }
 
 int32_t CaveObjectAdd::Apply(MapData& map, uint8_t mode, int32_t) {
-    traceApply("CaveObjectAdd::Apply", Export());
+    traceApply("CaveObjectAdd::Apply", [this] { return Export(); });
     CaveSetData& set = CaveSetData::Instance();
     const int64_t dx = values[0];
     const int64_t dy = values[1];
@@ -227,7 +232,7 @@ int32_t CaveObjectAdd::Apply(MapData& map, uint8_t mode, int32_t) {
 }
 
 int32_t CaveObjectRandomFill::Apply(MapData& map, uint8_t mode, int32_t level) {
-    traceApply("CaveObjectRandomFill::Apply", Describe());
+    traceApply("CaveObjectRandomFill::Apply", [this] { return Describe(); });
     const int64_t xmin = std::min(values[0], values[2]), xmax = std::max(values[0], values[2]);
     const int64_t ymin = std::min(values[1], values[3]), ymax = std::max(values[1], values[3]);
     const bool ownSeed = level >= 0 && level < 5 && seeds[level] >= 0;

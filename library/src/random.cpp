@@ -25,17 +25,6 @@ float randomFloat(float a, float b) {
 
 void resetSharedRandom() { sharedState = 1; }
 
-uint8_t NextC64Random(C64Random& state) {
-    const uint32_t f = state.first;
-    const uint32_t s = state.second;
-    const uint32_t t = s + ((s & 1u) << 7);
-    const uint32_t u = (t & 0xFFu) + (t >> 8) + 0x13u;
-    state.second = u & 0xFFu;
-    const uint32_t v = (u >> 8) + f + ((f & 1u) << 7);
-    state.first = ((v >> 8) + v + ((s >> 1) & 0x7Fu)) & 0xFFu;
-    return static_cast<uint8_t>(state.first);
-}
-
 uint32_t LcgRandom::below(int32_t n) {
     seed = seed * multiplier + increment;
     const auto product = static_cast<uint64_t>(seed) * static_cast<uint64_t>(static_cast<int64_t>(n));

@@ -22,7 +22,16 @@ struct C64Random {
     uint32_t second = 0;
 };
 // One step; returns the new first seed (0..255).
-uint8_t NextC64Random(C64Random& state);
+inline uint8_t NextC64Random(C64Random& state) {
+    const uint32_t f = state.first;
+    const uint32_t s = state.second;
+    const uint32_t t = s + ((s & 1u) << 7);
+    const uint32_t u = (t & 0xFFu) + (t >> 8) + 0x13u;
+    state.second = u & 0xFFu;
+    const uint32_t v = (u >> 8) + f + ((f & 1u) << 7);
+    state.first = ((v >> 8) + v + ((s >> 1) & 0x7Fu)) & 0xFFu;
+    return static_cast<uint8_t>(state.first);
+}
 
 // The array-fill generator (Borland-style linear congruential).
 struct LcgRandom {

@@ -8,6 +8,9 @@
 #include "map_layer.h"
 #include "random.h"
 
+#include "random.h"
+#include <algorithm>
+
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -63,6 +66,18 @@ protected:
         CaveSetData& set = CaveSetData::Instance();
         set.LogFileNameFull.clear();
         set.CurrentFileName.clear();
+        // Flags, the set and the generators as a freshly loaded library has
+        // them, so tests do not depend on each other when they share a process.
+        const CaveSetParams defaults;
+        CaveSetParams& params = set.Params();
+        std::copy(std::begin(defaults.globalFlags), std::end(defaults.globalFlags), params.globalFlags);
+        std::copy(std::begin(defaults.keywordTraces), std::end(defaults.keywordTraces), params.keywordTraces);
+        std::copy(std::begin(defaults.sectionTraces), std::end(defaults.sectionTraces), params.sectionTraces);
+        set.Reset();
+        set.validationDirty = 0;
+        set.c64 = {};
+        set.lcg = {};
+        resetSharedRandom();
     }
 
     void TearDown() override {

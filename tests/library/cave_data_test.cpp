@@ -1,0 +1,125 @@
+#include "cave_data.h"
+#include "cave_objects.h"
+#include "cave_set_data.h"
+#include "test_support.h"
+
+namespace gallmond::test {
+namespace {
+
+using CaveDataTest = LibraryTest;
+
+TEST_F(CaveDataTest, RemarksLogAndMarkDirtyByKindAndFlag) {
+    struct Case {
+        int8_t kind;
+        bool problem;
+        uint8_t flag301;
+        bool logged, errorLogged;
+        uint8_t importDirty, caveDirty;
+    };
+    const Case cases[] = {
+        {RK_Import, true, 0, true, true, 1, 0},    {RK_Validate, true, 0, true, true, 0, 1},
+        {RK_Original, true, 0, true, true, 0, 0},  {RK_Custom, true, 0, true, true, 0, 0},
+        {RK_Import, false, 0, false, false, 0, 0}, {RK_Import, false, 1, true, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        CSD_SetupLogFileName("t.log");
+        CSD_SetGlobalFlag(301, c.flag301);
+        CaveData cave(3);
+        cave.AtParams().SetText(0, "Intro");
+        cave.AddRemark("Something.Odd[1]", c.kind, c.problem);
+        SCOPED_TRACE(int(c.kind) * 10 + c.problem);
+        EXPECT_STREQ(cave.GetRemark(static_cast<uint8_t>(c.kind), 0), "Something.Odd[1]");
+        const std::string line = std::string(kStamp) + "[].Cave[03][Intro].Remark[" +
+                                 kRemarkKindNames[c.kind] + "].Something.Odd[1]\r\n";
+        EXPECT_EQ(readFile(dir() / "t.log"), c.logged ? line : "");
+        EXPECT_EQ(errorLog(), c.errorLogged ? line : "");
+        EXPECT_EQ(cave.AtParams().importDirty, c.importDirty);
+        EXPECT_EQ(CaveSetData::Instance().importDirty, c.importDirty);
+        EXPECT_EQ(cave.AtParams().caveDirty, c.caveDirty);
+        EXPECT_EQ(CaveSetData::Instance().validationDirty, c.caveDirty);
+        CaveSetData::Instance().validationDirty = 0;
+        TearDown();
+    }
+}
+
+TEST_F(CaveDataTest, EmptyRemarksAreRefusedAndNamelessCavesLogEmptyNames) {
+    CSD_SetupLogFileName("t.log");
+    CaveData cave;
+    cave.AddRemark("", RK_Import, true);
+    EXPECT_EQ(cave.GetRemarksCount(RK_Import), 0u);
+    EXPECT_EQ(errorLog(), std::string(kStamp) + "CaveData::AddRemark().text.empty()\r\n");
+    cave.AddRemark("x", RK_Custom, true);
+    EXPECT_NE(readFile(dir() / "t.log").find("Cave[4294967295][].Remark[custom].x"), std::string::npos);
+    EXPECT_EQ(cave.GetRemarksCount(9), 0u);
+    EXPECT_EQ(cave.GetRemark(9, 0), nullptr);
+    EXPECT_EQ(cave.GetRemark(RK_Custom, 1), nullptr);
+}
+
+TEST_F(CaveDataTest, ClearingRemarks) {
+    CaveData cave;
+    for (int8_t kind = 0; kind < 4; ++kind)
+        cave.AddRemark("r", kind, false);
+    cave.ClearRemarks(RK_Validate);
+    EXPECT_EQ(cave.GetRemarksCount(RK_Validate), 0u);
+    EXPECT_EQ(cave.GetRemarksCount(RK_Import), 1u);
+    cave.ClearRemarks(4);
+    for (uint8_t kind = 0; kind < 4; ++kind)
+        EXPECT_EQ(cave.GetRemarksCount(kind), 0u);
+}
+
+TEST_F(CaveDataTest, CopyKeepsIndexAndOwnRemarks) {
+    CaveData source(0);
+    source.AtParams().width = 12;
+    source.AtParams().SetText(0, "Source");
+    source.AddRemark("from the file", RK_Original, false);
+    source.AddRemark("source import", RK_Import, false);
+    source.AtMapData().Base()[cellIndex(1, 1)] = MapCell{E_DIAMOND, 0};
+    source.AtMapData().Objects().push_back(std::make_unique<CaveObjectPoint>(E_WALL, MapPos{2, 2}));
+
+    CaveData destination(5);
+    destination.AddRemark("own import", RK_Import, false);
+    destination.AddRemark("own custom", RK_Custom, false);
+    destination.Copy(source);
+    EXPECT_EQ(destination.Index(), 5);
+    EXPECT_EQ(destination.AtParams().width, 12u);
+    EXPECT_STREQ(destination.AtParams().GetText(0), "Source");
+    EXPECT_EQ(destination.AtParams().Owner(), &destination);
+    EXPECT_STREQ(destination.GetRemark(RK_Original, 0), "from the file");
+    EXPECT_STREQ(destination.GetRemark(RK_Import, 0), "own import");
+    EXPECT_EQ(destination.GetRemarksCount(RK_Import), 1u);
+    EXPECT_STREQ(destination.GetRemark(RK_Custom, 0), "own custom");
+    EXPECT_EQ(destination.AtMapData().Base()[cellIndex(1, 1)].element, E_DIAMOND);
+    ASSERT_EQ(destination.AtMapData().GetObjectCount(), 1u);
+    source.AtMapData().AtObject(0)->values[0] = 9;
+    EXPECT_EQ(destination.AtMapData().AtObject(0)->values[0], 2);
+}
+
+TEST_F(CaveDataTest, ExportClearsValidateRemarksAndRefusesOtherFormats) {
+    CaveData cave;
+    cave.AddRemark("checked", RK_Validate, false);
+    std::string out = "before";
+    EXPECT_EQ(cave.Export(out, 1, 0), 6u);
+    EXPECT_EQ(cave.GetRemarksCount(RK_Validate), 0u);
+    EXPECT_EQ(cave.Export(out, 2, 0), 6u);
+    EXPECT_EQ(cave.Export(out, 0, 7), 6u);
+    EXPECT_EQ(out, "before");
+    const std::string stamp = kStamp;
+    EXPECT_EQ(errorLog(), stamp + "CaveData::Export().NotSupported.Format[OldQX7K]\r\n" + stamp +
+                              "CaveData::Export().NotSupported.Format[NewQX7K]\r\n" + stamp +
+                              "CaveData::Export().InvalidParameter.Level[7]\r\n");
+}
+
+TEST_F(CaveDataTest, TestExportRefusesWithoutTouchingTheFile) {
+    CaveData cave;
+    writeFile(dir() / "cave.bd", "old contents");
+    EXPECT_EQ(cave.TestExport(nullptr, 0, 0), 6u);
+    EXPECT_EQ(cave.TestExport("cave.bd", 2, 0), 6u);
+    EXPECT_EQ(readFile(dir() / "cave.bd"), "old contents");
+    const std::string log = errorLog();
+    EXPECT_NE(log.find("CaveData::TestExport().!FileName"), std::string::npos);
+    EXPECT_NE(log.find("CaveData::TestExport().Export().FileName[cave.bd]"), std::string::npos);
+}
+
+} // namespace
+} // namespace gallmond::test

@@ -1,0 +1,155 @@
+#include "cave_data.h"
+#include "cave_objects.h"
+#include "cave_set_data.h"
+#include "test_support.h"
+
+#include <gallmond/gallmond.h>
+
+namespace gallmond::test {
+namespace {
+
+using CaveSetDataTest = LibraryTest;
+
+// Names the caves A, B, C ... so the tests can follow them through the list.
+void makeCaves(const std::string& names) {
+    for (char name : names) {
+        CSD_InsertCave(CSD_GetCaves());
+        CP_SetName(CSD_AtCaveParams(CSD_GetCaves() - 1), std::string(1, name).c_str());
+    }
+}
+
+std::string order() {
+    std::string out;
+    for (uint32_t i = 0; i < CSD_GetCaves(); ++i) {
+        const char* name = CP_GetName(CSD_AtCaveParams(i));
+        out += name ? name : "-";
+        EXPECT_EQ(CaveSetData::Instance().AtCave(i)->Index(), static_cast<int32_t>(i));
+    }
+    return out;
+}
+
+TEST_F(CaveSetDataTest, FreshSetIsEmpty) {
+    EXPECT_EQ(CSD_GetCaves(), 0u);
+    EXPECT_STREQ(CSD_GetCharset(), "Original");
+    EXPECT_EQ(CSD_AtCaveParams(0), nullptr);
+    EXPECT_EQ(CSD_AtMapData(0, 0, 0), nullptr);
+}
+
+TEST_F(CaveSetDataTest, InsertingLogsAndAppendsAtOrBeyondTheCount) {
+    CSD_SetupLogFileName("t.log");
+    CSD_InsertCave(0);
+    CSD_InsertCave(77);
+    CP_SetName(CSD_AtCaveParams(0), "A");
+    CP_SetName(CSD_AtCaveParams(1), "B");
+    CSD_InsertCave(1);
+    EXPECT_EQ(order(), "A-B");
+    const std::string stamp = kStamp;
+    EXPECT_EQ(readFile(dir() / "t.log"),
+              stamp + "CaveSetData::InsertCave().AppendingNewCave.Index[0]\r\n" + stamp +
+                  "CaveSetData::InsertCave().AppendingNewCave.Index[1]\r\n" + stamp +
+                  "CaveSetData::InsertCave().InsertingNewCave.Index[1]\r\n");
+}
+
+TEST_F(CaveSetDataTest, ListOperations) {
+    struct Case {
+        const char* start;
+        void (*operation)();
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ABC", [] { CSD_RemoveCave(1); }, "AC"},     {"ABC", [] { CSD_RemoveCave(5); }, "ABC"},
+        {"ABCD", [] { CSD_MoveCave(0, 2); }, "BCAD"}, {"ABCD", [] { CSD_MoveCave(3, 99); }, "ABCD"},
+        {"ABCD", [] { CSD_MoveCave(9, 0); }, "ABCD"}, {"ABCD", [] { CSD_MoveCave(3, 0); }, "DABC"},
+        {"ABC", [] { CSD_CopyCave(0, 2); }, "ABA"},   {"ABC", [] { CSD_CopyCave(1, 1); }, "ABC"},
+        {"ABC", [] { CSD_CopyCave(0, 7); }, "ABC"},   {"ABC", [] { CSD_CopyCave(7, 0); }, "ABC"},
+    };
+    for (const Case& c : cases) {
+        CSD_Reset();
+        makeCaves(c.start);
+        c.operation();
+        EXPECT_EQ(order(), c.expected) << c.start;
+    }
+}
+
+TEST_F(CaveSetDataTest, RemovingABadIndexIsLoggedAsAnError) {
+    CSD_SetupLogFileName("t.log");
+    makeCaves("ABC");
+    CSD_RemoveCave(5);
+    const std::string line = std::string(kStamp) + "CaveSetData::RemoveCave().InvalidCaveIndex.Index[5]\r\n";
+    EXPECT_EQ(errorLog(), line);
+    EXPECT_NE(readFile(dir() / "t.log").find(line), std::string::npos);
+}
+
+TEST_F(CaveSetDataTest, CopyOntoItselfKeepsTheObjects) {
+    makeCaves("AB");
+    CaveData& b = *CaveSetData::Instance().AtCave(1);
+    b.AtMapData().Objects().push_back(std::make_unique<CaveObjectPoint>(E_WALL, MapPos{1, 1}));
+    CSD_CopyCave(1, 1);
+    EXPECT_EQ(b.AtMapData().GetObjectCount(), 1u);
+}
+
+TEST_F(CaveSetDataTest, HandlesFollowTheirCave) {
+    makeCaves("ABC");
+    CaveParamsBlock* c = CSD_AtCaveParams(1);
+    MapDataHandle* m = CSD_AtMapData(1, 0, 0);
+    CSD_InsertCave(0);
+    EXPECT_EQ(CSD_AtCaveParams(2), c);
+    EXPECT_EQ(CSD_AtMapData(2, 3, 1), m);
+    CSD_RemoveCave(0);
+    CSD_MoveCave(1, 2);
+    EXPECT_EQ(CSD_AtCaveParams(2), c);
+    EXPECT_EQ(CSD_AtCaveParams(CSD_GetCaves()), nullptr);
+
+    CaveSetParamsBlock* params = CSD_AtParams();
+    params->levels = 5;
+    CSD_SetGlobalFlag(304, 1);
+    CSD_SetupLogFileName("kept.log");
+    CSD_Reset();
+    EXPECT_EQ(CSD_AtParams(), params);
+    EXPECT_EQ(params->levels, 1u);
+    EXPECT_EQ(CSD_GetCaves(), 0u);
+    EXPECT_EQ(CSD_GetGlobalFlag(304), 1);
+    EXPECT_EQ(CaveSetData::Instance().LogFileNameFull, "kept.log");
+}
+
+TEST_F(CaveSetDataTest, MapDataIsRebuiltForTheAskedLevel) {
+    makeCaves("A");
+    CaveData& cave = *CaveSetData::Instance().AtCave(0);
+    cave.AtMapData().Base().fill(MapCell{E_DIRT, 0});
+    auto point = std::make_unique<CaveObjectPoint>(E_DIAMOND, MapPos{3, 3});
+    point->levels = {0, 0, 0, 1, 0};
+    cave.AtMapData().Objects().push_back(std::move(point));
+    cave.AtParams().Reset(1);
+    std::fill(std::begin(cave.AtParams().caveDelay), std::end(cave.AtParams().caveDelay), 10u);
+
+    MapDataHandle* level0 = CSD_AtMapData(0, 0, 0);
+    EXPECT_EQ(MD_AtElement(level0, 3, 3, 0)->element, E_DIRT);
+    MapDataHandle* level3 = CSD_AtMapData(0, 3, 200);
+    EXPECT_EQ(level3, level0);
+    EXPECT_EQ(MD_AtElement(level3, 3, 3, 0)->element, E_DIAMOND);
+    // The frame times follow the map just built (one diamond: 156 units).
+    EXPECT_EQ(CSD_AtCaveParams(0)->frameTime[0], static_cast<uint32_t>(36.600000858306885 + 88 + 0.156));
+
+    EXPECT_EQ(CSD_AtMapData(0, 5, 0), nullptr);
+    EXPECT_EQ(CSD_AtMapData(0, -2, 0), nullptr);
+    EXPECT_NE(CSD_AtMapData(0, -1, 0), nullptr);
+}
+
+TEST_F(CaveSetDataTest, SetRemarks) {
+    CSD_SetupLogFileName("t.log");
+    CaveSetData& set = CaveSetData::Instance();
+    set.AddRemark("", 0);
+    set.AddRemark("Levels=[7].OutOfRange", 1);
+    EXPECT_EQ(set.Remarks(1).size(), 1u);
+    set.ClearRemarks(9);
+    EXPECT_EQ(set.Remarks(1).size(), 1u);
+    set.ClearRemarks(4);
+    EXPECT_TRUE(set.Remarks(1).empty());
+    const std::string stamp = kStamp;
+    EXPECT_EQ(errorLog(), stamp + "CaveSetData::AddRemark().text.empty()\r\n" + stamp +
+                              "[].Levels=[7].OutOfRange\r\n" + stamp +
+                              "CaveSetData::ClearRemarks().type<0 || type>RemarkType_MAX\r\n");
+}
+
+} // namespace
+} // namespace gallmond::test

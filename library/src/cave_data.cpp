@@ -111,10 +111,4 @@ uint32_t CaveData::TestExport(const char* fileName, int8_t format, int32_t level
     return 0;
 }
 
-uint32_t CaveData::ExportBDCFF(std::string&, int32_t) {
-    // The BDCFF section writer is not part of the library yet.
-    LogFailedPrecondition("CaveData::ExportBDCFF", "NotSupported.Format[BDCFF]");
-    return GALLMOND_BAD_ARGUMENT;
-}
-
 } // namespace gallmond

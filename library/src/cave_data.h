@@ -50,6 +50,21 @@ public:
     // The cave's [cave] section in BDCFF.
     uint32_t ExportBDCFF(std::string& out, int32_t level);
 
+    // Reads one section of this cave from the position on, up to its closing
+    // tag or the end of the text. 0, or 6 for an empty text.
+    int ProcessData(std::string_view text, uint8_t tag, std::size_t& pos);
+    // Stores one map row in the base layer. 0, or 7 for a row index of 200 or more.
+    int ProcessMapRow(std::string_view row, uint32_t y);
+
+    // Reads the cave from the front of the remaining text of an older-format
+    // set and removes what it read from it. 0, or 6 for an empty text.
+    int ProcessCaveDataAsOldQX7K(std::string& text);
+
+    // The cave's checksum in the given checksum version.
+    uint32_t GetCRC(uint32_t version);
+    // Checks the cave and adds a "validate" remark for every problem.
+    void ValidateInternalData();
+
     int32_t Index() const { return index_; }
     void SetIndex(int32_t index) { index_ = index; }
 

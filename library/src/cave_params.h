@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gallmond {
@@ -86,6 +87,16 @@ public:
     // Recomputes the five frame times from the cave delays and the play layer.
     void UpdateFrameTimes(const MapLayer& play);
     void UpdateFrameTimes();
+
+    // Reads one attribute line of a [cave] section (tag: the current section).
+    void ImportAttribute(std::string_view line, uint8_t tag);
+    // Appends the cave's attribute lines in BDCFF.
+    uint32_t ExportBDCFF(std::string& out);
+
+    // Rewrites a cave read from the older own format into the current meaning.
+    void TransformFromOldQX7K();
+    // Turns the older format's random-fill array into a random-fill list.
+    void ConvertOldRandomFill();
 
     // The cave area as loops may use it: never beyond the 200 x 200 layer,
     // whatever was stored.

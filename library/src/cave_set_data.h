@@ -51,6 +51,15 @@ public:
     // to date; null for a bad index or level.
     MapData* AtMapData(uint32_t index, int32_t level);
 
+    // Reads a cave-set file (format 0 BDCFF, 1 the older own format) and
+    // appends its caves. Result codes 0, 1, 6 or 7.
+    int32_t Import(const char* fileName, uint8_t format);
+    // Writes the whole set as a BDCFF file. Result codes 0, 1 or 6.
+    int32_t Export(const char* fileName, uint8_t format, int32_t level);
+    // Validates the caves in order, stopping at the first that stays dirty;
+    // 1 when one did.
+    uint8_t ValidateCavesInternalData();
+
     void AddRemark(std::string_view text, uint8_t kind);
     void ClearRemarks(uint8_t kind);
     const std::vector<std::string>& Remarks(uint8_t kind) const { return remarks_[kind]; }

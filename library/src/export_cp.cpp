@@ -104,23 +104,21 @@ void CP_SetDemoData(CaveParamsBlock* p, const char* text) {
 }
 
 void CP_TransformFromOldQX7K(CaveParamsBlock* p) {
-    withParams(p, [](CaveParamsExt&) {
-        LogFailedPrecondition("CaveParamsExt::TransformFromOldQX7K", "NotAvailable");
-    });
+    withParams(p, [](CaveParamsExt& c) { c.TransformFromOldQX7K(); });
 }
 
 void CP_ConvertObjectsToMap(CaveParamsBlock* p) {
     withParams(p, [](CaveParamsExt& c) {
-        if (CaveData* cave = c.Owner()) {
-            cave->AtMapData().Init(-1, MM_Base);
-            DeleteCaveObjects(cave->AtMapData());
-        }
+        if (CaveData* cave = c.Owner())
+            cave->AtMapData().ConvertObjectsToMap();
     });
 }
 
 void CP_ConvertMapToObjects(CaveParamsBlock* p) {
-    withParams(p,
-               [](CaveParamsExt&) { LogFailedPrecondition("MapData::ConvertMapToObjects", "NotAvailable"); });
+    withParams(p, [](CaveParamsExt& c) {
+        if (CaveData* cave = c.Owner())
+            cave->AtMapData().ConvertMapToObjects();
+    });
 }
 
 uint32_t CP_GetRemarksCount(CaveParamsBlock* p, uint8_t kind) {

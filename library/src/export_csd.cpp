@@ -16,12 +16,6 @@ CaveSetParams& params() { return set().Params(); }
 
 bool validLevel(int32_t level) { return level >= -1 && level < kLevels; }
 
-// An operation that this build of the library does not offer yet.
-int32_t notAvailable(const char* method) {
-    LogFailedPrecondition(method, "NotAvailable");
-    return GALLMOND_BAD_ARGUMENT;
-}
-
 void setText(uint8_t keyword, const char* text) {
     guarded([&] { params().SetParam(keyword, text); });
 }
@@ -85,30 +79,20 @@ uint8_t CSD_IsImportDirty(void) {
 }
 
 uint8_t CSD_ValidateCavesInternalData(void) {
-    return guarded<uint8_t>(0, [] {
-        notAvailable("CaveSetData::ValidateCavesInternalData");
-        return uint8_t{0};
-    });
+    return guarded<uint8_t>(0, [] { return set().ValidateCavesInternalData(); });
 }
 
 int32_t CSD_Import(const char* fileName, uint8_t format) {
-    return guarded<int32_t>(GALLMOND_BAD_ARGUMENT, [&] {
-        if (!fileName || format > 2) {
-            LogFailedPrecondition("CaveSetData::Import", !fileName ? "!FileName" : "format");
-            return GALLMOND_BAD_ARGUMENT;
-        }
-        return notAvailable("CaveSetData::Import");
-    });
+    return guarded<int32_t>(GALLMOND_BAD_ARGUMENT, [&] { return set().Import(fileName, format); });
 }
 
 int32_t CSD_Export(const char* fileName, uint8_t format, int32_t level) {
     return guarded<int32_t>(GALLMOND_BAD_ARGUMENT, [&] {
-        if (!fileName || !validLevel(level)) {
-            LogFailedPrecondition("CaveSetData::Export", !fileName ? "!FileName" : "level");
+        if (!validLevel(level)) {
+            LogFailedPrecondition("CaveSetData::Export", SPRTS("InvalidParameter.Level[%d]", level));
             return GALLMOND_BAD_ARGUMENT;
         }
-        (void)format;
-        return notAvailable("CaveSetData::Export");
+        return set().Export(fileName, format, level);
     });
 }
 
@@ -143,11 +127,8 @@ void CSD_CopyCave(uint32_t source, uint32_t destination) {
 
 uint32_t CSD_GetCaveCRC(uint32_t cave, uint32_t version) {
     return guarded<uint32_t>(0, [&] {
-        if (!set().AtCave(cave))
-            return 0u;
-        (void)version;
-        notAvailable("CaveData::GetCRC");
-        return 0u;
+        CaveData* c = set().AtCave(cave);
+        return c ? c->GetCRC(version) : 0u;
     });
 }
 

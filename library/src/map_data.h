@@ -72,6 +72,11 @@ public:
     MapData& CopyFrom(const MapData& source);
 
     void ApplyObjects(uint8_t mode, int32_t level);
+
+    // Turns the map's objects into plain base-layer cells and deletes them.
+    void ConvertObjectsToMap();
+    // Turns the base layer back into cave objects.
+    void ConvertMapToObjects();
     void ClearObjects();
 
     CaveParamsExt& AtParams() const { return *owner_; }

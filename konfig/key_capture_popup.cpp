@@ -33,7 +33,7 @@ TForm2::TForm2(IKeyState &keys, KeyBindings &bindings, QWidget *parent)
 
     auto *panel = new QFrame(this);
     panel->setGeometry(0, 0, 314, 86);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     panel->setAutoFillBackground(true);
     QPalette highlight = panel->palette();
     highlight.setColor(QPalette::Window, highlight.color(QPalette::Light));
@@ -66,6 +66,10 @@ void TForm2::startCapture(int action, int column) {
     // seen at the first tick.
     keys_.poll();
     timer_.start();
+    if (const QWidget *owner = parentWidget()) {
+        const QRect area = owner->window()->geometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
     open();
 }
 

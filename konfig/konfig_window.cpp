@@ -112,7 +112,8 @@ void TForm1::FormCreate() {
     lbZakladki_->setGeometry(kListRect);
     lbZakladki_->setFont(boldFont(font));
     lbZakladki_->setFrameShape(QFrame::StyledPanel);
-    lbZakladki_->setStyleSheet(QStringLiteral("QListWidget::item { padding-left: 4px; }"));
+    lbZakladki_->setStyleSheet(QStringLiteral(
+        "QListWidget { background: palette(window); } QListWidget::item { padding-left: 4px; }"));
 
     pgZakladki_ = new QStackedWidget(this);
     pgZakladki_->setObjectName(QStringLiteral("pgZakladki"));

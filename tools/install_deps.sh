@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -eu
 packages="g++ cmake ninja-build pkg-config libgtest-dev libbenchmark-dev
- qt6-base-dev libgl-dev libglu1-mesa-dev libopenal-dev libsndfile1-dev libxrandr-dev
+ qt6-base-dev libgl-dev libglu1-mesa-dev libopenal-dev libsndfile1-dev libxrandr-dev libxtst-dev
  xvfb xauth libgl1-mesa-dri binutils"
 missing=""
 for p in $packages; do

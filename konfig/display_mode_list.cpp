@@ -8,7 +8,7 @@ namespace qx7k {
 
 namespace {
 
-bool before(const TDisplayMode &a, const TDisplayMode &b) {
+bool before(const TDisplayMode& a, const TDisplayMode& b) {
     return std::tie(a.width, a.height, a.bitsPerPixel, a.refreshRate) >
            std::tie(b.width, b.height, b.bitsPerPixel, b.refreshRate);
 }
@@ -25,9 +25,9 @@ std::string padded(int32_t value, std::size_t width) {
 
 } // namespace
 
-std::vector<TDisplayMode> SortDisplayModes(const std::vector<DisplayMode> &modes) {
+std::vector<TDisplayMode> SortDisplayModes(const std::vector<DisplayMode>& modes) {
     std::vector<TDisplayMode> list;
-    for (const DisplayMode &mode : modes) {
+    for (const DisplayMode& mode : modes) {
         if (mode.bitsPerPixel >= 16)
             list.push_back(mode);
     }
@@ -41,12 +41,12 @@ std::vector<TDisplayMode> SortDisplayModes(const std::vector<DisplayMode> &modes
     return list;
 }
 
-std::string DisplayModeText(const TDisplayMode &mode) {
+std::string DisplayModeText(const TDisplayMode& mode) {
     return padded(mode.width, 4) + " x " + padded(mode.height, 4) + "     " + padded(mode.bitsPerPixel, 2) +
            " bpp     " + padded(mode.refreshRate, 3) + " Hz";
 }
 
-int FindDisplayMode(const std::vector<TDisplayMode> &list, const TDisplayMode &mode) {
+int FindDisplayMode(const std::vector<TDisplayMode>& list, const TDisplayMode& mode) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i] == mode)
             return static_cast<int>(i);

@@ -12,8 +12,8 @@ namespace qx7k {
 
 namespace {
 
-QPushButton *makeButton(const char *text, const char *name, int left, QWidget *parent) {
-    auto *button = new QPushButton(QString::fromUtf8(text), parent);
+QPushButton* makeButton(const char* text, const char* name, int left, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, 57, 144, 23);
     // Without focus and never default, so Space and Enter cannot press it.
@@ -25,13 +25,13 @@ QPushButton *makeButton(const char *text, const char *name, int left, QWidget *p
 
 } // namespace
 
-TForm2::TForm2(IKeyState &keys, KeyBindings &bindings, QWidget *parent)
+TForm2::TForm2(IKeyState& keys, KeyBindings& bindings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), keys_(keys),
       bindings_(bindings) {
     setObjectName(QStringLiteral("TForm2"));
     setFixedSize(314, 86);
 
-    auto *panel = new QFrame(this);
+    auto* panel = new QFrame(this);
     panel->setGeometry(0, 0, 314, 86);
     panel->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     panel->setAutoFillBackground(true);
@@ -66,7 +66,7 @@ void TForm2::startCapture(int action, int column) {
     // seen at the first tick.
     keys_.poll();
     timer_.start();
-    if (const QWidget *owner = parentWidget()) {
+    if (const QWidget* owner = parentWidget()) {
         const QRect area = owner->window()->geometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
@@ -96,18 +96,18 @@ void TForm2::stop(int result) {
     done(result);
 }
 
-void TForm2::keyPressEvent(QKeyEvent *event) { event->accept(); }
+void TForm2::keyPressEvent(QKeyEvent* event) { event->accept(); }
 
 void TForm2::reject() {
     // Only the Cancel button cancels (it closes through done()).
 }
 
-void TForm2::showEvent(QShowEvent *event) {
+void TForm2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     grabKeyboard();
 }
 
-void TForm2::hideEvent(QHideEvent *event) {
+void TForm2::hideEvent(QHideEvent* event) {
     releaseKeyboard();
     QDialog::hideEvent(event);
 }

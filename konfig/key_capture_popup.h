@@ -17,7 +17,7 @@ class TForm2 : public QDialog {
 public:
     static constexpr int kTickMs = 16; // about 60 ticks per second
 
-    TForm2(IKeyState &keys, KeyBindings &bindings, QWidget *parent = nullptr);
+    TForm2(IKeyState& keys, KeyBindings& bindings, QWidget* parent = nullptr);
 
     // Sets the pending action and column, switches polling on and shows the
     // popup modally over its parent.
@@ -38,22 +38,22 @@ signals:
 
 protected:
     // Every key is the user's answer: Escape and Enter must not close the popup.
-    void keyPressEvent(QKeyEvent *event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void stop(int result);
 
-    IKeyState &keys_;
-    KeyBindings &bindings_;
+    IKeyState& keys_;
+    KeyBindings& bindings_;
     QTimer timer_;
     int pendingAction_ = 0;
     int pendingColumn_ = 0;
-    QLabel *lbTekst_ = nullptr;
-    QPushButton *btnZaden_ = nullptr;
-    QPushButton *btnAnuluj_ = nullptr;
+    QLabel* lbTekst_ = nullptr;
+    QPushButton* btnZaden_ = nullptr;
+    QPushButton* btnAnuluj_ = nullptr;
 };
 
 } // namespace qx7k

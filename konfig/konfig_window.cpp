@@ -45,16 +45,16 @@ constexpr QRect kPagesRect(136, 8, 481, 382);
 constexpr int kKeyHeaderTop = 38;
 constexpr int kKeyBoxTop = 56;
 
-QString text(const char *utf8) { return QString::fromUtf8(utf8); }
+QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QCheckBox *makeCheckBox(const char *caption, const char *name, QWidget *parent) {
-    auto *box = new QCheckBox(text(caption), parent);
+QCheckBox* makeCheckBox(const char* caption, const char* name, QWidget* parent) {
+    auto* box = new QCheckBox(text(caption), parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
 }
 
-QSlider *makeVolumeSlider(const char *name, QWidget *parent) {
-    auto *slider = new QSlider(Qt::Horizontal, parent);
+QSlider* makeVolumeSlider(const char* name, QWidget* parent) {
+    auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setObjectName(QString::fromLatin1(name));
     slider->setRange(0, kMaxVolume);
     slider->setTickPosition(QSlider::TicksBelow);
@@ -63,21 +63,21 @@ QSlider *makeVolumeSlider(const char *name, QWidget *parent) {
     return slider;
 }
 
-QWidget *makePage(const char *caption, const char *name) {
-    auto *page = new QWidget;
+QWidget* makePage(const char* caption, const char* name) {
+    auto* page = new QWidget;
     page->setObjectName(QString::fromLatin1(name));
     page->setWindowTitle(text(caption));
     return page;
 }
 
-QVBoxLayout *pageLayout(QWidget *page) {
-    auto *layout = new QVBoxLayout(page);
+QVBoxLayout* pageLayout(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(12, 8, 12, 8);
     return layout;
 }
 
-QComboBox *makeComboBox(const char *name, const QStringList &items, QWidget *parent) {
-    auto *box = new QComboBox(parent);
+QComboBox* makeComboBox(const char* name, const QStringList& items, QWidget* parent) {
+    auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->addItems(items);
     return box;
@@ -90,9 +90,9 @@ QFont boldFont(QFont font) {
 
 } // namespace
 
-TForm1::TForm1(DisplayModeProvider &modes, KeyStateTable &keys, const QString &folder, QWidget *parent)
+TForm1::TForm1(DisplayModeProvider& modes, KeyStateTable& keys, const QString& folder, QWidget* parent)
     : QWidget(parent), modeProvider_(modes), keys_(keys), folder_(folder) {
-    showError = [this](const QString &caption, const QString &message) {
+    showError = [this](const QString& caption, const QString& message) {
         QMessageBox::critical(this, caption, message);
     };
     FormCreate();
@@ -123,7 +123,7 @@ void TForm1::FormCreate() {
     pgZakladki_->addWidget(buildOtherPage());
     pgZakladki_->addWidget(buildKeysPage());
 
-    auto *line = new QFrame(this);
+    auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(0, 396, kClientWidth, 2);
@@ -148,9 +148,9 @@ void TForm1::FormCreate() {
     zakladki_.SetListBox(lbZakladki_);
 }
 
-QWidget *TForm1::buildGraphicsPage() {
-    QWidget *page = makePage(kPageGraphics, "tbGrafika");
-    QVBoxLayout *layout = pageLayout(page);
+QWidget* TForm1::buildGraphicsPage() {
+    QWidget* page = makePage(kPageGraphics, "tbGrafika");
+    QVBoxLayout* layout = pageLayout(page);
     cbtrybgraf_ = makeComboBox("cbtrybgraf", {}, page);
     cbtrybgraf_->setMaxVisibleItems(16);
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -169,17 +169,17 @@ QWidget *TForm1::buildGraphicsPage() {
     return page;
 }
 
-QWidget *TForm1::buildSoundPage() {
-    QWidget *page = makePage(kPageSound, "tbDzwiek");
-    QVBoxLayout *layout = pageLayout(page);
+QWidget* TForm1::buildSoundPage() {
+    QWidget* page = makePage(kPageSound, "tbDzwiek");
+    QVBoxLayout* layout = pageLayout(page);
     cbdzwiek_ = makeComboBox("cbdzwiek", {text(kNoSound), text(kDirectSound)}, page);
     layout->addWidget(cbdzwiek_);
     TrVolDzw_ = makeVolumeSlider("TrVolDzw", page);
     TrVolMuz_ = makeVolumeSlider("TrVolMuz", page);
     TrVolTla_ = makeVolumeSlider("TrVolTla", page);
-    const std::array<std::pair<const char *, QSlider *>, 3> volumes = {
+    const std::array<std::pair<const char*, QSlider*>, 3> volumes = {
         {{kSoundVolume, TrVolDzw_}, {kMusicVolume, TrVolMuz_}, {kBackgroundVolume, TrVolTla_}}};
-    for (const auto &[caption, slider] : volumes) {
+    for (const auto& [caption, slider] : volumes) {
         layout->addSpacing(12);
         layout->addWidget(new QLabel(text(caption), page));
         layout->addWidget(slider);
@@ -188,15 +188,15 @@ QWidget *TForm1::buildSoundPage() {
     return page;
 }
 
-QWidget *TForm1::buildOtherPage() {
-    QWidget *page = makePage(kPageOther, "tbRozne");
-    QVBoxLayout *layout = pageLayout(page);
+QWidget* TForm1::buildOtherPage() {
+    QWidget* page = makePage(kPageOther, "tbRozne");
+    QVBoxLayout* layout = pageLayout(page);
     chZapamietajProfil_ = makeCheckBox(kRememberProfile, "chZapamietajProfil", page);
     chOdpauzowujAutopauze_ = makeCheckBox(kAutoResume, "chOdpauzowujAutopauze", page);
     layout->addWidget(chZapamietajProfil_);
     layout->addWidget(chOdpauzowujAutopauze_);
     layout->addSpacing(12);
-    auto *row = new QHBoxLayout;
+    auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(text(kControlMode), page));
     QStringList modeNames;
     for (std::string_view name : ControlModeNames)
@@ -209,9 +209,9 @@ QWidget *TForm1::buildOtherPage() {
     return page;
 }
 
-QWidget *TForm1::buildKeysPage() {
-    QWidget *page = makePage(kPageKeys, "tbKlawisze");
-    auto *restore = new QPushButton(text(kRestoreDefaultKeys), page);
+QWidget* TForm1::buildKeysPage() {
+    QWidget* page = makePage(kPageKeys, "tbKlawisze");
+    auto* restore = new QPushButton(text(kRestoreDefaultKeys), page);
     restore->setObjectName(QStringLiteral("ButPrzywrocDomyslne"));
     restore->setGeometry(8, 6, 150, 25);
     connect(restore, &QPushButton::clicked, this, &TForm1::ButPrzywrocDomyslneClick);
@@ -231,16 +231,16 @@ void TForm1::buildKeyGrid() {
     const int alternateLeft = boxWidth - kAlternateFromRight;
     const QFont bold = boldFont(font());
 
-    auto *grid = new QWidget;
+    auto* grid = new QWidget;
     grid->setObjectName(QStringLiteral("keyGrid"));
     grid->setFixedSize(alternateLeft + kKeyButtonWidth + 4, kRowHeight * kNamedActionCount + 10);
     for (int action = 0; action < kNamedActionCount; ++action) {
         const std::string_view name = ActionNames[action];
-        auto *label = new QLabel(QString::fromUtf8(name.data(), static_cast<int>(name.size())), grid);
+        auto* label = new QLabel(QString::fromUtf8(name.data(), static_cast<int>(name.size())), grid);
         label->setGeometry(kLabelLeft, kRowHeight * action + 9 - 3, primaryLeft - kLabelLeft - 4, 18);
         for (int column : {kPrimaryColumn, kAlternateColumn}) {
             const int tag = action + 100 * column;
-            auto *button = new QToolButton(grid);
+            auto* button = new QToolButton(grid);
             button->setObjectName(QStringLiteral("KeyButton%1").arg(tag));
             button->setAutoRaise(true);
             button->setFont(bold);
@@ -255,15 +255,15 @@ void TForm1::buildKeyGrid() {
     refreshKeyButtons();
 
     // Headers over the label column and the two button columns.
-    QWidget *page = klawskrol_->parentWidget();
+    QWidget* page = klawskrol_->parentWidget();
     const int gridLeft = klawskrol_->x() + klawskrol_->frameWidth();
-    const std::array<std::tuple<const char *, const char *, int, int>, 3> headers = {{
+    const std::array<std::tuple<const char*, const char*, int, int>, 3> headers = {{
         {kHeaderAction, "lbKlawiszNazwa", gridLeft + kLabelLeft, primaryLeft - kLabelLeft - 4},
         {kHeaderKey, "lbKlawisz", gridLeft + primaryLeft, kKeyButtonWidth},
         {kHeaderAltKey, "lbKlawiszAlt", gridLeft + alternateLeft, kKeyButtonWidth},
     }};
-    for (const auto &[caption, name, left, width] : headers) {
-        auto *header = new QLabel(text(caption), page);
+    for (const auto& [caption, name, left, width] : headers) {
+        auto* header = new QLabel(text(caption), page);
         header->setObjectName(QString::fromLatin1(name));
         header->setFont(bold);
         header->setGeometry(left, kKeyHeaderTop, width, 16);
@@ -275,7 +275,7 @@ void TForm1::buildKeyGrid() {
 void TForm1::PobierzListeTrybowGraficznych() {
     modes_ = SortDisplayModes(modeProvider_.displayModes());
     cbtrybgraf_->clear();
-    for (const TDisplayMode &mode : modes_)
+    for (const TDisplayMode& mode : modes_)
         cbtrybgraf_->addItem(QString::fromStdString(DisplayModeText(mode)));
     cbtrybgraf_->setCurrentIndex(modes_.empty() ? -1 : 0);
 }
@@ -331,7 +331,7 @@ bool TForm1::zapiszkfg() {
 
 QString TForm1::configPath() const { return QDir(folder_).filePath(QString::fromLatin1(kConfigFileName)); }
 
-QToolButton *TForm1::keyButton(int tag) const {
+QToolButton* TForm1::keyButton(int tag) const {
     const int action = tag % 100;
     const int column = tag / 100;
     if (action >= kNamedActionCount || column > 1 || tag < 0)
@@ -340,7 +340,7 @@ QToolButton *TForm1::keyButton(int tag) const {
 }
 
 void TForm1::refreshKeyButton(int action, int column) {
-    if (QToolButton *button = keyButton(action + 100 * column))
+    if (QToolButton* button = keyButton(action + 100 * column))
         button->setText(QString::fromStdString(KeyText(config_.keyBindings.at(column, action))));
 }
 

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QDir>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(qx7k::konfig_text::kProgramTitle));
     // Every path is relative to the program's folder.

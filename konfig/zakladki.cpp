@@ -5,12 +5,12 @@
 
 namespace qx7k {
 
-void TZakladki::SetPageControl(QStackedWidget *pages) {
+void TZakladki::SetPageControl(QStackedWidget* pages) {
     pages_ = pages;
     Refresh();
 }
 
-void TZakladki::SetListBox(QListWidget *list) {
+void TZakladki::SetListBox(QListWidget* list) {
     list_ = list;
     QObject::connect(list_, &QListWidget::currentRowChanged, list_, [this](int row) {
         if (pages_ && row >= 0 && row < pages_->count())
@@ -27,7 +27,7 @@ void TZakladki::Refresh() {
     if (!pages_)
         return;
     for (int i = 0; i < pages_->count(); ++i) {
-        auto *item = new QListWidgetItem(pages_->widget(i)->windowTitle(), list_);
+        auto* item = new QListWidgetItem(pages_->widget(i)->windowTitle(), list_);
         item->setSizeHint(QSize(0, kItemHeight));
     }
     if (pages_->count() > 0 && pages_->currentIndex() < 0)

@@ -11,14 +11,14 @@ class TZakladki {
 public:
     static constexpr int kItemHeight = 24;
 
-    void SetPageControl(QStackedWidget *pages);
-    void SetListBox(QListWidget *list);
+    void SetPageControl(QStackedWidget* pages);
+    void SetListBox(QListWidget* list);
     // Refills the list from the pages; with only the list bound, empties it.
     void Refresh();
 
 private:
-    QStackedWidget *pages_ = nullptr;
-    QListWidget *list_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QListWidget* list_ = nullptr;
 };
 
 } // namespace qx7k

@@ -2,14 +2,14 @@
 
 namespace qx7k {
 
-bool ByteReader::readU8(uint8_t &value) {
+bool ByteReader::readU8(uint8_t& value) {
     if (remaining() < 1)
         return false;
     value = static_cast<uint8_t>(bytes_[position_++]);
     return true;
 }
 
-bool ByteReader::readI32(int32_t &value) {
+bool ByteReader::readI32(int32_t& value) {
     if (remaining() < 4)
         return false;
     uint32_t bits = 0;
@@ -20,7 +20,7 @@ bool ByteReader::readI32(int32_t &value) {
     return true;
 }
 
-bool ByteReader::readBytes(std::size_t count, std::string &out) {
+bool ByteReader::readBytes(std::size_t count, std::string& out) {
     if (remaining() < count)
         return false;
     out.assign(bytes_.substr(position_, count));

@@ -13,9 +13,9 @@ class ByteReader {
 public:
     explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
 
-    bool readU8(uint8_t &value);
-    bool readI32(int32_t &value);
-    bool readBytes(std::size_t count, std::string &out);
+    bool readU8(uint8_t& value);
+    bool readI32(int32_t& value);
+    bool readBytes(std::size_t count, std::string& out);
     bool skip(std::size_t count);
 
     std::size_t position() const { return position_; }
@@ -33,7 +33,7 @@ public:
     void i32(int32_t value);
     void raw(std::string_view bytes) { bytes_.append(bytes); }
 
-    const std::string &bytes() const { return bytes_; }
+    const std::string& bytes() const { return bytes_; }
 
 private:
     std::string bytes_;

@@ -49,12 +49,12 @@ const std::array<DefaultKeyPair, kNamedActionCount> DefaultKeys = {{
 
 const std::array<std::string_view, 2> ControlModeNames = {"Classic (during map scan)", "Rapid"};
 
-void SetKeyPair(KeyBindings &bindings, int action, int32_t primary, int32_t alternate) {
+void SetKeyPair(KeyBindings& bindings, int action, int32_t primary, int32_t alternate) {
     bindings.primary[action] = primary;
     bindings.alternate[action] = alternate;
 }
 
-void SetDefaultKeys(KeyBindings &bindings) {
+void SetDefaultKeys(KeyBindings& bindings) {
     for (int action = 0; action < kNamedActionCount; ++action)
         SetKeyPair(bindings, action, DefaultKeys[action].primary, DefaultKeys[action].alternate);
 }

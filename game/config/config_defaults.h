@@ -19,10 +19,10 @@ extern const std::array<std::string_view, kNamedActionCount> ActionNames;
 extern const std::array<DefaultKeyPair, kNamedActionCount> DefaultKeys;
 extern const std::array<std::string_view, 2> ControlModeNames;
 
-void SetKeyPair(KeyBindings &bindings, int action, int32_t primary, int32_t alternate);
+void SetKeyPair(KeyBindings& bindings, int action, int32_t primary, int32_t alternate);
 
 // Sets actions 0..31 to their default keys; the other actions are not touched.
-void SetDefaultKeys(KeyBindings &bindings);
+void SetDefaultKeys(KeyBindings& bindings);
 
 // Every value the configuration tool starts from before reading the file,
 // the default keys included.

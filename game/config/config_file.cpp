@@ -15,7 +15,7 @@ namespace {
 constexpr std::array<uint8_t, 5> kOldTailOptions = {0, 0, 1, 0, 1};
 constexpr int kOldLayoutPrimaryKeys = 50;
 
-bool readKey(ByteReader &reader, int32_t &entry) {
+bool readKey(ByteReader& reader, int32_t& entry) {
     int32_t code = 0;
     if (!reader.readI32(code))
         return false;
@@ -24,7 +24,7 @@ bool readKey(ByteReader &reader, int32_t &entry) {
     return true;
 }
 
-bool readByteAsInt(ByteReader &reader, int32_t &value) {
+bool readByteAsInt(ByteReader& reader, int32_t& value) {
     uint8_t byte = 0;
     if (!reader.readU8(byte))
         return false;
@@ -33,7 +33,7 @@ bool readByteAsInt(ByteReader &reader, int32_t &value) {
 }
 
 // The screen mode, full screen, sound output and volumes: the same fields in both layouts.
-bool readModeAndSound(ByteReader &reader, ConfigRecord &record) {
+bool readModeAndSound(ByteReader& reader, ConfigRecord& record) {
     return reader.readI32(record.screenWidth) && reader.readI32(record.screenHeight) &&
            reader.readI32(record.bitsPerPixel) && reader.readI32(record.refreshRate) &&
            reader.readU8(record.fullScreen) && readByteAsInt(reader, record.soundOutput) &&
@@ -42,7 +42,7 @@ bool readModeAndSound(ByteReader &reader, ConfigRecord &record) {
 }
 
 // Fields from offset 12 on, assigned one by one so a failure keeps what came before.
-bool readCurrentLayout(ByteReader &reader, ConfigRecord &record) {
+bool readCurrentLayout(ByteReader& reader, ConfigRecord& record) {
     if (!readModeAndSound(reader, record))
         return false;
     for (int action = 0; action < kActionCount; ++action) {
@@ -52,7 +52,7 @@ bool readCurrentLayout(ByteReader &reader, ConfigRecord &record) {
     }
     if (!reader.readI32(record.displayMode))
         return false;
-    for (uint8_t &option : record.options) {
+    for (uint8_t& option : record.options) {
         if (!reader.readU8(option))
             return false;
     }
@@ -60,7 +60,7 @@ bool readCurrentLayout(ByteReader &reader, ConfigRecord &record) {
            reader.readI32(record.level) && reader.readU8(record.resume);
 }
 
-bool readOldTail(ByteReader &reader, ConfigRecord &record) {
+bool readOldTail(ByteReader& reader, ConfigRecord& record) {
     for (int option = 10; option < kOptionCount; ++option) {
         if (!reader.readU8(record.options[option]))
             return false;
@@ -69,7 +69,7 @@ bool readOldTail(ByteReader &reader, ConfigRecord &record) {
            reader.readI32(record.level) && reader.readU8(record.resume);
 }
 
-void readOldLayout(ByteReader &reader, ConfigRecord &record) {
+void readOldLayout(ByteReader& reader, ConfigRecord& record) {
     if (!readModeAndSound(reader, record))
         return;
     for (int action = 0; action < kOldLayoutPrimaryKeys; ++action) {
@@ -94,15 +94,15 @@ void readOldLayout(ByteReader &reader, ConfigRecord &record) {
     }
 }
 
-void clampKeysAndVolumes(ConfigRecord &record) {
+void clampKeysAndVolumes(ConfigRecord& record) {
     for (int column : {kPrimaryColumn, kAlternateColumn}) {
         for (int action = 0; action < kActionCount; ++action) {
-            int32_t &code = record.keyBindings.at(column, action);
+            int32_t& code = record.keyBindings.at(column, action);
             if (code < 0 || code > 255)
                 code = kNoKey;
         }
     }
-    for (int32_t *volume : {&record.effectsVolume, &record.musicVolume, &record.backgroundVolume})
+    for (int32_t* volume : {&record.effectsVolume, &record.musicVolume, &record.backgroundVolume})
         *volume = std::clamp(*volume, 0, kMaxVolume);
 }
 
@@ -110,7 +110,7 @@ bool hasMagic(std::string_view bytes) { return bytes.substr(0, kConfigMagic.size
 
 } // namespace
 
-const char *ConfigReadMessage(ConfigReadResult result) {
+const char* ConfigReadMessage(ConfigReadResult result) {
     switch (result) {
     case ConfigReadResult::Ok:
         return nullptr;
@@ -122,7 +122,7 @@ const char *ConfigReadMessage(ConfigReadResult result) {
     return nullptr;
 }
 
-std::string SerializeConfig(const ConfigRecord &record) {
+std::string SerializeConfig(const ConfigRecord& record) {
     ByteWriter writer;
     writer.raw(kConfigMagic);
     writer.i32(record.screenWidth);
@@ -148,7 +148,7 @@ std::string SerializeConfig(const ConfigRecord &record) {
     return writer.bytes();
 }
 
-ConfigReadResult ParseConfig(std::string_view bytes, ConfigRecord &record) {
+ConfigReadResult ParseConfig(std::string_view bytes, ConfigRecord& record) {
     if (bytes.size() < kConfigMagic.size())
         return ConfigReadResult::NoFile;
     if (!hasMagic(bytes))
@@ -165,7 +165,7 @@ ConfigReadResult ParseConfig(std::string_view bytes, ConfigRecord &record) {
     return ConfigReadResult::Ok;
 }
 
-void ParseConfigLenient(std::string_view bytes, ConfigRecord &record) {
+void ParseConfigLenient(std::string_view bytes, ConfigRecord& record) {
     ByteReader reader(bytes);
     if (hasMagic(bytes)) {
         reader.skip(kConfigMagic.size());
@@ -176,20 +176,20 @@ void ParseConfigLenient(std::string_view bytes, ConfigRecord &record) {
     clampKeysAndVolumes(record);
 }
 
-ConfigReadResult ReadConfigFile(const std::filesystem::path &path, ConfigRecord &record) {
+ConfigReadResult ReadConfigFile(const std::filesystem::path& path, ConfigRecord& record) {
     std::string bytes;
     if (!ReadFilePrefix(path, kMaxConfigFileBytes, bytes))
         return ConfigReadResult::NoFile;
     return ParseConfig(bytes, record);
 }
 
-void ReadConfigFileLenient(const std::filesystem::path &path, ConfigRecord &record) {
+void ReadConfigFileLenient(const std::filesystem::path& path, ConfigRecord& record) {
     std::string bytes;
     if (ReadFilePrefix(path, kMaxConfigFileBytes, bytes))
         ParseConfigLenient(bytes, record);
 }
 
-bool WriteConfigFile(const std::filesystem::path &path, const ConfigRecord &record) {
+bool WriteConfigFile(const std::filesystem::path& path, const ConfigRecord& record) {
     return WriteFileAtomically(path, SerializeConfig(record));
 }
 

@@ -43,13 +43,13 @@ struct KeyBindings {
     std::array<int32_t, kActionCount> primary{};
     std::array<int32_t, kActionCount> alternate{};
 
-    int32_t &at(int column, int action) {
+    int32_t& at(int column, int action) {
         return column == kAlternateColumn ? alternate[action] : primary[action];
     }
     int32_t at(int column, int action) const {
         return column == kAlternateColumn ? alternate[action] : primary[action];
     }
-    bool operator==(const KeyBindings &) const = default;
+    bool operator==(const KeyBindings&) const = default;
 };
 
 struct ConfigRecord {
@@ -70,7 +70,7 @@ struct ConfigRecord {
     int32_t level = 0;       // 0..4
     uint8_t resume = 0;      // resume after an automatic pause
 
-    bool operator==(const ConfigRecord &) const = default;
+    bool operator==(const ConfigRecord&) const = default;
 };
 
 } // namespace qx7k

@@ -18,8 +18,8 @@ public:
         if (fd_ >= 0)
             ::close(fd_);
     }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int get() const { return fd_; }
     bool close() {
@@ -47,7 +47,7 @@ bool writeAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-bool ReadFilePrefix(const std::filesystem::path &path, std::size_t maxBytes, std::string &out) {
+bool ReadFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std::string& out) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0)
         return false;
@@ -72,7 +72,7 @@ bool ReadFilePrefix(const std::filesystem::path &path, std::size_t maxBytes, std
     return true;
 }
 
-bool WriteFileAtomically(const std::filesystem::path &target, std::string_view bytes) {
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string tempName = (folder / (target.filename().string() + ".tmp-XXXXXX")).string();
     FileDescriptor file(::mkstemp(tempName.data()));

@@ -6,7 +6,7 @@ namespace {
 constexpr std::string_view kEmptyMarker("\x01\x02", 2);
 }
 
-bool ReadStreamString(ByteReader &reader, std::string &text) {
+bool ReadStreamString(ByteReader& reader, std::string& text) {
     int32_t length = 0;
     if (!reader.readI32(length))
         return false;
@@ -20,7 +20,7 @@ bool ReadStreamString(ByteReader &reader, std::string &text) {
     return true;
 }
 
-void WriteStreamString(ByteWriter &writer, std::string_view text) {
+void WriteStreamString(ByteWriter& writer, std::string_view text) {
     const std::string_view stored = text.empty() ? kEmptyMarker : text;
     writer.i32(static_cast<int32_t>(stored.size()));
     writer.raw(stored);

@@ -15,8 +15,8 @@ inline constexpr int32_t kMaxStreamStringLength = 64 * 1024;
 
 // Fails (and leaves `text` alone) on a negative length, one beyond the bytes
 // left or beyond kMaxStreamStringLength, so a damaged prefix never allocates.
-bool ReadStreamString(ByteReader &reader, std::string &text);
+bool ReadStreamString(ByteReader& reader, std::string& text);
 
-void WriteStreamString(ByteWriter &writer, std::string_view text);
+void WriteStreamString(ByteWriter& writer, std::string_view text);
 
 } // namespace qx7k

@@ -14,7 +14,7 @@ struct DisplayMode {
     int32_t bitsPerPixel = 0;
     int32_t refreshRate = 0; // Hz, 0 when unknown
 
-    bool operator==(const DisplayMode &) const = default;
+    bool operator==(const DisplayMode&) const = default;
 };
 
 class DisplayModeProvider {

@@ -41,7 +41,7 @@ void KeyStateTable::clearSnapshots() {
     pressed_.fill(false);
 }
 
-int firstDownKey(const IKeyState &state) {
+int firstDownKey(const IKeyState& state) {
     for (int code = 1; code < KeyStateTable::kSize; ++code) {
         if (state.down(code))
             return code;

@@ -49,6 +49,6 @@ private:
 };
 
 // The lowest code 1..255 down at the last poll, 0 when none.
-int firstDownKey(const IKeyState &state);
+int firstDownKey(const IKeyState& state);
 
 } // namespace qx7k

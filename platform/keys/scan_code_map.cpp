@@ -76,7 +76,7 @@ constexpr auto kEvdevToDik = std::to_array<std::pair<uint32_t, int>>({
 int DikFromEvdev(uint32_t evdevCode) {
     if (evdevCode >= 1 && evdevCode <= kLastIdentityCode)
         return static_cast<int>(evdevCode);
-    for (const auto &[evdev, dik] : kEvdevToDik) {
+    for (const auto& [evdev, dik] : kEvdevToDik) {
         if (evdev == evdevCode)
             return dik;
     }

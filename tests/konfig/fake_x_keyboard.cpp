@@ -4,7 +4,7 @@
 #include <X11/extensions/XTest.h>
 
 FakeXKeyboard::FakeXKeyboard() {
-    Display *display = XOpenDisplay(nullptr);
+    Display* display = XOpenDisplay(nullptr);
     display_ = display;
     if (!display)
         return;
@@ -14,13 +14,13 @@ FakeXKeyboard::FakeXKeyboard() {
 
 FakeXKeyboard::~FakeXKeyboard() {
     if (display_)
-        XCloseDisplay(static_cast<Display *>(display_));
+        XCloseDisplay(static_cast<Display*>(display_));
 }
 
 bool FakeXKeyboard::available() const { return display_ && xtest_; }
 
-void FakeXKeyboard::key(const char *keysymName, bool down) {
-    auto *display = static_cast<Display *>(display_);
+void FakeXKeyboard::key(const char* keysymName, bool down) {
+    auto* display = static_cast<Display*>(display_);
     const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysymName));
     XTestFakeKeyEvent(display, code, down ? True : False, 0);
     XFlush(display);

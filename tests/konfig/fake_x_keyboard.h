@@ -7,15 +7,15 @@ class FakeXKeyboard {
 public:
     FakeXKeyboard();
     ~FakeXKeyboard();
-    FakeXKeyboard(const FakeXKeyboard &) = delete;
-    FakeXKeyboard &operator=(const FakeXKeyboard &) = delete;
+    FakeXKeyboard(const FakeXKeyboard&) = delete;
+    FakeXKeyboard& operator=(const FakeXKeyboard&) = delete;
 
     // An X display with the XTEST extension is open.
     bool available() const;
     // Presses or releases the key of an X keysym name ("Shift_R").
-    void key(const char *keysymName, bool down);
+    void key(const char* keysymName, bool down);
 
 private:
-    void *display_ = nullptr;
+    void* display_ = nullptr;
     bool xtest_ = false;
 };

@@ -45,14 +45,14 @@ std::string le32(int32_t value) {
     return writer.bytes();
 }
 
-std::string patched(std::string bytes, std::size_t offset, const std::string &with) {
+std::string patched(std::string bytes, std::size_t offset, const std::string& with) {
     bytes.replace(offset, with.size(), with);
     return bytes;
 }
 
 std::size_t keyOffset(int action, int column) { return kConfigKeysOffset + 8 * action + 4 * column; }
 
-std::vector<std::size_t> differingOffsets(const std::string &a, const std::string &b) {
+std::vector<std::size_t> differingOffsets(const std::string& a, const std::string& b) {
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
         if (a[i] != b[i])
@@ -76,10 +76,10 @@ protected:
         TestFolder::TearDown();
     }
 
-    TForm1 &open(const std::vector<DisplayMode> &modes = kTwoModes) {
+    TForm1& open(const std::vector<DisplayMode>& modes = kTwoModes) {
         modes_ = std::make_unique<FakeDisplayModeProvider>(modes);
         window_ = std::make_unique<TForm1>(*modes_, keys_, QString::fromStdString(dir().string()));
-        window_->showError = [this](const QString &caption, const QString &text) {
+        window_->showError = [this](const QString& caption, const QString& text) {
             errors_.push_back(caption + "|" + text);
         };
         window_->show();
@@ -87,40 +87,40 @@ protected:
         return *window_;
     }
 
-    template <typename T> T *child(const char *name) const {
-        T *widget = window_->findChild<T *>(QString::fromLatin1(name));
+    template <typename T> T* child(const char* name) const {
+        T* widget = window_->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
 
-    void click(QAbstractButton *button) {
+    void click(QAbstractButton* button) {
         ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
     void showPage(int index) {
-        auto *list = child<QListWidget>("lbZakladki");
+        auto* list = child<QListWidget>("lbZakladki");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(index)).center());
         ASSERT_EQ(child<QStackedWidget>("pgZakladki")->currentIndex(), index);
     }
 
     // Opens the popup for a key button as the user does.
-    TForm2 &clickKeyButton(int tag) {
+    TForm2& clickKeyButton(int tag) {
         showPage(3);
         click(window_->keyButton(tag));
-        TForm2 &popup = *window_->popup();
+        TForm2& popup = *window_->popup();
         EXPECT_TRUE(popup.isVisible());
         return popup;
     }
 
-    void sendKey(QObject *target, QEvent::Type type, int key, quint32 xKeycode,
+    void sendKey(QObject* target, QEvent::Type type, int key, quint32 xKeycode,
                  Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent event(type, key, modifiers, xKeycode, 0, 0);
         QCoreApplication::sendEvent(target, &event);
     }
 
-    bool waitClosed(QWidget &widget) {
+    bool waitClosed(QWidget& widget) {
         return QTest::qWaitFor([&] { return !widget.isVisible(); }, 2000);
     }
 
@@ -130,7 +130,7 @@ protected:
     }
 
     std::string saved() const { return readBytes(dir() / kConfigFileName); }
-    void writeConfig(const std::string &bytes) const { writeBytes(dir() / kConfigFileName, bytes); }
+    void writeConfig(const std::string& bytes) const { writeBytes(dir() / kConfigFileName, bytes); }
 
     KeyStateTable keys_;
     std::unique_ptr<KeyEventFilter> filter_;
@@ -140,10 +140,10 @@ protected:
 };
 
 TEST_F(KonfigWindow, WindowPagesAndCaptions) {
-    TForm1 &window = open();
+    TForm1& window = open();
     EXPECT_EQ(window.size(), QSize(625, 439));
     EXPECT_EQ(window.windowTitle(), "Kavrix! 3D - configuration");
-    auto *list = child<QListWidget>("lbZakladki");
+    auto* list = child<QListWidget>("lbZakladki");
     ASSERT_EQ(list->count(), 4);
     EXPECT_EQ(list->item(0)->text(), "Graphics");
     EXPECT_EQ(list->item(1)->text(), "Sound");
@@ -162,7 +162,7 @@ TEST_F(KonfigWindow, WindowPagesAndCaptions) {
 }
 
 TEST_F(KonfigWindow, WithoutAFileShowsTheDefaultsAndSavesTheGoldenFile) {
-    TForm1 &window = open();
+    TForm1& window = open();
     EXPECT_EQ(child<QComboBox>("cbtrybgraf")->currentText(), " 800 x  600     32 bpp      75 Hz");
     EXPECT_EQ(child<QComboBox>("cbtrybgraf")->itemText(0), "1920 x 1080     32 bpp      60 Hz");
     EXPECT_FALSE(child<QCheckBox>("chfullscreen")->isChecked());
@@ -187,13 +187,13 @@ TEST_F(KonfigWindow, WithoutAFileShowsTheDefaultsAndSavesTheGoldenFile) {
 }
 
 TEST_F(KonfigWindow, ChangesWriteExactlyTheirBytes) {
-    TForm1 &window = open();
+    TForm1& window = open();
     showPage(1);
     child<QSlider>("TrVolMuz")->setFocus();
     QTest::keyClick(child<QSlider>("TrVolMuz"), Qt::Key_Right); // 12 -> 13
     showPage(0);
     click(child<QCheckBox>("chFBO"));
-    TForm2 &popup = clickKeyButton(103);
+    TForm2& popup = clickKeyButton(103);
     sendKey(&popup, QEvent::KeyPress, Qt::Key_Shift, 62);
     ASSERT_TRUE(waitClosed(popup));
     sendKey(&popup, QEvent::KeyRelease, Qt::Key_Shift, 62);
@@ -242,7 +242,7 @@ TEST_F(KonfigWindow, CurrentLayoutKeysZeroKeepDefaultsAndMinusOneShowsNone) {
                     "A.BD"s +
                         le32(3) + le32(1) + "\x00"s);
     writeConfig(bytes);
-    TForm1 &window = open();
+    TForm1& window = open();
     EXPECT_EQ(window.keyButton(100)->text(), "W");
     EXPECT_EQ(window.keyButton(105)->text(), "<none>");
     EXPECT_EQ(window.keyButton(6)->text(), "<none>");
@@ -274,7 +274,7 @@ TEST_F(KonfigWindow, OlderLayoutIsReadAndWrittenInTheCurrentLayout) {
     old.raw("\x00\x01\x01\x01\x01\x01\x01\x01\x01\x00"s);
     ASSERT_EQ(old.bytes().size(), 85u);
     writeConfig(old.bytes());
-    TForm1 &window = open();
+    TForm1& window = open();
     EXPECT_TRUE(child<QCheckBox>("chfullscreen")->isChecked());
     EXPECT_EQ(child<QComboBox>("cbRuch")->currentText(), "Classic (during map scan)");
     EXPECT_EQ(window.keyButton(0)->text(), "A");
@@ -330,7 +330,7 @@ TEST_F(KonfigWindow, SingleModeWithoutRefreshAsUnderXvfb) {
 
 TEST_F(KonfigWindow, FailedSaveShowsTheMessageAndKeepsTheWindowOpen) {
     std::filesystem::create_directory(dir() / kConfigFileName);
-    TForm1 &window = open();
+    TForm1& window = open();
     saveAndExit();
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_EQ(errors_[0], "Error|An error occured while saving config file!");
@@ -339,7 +339,7 @@ TEST_F(KonfigWindow, FailedSaveShowsTheMessageAndKeepsTheWindowOpen) {
 }
 
 TEST_F(KonfigWindow, CancelClosesWithoutWriting) {
-    TForm1 &window = open();
+    TForm1& window = open();
     click(child<QPushButton>("btnanuluj"));
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(std::filesystem::exists(dir() / kConfigFileName));
@@ -350,7 +350,7 @@ TEST_F(KonfigWindow, RestoreDefaultKeys) {
     bytes = patched(bytes, keyOffset(31, 1), le32(-1));
     bytes = patched(bytes, keyOffset(60, 1), le32(9));
     writeConfig(bytes);
-    TForm1 &window = open();
+    TForm1& window = open();
     EXPECT_EQ(window.keyButton(0)->text(), "Z");
     EXPECT_EQ(window.keyButton(131)->text(), "<none>");
     showPage(3);
@@ -363,12 +363,12 @@ TEST_F(KonfigWindow, RestoreDefaultKeys) {
 
 TEST_F(KonfigWindow, PopupAssignsKeysByTheirNativeScanCodes) {
     struct Case {
-        const char *key;
+        const char* key;
         int qtKey;
         quint32 xKeycode;
         Qt::KeyboardModifiers modifiers;
         int dik;
-        const char *caption;
+        const char* caption;
     };
     const Case cases[] = {
         {"Escape", Qt::Key_Escape, 9, Qt::NoModifier, 1, "Escape"},
@@ -380,9 +380,9 @@ TEST_F(KonfigWindow, PopupAssignsKeysByTheirNativeScanCodes) {
         {"Pause", Qt::Key_Pause, 127, Qt::NoModifier, 197, "Pause"},
         {"Return", Qt::Key_Return, 36, Qt::NoModifier, 28, "Enter"},
     };
-    TForm1 &window = open();
-    for (const Case &c : cases) {
-        TForm2 &popup = clickKeyButton(7);
+    TForm1& window = open();
+    for (const Case& c : cases) {
+        TForm2& popup = clickKeyButton(7);
         EXPECT_EQ(popup.pendingAction(), 7);
         EXPECT_EQ(popup.pendingColumn(), 0);
         sendKey(&popup, QEvent::KeyPress, c.qtKey, c.xKeycode, c.modifiers);
@@ -397,16 +397,16 @@ TEST_F(KonfigWindow, PopupAssignsKeysByTheirNativeScanCodes) {
 }
 
 TEST_F(KonfigWindow, PopupNoneAndCancel) {
-    TForm1 &window = open();
-    TForm2 &popup = clickKeyButton(104);
+    TForm1& window = open();
+    TForm2& popup = clickKeyButton(104);
     EXPECT_EQ(popup.pendingAction(), 4);
     EXPECT_EQ(popup.pendingColumn(), 1);
-    click(popup.findChild<QPushButton *>("btnZaden"));
+    click(popup.findChild<QPushButton*>("btnZaden"));
     ASSERT_TRUE(waitClosed(popup));
     EXPECT_EQ(window.keyButton(104)->text(), "<none>");
 
     clickKeyButton(0);
-    click(popup.findChild<QPushButton *>("btnAnuluj"));
+    click(popup.findChild<QPushButton*>("btnAnuluj"));
     ASSERT_TRUE(waitClosed(popup));
     EXPECT_FALSE(popup.processing());
     EXPECT_EQ(window.keyButton(0)->text(), "Up Arrow");
@@ -417,8 +417,8 @@ TEST_F(KonfigWindow, PopupNoneAndCancel) {
 }
 
 TEST_F(KonfigWindow, PopupTakesTheLowestCodeDownAtATick) {
-    TForm1 &window = open();
-    TForm2 &popup = clickKeyButton(2);
+    TForm1& window = open();
+    TForm2& popup = clickKeyButton(2);
     // Both go down before the first tick.
     sendKey(&popup, QEvent::KeyPress, Qt::Key_A, 38);
     sendKey(&popup, QEvent::KeyPress, Qt::Key_W, 25);
@@ -429,40 +429,40 @@ TEST_F(KonfigWindow, PopupTakesTheLowestCodeDownAtATick) {
 }
 
 TEST_F(KonfigWindow, KeyHeldWhenThePopupOpensIsAssignedAtTheFirstTick) {
-    TForm1 &window = open();
+    TForm1& window = open();
     sendKey(&window, QEvent::KeyPress, Qt::Key_Space, 65);
     // A tap long before the popup opens is not taken for an answer.
     sendKey(&window, QEvent::KeyPress, Qt::Key_Q, 24);
     sendKey(&window, QEvent::KeyRelease, Qt::Key_Q, 24);
-    TForm2 &popup = clickKeyButton(10);
+    TForm2& popup = clickKeyButton(10);
     ASSERT_TRUE(waitClosed(popup));
     EXPECT_EQ(window.config().keyBindings.primary[10], 57);
     sendKey(&window, QEvent::KeyRelease, Qt::Key_Space, 65);
 }
 
 TEST_F(KonfigWindow, PopupWindow) {
-    TForm1 &window = open();
-    TForm2 &popup = clickKeyButton(1);
+    TForm1& window = open();
+    TForm2& popup = clickKeyButton(1);
     EXPECT_EQ(popup.size(), QSize(314, 86));
     EXPECT_TRUE(popup.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(popup.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_NE(popup.windowModality(), Qt::NonModal);
-    EXPECT_EQ(popup.findChild<QLabel *>("lbTekst")->text(), "Press a key for this action.");
-    EXPECT_EQ(popup.findChild<QPushButton *>("btnZaden")->text(), "None");
-    EXPECT_EQ(popup.findChild<QPushButton *>("btnAnuluj")->text(), "Cancel");
+    EXPECT_EQ(popup.findChild<QLabel*>("lbTekst")->text(), "Press a key for this action.");
+    EXPECT_EQ(popup.findChild<QPushButton*>("btnZaden")->text(), "None");
+    EXPECT_EQ(popup.findChild<QPushButton*>("btnAnuluj")->text(), "Cancel");
     const QPoint offset = popup.geometry().center() - window.geometry().center();
     EXPECT_LE(offset.manhattanLength(), 2);
     QDir().mkpath(QStringLiteral(KONFIG_SHOT_DIR));
     EXPECT_TRUE(popup.grab().save(QStringLiteral(KONFIG_SHOT_DIR "/konfig-popup.png")));
-    click(popup.findChild<QPushButton *>("btnAnuluj"));
+    click(popup.findChild<QPushButton*>("btnAnuluj"));
     EXPECT_TRUE(waitClosed(popup));
 }
 
 // Every text fits its control, and each page is kept as a picture.
 TEST_F(KonfigWindow, EveryTextFitsAndScreenshotsOfEachPage) {
-    TForm1 &window = open();
+    TForm1& window = open();
     QDir().mkpath(QStringLiteral(KONFIG_SHOT_DIR));
-    const char *names[] = {"graphics", "sound", "other", "keys"};
+    const char* names[] = {"graphics", "sound", "other", "keys"};
     for (int page = 0; page < 4; ++page) {
         showPage(page);
         QTest::qWait(50);
@@ -471,18 +471,18 @@ TEST_F(KonfigWindow, EveryTextFitsAndScreenshotsOfEachPage) {
         EXPECT_TRUE(
             shot.save(QStringLiteral(KONFIG_SHOT_DIR "/konfig-%1.png").arg(QLatin1String(names[page]))));
     }
-    for (QLabel *label : window.findChildren<QLabel *>()) {
+    for (QLabel* label : window.findChildren<QLabel*>()) {
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
             << label->text().toStdString();
         EXPECT_LE(label->sizeHint().height(), label->height() + 2) << label->text().toStdString();
     }
-    for (QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
-        if (qobject_cast<QToolButton *>(button))
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QToolButton*>(button))
             continue; // key buttons: checked below with the longest default name
         EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
     }
     for (int tag : {0, 100, 11, 131}) {
-        QToolButton *button = window.keyButton(tag);
+        QToolButton* button = window.keyButton(tag);
         EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 6, button->width())
             << button->text().toStdString();
     }
@@ -495,8 +495,8 @@ TEST_F(KonfigWindow, RealXKeyEventsReachThePopup) {
     FakeXKeyboard keyboard;
     if (!keyboard.available())
         GTEST_SKIP() << "no XTEST extension";
-    TForm1 &window = open();
-    TForm2 &popup = clickKeyButton(3);
+    TForm1& window = open();
+    TForm2& popup = clickKeyButton(3);
     QTest::qWait(50);
     keyboard.key("Shift_R", true);
     const bool closed = waitClosed(popup);
@@ -510,7 +510,7 @@ TEST_F(KonfigWindow, RealXKeyEventsReachThePopup) {
 } // namespace
 } // namespace qx7k
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -66,8 +66,8 @@ constexpr auto kQtKeypadToDik = std::to_array<std::pair<int, int>>({
 constexpr std::array<int, 26> kLetterDik = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                             49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
-template <std::size_t N> int lookUp(const std::array<std::pair<int, int>, N> &table, int key) {
-    for (const auto &[qtKey, dik] : table) {
+template <std::size_t N> int lookUp(const std::array<std::pair<int, int>, N>& table, int key) {
+    for (const auto& [qtKey, dik] : table) {
         if (qtKey == key)
             return dik;
     }
@@ -92,7 +92,7 @@ int DikFromQtKey(int key, bool keypad) {
     return lookUp(kQtKeyToDik, key);
 }
 
-int DikFromKeyEvent(const QKeyEvent &event) {
+int DikFromKeyEvent(const QKeyEvent& event) {
     if (event.nativeScanCode() != 0) {
         if (const int dik = DikFromXKeycode(event.nativeScanCode()))
             return dik;
@@ -100,17 +100,17 @@ int DikFromKeyEvent(const QKeyEvent &event) {
     return DikFromQtKey(event.key(), event.modifiers().testFlag(Qt::KeypadModifier));
 }
 
-KeyEventFilter::KeyEventFilter(KeyStateTable &table, QObject *parent) : QObject(parent), table_(table) {}
+KeyEventFilter::KeyEventFilter(KeyStateTable& table, QObject* parent) : QObject(parent), table_(table) {}
 
 void KeyEventFilter::install() { QCoreApplication::instance()->installEventFilter(this); }
 
-bool KeyEventFilter::eventFilter(QObject *watched, QEvent *event) {
+bool KeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         // One key event visits the window, the focus widget and its parents; each
         // visit sets the same state, so repeats of it do no harm.
-        const auto *keyEvent = static_cast<const QKeyEvent *>(event);
+        const auto* keyEvent = static_cast<const QKeyEvent*>(event);
         if (keyEvent->isAutoRepeat())
             break;
         const int code = DikFromKeyEvent(*keyEvent);
@@ -121,7 +121,7 @@ bool KeyEventFilter::eventFilter(QObject *watched, QEvent *event) {
         break;
     }
     case QEvent::ApplicationStateChange:
-        if (static_cast<const QApplicationStateChangeEvent *>(event)->applicationState() !=
+        if (static_cast<const QApplicationStateChangeEvent*>(event)->applicationState() !=
             Qt::ApplicationActive)
             table_.releaseAll();
         break;

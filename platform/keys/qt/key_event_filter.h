@@ -13,7 +13,7 @@ namespace qx7k {
 // keycode on xcb and Wayland) when it has one, otherwise from the Qt key
 // (offscreen platforms and synthetic events carry no scan code; left and
 // right modifiers then both count as the left one). 0 when unknown.
-int DikFromKeyEvent(const QKeyEvent &event);
+int DikFromKeyEvent(const QKeyEvent& event);
 
 // DirectInput code for a Qt key; `keypad` for keys of the numeric keypad.
 int DikFromQtKey(int key, bool keypad);
@@ -24,16 +24,16 @@ int DikFromQtKey(int key, bool keypad);
 class KeyEventFilter : public QObject {
     Q_OBJECT
 public:
-    explicit KeyEventFilter(KeyStateTable &table, QObject *parent = nullptr);
+    explicit KeyEventFilter(KeyStateTable& table, QObject* parent = nullptr);
 
     // Installs the filter on the running application.
     void install();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    KeyStateTable &table_;
+    KeyStateTable& table_;
 };
 
 } // namespace qx7k

@@ -28,7 +28,7 @@ std::string le32(int32_t value) {
 }
 
 // Overwrites bytes at an offset of a copy.
-std::string patched(std::string bytes, std::size_t offset, const std::string &with) {
+std::string patched(std::string bytes, std::size_t offset, const std::string& with) {
     bytes.replace(offset, with.size(), with);
     return bytes;
 }
@@ -96,7 +96,7 @@ TEST(ConfigFile, GameReadsEveryField) {
 TEST(ConfigFile, GameRefusesMissingShortDamagedAndOldFiles) {
     const std::string good = golden();
     struct Case {
-        const char *what;
+        const char* what;
         std::string bytes;
         ConfigReadResult result;
     };
@@ -113,7 +113,7 @@ TEST(ConfigFile, GameRefusesMissingShortDamagedAndOldFiles) {
         {"set length past the end", patched(good, 852, le32(20)), ConfigReadResult::NoFile},
         {"whole", good, ConfigReadResult::Ok},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         ConfigRecord read;
         EXPECT_EQ(ParseConfig(c.bytes, read), c.result) << c.what;
     }
@@ -144,7 +144,7 @@ TEST(ConfigFile, GameKeepsEntriesForKeyZeroAndTreatsOtherInvalidCodesAsNoKey) {
 
 TEST(ConfigFile, GameBringsValuesIntoRange) {
     struct Case {
-        const char *what;
+        const char* what;
         std::size_t offset;
         std::string bytes;
         int32_t ConfigRecord::*field;
@@ -165,7 +165,7 @@ TEST(ConfigFile, GameBringsValuesIntoRange) {
         {"level 9", 862, le32(9), &ConfigRecord::level, 4},
         {"level 3", 862, le32(3), &ConfigRecord::level, 3},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         ConfigRecord read;
         ASSERT_EQ(ParseConfig(patched(golden(), c.offset, c.bytes), read), ConfigReadResult::Ok) << c.what;
         EXPECT_EQ(read.*c.field, c.expected) << c.what;

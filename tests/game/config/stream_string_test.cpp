@@ -25,7 +25,7 @@ TEST(StreamString, WritesLengthThenBytesAndEmptyAsMarker) {
 
 TEST(StreamString, ReadsBackWhatWasWritten) {
     const std::string long300(300, 'x');
-    for (const std::string &text : {""s, "A"s, "CAVES.BD"s, long300, "a\0b"s}) {
+    for (const std::string& text : {""s, "A"s, "CAVES.BD"s, long300, "a\0b"s}) {
         const std::string bytes = written(text) + "tail";
         ByteReader reader(bytes);
         std::string read = "unchanged";
@@ -45,7 +45,7 @@ TEST(StreamString, MarkerBytesReadAsEmpty) {
 
 TEST(StreamString, DamagedLengthOrShortDataFails) {
     struct Case {
-        const char *what;
+        const char* what;
         std::string bytes;
     };
     const Case cases[] = {
@@ -58,7 +58,7 @@ TEST(StreamString, DamagedLengthOrShortDataFails) {
                                  "abc"s},
         {"above the cap", std::string("\x01\x00\x01\x00", 4) + std::string(70000, 'a')},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         ByteReader reader(c.bytes);
         std::string read = "kept";
         EXPECT_FALSE(ReadStreamString(reader, read)) << c.what;

@@ -25,19 +25,19 @@ protected:
         std::filesystem::remove_all(dir_, ignored);
     }
 
-    const std::filesystem::path &dir() const { return dir_; }
+    const std::filesystem::path& dir() const { return dir_; }
 
-    static std::string readBytes(const std::filesystem::path &path) {
+    static std::string readBytes(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    static void writeBytes(const std::filesystem::path &path, const std::string &bytes) {
+    static void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
         std::ofstream out(path, std::ios::binary);
         out << bytes;
     }
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
-        for (const auto &entry : std::filesystem::directory_iterator(dir_))
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;

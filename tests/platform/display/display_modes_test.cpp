@@ -10,7 +10,7 @@ namespace {
 
 TEST(DisplayModes, RefreshRateFromModeTimings) {
     struct Case {
-        const char *mode;
+        const char* mode;
         uint64_t dotClock;
         uint32_t hTotal;
         uint32_t vTotal;
@@ -29,7 +29,7 @@ TEST(DisplayModes, RefreshRateFromModeTimings) {
         {"no timings (Xvfb)", 0, 0, 0, false, false, 0},
         {"zero vertical total", 25175000, 800, 0, false, false, 0},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(RefreshRateFromTimings(c.dotClock, c.hTotal, c.vTotal, c.interlaced, c.doubleScan), c.hz)
             << c.mode;
 }
@@ -59,7 +59,7 @@ TEST(XrandrDisplayModes, ListsTheModesOfTheRunningServer) {
     XrandrDisplayModeProvider provider;
     const std::vector<DisplayMode> modes = provider.displayModes();
     ASSERT_FALSE(modes.empty());
-    for (const DisplayMode &mode : modes) {
+    for (const DisplayMode& mode : modes) {
         EXPECT_GT(mode.width, 0);
         EXPECT_GT(mode.height, 0);
         EXPECT_EQ(mode.bitsPerPixel, 32);

@@ -9,7 +9,7 @@
 namespace qx7k {
 namespace {
 
-void send(QObject *target, QEvent::Type type, int key, quint32 xKeycode,
+void send(QObject* target, QEvent::Type type, int key, quint32 xKeycode,
           Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false) {
     QKeyEvent event(type, key, modifiers, xKeycode, 0, 0, QString(), autoRepeat);
     QCoreApplication::sendEvent(target, &event);
@@ -62,7 +62,7 @@ TEST_F(KeyEventFilterTest, WithoutANativeCodeTheQtKeyDecides) {
         {Qt::Key_Pause, Qt::NoModifier, 197},     {Qt::Key_PageDown, Qt::NoModifier, 209},
         {Qt::Key_unknown, Qt::NoModifier, 0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
         EXPECT_EQ(DikFromKeyEvent(event), c.dik) << c.key;
     }
@@ -84,7 +84,7 @@ TEST_F(KeyEventFilterTest, LeavingTheApplicationReleasesKeys) {
 } // namespace
 } // namespace qx7k
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

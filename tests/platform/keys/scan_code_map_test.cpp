@@ -9,7 +9,7 @@ namespace {
 
 TEST(ScanCodeMap, XKeycodesToDirectInputCodes) {
     struct Case {
-        const char *key;
+        const char* key;
         uint32_t xKeycode;
         int dik;
     };
@@ -43,7 +43,7 @@ TEST(ScanCodeMap, XKeycodesToDirectInputCodes) {
         {"Super_L", 133, 219},   {"Super_R", 134, 220},
         {"Menu", 135, 221},      {"XF86AudioMute", 121, 160},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(DikFromXKeycode(c.xKeycode), c.dik) << c.key;
 }
 
@@ -69,7 +69,7 @@ TEST(ScanCodeMap, EveryMappedKeyHasAName) {
 TEST(KeyNames, NamesOfKeys) {
     struct Case {
         int dik;
-        const char *name;
+        const char* name;
     };
     const Case cases[] = {
         {1, "Escape"},
@@ -110,7 +110,7 @@ TEST(KeyNames, NamesOfKeys) {
         {-1, ""},
         {256, ""},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(KeyName(c.dik), c.name) << c.dik;
 }
 

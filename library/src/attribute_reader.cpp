@@ -146,6 +146,16 @@ struct LineReader {
         return n;
     }
 
+    // A list of separate fields read like per-level values.
+    template <typename T, std::size_t N> void importFields(const std::array<T*, N>& fields, bool fill) {
+        T values[N];
+        for (std::size_t i = 0; i < N; ++i)
+            values[i] = *fields[i];
+        importLevelValues(values, N, fill);
+        for (std::size_t i = 0; i < N; ++i)
+            *fields[i] = values[i];
+    }
+
     void readFlag(uint8_t& flag) {
         if (ReadboolFromText(value, flag))
             echo += flag ? "[true]" : "[false]";
@@ -210,21 +220,15 @@ struct LineReader {
     }
 
     void readSize() {
-        uint32_t size[6] = {params.width,     params.height,    params.visibleX1,
-                            params.visibleY1, params.visibleX2, params.visibleY2};
-        importLevelValues(size, 6, false);
-        for (int i = 0; i < 2; ++i)
-            if (size[i] > kMapSize) {
-                remark(SPRTS("Size.OutOfRange.%s[%u].Clamped[%u]", i == 0 ? "SizeX" : "SizeY", size[i],
-                             static_cast<unsigned>(kMapSize)));
-                size[i] = static_cast<uint32_t>(kMapSize);
+        importFields(std::array{&params.width, &params.height, &params.visibleX1, &params.visibleY1,
+                                &params.visibleX2, &params.visibleY2},
+                     false);
+        for (uint32_t* size : {&params.width, &params.height})
+            if (*size > kMapSize) {
+                remark(SPRTS("Size.OutOfRange.%s[%u].Clamped[%u]", size == &params.width ? "SizeX" : "SizeY",
+                             *size, static_cast<unsigned>(kMapSize)));
+                *size = static_cast<uint32_t>(kMapSize);
             }
-        params.width = size[0];
-        params.height = size[1];
-        params.visibleX1 = size[2];
-        params.visibleY1 = size[3];
-        params.visibleX2 = size[4];
-        params.visibleY2 = size[5];
         if (!params.visibleX1 && !params.visibleY1 && !params.visibleX2 && !params.visibleY2) {
             params.visibleX2 = params.width - 1;
             params.visibleY2 = params.height - 1;
@@ -339,13 +343,9 @@ bool LineReader::read() {
     case K_InitialFill:
         readInitialFill();
         return true;
-    case K_DiamondValue: {
-        uint32_t values[2] = {p.diamondValue, p.extraDiamondValue};
-        importLevelValues(values, 2, true);
-        p.diamondValue = values[0];
-        p.extraDiamondValue = values[1];
+    case K_DiamondValue:
+        importFields(std::array{&p.diamondValue, &p.extraDiamondValue}, true);
         return true;
-    }
     case K_DiamondsRequired:
         importLevelValues(p.diamondsRequired, kLevels, true);
         return true;
@@ -364,13 +364,9 @@ bool LineReader::read() {
     case K_AmoebaThreshold:
         readAmoebaThreshold();
         return true;
-    case K_AmoebaGrowthProb: {
-        float values[2] = {p.amoebaGrowthSlow, p.amoebaGrowthFast};
-        importLevelValues(values, 2, false);
-        p.amoebaGrowthSlow = values[0];
-        p.amoebaGrowthFast = values[1];
+    case K_AmoebaGrowthProb:
+        importFields(std::array{&p.amoebaGrowthSlow, &p.amoebaGrowthFast}, false);
         return true;
-    }
     case K_Colors:
         readColors();
         return true;
@@ -443,27 +439,19 @@ bool LineReader::read() {
     case K_BonusLife:
         importLevelValues(&p.bonusLife, 1, false);
         return true;
-    case K_ColorsQX7KRand: {
-        float values[3] = {p.sizeVariationDirt, p.sizeVariationBoulder, p.sizeVariationDiamond};
-        importLevelValues(values, 3, false);
-        p.sizeVariationDirt = values[0];
-        p.sizeVariationBoulder = values[1];
-        p.sizeVariationDiamond = values[2];
+    case K_ColorsQX7KRand:
+        importFields(std::array{&p.sizeVariationDirt, &p.sizeVariationBoulder, &p.sizeVariationDiamond},
+                     false);
         return true;
-    }
     case K_HatchingDelay:
         importLevelValues(p.hatchingDelay, kLevels, true);
         return true;
     case K_HatchingTime:
         importLevelValues(p.hatchingTime, kLevels, true);
         return true;
-    case K_PushingBoulderProb: {
-        float values[2] = {p.pushingBoulderProb1, p.pushingBoulderProb2};
-        importLevelValues(values, 2, false);
-        p.pushingBoulderProb1 = values[0];
-        p.pushingBoulderProb2 = values[1];
+    case K_PushingBoulderProb:
+        importFields(std::array{&p.pushingBoulderProb1, &p.pushingBoulderProb2}, false);
         return true;
-    }
     case K_TimeValue:
         importLevelValues(p.timeValue, kLevels, true);
         return true;

@@ -126,12 +126,17 @@ uint8_t ParseSectionTag(std::string_view line, bool& closing) {
     return sectionNumber(rest.substr(0, end));
 }
 
+// Blanks, a sign and digits: false when there are no digits.
+bool signedMagnitude(std::string_view text, bool& negative, uint64_t& magnitude) {
+    std::size_t digits;
+    magnitude = digitsOf(signPart(text, negative), digits);
+    return digits > 0;
+}
+
 Scan scanUnsigned(std::string_view text, uint32_t& value) {
     bool negative;
-    const std::string_view rest = signPart(text, negative);
-    std::size_t digits;
-    const uint64_t magnitude = digitsOf(rest, digits);
-    if (digits == 0) {
+    uint64_t magnitude;
+    if (!signedMagnitude(text, negative, magnitude)) {
         value = 0;
         return Scan::None;
     }
@@ -144,10 +149,8 @@ Scan scanUnsigned(std::string_view text, uint32_t& value) {
 
 Scan scanSigned(std::string_view text, int32_t& value) {
     bool negative;
-    const std::string_view rest = signPart(text, negative);
-    std::size_t digits;
-    const uint64_t magnitude = digitsOf(rest, digits);
-    if (digits == 0) {
+    uint64_t magnitude;
+    if (!signedMagnitude(text, negative, magnitude)) {
         value = 0;
         return Scan::None;
     }

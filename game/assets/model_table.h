@@ -39,10 +39,12 @@ inline constexpr std::string_view kWingGroupA = "Model::Line02_Material::01 - De
 inline constexpr std::string_view kFlyerBodyGroup = "Model::Spindle01_Material::01 - Default  ( Standard )";
 inline constexpr std::string_view kWingGroupB = "Model::Line01_Material::01 - Default  ( Standard )";
 inline constexpr std::string_view kHeadGroup = "Model::glowa_Material::02 - Default  ( Standard )";
-inline constexpr std::string_view kHeadOpenEyesGroup = "Model::glowaoczy_Material::02 - Default  ( Standard )";
+inline constexpr std::string_view kHeadOpenEyesGroup =
+    "Model::glowaoczy_Material::02 - Default  ( Standard )";
 inline constexpr std::string_view kBodyGroup = "Model::tulow_Material::02 - Default  ( Standard )";
 inline constexpr std::string_view kArmsGroup = "Model::rece_Material::02 - Default  ( Standard )";
-inline constexpr std::string_view kArmsOnHipsGroup = "Model::recepodparte_Material::02 - Default  ( Standard )";
+inline constexpr std::string_view kArmsOnHipsGroup =
+    "Model::recepodparte_Material::02 - Default  ( Standard )";
 inline constexpr std::string_view kStrideLegGroup = "Model::nogi01_Material::02 - Default  ( Standard )";
 inline constexpr std::string_view kStandingLegGroup = "Model::nogi_Material::02 - Default  ( Standard )";
 
@@ -59,6 +61,6 @@ struct ModelTable {
 
 // Reads every model from dataDir (normally "Data"), each read advancing the gauge;
 // an unreadable model is fatal.
-void LoadModelTable(ModelTable &table, const std::string &dataDir, AssetHost &host);
+void LoadModelTable(ModelTable& table, const std::string& dataDir, AssetHost& host);
 
 } // namespace qx7k

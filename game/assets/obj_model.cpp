@@ -47,16 +47,16 @@ std::string_view trimBlanks(std::string_view s) {
 
 // A decimal number written with '.' or ',' as its separator; never through the
 // process locale.
-bool parseNumber(std::string_view token, double &value, char &separator) {
+bool parseNumber(std::string_view token, double& value, char& separator) {
     std::string text(token);
     separator = '.';
-    for (char &c : text)
+    for (char& c : text)
         if (c == ',') {
             c = '.';
             separator = ',';
         }
-    const char *first = text.data();
-    const char *last = text.data() + text.size();
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
     if (first != last && *first == '+')
         ++first;
     const auto [end, error] = std::from_chars(first, last, value);
@@ -65,8 +65,8 @@ bool parseNumber(std::string_view token, double &value, char &separator) {
 
 // A whole number minus one, or -1 when the part is not a whole number.
 int32_t indexFromPart(std::string_view part) {
-    const char *first = part.data();
-    const char *last = part.data() + part.size();
+    const char* first = part.data();
+    const char* last = part.data() + part.size();
     if (first != last && *first == '+')
         ++first;
     int64_t value = 0;
@@ -79,7 +79,7 @@ int32_t indexFromPart(std::string_view part) {
     return static_cast<int32_t>(index);
 }
 
-void readCorner(std::string_view corner, ObjFace &face, int k) {
+void readCorner(std::string_view corner, ObjFace& face, int k) {
     std::array<std::string_view, 3> parts{};
     int slashes = 0;
     std::size_t start = 0;
@@ -99,8 +99,8 @@ void readCorner(std::string_view corner, ObjFace &face, int k) {
         face.normal[k] = indexFromPart(parts[2]);
 }
 
-bool readNumbers(const std::vector<std::string_view> &tokens, int count, ObjVec3 &out, double scale,
-                 char &separator) {
+bool readNumbers(const std::vector<std::string_view>& tokens, int count, ObjVec3& out, double scale,
+                 char& separator) {
     if (tokens.size() < static_cast<std::size_t>(count) + 1)
         return false;
     out = {0, 0, 0};
@@ -115,7 +115,7 @@ bool readNumbers(const std::vector<std::string_view> &tokens, int count, ObjVec3
 
 } // namespace
 
-bool ParseOBJ(std::string_view text, double scale, TOBJModel &model, int *badLine) {
+bool ParseOBJ(std::string_view text, double scale, TOBJModel& model, int* badLine) {
     model = {};
     model.groups.push_back({"Unnamed group", {}, 0});
     bool renamed = false;
@@ -170,7 +170,7 @@ bool ParseOBJ(std::string_view text, double scale, TOBJModel &model, int *badLin
     return true;
 }
 
-void TOBJModel::LoadFromFile(const std::string &path, double scale, AssetHost &host) {
+void TOBJModel::LoadFromFile(const std::string& path, double scale, AssetHost& host) {
     std::ifstream in(path, std::ios::binary);
     std::string text;
     if (in)
@@ -184,12 +184,12 @@ void TOBJModel::LoadFromFile(const std::string &path, double scale, AssetHost &h
 
 std::size_t TOBJModel::triangleCount() const {
     std::size_t n = 0;
-    for (const TOBJGroup &g : groups)
+    for (const TOBJGroup& g : groups)
         n += g.faces.size();
     return n;
 }
 
-int FindModelGroup(std::string_view name, const TOBJModel &model) {
+int FindModelGroup(std::string_view name, const TOBJModel& model) {
     for (std::size_t i = 0; i < model.groups.size(); ++i)
         if (equalsIgnoreAsciiCase(model.groups[i].name, name))
             return static_cast<int>(i);

@@ -19,7 +19,7 @@ struct ObjFace {
     std::array<int32_t, 3> texcoord{-1, -1, -1};
     std::array<int32_t, 3> normal{-1, -1, -1};
     std::array<int32_t, 3> vertex{-1, -1, -1};
-    friend bool operator==(const ObjFace &, const ObjFace &) = default;
+    friend bool operator==(const ObjFace&, const ObjFace&) = default;
 };
 
 struct TOBJGroup {
@@ -43,16 +43,16 @@ public:
     // Reads the file (vertices multiplied by scale) and advances the gauge. A file
     // that cannot be read or holds a malformed number is fatal:
     // "Nie wczytano obiektu! " + path.
-    void LoadFromFile(const std::string &path, double scale, AssetHost &host);
+    void LoadFromFile(const std::string& path, double scale, AssetHost& host);
 
     std::size_t triangleCount() const;
 };
 
 // Parses OBJ text into a new model. Returns false, with the line number, on a
 // vertex, normal or texture-coordinate line whose numbers are missing or malformed.
-bool ParseOBJ(std::string_view text, double scale, TOBJModel &model, int *badLine = nullptr);
+bool ParseOBJ(std::string_view text, double scale, TOBJModel& model, int* badLine = nullptr);
 
 // Index of the first group whose name equals `name` ignoring ASCII case, or -1.
-int FindModelGroup(std::string_view name, const TOBJModel &model);
+int FindModelGroup(std::string_view name, const TOBJModel& model);
 
 } // namespace qx7k

@@ -48,7 +48,7 @@ inline constexpr std::array<TextureSlotFile, kFileTextureCount> kTextureSlotFile
 
 struct Rgb {
     uint8_t r = 0, g = 0, b = 0;
-    friend bool operator==(const Rgb &, const Rgb &) = default;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
 // Sprite-sheet pixels painted in reference colour k take the cave's colour k + 1.
@@ -63,7 +63,7 @@ inline constexpr std::array<Rgb, 5> kReferenceColours{{
 // caveColours[k] is the cave's colour k + 1 (colour 0 is the background). The
 // references are tried in order on the pixel's current value, so a pixel
 // replaced by an earlier reference can still match a later one. Alpha is kept.
-void RecolourSpriteSheet(TTextureImage &image, const std::array<Rgb, 5> &caveColours);
+void RecolourSpriteSheet(TTextureImage& image, const std::array<Rgb, 5>& caveColours);
 
 // Smallest power of two that is at least n, never below 2.
 int NextPowerOfTwo(int n);
@@ -87,6 +87,6 @@ struct ThumbnailImage {
     double extentV = 0;
 };
 // bgr: rows top first, 3 bytes per pixel, `stride` bytes per row.
-ThumbnailImage MakeThumbnailImage(const uint8_t *bgr, int width, int height, int stride);
+ThumbnailImage MakeThumbnailImage(const uint8_t* bgr, int width, int height, int stride);
 
 } // namespace qx7k

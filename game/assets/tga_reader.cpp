@@ -12,7 +12,7 @@ constexpr std::size_t kHeaderSize = 18;
 constexpr uint8_t kDescriptorRightToLeft = 0x10;
 constexpr uint8_t kDescriptorTopToBottom = 0x20;
 
-bool fail(TgaFailure &failure, TTextureImage &image, std::string text, std::string caption = "ERROR") {
+bool fail(TgaFailure& failure, TTextureImage& image, std::string text, std::string caption = "ERROR") {
     failure = {std::move(text), std::move(caption)};
     image = {};
     return false;
@@ -23,7 +23,7 @@ uint16_t le16(std::span<const uint8_t> bytes, std::size_t at) {
 }
 
 // File pixel B, G, R(, A) to R, G, B(, A).
-void storePixel(uint8_t *to, const uint8_t *from, int b) {
+void storePixel(uint8_t* to, const uint8_t* from, int b) {
     to[0] = from[2];
     to[1] = from[1];
     to[2] = from[0];
@@ -31,7 +31,7 @@ void storePixel(uint8_t *to, const uint8_t *from, int b) {
         to[3] = from[3];
 }
 
-void orient(TTextureImage &image, uint8_t descriptor) {
+void orient(TTextureImage& image, uint8_t descriptor) {
     const std::size_t b = static_cast<std::size_t>(image.bytesPerPixel());
     const std::size_t w = static_cast<std::size_t>(image.width);
     const std::size_t h = static_cast<std::size_t>(image.height);
@@ -46,18 +46,20 @@ void orient(TTextureImage &image, uint8_t descriptor) {
             for (std::size_t x = 0; x < w / 2; ++x)
                 std::swap_ranges(image.pixels.begin() + static_cast<std::ptrdiff_t>(y * row + x * b),
                                  image.pixels.begin() + static_cast<std::ptrdiff_t>(y * row + (x + 1) * b),
-                                 image.pixels.begin() + static_cast<std::ptrdiff_t>(y * row + (w - 1 - x) * b));
+                                 image.pixels.begin() +
+                                     static_cast<std::ptrdiff_t>(y * row + (w - 1 - x) * b));
 }
 
 } // namespace
 
-bool ReadTGA(std::span<const uint8_t> file, TTextureImage &image, TgaFailure &failure) {
+bool ReadTGA(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& failure) {
     image = {};
     if (file.size() < 12)
         return fail(failure, image, "Could not read file header");
     const uint8_t type = file[2];
     if (type != 2 && type != 10)
-        return fail(failure, image, "TGA file be type 2 or type 10\r\nJest=" + std::to_string(type), "Invalid Image");
+        return fail(failure, image, "TGA file be type 2 or type 10\r\nJest=" + std::to_string(type),
+                    "Invalid Image");
     if (file.size() < kHeaderSize)
         return fail(failure, image, "Could not read info header");
 
@@ -84,7 +86,8 @@ bool ReadTGA(std::span<const uint8_t> file, TTextureImage &image, TgaFailure &fa
     const uint64_t pixelCount = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     const uint64_t imageBytes = pixelCount * static_cast<uint64_t>(b);
     // Even all-run packets need one header and one value per 128 pixels.
-    const uint64_t leastData = type == 2 ? imageBytes : (pixelCount + 127) / 128 * static_cast<uint64_t>(1 + b);
+    const uint64_t leastData =
+        type == 2 ? imageBytes : (pixelCount + 127) / 128 * static_cast<uint64_t>(1 + b);
     if (data.size() < leastData)
         return fail(failure, image, "Could not read image data");
 
@@ -93,7 +96,7 @@ bool ReadTGA(std::span<const uint8_t> file, TTextureImage &image, TgaFailure &fa
     image.height = height;
     image.format = bpp == 24 ? kGlRgb : kGlRgba;
     image.pixels.resize(static_cast<std::size_t>(imageBytes));
-    uint8_t *out = image.pixels.data();
+    uint8_t* out = image.pixels.data();
 
     if (type == 2) {
         for (uint64_t i = 0; i < pixelCount; ++i)
@@ -130,7 +133,7 @@ bool ReadTGA(std::span<const uint8_t> file, TTextureImage &image, TgaFailure &fa
     return true;
 }
 
-bool LoadTGA(TTextureImage &image, const std::string &path, AssetHost &host) {
+bool LoadTGA(TTextureImage& image, const std::string& path, AssetHost& host) {
     image = {};
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -44,7 +44,7 @@ void texturedQuad(double h, double u0, double v0, double u1, double v1) {
 
 void lineStrip(std::initializer_list<std::array<double, 2>> points, double z, GLenum mode = GL_LINE_STRIP) {
     glBegin(mode);
-    for (const auto &p : points)
+    for (const auto& p : points)
         glVertex3d(p[0], p[1], z);
     glEnd();
 }
@@ -61,27 +61,30 @@ void markerMaterial() {
 
 constexpr double kMarkerZ = 0.51;
 
-void drawGroups(const TextureSlots &slots, const TModelEntry &entry, std::initializer_list<std::string_view> names) {
+void drawGroups(const TextureSlots& slots, const TModelEntry& entry,
+                std::initializer_list<std::string_view> names) {
     for (std::string_view name : names)
         DrawModelGroup(slots, entry, FindModelGroup(name, entry.model));
 }
 
 } // namespace
 
-void BuildSpriteQuad(const TextureSlots &slots, int i, double h) {
+void BuildSpriteQuad(const TextureSlots& slots, int i, double h) {
     const SheetCell cell = SheetCellTexCoords(i);
     slots.BindTextureSlot(kSpriteSheetSlot);
     texturedQuad(h, cell.u0, cell.v0, cell.u1, cell.v1);
 }
 
-void BuildVignetteQuad(const TextureSlots &slots, double h) {
+void BuildVignetteQuad(const TextureSlots& slots, double h) {
     slots.BindTextureSlot(kVignetteSlot);
     texturedQuad(h, 0, 0, 1, 1);
 }
 
-void BuildDisplayLists(DisplayLists &lists, const TextureSlots &slots, const ModelTable &models) {
-    auto &e = lists.entries;
-    auto model = [&](int entry) -> const TModelEntry & { return models.entries[static_cast<std::size_t>(entry)]; };
+void BuildDisplayLists(DisplayLists& lists, const TextureSlots& slots, const ModelTable& models) {
+    auto& e = lists.entries;
+    auto model = [&](int entry) -> const TModelEntry& {
+        return models.entries[static_cast<std::size_t>(entry)];
+    };
 
     slots.BindTextureSlot(kSpriteSheetSlot);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -92,7 +95,9 @@ void BuildDisplayLists(DisplayLists &lists, const TextureSlots &slots, const Mod
     e[kListTitleSprite] = static_cast<int32_t>(compileList([&] { BuildSpriteQuad(slots, 53, 0.5); }));
     e[kListVignette] = static_cast<int32_t>(compileList([&] { BuildVignetteQuad(slots, 0.5); }));
 
-    auto put = [&](int entry, GLuint list) { e[static_cast<std::size_t>(entry)] = static_cast<int32_t>(list); };
+    auto put = [&](int entry, GLuint list) {
+        e[static_cast<std::size_t>(entry)] = static_cast<int32_t>(list);
+    };
     put(kListWall, compilePushedList([&] { DrawModel(slots, model(0)); }));
     put(kListSteelWall, compilePushedList([&] { DrawModel(slots, model(kSteelModel)); }));
     put(kListCoverTile, compilePushedList([&] {
@@ -112,8 +117,8 @@ void BuildDisplayLists(DisplayLists &lists, const TextureSlots &slots, const Mod
 
     const int flyers[2][4] = {{8, kListButterflyWingA, kListButterflyBody, kListButterflyWingB},
                               {10, kListStoneflyWingA, kListStoneflyBody, kListStoneflyWingB}};
-    for (const auto &flyer : flyers) {
-        const TModelEntry &m = model(flyer[0]);
+    for (const auto& flyer : flyers) {
+        const TModelEntry& m = model(flyer[0]);
         put(flyer[1], compilePushedList([&] { drawGroups(slots, m, {kWingGroupA}); }));
         put(flyer[2], compilePushedList([&] { drawGroups(slots, m, {kFlyerBodyGroup}); }));
         put(flyer[3], compilePushedList([&] { drawGroups(slots, m, {kWingGroupB}); }));
@@ -134,10 +139,11 @@ void BuildDisplayLists(DisplayLists &lists, const TextureSlots &slots, const Mod
             glEnd();
         }));
 
-    const TModelEntry &player = model(9);
+    const TModelEntry& player = model(9);
     put(kListPlayerBody, compilePushedList([&] { drawGroups(slots, player, {kHeadGroup, kBodyGroup}); }));
-    put(kListPlayerBodyOpenEyes,
-        compilePushedList([&] { drawGroups(slots, player, {kHeadOpenEyesGroup, kBodyGroup}); }));
+    put(kListPlayerBodyOpenEyes, compilePushedList([&] {
+            drawGroups(slots, player, {kHeadOpenEyesGroup, kBodyGroup});
+        }));
     put(kListArms, compilePushedList([&] { drawGroups(slots, player, {kArmsGroup}); }));
     put(kListArmsOnHips, compilePushedList([&] { drawGroups(slots, player, {kArmsOnHipsGroup}); }));
     put(kListStrideLeg, compilePushedList([&] { drawGroups(slots, player, {kStrideLegGroup}); }));

@@ -60,11 +60,11 @@ struct DisplayLists {
 
 // A quad in the z = 0 plane, corners (-h, -h) to (h, h), textured with cell i
 // of the sprite sheet.
-void BuildSpriteQuad(const TextureSlots &slots, int i, double h);
+void BuildSpriteQuad(const TextureSlots& slots, int i, double h);
 // The same with the whole vignette texture (slot 14).
-void BuildVignetteQuad(const TextureSlots &slots, double h);
+void BuildVignetteQuad(const TextureSlots& slots, double h);
 
 // Builds every list; the models come from the model table in entry order.
-void BuildDisplayLists(DisplayLists &lists, const TextureSlots &slots, const ModelTable &models);
+void BuildDisplayLists(DisplayLists& lists, const TextureSlots& slots, const ModelTable& models);
 
 } // namespace qx7k

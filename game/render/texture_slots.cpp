@@ -4,7 +4,7 @@
 
 namespace qx7k {
 
-bool UploadTextureImage(GLuint name, const TTextureImage &image, int mode) {
+bool UploadTextureImage(GLuint name, const TTextureImage& image, int mode) {
     glBindTexture(GL_TEXTURE_2D, name);
     // Rows of 24-bit images are not padded to four bytes.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -22,7 +22,7 @@ bool UploadTextureImage(GLuint name, const TTextureImage &image, int mode) {
 
 void TextureSlots::GenerateNames() { glGenTextures(kTextureSlotCount, names_.data()); }
 
-void TextureSlots::LoadTextureSlot(int slot, std::string_view file, int mode, AssetHost &host) {
+void TextureSlots::LoadTextureSlot(int slot, std::string_view file, int mode, AssetHost& host) {
     TTextureImage image;
     if (!LoadTGA(image, dataDir_ + "/" + std::string(file), host))
         endAfterAssetError(host);
@@ -32,13 +32,14 @@ void TextureSlots::LoadTextureSlot(int slot, std::string_view file, int mode, As
         host.showMessage("Mipmap can't be created", "ERROR");
 }
 
-void TextureSlots::LoadFileTextures(AssetHost &host) {
+void TextureSlots::LoadFileTextures(AssetHost& host) {
     for (std::size_t slot = 0; slot < kTextureSlotFiles.size(); ++slot)
-        LoadTextureSlot(static_cast<int>(slot), kTextureSlotFiles[slot].file, kTextureSlotFiles[slot].mode, host);
+        LoadTextureSlot(static_cast<int>(slot), kTextureSlotFiles[slot].file, kTextureSlotFiles[slot].mode,
+                        host);
 }
 
 void TextureSlots::LoadRecolouredTexture(int slot, std::string_view file, int mode,
-                                         const std::array<Rgb, 5> &caveColours, AssetHost &host) {
+                                         const std::array<Rgb, 5>& caveColours, AssetHost& host) {
     TTextureImage image;
     if (!LoadTGA(image, dataDir_ + "/" + std::string(file), host))
         fatalAssetError(host, "Nie wczytano textury", "ERROR");
@@ -47,7 +48,7 @@ void TextureSlots::LoadRecolouredTexture(int slot, std::string_view file, int mo
         host.showMessage("Nie utworzono mipmap", "ERROR");
 }
 
-void TextureSlots::MakeThumbnailTexture(const ThumbnailImage &thumbnail, AssetHost &host) {
+void TextureSlots::MakeThumbnailTexture(const ThumbnailImage& thumbnail, AssetHost& host) {
     TTextureImage image;
     image.bpp = 24;
     image.width = thumbnail.textureWidth;

@@ -16,7 +16,7 @@ class AssetHost;
 // Uploads into the texture `name`: wrap REPEAT, magnification LINEAR,
 // minification LINEAR_MIPMAP_LINEAR (mode 0) or LINEAR (mode 1), level 0 and
 // then the mipmaps. Returns false when the mipmaps could not be built.
-bool UploadTextureImage(GLuint name, const TTextureImage &image, int mode);
+bool UploadTextureImage(GLuint name, const TTextureImage& image, int mode);
 
 class TextureSlots {
 public:
@@ -25,20 +25,20 @@ public:
     // Reserves the 18 texture names.
     void GenerateNames();
     GLuint name(int slot) const { return names_.at(static_cast<std::size_t>(slot)); }
-    const std::string &dataDir() const { return dataDir_; }
+    const std::string& dataDir() const { return dataDir_; }
 
     // Reads dataDir/file into the slot. A reader failure is fatal; success
     // advances the gauge unless the mipmaps fail ("Mipmap can't be created").
-    void LoadTextureSlot(int slot, std::string_view file, int mode, AssetHost &host);
+    void LoadTextureSlot(int slot, std::string_view file, int mode, AssetHost& host);
     // Slots 0..16 in order.
-    void LoadFileTextures(AssetHost &host);
+    void LoadFileTextures(AssetHost& host);
     // Reads the file again, puts in the cave colours (caveColours[k] is cave
     // colour k + 1) and uploads it under the slot's existing name, so display
     // lists that bound that name pick it up. A read failure is fatal.
-    void LoadRecolouredTexture(int slot, std::string_view file, int mode, const std::array<Rgb, 5> &caveColours,
-                               AssetHost &host);
+    void LoadRecolouredTexture(int slot, std::string_view file, int mode,
+                               const std::array<Rgb, 5>& caveColours, AssetHost& host);
     // Uploads the miniature into slot 17.
-    void MakeThumbnailTexture(const ThumbnailImage &thumbnail, AssetHost &host);
+    void MakeThumbnailTexture(const ThumbnailImage& thumbnail, AssetHost& host);
 
     // Binds the slot's texture and enables 2D texturing.
     void BindTextureSlot(int slot) const;

@@ -15,10 +15,10 @@ std::string SampleFileName(int slot) {
     return std::string(slot < kSamplesPerSet ? name : name.substr(1));
 }
 
-GameSound::GameSound(SoundLayer &layer, AssetHost &host, std::function<int(int)> random, std::string dataDir)
+GameSound::GameSound(SoundLayer& layer, AssetHost& host, std::function<int(int)> random, std::string dataDir)
     : layer_(layer), host_(host), random_(std::move(random)), dataDir_(std::move(dataDir)) {}
 
-void GameSound::fmodstart(int output, const SoundVolumes &volumes) {
+void GameSound::fmodstart(int output, const SoundVolumes& volumes) {
     const int layerOutput = output == 1 ? SoundLayer::kDeviceOutput : SoundLayer::kNoOutput;
     if (!layer_.init(layerOutput, kMixRate, kChannels)) {
         const std::string text = "Error while inititalizing soundcard!\r\n" + layer_.errorText();
@@ -26,7 +26,7 @@ void GameSound::fmodstart(int output, const SoundVolumes &volumes) {
         fatalAssetError(host_, text, "Error!");
     }
     for (int slot = 0; slot < kSampleSlotCount; ++slot) {
-        const SampleSpec &spec = kSampleTable[static_cast<std::size_t>(slot % kSamplesPerSet)];
+        const SampleSpec& spec = kSampleTable[static_cast<std::size_t>(slot % kSamplesPerSet)];
         wczytaj_dzwiek(SampleFileName(slot), slot, kSampleMaxDistance, spec.minDistance, spec.positional,
                        spec.looping);
     }
@@ -47,19 +47,20 @@ void GameSound::wczytaj_dzwiek(std::string_view name, int slot, float maxDistanc
                         "Error!");
     layer_.sampleSetMinMaxDistance(sample, minDistance, maxDistance);
     layer_.sampleSetLoop(sample, looping);
-    SampleSlot &s = slots_[static_cast<std::size_t>(slot)];
+    SampleSlot& s = slots_[static_cast<std::size_t>(slot)];
     s.sample = sample;
     s.started = 0;
     s.looping = looping ? 1 : 0;
     host_.advanceGauge();
 }
 
-void GameSound::graj_dzwiek(int slot, bool newSet, bool positional, double x, double y, double z, int frequency) {
+void GameSound::graj_dzwiek(int slot, bool newSet, bool positional, double x, double y, double z,
+                            int frequency) {
     if (newSet)
         slot += kSamplesPerSet;
     if (slot < 0 || static_cast<std::size_t>(slot) >= slots_.size())
         return;
-    SampleSlot &s = slots_[static_cast<std::size_t>(slot)];
+    SampleSlot& s = slots_[static_cast<std::size_t>(slot)];
     s.position = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
     if (s.started)
         return;
@@ -78,7 +79,7 @@ void GameSound::stop_dzwiek(int slot, bool newSet) {
         slot += kSamplesPerSet;
     if (slot < 0 || static_cast<std::size_t>(slot) >= slots_.size())
         return;
-    SampleSlot &s = slots_[static_cast<std::size_t>(slot)];
+    SampleSlot& s = slots_[static_cast<std::size_t>(slot)];
     layer_.stopSound(s.channel);
     s.started = 0;
 }
@@ -90,7 +91,7 @@ void GameSound::openStream(std::string_view name, bool paused) {
     streamChannel_ = stream_ != 0 ? layer_.streamPlay(stream_, paused) : -1;
 }
 
-void GameSound::muzyke_wlacz(int kind, const SoundVolumes &volumes) {
+void GameSound::muzyke_wlacz(int kind, const SoundVolumes& volumes) {
     const bool background = kind == kStreamBackground;
     openStream(background ? "tlo" : "muzyka", true);
     if (background && stream_ != 0) {

@@ -18,7 +18,7 @@ void toOpenAl(SoundVector v, ALfloat out[3]) {
     out[2] = -v.z;
 }
 
-std::vector<int16_t> downmixToMono(const PcmSound &pcm) {
+std::vector<int16_t> downmixToMono(const PcmSound& pcm) {
     std::vector<int16_t> mono(static_cast<std::size_t>(pcm.frames()));
     const auto channels = static_cast<std::size_t>(pcm.channels);
     for (std::size_t f = 0; f < mono.size(); ++f) {
@@ -56,7 +56,7 @@ bool OpenAlSoundLayer::init(int output, int mixRate, int maxChannels) {
     }
     channels_.assign(static_cast<std::size_t>(channelCount), Channel{});
     if (hasDevice()) {
-        for (Channel &c : channels_) {
+        for (Channel& c : channels_) {
             alGenSources(1, &c.source);
             if (alGetError() != AL_NO_ERROR) {
                 error_ = "The sound device has too few voices.";
@@ -75,12 +75,12 @@ void OpenAlSoundLayer::close() {
         streams_.pop_back();
     }
     if (hasDevice()) {
-        for (Channel &c : channels_) {
+        for (Channel& c : channels_) {
             alSourceStop(c.source);
             alSourcei(c.source, AL_BUFFER, 0);
             alDeleteSources(1, &c.source);
         }
-        for (Sample &s : samples_)
+        for (Sample& s : samples_)
             if (s.buffer)
                 alDeleteBuffers(1, &s.buffer);
     }
@@ -98,39 +98,39 @@ void OpenAlSoundLayer::close() {
     masterVolume_ = 255;
 }
 
-OpenAlSoundLayer::Channel *OpenAlSoundLayer::channelFor(int handle) {
-    return const_cast<Channel *>(static_cast<const OpenAlSoundLayer *>(this)->channelFor(handle));
+OpenAlSoundLayer::Channel* OpenAlSoundLayer::channelFor(int handle) {
+    return const_cast<Channel*>(static_cast<const OpenAlSoundLayer*>(this)->channelFor(handle));
 }
 
-const OpenAlSoundLayer::Channel *OpenAlSoundLayer::channelFor(int handle) const {
+const OpenAlSoundLayer::Channel* OpenAlSoundLayer::channelFor(int handle) const {
     if (handle < 0)
         return nullptr;
     const auto index = static_cast<std::size_t>(handle & kChannelIndexMask);
     if (index >= channels_.size())
         return nullptr;
-    const Channel &c = channels_[index];
+    const Channel& c = channels_[index];
     if (c.owner == Owner::None || c.generation != handle >> kChannelIndexBits)
         return nullptr;
     return &c;
 }
 
-OpenAlSoundLayer::Sample *OpenAlSoundLayer::sampleFor(int handle) {
+OpenAlSoundLayer::Sample* OpenAlSoundLayer::sampleFor(int handle) {
     if (handle < 1 || handle > static_cast<int>(samples_.size()))
         return nullptr;
     return &samples_[static_cast<std::size_t>(handle - 1)];
 }
 
-OpenAlSoundLayer::Stream *OpenAlSoundLayer::streamFor(int handle) {
-    return const_cast<Stream *>(static_cast<const OpenAlSoundLayer *>(this)->streamFor(handle));
+OpenAlSoundLayer::Stream* OpenAlSoundLayer::streamFor(int handle) {
+    return const_cast<Stream*>(static_cast<const OpenAlSoundLayer*>(this)->streamFor(handle));
 }
 
-const OpenAlSoundLayer::Stream *OpenAlSoundLayer::streamFor(int handle) const {
+const OpenAlSoundLayer::Stream* OpenAlSoundLayer::streamFor(int handle) const {
     if (handle < 1 || handle > static_cast<int>(streams_.size()))
         return nullptr;
     return streams_[static_cast<std::size_t>(handle - 1)].get();
 }
 
-bool OpenAlSoundLayer::finished(const Channel &c) const {
+bool OpenAlSoundLayer::finished(const Channel& c) const {
     if (c.owner != Owner::Sample || !c.started || c.paused)
         return false;
     if (!hasDevice())
@@ -142,7 +142,7 @@ bool OpenAlSoundLayer::finished(const Channel &c) const {
 
 int OpenAlSoundLayer::claimChannel(Owner owner, int item) {
     for (std::size_t i = 0; i < channels_.size(); ++i) {
-        Channel &c = channels_[i];
+        Channel& c = channels_[i];
         if (c.owner != Owner::None && !finished(c))
             continue;
         if (c.owner != Owner::None)
@@ -158,7 +158,7 @@ int OpenAlSoundLayer::claimChannel(Owner owner, int item) {
     return -1;
 }
 
-void OpenAlSoundLayer::releaseChannel(Channel &c) {
+void OpenAlSoundLayer::releaseChannel(Channel& c) {
     if (hasDevice()) {
         alSourceStop(c.source);
         alSourcei(c.source, AL_BUFFER, 0);
@@ -170,7 +170,7 @@ void OpenAlSoundLayer::releaseChannel(Channel &c) {
     c.generation = c.generation % (1 << 20) + 1;
 }
 
-void OpenAlSoundLayer::applyGain(Channel &c) {
+void OpenAlSoundLayer::applyGain(Channel& c) {
     if (!hasDevice())
         return;
     const float volume = static_cast<float>(c.volume) / 255.0f;
@@ -178,7 +178,7 @@ void OpenAlSoundLayer::applyGain(Channel &c) {
     alSourcef(c.source, AL_GAIN, volume * master);
 }
 
-int OpenAlSoundLayer::sampleLoad(const std::string &path, bool positional) {
+int OpenAlSoundLayer::sampleLoad(const std::string& path, bool positional) {
     if (!initialised_) {
         error_ = "The sound system is not started.";
         return 0;
@@ -209,25 +209,25 @@ int OpenAlSoundLayer::sampleLoad(const std::string &path, bool positional) {
 }
 
 void OpenAlSoundLayer::sampleSetMinMaxDistance(int sample, float minDistance, float maxDistance) {
-    if (Sample *s = sampleFor(sample)) {
+    if (Sample* s = sampleFor(sample)) {
         s->minDistance = minDistance > 0 ? minDistance : 1;
         s->maxDistance = std::max(maxDistance, s->minDistance);
     }
 }
 
 void OpenAlSoundLayer::sampleSetLoop(int sample, bool loop) {
-    if (Sample *s = sampleFor(sample))
+    if (Sample* s = sampleFor(sample))
         s->loop = loop;
 }
 
 int OpenAlSoundLayer::playSound(int sample, bool paused) {
-    Sample *s = sampleFor(sample);
+    Sample* s = sampleFor(sample);
     if (!s)
         return -1;
     const int handle = claimChannel(Owner::Sample, sample);
     if (handle < 0)
         return -1;
-    Channel &c = *channelFor(handle);
+    Channel& c = *channelFor(handle);
     if (hasDevice()) {
         const ALuint src = c.source;
         alSourcei(src, AL_BUFFER, static_cast<ALint>(s->buffer));
@@ -247,7 +247,7 @@ int OpenAlSoundLayer::playSound(int sample, bool paused) {
 }
 
 void OpenAlSoundLayer::set3DAttributes(int channel, SoundVector position) {
-    Channel *c = channelFor(channel);
+    Channel* c = channelFor(channel);
     if (!c || !hasDevice())
         return;
     ALfloat p[3];
@@ -256,24 +256,24 @@ void OpenAlSoundLayer::set3DAttributes(int channel, SoundVector position) {
 }
 
 void OpenAlSoundLayer::setFrequency(int channel, int frequency) {
-    Channel *c = channelFor(channel);
+    Channel* c = channelFor(channel);
     if (!c || !hasDevice() || frequency <= 0)
         return;
     int rate = 0;
     if (c->owner == Owner::Sample)
         rate = samples_[static_cast<std::size_t>(c->item - 1)].pcm.rate;
-    else if (const Stream *s = streamFor(c->item))
+    else if (const Stream* s = streamFor(c->item))
         rate = s->pcm.rate();
     if (rate > 0)
         alSourcef(c->source, AL_PITCH, std::clamp(static_cast<float>(frequency) / rate, 0.01f, 100.0f));
 }
 
 void OpenAlSoundLayer::setPaused(int channel, bool paused) {
-    Channel *c = channelFor(channel);
+    Channel* c = channelFor(channel);
     if (!c)
         return;
     if (c->owner == Owner::Stream && !paused && !c->started) {
-        if (Stream *s = streamFor(c->item))
+        if (Stream* s = streamFor(c->item))
             restartStreamQueue(*s);
     }
     c->paused = paused;
@@ -292,11 +292,11 @@ void OpenAlSoundLayer::setPaused(int channel, bool paused) {
 }
 
 void OpenAlSoundLayer::stopSound(int channel) {
-    Channel *c = channelFor(channel);
+    Channel* c = channelFor(channel);
     if (!c)
         return;
     if (c->owner == Owner::Stream) {
-        if (Stream *s = streamFor(c->item)) {
+        if (Stream* s = streamFor(c->item)) {
             stopStreamSource(*s);
             s->channel = -1;
         }
@@ -305,12 +305,12 @@ void OpenAlSoundLayer::stopSound(int channel) {
 }
 
 bool OpenAlSoundLayer::isPlaying(int channel) const {
-    const Channel *c = channelFor(channel);
+    const Channel* c = channelFor(channel);
     return c && c->started && !c->paused && !finished(*c);
 }
 
 void OpenAlSoundLayer::setVolumeAbsolute(int channel, int volume) {
-    if (Channel *c = channelFor(channel)) {
+    if (Channel* c = channelFor(channel)) {
         c->volume = std::clamp(volume, 0, 255);
         c->absolute = true;
         applyGain(*c);
@@ -319,12 +319,12 @@ void OpenAlSoundLayer::setVolumeAbsolute(int channel, int volume) {
 
 void OpenAlSoundLayer::setSfxMasterVolume(int volume) {
     masterVolume_ = std::clamp(volume, 0, 255);
-    for (Channel &c : channels_)
+    for (Channel& c : channels_)
         if (c.owner == Owner::Sample)
             applyGain(c);
 }
 
-int OpenAlSoundLayer::streamOpen(const std::string &path, bool loop) {
+int OpenAlSoundLayer::streamOpen(const std::string& path, bool loop) {
     if (!initialised_) {
         error_ = "The sound system is not started.";
         return 0;
@@ -357,30 +357,30 @@ int OpenAlSoundLayer::streamOpen(const std::string &path, bool loop) {
     return static_cast<int>(streams_.size());
 }
 
-void OpenAlSoundLayer::stopStreamSource(Stream &s) {
+void OpenAlSoundLayer::stopStreamSource(Stream& s) {
     if (!hasDevice() || s.channel < 0)
         return;
-    if (Channel *c = channelFor(s.channel)) {
+    if (Channel* c = channelFor(s.channel)) {
         alSourceStop(c->source);
         alSourcei(c->source, AL_BUFFER, 0);
     }
     s.queued.clear();
 }
 
-void OpenAlSoundLayer::queueChunk(Stream &s, ALuint buffer) {
+void OpenAlSoundLayer::queueChunk(Stream& s, ALuint buffer) {
     const int64_t start = s.pcm.position();
     const std::vector<int16_t> pcm = s.pcm.read(chunkFrames_);
     if (pcm.empty())
         return;
     const int64_t frames = static_cast<int64_t>(pcm.size()) / s.pcm.channels();
-    alBufferData(buffer, formatFor(s.pcm.channels()), pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
-                 s.pcm.rate());
-    const Channel *c = channelFor(s.channel);
+    alBufferData(buffer, formatFor(s.pcm.channels()), pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), s.pcm.rate());
+    const Channel* c = channelFor(s.channel);
     alSourceQueueBuffers(c->source, 1, &buffer);
     s.queued.push_back({buffer, start, frames});
 }
 
-void OpenAlSoundLayer::restartStreamQueue(Stream &s) {
+void OpenAlSoundLayer::restartStreamQueue(Stream& s) {
     if (!hasDevice())
         return;
     stopStreamSource(s);
@@ -389,7 +389,7 @@ void OpenAlSoundLayer::restartStreamQueue(Stream &s) {
 }
 
 int OpenAlSoundLayer::streamPlay(int stream, bool paused) {
-    Stream *s = streamFor(stream);
+    Stream* s = streamFor(stream);
     if (!s)
         return -1;
     if (s->channel >= 0)
@@ -398,7 +398,7 @@ int OpenAlSoundLayer::streamPlay(int stream, bool paused) {
     if (handle < 0)
         return -1;
     s->channel = handle;
-    Channel &c = *channelFor(handle);
+    Channel& c = *channelFor(handle);
     if (hasDevice()) {
         alSourcei(c.source, AL_BUFFER, 0);
         alSourcei(c.source, AL_LOOPING, AL_FALSE);
@@ -418,7 +418,7 @@ int OpenAlSoundLayer::streamPlay(int stream, bool paused) {
 }
 
 void OpenAlSoundLayer::streamClose(int stream) {
-    Stream *s = streamFor(stream);
+    Stream* s = streamFor(stream);
     if (!s)
         return;
     if (s->channel >= 0)
@@ -429,20 +429,20 @@ void OpenAlSoundLayer::streamClose(int stream) {
 }
 
 int OpenAlSoundLayer::streamLengthMs(int stream) const {
-    const Stream *s = streamFor(stream);
+    const Stream* s = streamFor(stream);
     if (!s || s->pcm.rate() <= 0)
         return 0;
     return static_cast<int>(s->pcm.frames() * 1000 / s->pcm.rate());
 }
 
 void OpenAlSoundLayer::streamSetTimeMs(int stream, int ms) {
-    Stream *s = streamFor(stream);
+    Stream* s = streamFor(stream);
     if (!s)
         return;
     const int64_t frame = static_cast<int64_t>(std::max(ms, 0)) * s->pcm.rate() / 1000;
     s->pcm.seek(frame);
     s->seekedTo = s->pcm.position();
-    const Channel *c = channelFor(s->channel);
+    const Channel* c = channelFor(s->channel);
     if (!c || !hasDevice())
         return;
     restartStreamQueue(*s);
@@ -451,11 +451,11 @@ void OpenAlSoundLayer::streamSetTimeMs(int stream, int ms) {
 }
 
 int OpenAlSoundLayer::streamTimeMs(int stream) const {
-    const Stream *s = streamFor(stream);
+    const Stream* s = streamFor(stream);
     if (!s || s->pcm.rate() <= 0)
         return 0;
     int64_t frame = s->seekedTo;
-    const Channel *c = channelFor(s->channel);
+    const Channel* c = channelFor(s->channel);
     if (c && hasDevice() && !s->queued.empty()) {
         ALint offset = 0;
         alGetSourcei(c->source, AL_SAMPLE_OFFSET, &offset);
@@ -480,16 +480,16 @@ void OpenAlSoundLayer::setListener(SoundVector position, SoundVector forward, So
 }
 
 void OpenAlSoundLayer::update() {
-    for (Channel &c : channels_)
+    for (Channel& c : channels_)
         if (finished(c))
             releaseChannel(c);
     if (!hasDevice())
         return;
-    for (auto &stream : streams_) {
+    for (auto& stream : streams_) {
         if (!stream || stream->channel < 0)
             continue;
-        Stream &s = *stream;
-        const Channel *c = channelFor(s.channel);
+        Stream& s = *stream;
+        const Channel* c = channelFor(s.channel);
         if (!c || !c->started || c->paused)
             continue;
         ALint processed = 0;

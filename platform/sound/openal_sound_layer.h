@@ -16,15 +16,15 @@ namespace qx7k {
 class OpenAlSoundLayer final : public SoundLayer {
 public:
     OpenAlSoundLayer() = default;
-    OpenAlSoundLayer(const OpenAlSoundLayer &) = delete;
-    OpenAlSoundLayer &operator=(const OpenAlSoundLayer &) = delete;
+    OpenAlSoundLayer(const OpenAlSoundLayer&) = delete;
+    OpenAlSoundLayer& operator=(const OpenAlSoundLayer&) = delete;
     ~OpenAlSoundLayer() override;
 
     bool init(int output, int mixRate, int maxChannels) override;
     void close() override;
     std::string errorText() const override { return error_; }
 
-    int sampleLoad(const std::string &path, bool positional) override;
+    int sampleLoad(const std::string& path, bool positional) override;
     void sampleSetMinMaxDistance(int sample, float minDistance, float maxDistance) override;
     void sampleSetLoop(int sample, bool loop) override;
 
@@ -37,7 +37,7 @@ public:
     void setVolumeAbsolute(int channel, int volume) override;
     void setSfxMasterVolume(int volume) override;
 
-    int streamOpen(const std::string &path, bool loop) override;
+    int streamOpen(const std::string& path, bool loop) override;
     int streamPlay(int stream, bool paused) override;
     void streamClose(int stream) override;
     int streamLengthMs(int stream) const override;
@@ -87,21 +87,21 @@ private:
         int64_t seekedTo = 0;
     };
 
-    Channel *channelFor(int handle);
-    const Channel *channelFor(int handle) const;
-    Sample *sampleFor(int handle);
-    Stream *streamFor(int handle);
-    const Stream *streamFor(int handle) const;
-    bool finished(const Channel &c) const;
+    Channel* channelFor(int handle);
+    const Channel* channelFor(int handle) const;
+    Sample* sampleFor(int handle);
+    Stream* streamFor(int handle);
+    const Stream* streamFor(int handle) const;
+    bool finished(const Channel& c) const;
     int claimChannel(Owner owner, int item);
-    void releaseChannel(Channel &c);
-    void applyGain(Channel &c);
-    void queueChunk(Stream &s, ALuint buffer);
-    void restartStreamQueue(Stream &s);
-    void stopStreamSource(Stream &s);
+    void releaseChannel(Channel& c);
+    void applyGain(Channel& c);
+    void queueChunk(Stream& s, ALuint buffer);
+    void restartStreamQueue(Stream& s);
+    void stopStreamSource(Stream& s);
 
-    ALCdevice *device_ = nullptr;
-    ALCcontext *context_ = nullptr;
+    ALCdevice* device_ = nullptr;
+    ALCcontext* context_ = nullptr;
     bool initialised_ = false;
     int masterVolume_ = 255;
     int chunkFrames_ = 0;

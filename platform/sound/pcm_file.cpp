@@ -4,9 +4,9 @@
 
 namespace qx7k {
 
-bool decodeSoundFile(const std::string &path, PcmSound &sound, std::string &error) {
+bool decodeSoundFile(const std::string& path, PcmSound& sound, std::string& error) {
     SF_INFO info{};
-    SNDFILE *file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {
         error = sf_strerror(nullptr);
         return false;
@@ -19,7 +19,8 @@ bool decodeSoundFile(const std::string &path, PcmSound &sound, std::string &erro
         sound.samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
         const sf_count_t got = sf_readf_short(file, sound.samples.data(), info.frames);
         ok = got > 0;
-        sound.samples.resize(static_cast<std::size_t>(got > 0 ? got : 0) * static_cast<std::size_t>(info.channels));
+        sound.samples.resize(static_cast<std::size_t>(got > 0 ? got : 0) *
+                             static_cast<std::size_t>(info.channels));
     }
     if (!ok)
         error = "the file holds no sound";
@@ -29,7 +30,7 @@ bool decodeSoundFile(const std::string &path, PcmSound &sound, std::string &erro
 
 PcmStream::~PcmStream() { close(); }
 
-bool PcmStream::open(const std::string &path, bool loop, std::string &error) {
+bool PcmStream::open(const std::string& path, bool loop, std::string& error) {
     close();
     SF_INFO info{};
     file_ = sf_open(path.c_str(), SFM_READ, &info);

@@ -17,17 +17,17 @@ struct PcmSound {
 };
 
 // Decodes the whole file; on failure returns false with the reason.
-bool decodeSoundFile(const std::string &path, PcmSound &sound, std::string &error);
+bool decodeSoundFile(const std::string& path, PcmSound& sound, std::string& error);
 
 // Decodes a file chunk by chunk, from the start again at its end when looping.
 class PcmStream {
 public:
     PcmStream() = default;
-    PcmStream(const PcmStream &) = delete;
-    PcmStream &operator=(const PcmStream &) = delete;
+    PcmStream(const PcmStream&) = delete;
+    PcmStream& operator=(const PcmStream&) = delete;
     ~PcmStream();
 
-    bool open(const std::string &path, bool loop, std::string &error);
+    bool open(const std::string& path, bool loop, std::string& error);
     void close();
     bool isOpen() const { return file_ != nullptr; }
     int channels() const { return channels_; }
@@ -40,7 +40,7 @@ public:
     std::vector<int16_t> read(int64_t maxFrames);
 
 private:
-    SNDFILE *file_ = nullptr;
+    SNDFILE* file_ = nullptr;
     int channels_ = 0;
     int rate_ = 0;
     int64_t frames_ = 0;

@@ -26,7 +26,7 @@ public:
     virtual std::string errorText() const = 0;
 
     // Decodes a whole WAV (or other) file. Returns a sample handle, 0 on failure.
-    virtual int sampleLoad(const std::string &path, bool positional) = 0;
+    virtual int sampleLoad(const std::string& path, bool positional) = 0;
     virtual void sampleSetMinMaxDistance(int sample, float minDistance, float maxDistance) = 0;
     virtual void sampleSetLoop(int sample, bool loop) = 0;
 
@@ -46,7 +46,7 @@ public:
     virtual void setSfxMasterVolume(int volume) = 0;
 
     // Opens a stream decoded in chunks as it plays. Returns a handle, 0 on failure.
-    virtual int streamOpen(const std::string &path, bool loop) = 0;
+    virtual int streamOpen(const std::string& path, bool loop) = 0;
     // Returns the stream's channel, -1 on failure.
     virtual int streamPlay(int stream, bool paused) = 0;
     virtual void streamClose(int stream) = 0;

@@ -22,7 +22,7 @@ public:
     std::vector<Message> messages;
     int gauge = 0;
 
-    void showMessage(const std::string &text, const std::string &caption) override {
+    void showMessage(const std::string& text, const std::string& caption) override {
         messages.push_back({text, caption});
     }
     void terminate(int status) override { throw ProgramEnded(status); }

@@ -13,8 +13,8 @@ namespace assetgen {
 std::u16string glyphText(int i);
 
 // font.tga: blocky pixels. Returns an empty image when the font file is missing.
-Image makePixelFont(const std::string &fontFile);
+Image makePixelFont(const std::string& fontFile);
 // font1.tga: smooth glyphs with a soft dark rim.
-Image makeSmoothFont(const std::string &fontFile);
+Image makeSmoothFont(const std::string& fontFile);
 
 } // namespace assetgen

@@ -5,7 +5,7 @@
 
 namespace assetgen {
 
-bool writeFileAtomically(const std::string &path, const std::string &bytes) {
+bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     const std::string temp = path + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -25,7 +25,7 @@ bool writeFileAtomically(const std::string &path, const std::string &bytes) {
     return true;
 }
 
-bool writeTga(const std::string &path, const Image &image, bool withAlpha, bool runLength) {
+bool writeTga(const std::string& path, const Image& image, bool withAlpha, bool runLength) {
     const int b = withAlpha ? 4 : 3;
     std::string out;
     out.reserve(18 + static_cast<std::size_t>(image.width) * image.height * b);
@@ -41,8 +41,8 @@ bool writeTga(const std::string &path, const Image &image, bool withAlpha, bool 
     put(b * 8);
     put(withAlpha ? 8 : 0); // alpha bits; bottom-left origin
 
-    auto pixel = [&](int x, int y, std::string &to) {
-        const uint8_t *p = image.at(x, y);
+    auto pixel = [&](int x, int y, std::string& to) {
+        const uint8_t* p = image.at(x, y);
         to.push_back(static_cast<char>(p[2]));
         to.push_back(static_cast<char>(p[1]));
         to.push_back(static_cast<char>(p[0]));
@@ -71,7 +71,8 @@ bool writeTga(const std::string &path, const Image &image, bool withAlpha, bool 
                 continue;
             }
             int raw = 1;
-            while (x + raw < image.width && raw < 128 && !(x + raw + 1 < image.width && same(x + raw, x + raw + 1, y)))
+            while (x + raw < image.width && raw < 128 &&
+                   !(x + raw + 1 < image.width && same(x + raw, x + raw + 1, y)))
                 ++raw;
             put(raw - 1);
             for (int i = 0; i < raw; ++i)

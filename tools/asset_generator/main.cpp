@@ -21,7 +21,7 @@ namespace {
 using namespace assetgen;
 
 struct TextureJob {
-    const char *file;
+    const char* file;
     std::function<Image()> make;
     bool alpha;
     bool runLength;
@@ -29,7 +29,7 @@ struct TextureJob {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc < 4) {
         std::fprintf(stderr, "usage: %s OUTPUT_DIR PIXEL_FONT.ttf SMOOTH_FONT.ttf\n", argv[0]);
         return 2;
@@ -47,7 +47,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     int failures = 0;
-    auto check = [&](bool ok, const std::string &file) {
+    auto check = [&](bool ok, const std::string& file) {
         if (!ok) {
             std::fprintf(stderr, "cannot write %s\n", file.c_str());
             ++failures;
@@ -57,7 +57,8 @@ int main(int argc, char **argv) {
     // The two streams take longest: synthesise and encode them beside the rest.
     bool musicOk = false, ambienceOk = false;
     std::thread music([&] { musicOk = writeOgg(out + "/muzyka.ogg", makeTitleMusic(), kStreamRate, 0.45); });
-    std::thread ambience([&] { ambienceOk = writeOgg(out + "/tlo.ogg", makeCaveAmbience(), kStreamRate, 0.35); });
+    std::thread ambience(
+        [&] { ambienceOk = writeOgg(out + "/tlo.ogg", makeCaveAmbience(), kStreamRate, 0.35); });
 
     const TextureJob textures[] = {
         {"font.tga", [&] { return makePixelFont(pixelFont); }, true, true},
@@ -78,7 +79,7 @@ int main(int argc, char **argv) {
         {"swiatlo.tga", makeGlowTexture, true, false},
         {"tlo.tga", makeCaveBackground, false, false},
     };
-    for (const TextureJob &job : textures) {
+    for (const TextureJob& job : textures) {
         const Image image = job.make();
         const std::string path = out + "/" + job.file;
         if (image.width == 0) {
@@ -88,11 +89,11 @@ int main(int argc, char **argv) {
         }
         check(writeTga(path, image, job.alpha, job.runLength), path);
     }
-    for (const ModelFileText &model : makeModels()) {
+    for (const ModelFileText& model : makeModels()) {
         const std::string path = out + "/" + model.file;
         check(writeFileAtomically(path, model.text), path);
     }
-    for (const SoundFile &sound : makeSamples()) {
+    for (const SoundFile& sound : makeSamples()) {
         const std::string path = out + "/" + sound.file;
         check(writeWav(path, sound.samples, sound.rate), path);
     }

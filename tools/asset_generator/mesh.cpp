@@ -6,7 +6,7 @@
 namespace assetgen {
 namespace {
 
-void appendNumber(std::string &out, double v) {
+void appendNumber(std::string& out, double v) {
     char buffer[64];
     if (std::fabs(v) < 5e-7)
         v = 0;
@@ -16,7 +16,7 @@ void appendNumber(std::string &out, double v) {
 
 } // namespace
 
-void Mesh::group(const std::string &name) { groups_.push_back({name, {}}); }
+void Mesh::group(const std::string& name) { groups_.push_back({name, {}}); }
 
 int Mesh::addNormal(Vec3 n) {
     n = normalised(n);
@@ -27,7 +27,7 @@ int Mesh::addNormal(Vec3 n) {
     return static_cast<int>(normals_.size()) - 1;
 }
 
-int Mesh::addCorner(const Corner &c, int normal, Face &face, int k) {
+int Mesh::addCorner(const Corner& c, int normal, Face& face, int k) {
     int v = -1;
     for (std::size_t i = 0; i < positions_.size(); ++i)
         if (length(positions_[i] - c.p) < 1e-9) {
@@ -54,7 +54,7 @@ int Mesh::addCorner(const Corner &c, int normal, Face &face, int k) {
     return v;
 }
 
-void Mesh::tri(const Corner &a, const Corner &b, const Corner &c) {
+void Mesh::tri(const Corner& a, const Corner& b, const Corner& c) {
     const Vec3 n = cross(b.p - a.p, c.p - a.p);
     if (length(n) < 1e-12)
         return;
@@ -75,7 +75,7 @@ void Mesh::tri(const Corner &a, const Corner &b, const Corner &c) {
     groups_.back().faces.push_back(face);
 }
 
-void Mesh::triSmooth(const Corner &a, const Corner &b, const Corner &c) {
+void Mesh::triSmooth(const Corner& a, const Corner& b, const Corner& c) {
     if (length(cross(b.p - a.p, c.p - a.p)) < 1e-12)
         return;
     if (groups_.empty())
@@ -87,26 +87,26 @@ void Mesh::triSmooth(const Corner &a, const Corner &b, const Corner &c) {
     groups_.back().faces.push_back(face);
 }
 
-void Mesh::quad(const Corner &a, const Corner &b, const Corner &c, const Corner &d) {
+void Mesh::quad(const Corner& a, const Corner& b, const Corner& c, const Corner& d) {
     tri(a, b, c);
     tri(a, c, d);
 }
 
-void Mesh::quadSmooth(const Corner &a, const Corner &b, const Corner &c, const Corner &d) {
+void Mesh::quadSmooth(const Corner& a, const Corner& b, const Corner& c, const Corner& d) {
     triSmooth(a, b, c);
     triSmooth(a, c, d);
 }
 
 std::size_t Mesh::triangleCount() const {
     std::size_t n = 0;
-    for (const Group &g : groups_)
+    for (const Group& g : groups_)
         n += g.faces.size();
     return n;
 }
 
-std::string Mesh::toObj(double scale, const std::string &comment) const {
+std::string Mesh::toObj(double scale, const std::string& comment) const {
     std::string out = "# " + comment + "\n";
-    for (const Vec3 &p : positions_) {
+    for (const Vec3& p : positions_) {
         out += "v ";
         appendNumber(out, p.x / scale);
         out += ' ';
@@ -115,14 +115,14 @@ std::string Mesh::toObj(double scale, const std::string &comment) const {
         appendNumber(out, p.z / scale);
         out += '\n';
     }
-    for (const Vec2 &t : uvs_) {
+    for (const Vec2& t : uvs_) {
         out += "vt ";
         appendNumber(out, t.x);
         out += ' ';
         appendNumber(out, t.y);
         out += '\n';
     }
-    for (const Vec3 &n : normals_) {
+    for (const Vec3& n : normals_) {
         out += "vn ";
         appendNumber(out, n.x);
         out += ' ';
@@ -131,9 +131,9 @@ std::string Mesh::toObj(double scale, const std::string &comment) const {
         appendNumber(out, n.z);
         out += '\n';
     }
-    for (const Group &g : groups_) {
+    for (const Group& g : groups_) {
         out += "g " + g.name + "\n";
-        for (const Face &f : g.faces) {
+        for (const Face& f : g.faces) {
             out += 'f';
             for (std::size_t k = 0; k < 3; ++k)
                 out += ' ' + std::to_string(f.v[k] + 1) + '/' + std::to_string(f.vt[k] + 1) + '/' +
@@ -144,23 +144,24 @@ std::string Mesh::toObj(double scale, const std::string &comment) const {
     return out;
 }
 
-Vec2 planarUv(Vec3 p, double half, const UvRect &rect) {
+Vec2 planarUv(Vec3 p, double half, const UvRect& rect) {
     const double s = (p.x + half) / (2 * half), t = (p.y + half) / (2 * half);
     return {rect.u0 + (rect.u1 - rect.u0) * s, rect.v0 + (rect.v1 - rect.v0) * t};
 }
 
-Vec2 boxUv(Vec3 p, Vec2 centre, double hw, double hh, const UvRect &rect) {
+Vec2 boxUv(Vec3 p, Vec2 centre, double hw, double hh, const UvRect& rect) {
     const double s = (p.x - centre.x + hw) / (2 * hw), t = (p.y - centre.y + hh) / (2 * hh);
-    return {rect.u0 + (rect.u1 - rect.u0) * std::clamp(s, 0.0, 1.0), rect.v0 + (rect.v1 - rect.v0) * std::clamp(t, 0.0, 1.0)};
+    return {rect.u0 + (rect.u1 - rect.u0) * std::clamp(s, 0.0, 1.0),
+            rect.v0 + (rect.v1 - rect.v0) * std::clamp(t, 0.0, 1.0)};
 }
 
-void loft(Mesh &mesh, const std::vector<Ring> &rings, bool capFront, bool capBack, double uvHalf,
-          const UvRect &rect) {
+void loft(Mesh& mesh, const std::vector<Ring>& rings, bool capFront, bool capBack, double uvHalf,
+          const UvRect& rect) {
     loftMapped(mesh, rings, capFront, capBack, [&](Vec3 p) { return planarUv(p, uvHalf, rect); });
 }
 
-void loftMapped(Mesh &mesh, const std::vector<Ring> &rings, bool capFront, bool capBack,
-                const std::function<Vec2(Vec3)> &uv) {
+void loftMapped(Mesh& mesh, const std::vector<Ring>& rings, bool capFront, bool capBack,
+                const std::function<Vec2(Vec3)>& uv) {
     auto corner = [&](Vec2 p, double z) {
         const Vec3 q{p.x, p.y, z};
         return Corner{q, uv(q)};
@@ -175,20 +176,21 @@ void loftMapped(Mesh &mesh, const std::vector<Ring> &rings, bool capFront, bool 
         }
     }
     if (capFront) {
-        const Ring &f = rings.front();
+        const Ring& f = rings.front();
         for (std::size_t k = 1; k + 1 < f.points.size(); ++k)
             mesh.tri(corner(f.points[0], f.z), corner(f.points[k], f.z), corner(f.points[k + 1], f.z));
     }
     if (capBack) {
-        const Ring &b = rings.back();
+        const Ring& b = rings.back();
         for (std::size_t k = 1; k + 1 < b.points.size(); ++k)
             mesh.tri(corner(b.points[0], b.z), corner(b.points[k + 1], b.z), corner(b.points[k], b.z));
     }
 }
 
 std::vector<Vec2> chamferedRect(double cx, double cy, double hw, double hh, double cut) {
-    return {{cx + hw - cut, cy - hh}, {cx + hw, cy - hh + cut}, {cx + hw, cy + hh - cut}, {cx + hw - cut, cy + hh},
-            {cx - hw + cut, cy + hh}, {cx - hw, cy + hh - cut}, {cx - hw, cy - hh + cut}, {cx - hw + cut, cy - hh}};
+    return {{cx + hw - cut, cy - hh}, {cx + hw, cy - hh + cut}, {cx + hw, cy + hh - cut},
+            {cx + hw - cut, cy + hh}, {cx - hw + cut, cy + hh}, {cx - hw, cy + hh - cut},
+            {cx - hw, cy - hh + cut}, {cx - hw + cut, cy - hh}};
 }
 
 std::vector<Vec2> polygon(double cx, double cy, double rx, double ry, int sides, double phase) {
@@ -204,7 +206,7 @@ std::vector<Vec2> squareRect(double cx, double cy, double hw, double hh) {
     return {{cx + hw, cy - hh}, {cx + hw, cy + hh}, {cx - hw, cy + hh}, {cx - hw, cy - hh}};
 }
 
-void bevelBox(Mesh &mesh, Vec3 lo, Vec3 hi, double bevel, const UvRect &rect, bool rounded) {
+void bevelBox(Mesh& mesh, Vec3 lo, Vec3 hi, double bevel, const UvRect& rect, bool rounded) {
     const double cx = (lo.x + hi.x) / 2, cy = (lo.y + hi.y) / 2;
     const double hw = (hi.x - lo.x) / 2, hh = (hi.y - lo.y) / 2;
     const double b = std::min({bevel, hw * 0.45, hh * 0.45, (hi.z - lo.z) * 0.45});
@@ -217,10 +219,12 @@ void bevelBox(Mesh &mesh, Vec3 lo, Vec3 hi, double bevel, const UvRect &rect, bo
                 {outline(hw, hh, cut + b * 0.4), hi.z - b},
                 {outline(hw, hh, cut + b * 0.4), lo.z + b},
                 {outline(hw - b, hh - b, cut), lo.z}},
-               true, true, [&](Vec3 p) { return boxUv(p, {cx, cy}, hw, hh, rect); });
+               true, true, [&](Vec3 p) {
+                   return boxUv(p, {cx, cy}, hw, hh, rect);
+               });
 }
 
-void limb(Mesh &mesh, Vec3 a, Vec3 b, double r, const UvRect &rect) {
+void limb(Mesh& mesh, Vec3 a, Vec3 b, double r, const UvRect& rect) {
     const Vec3 axis = normalised(b - a);
     const Vec3 helper = std::fabs(axis.z) < 0.9 ? Vec3{0, 0, 1} : Vec3{1, 0, 0};
     const Vec3 side = normalised(cross(axis, helper)) * r;
@@ -229,10 +233,12 @@ void limb(Mesh &mesh, Vec3 a, Vec3 b, double r, const UvRect &rect) {
     const double len = length(b - a);
     mesh.faceAwayFrom((a + b) * 0.5);
     auto corner = [&](Vec3 p, double along, int k) {
-        return Corner{p, {rect.u0 + (rect.u1 - rect.u0) * (k / 4.0), rect.v1 - (rect.v1 - rect.v0) * along / len}};
+        return Corner{
+            p, {rect.u0 + (rect.u1 - rect.u0) * (k / 4.0), rect.v1 - (rect.v1 - rect.v0) * along / len}};
     };
     for (int k = 0; k < 4; ++k) {
-        const Vec3 o0 = offsets[static_cast<std::size_t>(k)], o1 = offsets[static_cast<std::size_t>((k + 1) % 4)];
+        const Vec3 o0 = offsets[static_cast<std::size_t>(k)],
+                   o1 = offsets[static_cast<std::size_t>((k + 1) % 4)];
         mesh.quad(corner(a + o0, 0, k), corner(a + o1, 0, k + 1), corner(b + o1, len, k + 1),
                   corner(b + o0, len, k));
     }

@@ -17,7 +17,9 @@ struct Vec3 {
 inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline Vec3 operator*(Vec3 a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-inline Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+inline Vec3 cross(Vec3 a, Vec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 inline double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline double length(Vec3 a) { return std::sqrt(dot(a, a)); }
 inline Vec3 normalised(Vec3 a) {
@@ -44,13 +46,13 @@ struct UvRect {
 class Mesh {
 public:
     // Faces added from now on go to a group of this name.
-    void group(const std::string &name);
+    void group(const std::string& name);
     // Counter-clockwise as seen from the front; flat normal.
-    void tri(const Corner &a, const Corner &b, const Corner &c);
+    void tri(const Corner& a, const Corner& b, const Corner& c);
     // Counter-clockwise; the corners' own normals.
-    void triSmooth(const Corner &a, const Corner &b, const Corner &c);
-    void quad(const Corner &a, const Corner &b, const Corner &c, const Corner &d);
-    void quadSmooth(const Corner &a, const Corner &b, const Corner &c, const Corner &d);
+    void triSmooth(const Corner& a, const Corner& b, const Corner& c);
+    void quad(const Corner& a, const Corner& b, const Corner& c, const Corner& d);
+    void quadSmooth(const Corner& a, const Corner& b, const Corner& c, const Corner& d);
     // While set, every triangle is turned to face away from this point (for
     // convex parts built without care for winding).
     void faceAwayFrom(Vec3 centre) {
@@ -60,7 +62,7 @@ public:
     void keepWinding() { outward_ = false; }
 
     std::size_t triangleCount() const;
-    std::string toObj(double scale, const std::string &comment) const;
+    std::string toObj(double scale, const std::string& comment) const;
 
 private:
     struct Face {
@@ -70,7 +72,7 @@ private:
         std::string name;
         std::vector<Face> faces;
     };
-    int addCorner(const Corner &c, int normal, Face &face, int k);
+    int addCorner(const Corner& c, int normal, Face& face, int k);
     int addNormal(Vec3 n);
 
     std::vector<Vec3> positions_;
@@ -82,9 +84,9 @@ private:
 };
 
 // Planar texture coordinates: the xy extent [-half, half] onto the rectangle.
-Vec2 planarUv(Vec3 p, double half, const UvRect &rect = {});
+Vec2 planarUv(Vec3 p, double half, const UvRect& rect = {});
 // The same for a box of centre c and half sizes hw, hh.
-Vec2 boxUv(Vec3 p, Vec2 centre, double hw, double hh, const UvRect &rect);
+Vec2 boxUv(Vec3 p, Vec2 centre, double hw, double hh, const UvRect& rect);
 
 // A prism through rings of 2D outlines (counter-clockwise, same point count),
 // front ring first, each at its own z; caps close the front and back. Faces are
@@ -95,11 +97,11 @@ struct Ring {
 };
 // The rings follow the profile so that the surface faces outwards: from the
 // front cap outwards and backwards (sides then face away from the axis).
-void loft(Mesh &mesh, const std::vector<Ring> &rings, bool capFront, bool capBack, double uvHalf,
-          const UvRect &rect = {});
+void loft(Mesh& mesh, const std::vector<Ring>& rings, bool capFront, bool capBack, double uvHalf,
+          const UvRect& rect = {});
 // The same with an explicit texture mapping of positions.
-void loftMapped(Mesh &mesh, const std::vector<Ring> &rings, bool capFront, bool capBack,
-                const std::function<Vec2(Vec3)> &uv);
+void loftMapped(Mesh& mesh, const std::vector<Ring>& rings, bool capFront, bool capBack,
+                const std::function<Vec2(Vec3)>& uv);
 
 // Rounded-rectangle outline (corners cut by `cut`), counter-clockwise.
 std::vector<Vec2> chamferedRect(double cx, double cy, double hw, double hh, double cut);
@@ -112,9 +114,9 @@ std::vector<Vec2> squareRect(double cx, double cy, double hw, double hh);
 // A box from lo to hi with its front and back edges beveled by `bevel`; the
 // outline has cut corners when `rounded`. Texture: planar over the rectangle,
 // the box's own xy extent mapped onto `rect`.
-void bevelBox(Mesh &mesh, Vec3 lo, Vec3 hi, double bevel, const UvRect &rect, bool rounded = true);
+void bevelBox(Mesh& mesh, Vec3 lo, Vec3 hi, double bevel, const UvRect& rect, bool rounded = true);
 
 // A four-sided limb of half thickness r from a to b, ends closed.
-void limb(Mesh &mesh, Vec3 a, Vec3 b, double r, const UvRect &rect);
+void limb(Mesh& mesh, Vec3 a, Vec3 b, double r, const UvRect& rect);
 
 } // namespace assetgen

@@ -13,13 +13,13 @@ namespace {
 using qx7k::kModelFiles;
 
 double scaleOf(std::string_view file) {
-    for (const auto &m : kModelFiles)
+    for (const auto& m : kModelFiles)
         if (m.file == file)
             return m.scale;
     return 1;
 }
 
-ModelFileText finish(std::string_view file, const Mesh &mesh, const std::string &what) {
+ModelFileText finish(std::string_view file, const Mesh& mesh, const std::string& what) {
     return {std::string(file), mesh.toObj(scaleOf(file), what), mesh.triangleCount()};
 }
 
@@ -36,13 +36,13 @@ Mesh boulder() {
     Mesh m;
     m.group("boulder");
     const double t = (1 + std::sqrt(5.0)) / 2;
-    std::vector<Vec3> v = {{-1, t, 0}, {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+    std::vector<Vec3> v = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
                            {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     std::vector<std::array<int, 3>> f = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                                          {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
                                          {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
                                          {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
-    for (Vec3 &p : v)
+    for (Vec3& p : v)
         p = normalised(p);
     // One subdivision: 80 faces.
     std::vector<std::array<int, 3>> g;
@@ -54,7 +54,7 @@ Mesh boulder() {
         v.push_back(p);
         return static_cast<int>(v.size()) - 1;
     };
-    for (const auto &tri : f) {
+    for (const auto& tri : f) {
         const int ab = midpoint(tri[0], tri[1]), bc = midpoint(tri[1], tri[2]), ca = midpoint(tri[2], tri[0]);
         g.push_back({tri[0], ab, ca});
         g.push_back({tri[1], bc, ab});
@@ -62,12 +62,12 @@ Mesh boulder() {
         g.push_back({ab, bc, ca});
     }
     Random random(11);
-    for (Vec3 &p : v) {
+    for (Vec3& p : v) {
         const double r = 0.44 * random.range(0.9, 1.06);
         p = {p.x * r, p.y * r, p.z * r * 0.82};
     }
     m.faceAwayFrom({0, 0, 0});
-    for (const auto &tri : g) {
+    for (const auto& tri : g) {
         Corner c[3];
         for (int k = 0; k < 3; ++k) {
             const Vec3 p = v[static_cast<std::size_t>(tri[static_cast<std::size_t>(k)])];
@@ -89,7 +89,7 @@ Mesh diamond() {
     };
     const Level table{0.3, 0.25}, crown{0.13, 0.46}, girdle{0.07, 0.46};
     const Vec3 culet{0, -0.46, 0};
-    auto at = [&](const Level &l, int i) {
+    auto at = [&](const Level& l, int i) {
         const double a = phase + 2 * kPi * i / sides;
         const Vec3 p{l.r * std::cos(a), l.y, l.r * std::sin(a) * 0.7};
         return Corner{p, planarUv(p, 0.5)};
@@ -163,7 +163,8 @@ Mesh blob() {
     struct Level {
         double scale, z;
     };
-    const Level levels[] = {{0.0, 0.36}, {0.55, 0.33}, {0.85, 0.24}, {1.0, 0.08}, {0.97, -0.16}, {0.7, -0.32}, {0.0, -0.36}};
+    const Level levels[] = {{0.0, 0.36},   {0.55, 0.33}, {0.85, 0.24}, {1.0, 0.08},
+                            {0.97, -0.16}, {0.7, -0.32}, {0.0, -0.36}};
     constexpr int count = sizeof levels / sizeof levels[0];
     auto point = [&](int level, int i) {
         const double a = 2 * kPi * i / sides;
@@ -171,7 +172,7 @@ Mesh blob() {
         // A squircle reaching the cell's edges, so neighbouring cells merge.
         const double p = 4;
         const double r = 0.5 / std::pow(std::pow(std::fabs(c), p) + std::pow(std::fabs(s), p), 1 / p);
-        const double lump = 1 + 0.05 * std::sin(3 * a + level);
+        const double lump = 1 + 0.035 * std::sin(3 * a + level);
         const double k = levels[level].scale * lump;
         return Vec3{r * c * k, r * s * k, levels[level].z};
     };
@@ -202,12 +203,12 @@ Mesh blob() {
 
 // A winged creature: a wing on each side of a spindle body. Wings hinge on the
 // y axis; `wing` gives the outline of the right-hand wing (x >= 0).
-Mesh flyer(const std::vector<Vec2> &wing, const std::vector<Vec2> &bodyProfile, double bodyDepth) {
+Mesh flyer(const std::vector<Vec2>& wing, const std::vector<Vec2>& bodyProfile, double bodyDepth) {
     Mesh m;
     const double t = 0.018;
     auto wingPlate = [&](double side) {
         std::vector<Vec2> outline;
-        for (const Vec2 &p : wing)
+        for (const Vec2& p : wing)
             outline.push_back({p.x * side, p.y});
         // Fan from the hinge, front and back faces.
         const Vec3 hinge{0.03 * side, 0, 0};
@@ -227,15 +228,16 @@ Mesh flyer(const std::vector<Vec2> &wing, const std::vector<Vec2> &bodyProfile, 
     m.group(std::string(qx7k::kFlyerBodyGroup));
     constexpr int sides = 6;
     std::vector<Ring> rings;
-    for (const Vec2 &p : bodyProfile)
-        rings.push_back({polygon(0, 0, std::max(p.x, 0.004), std::max(p.x, 0.004) * bodyDepth, sides, 0), p.y});
+    for (const Vec2& p : bodyProfile)
+        rings.push_back(
+            {polygon(0, 0, std::max(p.x, 0.004), std::max(p.x, 0.004) * bodyDepth, sides, 0), p.y});
     // The spindle runs along y.
     m.faceAwayFrom({0, 0, 0});
     for (std::size_t r = 0; r + 1 < rings.size(); ++r) {
         const std::size_t n = rings[r].points.size();
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t k1 = (k + 1) % n;
-            auto c = [&](const Ring &ring, std::size_t i) {
+            auto c = [&](const Ring& ring, std::size_t i) {
                 const Vec3 p{ring.points[i].x, ring.z, ring.points[i].y};
                 return Corner{p, planarUv(p, 0.5)};
             };
@@ -249,19 +251,19 @@ Mesh flyer(const std::vector<Vec2> &wing, const std::vector<Vec2> &bodyProfile, 
 }
 
 Mesh butterfly() {
-    const std::vector<Vec2> wing = {{0.03, 0.04},  {0.16, 0.34}, {0.34, 0.45}, {0.47, 0.36},
+    const std::vector<Vec2> wing = {{0.03, 0.04},  {0.16, 0.34}, {0.34, 0.45},  {0.47, 0.36},
                                     {0.46, 0.14},  {0.3, 0.02},  {0.42, -0.14}, {0.4, -0.32},
                                     {0.24, -0.38}, {0.1, -0.26}, {0.03, -0.06}};
-    const std::vector<Vec2> body = {{0.0, 0.3}, {0.05, 0.27}, {0.055, 0.2}, {0.04, 0.16},
+    const std::vector<Vec2> body = {{0.0, 0.3},    {0.05, 0.27},  {0.055, 0.2},  {0.04, 0.16},
                                     {0.065, 0.08}, {0.06, -0.12}, {0.035, -0.3}, {0.0, -0.36}};
     return flyer(wing, body, 1.0);
 }
 
 Mesh stonefly() {
-    const std::vector<Vec2> wing = {{0.03, 0.1},   {0.2, 0.24},  {0.42, 0.3},  {0.49, 0.22},
-                                    {0.36, 0.1},   {0.18, 0.04}, {0.4, -0.04}, {0.46, -0.14},
-                                    {0.3, -0.16},  {0.12, -0.1}, {0.03, -0.04}};
-    const std::vector<Vec2> body = {{0.0, 0.36}, {0.07, 0.32}, {0.08, 0.24}, {0.05, 0.18}, {0.08, 0.12},
+    const std::vector<Vec2> wing = {{0.03, 0.1},  {0.2, 0.24},  {0.42, 0.3},  {0.49, 0.22},
+                                    {0.36, 0.1},  {0.18, 0.04}, {0.4, -0.04}, {0.46, -0.14},
+                                    {0.3, -0.16}, {0.12, -0.1}, {0.03, -0.04}};
+    const std::vector<Vec2> body = {{0.0, 0.36}, {0.07, 0.32},  {0.08, 0.24},  {0.05, 0.18}, {0.08, 0.12},
                                     {0.08, 0.0}, {0.06, -0.12}, {0.045, -0.3}, {0.0, -0.42}};
     return flyer(wing, body, 0.8);
 }

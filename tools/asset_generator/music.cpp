@@ -37,7 +37,7 @@ double softSine(double p) {
 
 // Renders one note into the mix, wrapping past the end so the loop's tails
 // land at its start.
-void play(Signal &mix, const Note &n, double eighth, double gain, Voice voice, double tail) {
+void play(Signal& mix, const Note& n, double eighth, double gain, Voice voice, double tail) {
     const double hz = midiHz(n.pitch);
     const double seconds = n.length * eighth;
     const double held = voice == Voice::Arp ? seconds * 0.6 : voice == Voice::Bass ? seconds * 0.85 : seconds;
@@ -45,7 +45,8 @@ void play(Signal &mix, const Note &n, double eighth, double gain, Voice voice, d
     const double release = voice == Voice::Pad ? 0.5 : voice == Voice::Lead ? 0.12 : 0.04;
     const double releaseStep = std::exp(-1.0 / (release * R));
     const double decayStep = voice == Voice::Arp ? std::exp(-4.0 / R) : 1.0;
-    Phase a(voice == Voice::Pad ? hz * 2 : hz), b(hz * (voice == Voice::Pad ? 1.003 : 0.5)), c(hz * (voice == Voice::Pad ? 0.997 : 2.0));
+    Phase a(voice == Voice::Pad ? hz * 2 : hz), b(hz * (voice == Voice::Pad ? 1.003 : 0.5)),
+        c(hz * (voice == Voice::Pad ? 0.997 : 2.0));
     Signal s = silence(seconds + tail, R);
     double decayed = 1, released = 1, vibrato = 1;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -107,7 +108,7 @@ Signal makeTitleMusic() {
 
     Signal padMix = silence(seconds, R);
     for (int bar = 0; bar < bars; ++bar) {
-        const auto &chord = chords[static_cast<std::size_t>(bar % 8)];
+        const auto& chord = chords[static_cast<std::size_t>(bar % 8)];
         const double at = bar * 8.0;
         for (int e = 0; e < 8; ++e) {
             const double root = roots[static_cast<std::size_t>(bar % 8)];
@@ -121,8 +122,9 @@ Signal makeTitleMusic() {
             play(padMix, {at, 8, p}, eighth, 0.09, Voice::Pad, 0.6);
         if (bar >= 8 || bar % 8 >= 4) {
             double e = at;
-            for (const auto &[pitch, length] : melody[static_cast<std::size_t>(bar % 8)]) {
-                play(mix, {e, length, pitch + (bar < 8 ? -12.0 : 0.0)}, eighth, bar < 8 ? 0.12 : 0.17, Voice::Lead, 0.4);
+            for (const auto& [pitch, length] : melody[static_cast<std::size_t>(bar % 8)]) {
+                play(mix, {e, length, pitch + (bar < 8 ? -12.0 : 0.0)}, eighth, bar < 8 ? 0.12 : 0.17,
+                     Voice::Lead, 0.4);
                 e += length;
             }
         }
@@ -132,7 +134,7 @@ Signal makeTitleMusic() {
     // Drums: kick on 1 and 3, snare on 2 and 4, hats on the eighths.
     Random random(77);
     Signal noise(static_cast<std::size_t>(0.3 * R));
-    for (double &v : noise)
+    for (double& v : noise)
         v = random.range(-1, 1);
     for (int bar = 0; bar < bars; ++bar)
         for (int e = 0; e < 8; ++e) {
@@ -179,7 +181,7 @@ Signal makeCaveAmbience() {
     StateVariable wind;
     Random random(91);
     Signal noise(n);
-    for (double &v : noise)
+    for (double& v : noise)
         v = random.range(-1, 1);
     // The filter runs over the loop's last two seconds first, so it has settled
     // when the loop proper starts; the centre is updated every 32 samples.
@@ -200,8 +202,8 @@ Signal makeCaveAmbience() {
     // A low drone that beats slowly.
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / R;
-        mix[i] += 0.12 * sine(t * cycles(55)) + 0.08 * sine(t * cycles(55.4)) + 0.05 * sine(t * cycles(82.5)) *
-                                                                                   (0.5 + 0.5 * sine(t * cycles(0.1)));
+        mix[i] += 0.12 * sine(t * cycles(55)) + 0.08 * sine(t * cycles(55.4)) +
+                  0.05 * sine(t * cycles(82.5)) * (0.5 + 0.5 * sine(t * cycles(0.1)));
     }
     // Water drops with a short echo, here and there.
     for (double at = 1.3; at < seconds; at += random.range(1.8, 4.5)) {

@@ -8,7 +8,7 @@ namespace {
 constexpr int R = kSampleRate;
 
 // Renders seconds of sound from a function of time.
-Signal render(double seconds, const std::function<double(double t)> &f, int rate = R) {
+Signal render(double seconds, const std::function<double(double t)>& f, int rate = R) {
     Signal s = silence(seconds, rate);
     for (std::size_t i = 0; i < s.size(); ++i)
         s[i] = f(static_cast<double>(i) / rate);
@@ -28,10 +28,17 @@ Signal oneShot(Signal s, double peak) {
     return s;
 }
 
-// A loop from a rendering of `seconds` plus a fade's worth more.
-Signal loopOf(double seconds, double fadeSeconds, double peak, const std::function<Signal(double)> &make) {
+// A loop from a rendering of `seconds` plus a fade's worth more. The loop ends
+// where the rendering itself steps least from one sample to the next (within
+// the last 30 ms), since that step becomes the seam.
+Signal loopOf(double seconds, double fadeSeconds, double peak, const std::function<Signal(double)>& make) {
     const Signal rendered = make(seconds + fadeSeconds);
-    Signal s = crossfadeLoop(rendered, static_cast<std::size_t>(seconds * R), static_cast<std::size_t>(fadeSeconds * R));
+    const auto nominal = static_cast<std::size_t>(seconds * R);
+    std::size_t length = nominal;
+    for (std::size_t l = nominal - static_cast<std::size_t>(0.03 * R); l <= nominal; ++l)
+        if (std::fabs(rendered[l] - rendered[l - 1]) < std::fabs(rendered[length] - rendered[length - 1]))
+            length = l;
+    Signal s = crossfadeLoop(rendered, length, static_cast<std::size_t>(fadeSeconds * R));
     normalise(s, peak);
     return s;
 }
@@ -43,59 +50,73 @@ Signal chipBoulder() {
     LowPass lp;
     lp.set(1800, R);
     std::size_t i = 0;
-    return oneShot(render(0.2, [&](double t) {
-        phase += (90 - 200 * t) / R;
-        const double held = whiteNoise(i++ / 6, 11);
-        return 0.6 * square(phase) * decay(t, 0.05) + lp(held) * decay(t, 0.06);
-    }), 0.8);
+    return oneShot(render(0.2,
+                          [&](double t) {
+                              phase += (90 - 200 * t) / R;
+                              const double held = whiteNoise(i++ / 6, 11);
+                              return 0.6 * square(phase) * decay(t, 0.05) + lp(held) * decay(t, 0.06);
+                          }),
+                   0.8);
 }
 
 Signal chipDiamond() {
-    return oneShot(render(0.28, [](double t) {
-        const double a = square(t * 1568, 0.25) * decay(t, 0.07);
-        const double b = t > 0.035 ? square((t - 0.035) * 2093, 0.25) * decay(t - 0.035, 0.08) : 0;
-        return a + 0.8 * b;
-    }), 0.6);
+    return oneShot(render(0.28,
+                          [](double t) {
+                              const double a = square(t * 1568, 0.25) * decay(t, 0.07);
+                              const double b =
+                                  t > 0.035 ? square((t - 0.035) * 2093, 0.25) * decay(t - 0.035, 0.08) : 0;
+                              return a + 0.8 * b;
+                          }),
+                   0.6);
 }
 
 Signal chipCollect() {
     const double notes[] = {83, 88, 95, 100};
-    return oneShot(render(0.3, [&](double t) {
-        const int k = std::min(3, static_cast<int>(t / 0.05));
-        const double local = t - k * 0.05;
-        return square(t * midiHz(notes[k]), 0.5) * (k == 3 ? decay(local, 0.06) : 1.0);
-    }), 0.55);
+    return oneShot(render(0.3,
+                          [&](double t) {
+                              const int k = std::min(3, static_cast<int>(t / 0.05));
+                              const double local = t - k * 0.05;
+                              return square(t * midiHz(notes[k]), 0.5) * (k == 3 ? decay(local, 0.06) : 1.0);
+                          }),
+                   0.55);
 }
 
 Signal chipFlash() {
     double phase = 0;
     std::size_t i = 0;
-    return oneShot(render(0.6, [&](double t) {
-        phase += (300 + 3200 * t * t) / R;
-        const double sparkle = whiteNoise(i++ / 3, 12) * 0.3 * (t > 0.3 ? 1 : 0);
-        return (square(phase, 0.3) * 0.7 + sparkle) * (1 - t / 0.6);
-    }), 0.6);
+    return oneShot(render(0.6,
+                          [&](double t) {
+                              phase += (300 + 3200 * t * t) / R;
+                              const double sparkle = whiteNoise(i++ / 3, 12) * 0.3 * (t > 0.3 ? 1 : 0);
+                              return (square(phase, 0.3) * 0.7 + sparkle) * (1 - t / 0.6);
+                          }),
+                   0.6);
 }
 
 Signal chipStep() {
-    return oneShot(render(0.06, [](double t) { return triangle(t * (320 - 1500 * t)) * decay(t, 0.015); }), 0.5);
+    return oneShot(render(0.06, [](double t) { return triangle(t * (320 - 1500 * t)) * decay(t, 0.015); }),
+                   0.5);
 }
 
 Signal chipDirt() {
     StateVariable f;
     f.set(2800, 1.5, R);
     std::size_t i = 0;
-    return oneShot(render(0.1, [&](double t) { return f.band(whiteNoise(i++ / 2, 13)) * decay(t, 0.03); }), 0.55);
+    return oneShot(render(0.1, [&](double t) { return f.band(whiteNoise(i++ / 2, 13)) * decay(t, 0.03); }),
+                   0.55);
 }
 
 Signal chipExplosion() {
     LowPass lp;
     std::size_t i = 0;
-    return oneShot(render(0.95, [&](double t) {
-        lp.set(3500 * std::exp(-t * 3) + 200, R);
-        const double held = whiteNoise(i++ / (4 + static_cast<std::size_t>(t * 20)), 14);
-        return lp(held) * decay(t, 0.28);
-    }), 0.9);
+    return oneShot(render(0.95,
+                          [&](double t) {
+                              lp.set(3500 * std::exp(-t * 3) + 200, R);
+                              const double held =
+                                  whiteNoise(i++ / (4 + static_cast<std::size_t>(t * 20)), 14);
+                              return lp(held) * decay(t, 0.28);
+                          }),
+                   0.9);
 }
 
 Signal chipClock() {
@@ -120,7 +141,8 @@ Signal chipAmoeba(double seconds) {
     Signal s = silence(seconds, R);
     for (double at = 0; at < seconds; at += random.range(0.06, 0.16)) {
         const double f0 = random.range(90, 200);
-        Signal blip = render(0.09, [&](double t) { return square(t * (f0 + 900 * t), 0.4) * decay(t, 0.03); });
+        Signal blip =
+            render(0.09, [&](double t) { return square(t * (f0 + 900 * t), 0.4) * decay(t, 0.03); });
         mixInto(s, blip, static_cast<std::size_t>(at * R), 0.6);
     }
     return s;
@@ -154,13 +176,15 @@ Signal thud() {
     rumble.set(150, R);
     double phase = 0;
     std::size_t i = 0;
-    return oneShot(render(0.45, [&](double t) {
-        phase += (75 * std::exp(-t * 6) + 42) / R;
-        const double body = sine(phase) * decay(t, 0.09);
-        const double crunch = lp(whiteNoise(i, 31)) * decay(t, 0.025) * 1.5;
-        const double tail = rumble(whiteNoise(i++, 32)) * decay(t, 0.18) * 2.5;
-        return body + crunch + tail;
-    }), 0.85);
+    return oneShot(render(0.45,
+                          [&](double t) {
+                              phase += (75 * std::exp(-t * 6) + 42) / R;
+                              const double body = sine(phase) * decay(t, 0.09);
+                              const double crunch = lp(whiteNoise(i, 31)) * decay(t, 0.025) * 1.5;
+                              const double tail = rumble(whiteNoise(i++, 32)) * decay(t, 0.18) * 2.5;
+                              return body + crunch + tail;
+                          }),
+                   0.85);
 }
 
 Signal bell(double base, double seconds, double brightness) {
@@ -181,28 +205,32 @@ Signal chimeCollect() {
     mixInto(s, bell(midiHz(88), 0.45, 0.5), 0, 0.8);
     mixInto(s, bell(midiHz(95), 0.45, 0.5), static_cast<std::size_t>(0.07 * R), 0.9);
     StateVariable f;
-    f.set(7000, 0.8, R);
+    f.set(7000, 1.5, R);
     for (std::size_t i = 0; i < s.size(); ++i)
         s[i] += f.high(whiteNoise(i, 33)) * 0.15 * decay(static_cast<double>(i) / R, 0.08);
     return oneShot(s, 0.6);
 }
 
 Signal shimmer() {
-    return oneShot(render(1.0, [](double t) {
-        double v = 0;
-        for (int k = 0; k < 5; ++k) {
-            const double f = midiHz(76 + k * 5) * (1 + 0.3 * t);
-            v += sine(t * f) * (0.5 + 0.5 * sine(t * (6 + k)));
-        }
-        return v * std::sin(kPi * std::min(1.0, t / 1.0)) * (1 - t * 0.5);
-    }), 0.55);
+    return oneShot(render(1.0,
+                          [](double t) {
+                              double v = 0;
+                              for (int k = 0; k < 5; ++k) {
+                                  const double f = midiHz(76 + k * 5) * (1 + 0.3 * t);
+                                  v += sine(t * f) * (0.5 + 0.5 * sine(t * (6 + k)));
+                              }
+                              return v * std::sin(kPi * std::min(1.0, t / 1.0)) * (1 - t * 0.5);
+                          }),
+                   0.55);
 }
 
 Signal footstep() {
     LowPass lp;
     lp.set(900, R);
     std::size_t i = 0;
-    return oneShot(render(0.1, [&](double t) { return lp(whiteNoise(i++, 34)) * decay(t, 0.02) * (1 + sine(t * 110)); }), 0.4);
+    return oneShot(
+        render(0.1, [&](double t) { return lp(whiteNoise(i++, 34)) * decay(t, 0.02) * (1 + sine(t * 110)); }),
+        0.4);
 }
 
 Signal dig() {
@@ -212,11 +240,13 @@ Signal dig() {
     std::vector<double> grit;
     for (int k = 0; k < 64; ++k)
         grit.push_back(random.uniform() > 0.7 ? 1.0 : 0.3);
-    return oneShot(render(0.18, [&](double t) {
-        f.set(1800 - 3000 * t, 2.0, R);
-        const double g = grit[static_cast<std::size_t>(t * 350) % 64];
-        return f.band(whiteNoise(i++, 36)) * g * decay(t, 0.05);
-    }), 0.6);
+    return oneShot(render(0.18,
+                          [&](double t) {
+                              f.set(1800 - 3000 * t, 2.0, R);
+                              const double g = grit[static_cast<std::size_t>(t * 350) % 64];
+                              return f.band(whiteNoise(i++, 36)) * g * decay(t, 0.05);
+                          }),
+                   0.6);
 }
 
 Signal boom() {
@@ -224,25 +254,30 @@ Signal boom() {
     double phase = 0;
     std::size_t i = 0;
     Random random(37);
-    return oneShot(render(1.4, [&](double t) {
-        phase += (60 * std::exp(-t * 3) + 30) / R;
-        lp.set(2500 * std::exp(-t * 4) + 120, R);
-        const double body = sine(phase) * decay(t, 0.35);
-        const double blast = lp(whiteNoise(i++, 38)) * decay(t, 0.4) * 2;
-        const double crackle = random.uniform() > 0.997 ? random.range(-1, 1) * decay(t, 0.5) : 0;
-        return body + blast + crackle;
-    }), 0.95);
+    return oneShot(render(1.4,
+                          [&](double t) {
+                              phase += (60 * std::exp(-t * 3) + 30) / R;
+                              lp.set(2500 * std::exp(-t * 4) + 120, R);
+                              const double body = sine(phase) * decay(t, 0.35);
+                              const double blast = lp(whiteNoise(i++, 38)) * decay(t, 0.4) * 2;
+                              const double crackle =
+                                  random.uniform() > 0.997 ? random.range(-1, 1) * decay(t, 0.5) : 0;
+                              return body + blast + crackle;
+                          }),
+                   0.95);
 }
 
 Signal tick() {
     StateVariable f;
     f.set(1900, 8, R);
     std::size_t i = 0;
-    return oneShot(render(0.08, [&](double t) {
-        const double click = i < 40 ? whiteNoise(i, 39) : 0;
-        ++i;
-        return f.band(click) * 4 + sine(t * 420) * decay(t, 0.01) * 0.4;
-    }), 0.5);
+    return oneShot(render(0.08,
+                          [&](double t) {
+                              const double click = i < 40 ? whiteNoise(i, 39) : 0;
+                              ++i;
+                              return f.band(click) * 4 + sine(t * 420) * decay(t, 0.01) * 0.4;
+                          }),
+                   0.5);
 }
 
 Signal pad(double seconds) {
@@ -262,10 +297,12 @@ Signal bubbling(double seconds) {
     Random random(40);
     StateVariable f;
     f.set(300, 0.7, R);
-    Signal s = render(seconds, [&](double t) { return f.low(whiteNoise(static_cast<std::size_t>(t * R), 41)) * 0.5; });
+    Signal s = render(seconds,
+                      [&](double t) { return f.low(whiteNoise(static_cast<std::size_t>(t * R), 41)) * 0.5; });
     for (double at = 0; at < seconds; at += random.range(0.05, 0.2)) {
         const double f0 = random.range(160, 420);
-        Signal pop = render(0.07, [&](double t) { return sine(t * (f0 + 2500 * t)) * std::sin(kPi * t / 0.07); });
+        Signal pop =
+            render(0.07, [&](double t) { return sine(t * (f0 + 2500 * t)) * std::sin(kPi * t / 0.07); });
         mixInto(s, pop, static_cast<std::size_t>(at * R), 0.5);
     }
     return s;
@@ -276,7 +313,8 @@ Signal ethereal(double seconds) {
     auto snap = [&](double f) { return std::round(f * loop) / loop; };
     Random random(42);
     Signal s = render(seconds, [&](double t) {
-        return sine(t * snap(220)) * 0.5 + sine(t * snap(330)) * 0.35 + sine(t * snap(440.0)) * 0.25 * (0.5 + 0.5 * sine(t / loop * 2));
+        return sine(t * snap(220)) * 0.5 + sine(t * snap(330)) * 0.35 +
+               sine(t * snap(440.0)) * 0.25 * (0.5 + 0.5 * sine(t / loop * 2));
     });
     for (double at = 0; at < seconds; at += random.range(0.08, 0.2))
         mixInto(s, bell(random.range(1800, 3600), 0.25, 0.3), static_cast<std::size_t>(at * R), 0.25);

@@ -11,15 +11,15 @@ namespace assetgen {
 namespace {
 
 // Palette of the pixel art.
-constexpr uint8_t T = 0;   // transparent
-constexpr uint8_t K = 1;   // black
-constexpr uint8_t C1 = 2;  // cave colour 1
-constexpr uint8_t C2 = 3;  // cave colour 2
-constexpr uint8_t C3 = 4;  // cave colour 3
-constexpr uint8_t C4 = 5;  // cave colour 4 (amoeba)
-constexpr uint8_t C5 = 6;  // cave colour 5 (slime)
-constexpr uint8_t W = 7;   // white
-constexpr uint8_t G1 = 8;  // fixed greys for the title and cover tiles
+constexpr uint8_t T = 0;  // transparent
+constexpr uint8_t K = 1;  // black
+constexpr uint8_t C1 = 2; // cave colour 1
+constexpr uint8_t C2 = 3; // cave colour 2
+constexpr uint8_t C3 = 4; // cave colour 3
+constexpr uint8_t C4 = 5; // cave colour 4 (amoeba)
+constexpr uint8_t C5 = 6; // cave colour 5 (slime)
+constexpr uint8_t W = 7;  // white
+constexpr uint8_t G1 = 8; // fixed greys for the title and cover tiles
 constexpr uint8_t G2 = 9;
 constexpr uint8_t G3 = 10;
 constexpr uint8_t G4 = 11;
@@ -27,23 +27,40 @@ constexpr uint8_t F = 12;  // cave colour 3, see-through (bonus-life flash)
 constexpr uint8_t FW = 13; // white, see-through
 
 Colour inkColour(uint8_t ink) {
-    const auto &ref = qx7k::kReferenceColours;
-    auto refColour = [&](int k, int a = 255) { return rgb8(ref[static_cast<std::size_t>(k)].r, ref[static_cast<std::size_t>(k)].g, ref[static_cast<std::size_t>(k)].b, a); };
+    const auto& ref = qx7k::kReferenceColours;
+    auto refColour = [&](int k, int a = 255) {
+        return rgb8(ref[static_cast<std::size_t>(k)].r, ref[static_cast<std::size_t>(k)].g,
+                    ref[static_cast<std::size_t>(k)].b, a);
+    };
     switch (ink) {
-    case K: return rgb8(0, 0, 0);
-    case C1: return refColour(0);
-    case C2: return refColour(1);
-    case C3: return refColour(2);
-    case C4: return refColour(3);
-    case C5: return refColour(4);
-    case W: return rgb8(255, 255, 255);
-    case G1: return rgb8(38, 42, 52);
-    case G2: return rgb8(78, 86, 102);
-    case G3: return rgb8(128, 136, 152);
-    case G4: return rgb8(188, 194, 208);
-    case F: return refColour(2, 110);
-    case FW: return rgb8(255, 255, 255, 150);
-    default: return rgb8(0, 0, 0, 0);
+    case K:
+        return rgb8(0, 0, 0);
+    case C1:
+        return refColour(0);
+    case C2:
+        return refColour(1);
+    case C3:
+        return refColour(2);
+    case C4:
+        return refColour(3);
+    case C5:
+        return refColour(4);
+    case W:
+        return rgb8(255, 255, 255);
+    case G1:
+        return rgb8(38, 42, 52);
+    case G2:
+        return rgb8(78, 86, 102);
+    case G3:
+        return rgb8(128, 136, 152);
+    case G4:
+        return rgb8(188, 194, 208);
+    case F:
+        return refColour(2, 110);
+    case FW:
+        return rgb8(255, 255, 255, 150);
+    default:
+        return rgb8(0, 0, 0, 0);
     }
 }
 
@@ -66,7 +83,7 @@ struct Cell {
             px[static_cast<std::size_t>(y * kCell + x)] = ink;
     }
     // Calls f for every pixel centre; f returns the ink or T to leave the pixel.
-    void each(const std::function<uint8_t(double x, double y, int ix, int iy)> &f) {
+    void each(const std::function<uint8_t(double x, double y, int ix, int iy)>& f) {
         for (int y = 0; y < kCell; ++y)
             for (int x = 0; x < kCell; ++x) {
                 const uint8_t ink = f(x + 0.5, y + 0.5, x, y);
@@ -121,7 +138,7 @@ uint8_t ramp(double l, int x, int y, uint8_t base, uint8_t bright) {
 
 // ---- objects ----
 
-void drawBoulder(Cell &c, double grow = 1.0, uint32_t seed = 7) {
+void drawBoulder(Cell& c, double grow = 1.0, uint32_t seed = 7) {
     const double cx = 16, cy = 16.5, r0 = 13.2 * grow;
     c.each([&](double x, double y, int ix, int iy) -> uint8_t {
         const double a = std::atan2(y - cy, x - cx);
@@ -137,7 +154,7 @@ void drawBoulder(Cell &c, double grow = 1.0, uint32_t seed = 7) {
     c.outline();
 }
 
-void drawSteel(Cell &c) {
+void drawSteel(Cell& c) {
     c.each([&](double, double, int x, int y) -> uint8_t {
         const int e = std::min({x, y, 31 - x, 31 - y});
         if (e == 0)
@@ -157,13 +174,14 @@ void drawSteel(Cell &c) {
         }
 }
 
-void drawDiamond(Cell &c, int frame) {
+void drawDiamond(Cell& c, int frame) {
     // Outline: table on top, crown to the girdle, pavilion to the point.
     const double top = 5, girdle = 12, point = 28;
     auto inside = [&](double x, double y) {
         if (y < top || y > point)
             return false;
-        const double half = y < girdle ? 6 + (y - top) / (girdle - top) * 8 : 14 * (point - y) / (point - girdle);
+        const double half =
+            y < girdle ? 6 + (y - top) / (girdle - top) * 8 : 14 * (point - y) / (point - girdle);
         return std::fabs(x - 16) <= half;
     };
     const double band = frame / 8.0 * 48 - 8; // a shine sweeping across
@@ -197,7 +215,7 @@ void drawDiamond(Cell &c, int frame) {
     }
 }
 
-void drawWall(Cell &c, int shimmer = -1) {
+void drawWall(Cell& c, int shimmer = -1) {
     c.each([&](double, double, int x, int y) -> uint8_t {
         const int row = y / 8;
         const int shift = (row % 2) * 8;
@@ -221,7 +239,7 @@ void drawWall(Cell &c, int shimmer = -1) {
     });
 }
 
-void drawDirt(Cell &c) {
+void drawDirt(Cell& c) {
     c.each([&](double, double, int x, int y) -> uint8_t {
         const double n = fbm(x / 8.0, y / 8.0, 4, 4, 2, 201);
         const double speck = latticeValue(x, y, 202);
@@ -233,7 +251,7 @@ void drawDirt(Cell &c) {
     });
 }
 
-void drawBurst(Cell &c, double radius, uint32_t seed, uint8_t core, uint8_t mid, uint8_t outer) {
+void drawBurst(Cell& c, double radius, uint32_t seed, uint8_t core, uint8_t mid, uint8_t outer) {
     c.each([&](double x, double y, int ix, int iy) -> uint8_t {
         const double a = std::atan2(y - 16, x - 16);
         const double spikes = valueNoise((a + kPi) / (2 * kPi) * 9, 0.5, 9, 1, seed);
@@ -250,7 +268,7 @@ void drawBurst(Cell &c, double radius, uint32_t seed, uint8_t core, uint8_t mid,
     });
 }
 
-void drawExit(Cell &c) {
+void drawExit(Cell& c) {
     drawSteel(c);
     c.each([&](double, double, int x, int y) -> uint8_t {
         const int e = std::min({x, y, 31 - x, 31 - y});
@@ -271,7 +289,7 @@ void drawExit(Cell &c) {
         c.set(16, y, C3);
 }
 
-void drawFirefly(Cell &c, int frame) {
+void drawFirefly(Cell& c, int frame) {
     const double angle = frame * kPi / 8;
     c.each([&](double x, double y, int, int) -> uint8_t {
         const double outer = box(x, y, 16, 16, 12.5, 12.5, angle);
@@ -292,15 +310,18 @@ void drawFirefly(Cell &c, int frame) {
 }
 
 // Wings spread 0..1; ink of wings and body.
-void drawFlyer(Cell &c, double spread, uint8_t wing, uint8_t body, bool stonefly) {
+void drawFlyer(Cell& c, double spread, uint8_t wing, uint8_t body, bool stonefly) {
     c.each([&](double x, double y, int ix, int iy) -> uint8_t {
         const double s = std::max(spread, 0.12);
         double d;
         if (stonefly) {
-            d = std::min(capsule(x, y, 16, 12, 16 + 13 * s, 9, 2.6), capsule(x, y, 16, 12, 16 - 13 * s, 9, 2.6));
-            d = std::min({d, capsule(x, y, 16, 17, 16 + 11 * s, 19, 2.2), capsule(x, y, 16, 17, 16 - 11 * s, 19, 2.2)});
+            d = std::min(capsule(x, y, 16, 12, 16 + 13 * s, 9, 2.6),
+                         capsule(x, y, 16, 12, 16 - 13 * s, 9, 2.6));
+            d = std::min({d, capsule(x, y, 16, 17, 16 + 11 * s, 19, 2.2),
+                          capsule(x, y, 16, 17, 16 - 11 * s, 19, 2.2)});
         } else {
-            d = std::min(circle((x - 16) / s + 16, y, 16 + 8, 11, 7) * s, circle((x - 16) / s + 16, y, 16 - 8, 11, 7) * s);
+            d = std::min(circle((x - 16) / s + 16, y, 16 + 8, 11, 7) * s,
+                         circle((x - 16) / s + 16, y, 16 - 8, 11, 7) * s);
             d = std::min({d, circle((x - 16) / s + 16, y, 16 + 6.5, 21, 5.2) * s,
                           circle((x - 16) / s + 16, y, 16 - 6.5, 21, 5.2) * s});
         }
@@ -311,11 +332,14 @@ void drawFlyer(Cell &c, double spread, uint8_t wing, uint8_t body, bool stonefly
             return iy < 9 ? W : body;
         }
         if (d < 0) {
-            if (!stonefly && (circle((x - 16) / s + 16, y, 16 + 9, 11, 2.6) < 0 || circle((x - 16) / s + 16, y, 16 - 9, 11, 2.6) < 0))
+            if (!stonefly && (circle((x - 16) / s + 16, y, 16 + 9, 11, 2.6) < 0 ||
+                              circle((x - 16) / s + 16, y, 16 - 9, 11, 2.6) < 0))
                 return C3;
             if (stonefly && (ix + iy) % 5 == 0)
                 return K;
-            return dither(0.15 + 0.3 * (y / 32.0), ix, iy, wing, stonefly ? C3 : W) == wing ? wing : (stonefly ? C3 : wing);
+            return dither(0.15 + 0.3 * (y / 32.0), ix, iy, wing, stonefly ? C3 : W) == wing
+                       ? wing
+                       : (stonefly ? C3 : wing);
         }
         // Antennae.
         if (!stonefly && (capsule(x, y, 16, 7, 12, 2, 0.5) < 0 || capsule(x, y, 16, 7, 20, 2, 0.5) < 0))
@@ -325,7 +349,7 @@ void drawFlyer(Cell &c, double spread, uint8_t wing, uint8_t body, bool stonefly
     c.outline();
 }
 
-void drawAmoeba(Cell &c, int frame) {
+void drawAmoeba(Cell& c, int frame) {
     c.each([&](double x, double y, int ix, int iy) -> uint8_t {
         const double shift = frame * 0.25;
         const Worley w = worley(x / 8 + shift, y / 8 + std::sin(frame * kPi / 2) * 0.2, 4, 301);
@@ -338,7 +362,7 @@ void drawAmoeba(Cell &c, int frame) {
     });
 }
 
-void drawSlime(Cell &c, int frame) {
+void drawSlime(Cell& c, int frame) {
     c.each([&](double x, double y, int ix, int iy) -> uint8_t {
         const double wave = std::sin((x + frame * 8) * kPi / 16) * 2.5;
         const double t = std::fmod(y + wave + 64, 8.0);
@@ -351,7 +375,7 @@ void drawSlime(Cell &c, int frame) {
     });
 }
 
-void drawFlash(Cell &c, int frame) {
+void drawFlash(Cell& c, int frame) {
     c.each([&](double, double, int x, int y) -> uint8_t {
         const double v = latticeValue((x + frame * 5) / 2, (y + frame * 3) / 2, 401);
         if (v > 0.97)
@@ -361,7 +385,7 @@ void drawFlash(Cell &c, int frame) {
 }
 
 // Greys only: readable whatever the cave colours are (the title clears them).
-void drawTitleTile(Cell &c) {
+void drawTitleTile(Cell& c) {
     c.each([&](double, double, int x, int y) -> uint8_t {
         const int ex = std::min(x, 31 - x);
         if (y == 0 || ex == 0)
@@ -377,7 +401,7 @@ void drawTitleTile(Cell &c) {
     });
 }
 
-void drawCoverTile(Cell &c) {
+void drawCoverTile(Cell& c) {
     c.each([&](double, double, int x, int y) -> uint8_t {
         const int mx = x % 8, my = y % 8;
         if (mx == 0 || my == 0)
@@ -393,18 +417,18 @@ void drawCoverTile(Cell &c) {
 // ---- the digger ----
 
 struct Pose {
-    int facing = 0;       // 0 front, -1 left, 1 right
-    double armL = 0;      // swing of the arm in radians (side view: forward > 0)
+    int facing = 0;  // 0 front, -1 left, 1 right
+    double armL = 0; // swing of the arm in radians (side view: forward > 0)
     double armR = 0;
-    double legL = 0;      // swing of the leg in radians
+    double legL = 0; // swing of the leg in radians
     double legR = 0;
-    bool hips = false;    // hands on hips (front view)
-    int eyes = 0;         // 0 normal, 1 closed, 2 wide
-    double bob = 0;       // body lift in pixels
-    double tap = 0;       // right foot raised (front view), pixels
+    bool hips = false; // hands on hips (front view)
+    int eyes = 0;      // 0 normal, 1 closed, 2 wide
+    double bob = 0;    // body lift in pixels
+    double tap = 0;    // right foot raised (front view), pixels
 };
 
-void drawDigger(Cell &c, const Pose &p) {
+void drawDigger(Cell& c, const Pose& p) {
     const double by = 17 - p.bob; // shoulder line
     const double hipY = by + 8;
     c.each([&](double x, double y, int ix, int iy) -> uint8_t {
@@ -438,14 +462,16 @@ void drawDigger(Cell &c, const Pose &p) {
             if (hips)
                 return std::min(capsule(x, y, sx, sy, sx + side * 3.5, sy + 4, 1.4),
                                 capsule(x, y, sx + side * 3.5, sy + 4, 16 + side * 4, hipY - 1, 1.4));
-            const double ex = sx + std::sin(swing) * 8 * (f == 0 ? side * 0.3 : f), ey = sy + std::cos(swing) * 8;
+            const double ex = sx + std::sin(swing) * 8 * (f == 0 ? side * 0.3 : f),
+                         ey = sy + std::cos(swing) * 8;
             return capsule(x, y, sx, sy, ex, ey, 1.5);
         };
         auto hand = [&](double side, double swing, bool hips) {
             const double sx = 16 + side * 5.2, sy = by + 1;
             if (hips)
                 return circle(x, y, 16 + side * 4.2, hipY - 1, 1.6);
-            return circle(x, y, sx + std::sin(swing) * 8.5 * (f == 0 ? side * 0.3 : f), sy + std::cos(swing) * 8.5, 1.7);
+            return circle(x, y, sx + std::sin(swing) * 8.5 * (f == 0 ? side * 0.3 : f),
+                          sy + std::cos(swing) * 8.5, 1.7);
         };
         // Side view: the far arm behind the body, the near arm in front.
         const double armSides[2] = {f == 0 ? -1.0 : 0.0, f == 0 ? 1.0 : 0.0};
@@ -456,7 +482,8 @@ void drawDigger(Cell &c, const Pose &p) {
                 const double lx = 16 + (f == 0 ? side * 2.6 : side * 0.8);
                 const double swing = side < 0 ? p.legL : p.legR;
                 const double lift = (side > 0 ? p.tap : 0);
-                const double fx = lx + std::sin(swing) * 7 * (f == 0 ? 0 : f), fy = hipY + std::cos(swing) * 7 - lift;
+                const double fx = lx + std::sin(swing) * 7 * (f == 0 ? 0 : f),
+                             fy = hipY + std::cos(swing) * 7 - lift;
                 if (capsule(x, y, lx, hipY, fx, fy, 1.8) < 0)
                     return C2;
                 const double toe = f == 0 ? 0 : f * 2;
@@ -469,10 +496,15 @@ void drawDigger(Cell &c, const Pose &p) {
             // Far arm first (darker), then body, then near arm.
             const double farSwing = p.armL;
             const double nearSwing = p.armR;
-            const double farD = capsule(x, y, 16 + near, by + 1, 16 + near + std::sin(farSwing) * 8 * f, by + 1 + std::cos(farSwing) * 8, 1.5);
-            const double nearD = capsule(x, y, 16 - near, by + 1, 16 - near + std::sin(nearSwing) * 8 * f, by + 1 + std::cos(nearSwing) * 8, 1.5);
+            const double farD = capsule(x, y, 16 + near, by + 1, 16 + near + std::sin(farSwing) * 8 * f,
+                                        by + 1 + std::cos(farSwing) * 8, 1.5);
+            const double nearD = capsule(x, y, 16 - near, by + 1, 16 - near + std::sin(nearSwing) * 8 * f,
+                                         by + 1 + std::cos(nearSwing) * 8, 1.5);
             if (nearD < 0)
-                return (circle(x, y, 16 - near + std::sin(nearSwing) * 8.5 * f, by + 1 + std::cos(nearSwing) * 8.5, 1.7) < 0) ? C3 : C2;
+                return (circle(x, y, 16 - near + std::sin(nearSwing) * 8.5 * f,
+                               by + 1 + std::cos(nearSwing) * 8.5, 1.7) < 0)
+                           ? C3
+                           : C2;
             if (torso < 0)
                 return std::fabs(y - (by + 6.5)) < 0.8 ? C3 : C2;
             const uint8_t leg = legs();
@@ -496,7 +528,7 @@ void drawDigger(Cell &c, const Pose &p) {
     c.outline();
 }
 
-using Painter = std::function<void(Cell &)>;
+using Painter = std::function<void(Cell&)>;
 
 } // namespace
 
@@ -505,58 +537,58 @@ Image makeSpriteSheet() {
     std::array<Painter, 128> painters{};
     auto at = [&](int i, Painter p) { painters[static_cast<std::size_t>(i)] = std::move(p); };
 
-    at(0, [](Cell &c) { drawBoulder(c); });
-    at(1, [](Cell &c) { drawDigger(c, {}); });
-    at(2, [](Cell &c) { drawSteel(c); });
+    at(0, [](Cell& c) { drawBoulder(c); });
+    at(1, [](Cell& c) { drawDigger(c, {}); });
+    at(2, [](Cell& c) { drawSteel(c); });
     const int diamondCells[8] = {3, 4, 5, 6, 56, 57, 58, 59};
     for (int f = 0; f < 8; ++f)
-        at(diamondCells[f], [f](Cell &c) { drawDiamond(c, f); });
-    at(7, [](Cell &c) { drawWall(c); });
-    at(8, [](Cell &c) { drawFlyer(c, 1.0, C5, C3, false); });
-    at(9, [](Cell &c) { drawFlyer(c, 0.6, C5, C3, false); });
-    at(14, [](Cell &c) { drawFlyer(c, 0.25, C5, C3, false); });
-    at(10, [](Cell &c) { drawDirt(c); });
-    at(13, [](Cell &c) { drawBurst(c, 6.5, 601, W, C3, C1); });
-    at(11, [](Cell &c) { drawBurst(c, 10.5, 602, W, C3, C1); });
-    at(12, [](Cell &c) { drawBurst(c, 15, 603, C3, C1, K); });
-    at(16, [](Cell &c) { drawExit(c); });
+        at(diamondCells[f], [f](Cell& c) { drawDiamond(c, f); });
+    at(7, [](Cell& c) { drawWall(c); });
+    at(8, [](Cell& c) { drawFlyer(c, 1.0, C5, C3, false); });
+    at(9, [](Cell& c) { drawFlyer(c, 0.6, C5, C3, false); });
+    at(14, [](Cell& c) { drawFlyer(c, 0.25, C5, C3, false); });
+    at(10, [](Cell& c) { drawDirt(c); });
+    at(13, [](Cell& c) { drawBurst(c, 6.5, 601, W, C3, C1); });
+    at(11, [](Cell& c) { drawBurst(c, 10.5, 602, W, C3, C1); });
+    at(12, [](Cell& c) { drawBurst(c, 15, 603, C3, C1, K); });
+    at(16, [](Cell& c) { drawExit(c); });
     for (int f = 0; f < 4; ++f)
-        at(17 + f, [f](Cell &c) { drawFirefly(c, f); });
+        at(17 + f, [f](Cell& c) { drawFirefly(c, f); });
     Pose hips;
     hips.hips = true;
     hips.eyes = 1;
-    at(26, [hips](Cell &c) { drawDigger(c, hips); });
+    at(26, [hips](Cell& c) { drawDigger(c, hips); });
     Pose look;
     look.eyes = 2;
-    at(27, [look](Cell &c) { drawDigger(c, look); });
+    at(27, [look](Cell& c) { drawDigger(c, look); });
     Pose hipsWide = hips;
     hipsWide.eyes = 2;
-    at(28, [hipsWide](Cell &c) { drawDigger(c, hipsWide); });
+    at(28, [hipsWide](Cell& c) { drawDigger(c, hipsWide); });
     Pose tap = hips;
     tap.eyes = 0;
     tap.tap = 2;
-    at(29, [tap](Cell &c) { drawDigger(c, tap); });
+    at(29, [tap](Cell& c) { drawDigger(c, tap); });
     for (int f = 0; f < 4; ++f) {
-        at(30 + f, [f](Cell &c) { drawAmoeba(c, f); });
-        at(34 + f, [f](Cell &c) { drawWall(c, f); });
-        at(38 + f, [f](Cell &c) { drawFlash(c, f); });
-        at(42 + f, [f](Cell &c) { drawSlime(c, f); });
+        at(30 + f, [f](Cell& c) { drawAmoeba(c, f); });
+        at(34 + f, [f](Cell& c) { drawWall(c, f); });
+        at(38 + f, [f](Cell& c) { drawFlash(c, f); });
+        at(42 + f, [f](Cell& c) { drawSlime(c, f); });
     }
     // Turning into a diamond, in the order shown: 46, 47, 49, 48.
-    at(46, [](Cell &c) { drawBurst(c, 15, 611, W, C3, C2); });
-    at(47, [](Cell &c) { drawBurst(c, 12.5, 612, W, C3, C2); });
-    at(49, [](Cell &c) {
+    at(46, [](Cell& c) { drawBurst(c, 15, 611, W, C3, C2); });
+    at(47, [](Cell& c) { drawBurst(c, 12.5, 612, W, C3, C2); });
+    at(49, [](Cell& c) {
         drawBurst(c, 10, 613, W, C3, C2);
         drawDiamond(c, 0);
     });
-    at(48, [](Cell &c) {
+    at(48, [](Cell& c) {
         drawDiamond(c, 4);
         drawBurst(c, 5, 614, W, W, C3);
     });
-    at(53, [](Cell &c) { drawTitleTile(c); });
-    at(61, [](Cell &c) { drawTitleTile(c); }); // scrolls on from 53
-    at(55, [](Cell &c) { drawCoverTile(c); });
-    at(63, [](Cell &c) { drawCoverTile(c); }); // creeps on from 55
+    at(53, [](Cell& c) { drawTitleTile(c); });
+    at(61, [](Cell& c) { drawTitleTile(c); }); // scrolls on from 53
+    at(55, [](Cell& c) { drawCoverTile(c); });
+    at(63, [](Cell& c) { drawCoverTile(c); }); // creeps on from 55
     for (int f = 0; f < 8; ++f) {
         const double phase = f * 2 * kPi / 8;
         for (int dir : {-1, 1}) {
@@ -567,23 +599,24 @@ Image makeSpriteSheet() {
             walk.armL = -0.7 * std::sin(phase);
             walk.armR = 0.7 * std::sin(phase);
             walk.bob = std::fabs(std::sin(phase)) * 1.2;
-            at((dir < 0 ? 64 : 72) + f, [walk](Cell &c) { drawDigger(c, walk); });
+            at((dir < 0 ? 64 : 72) + f, [walk](Cell& c) { drawDigger(c, walk); });
         }
     }
-    at(82, [](Cell &c) { drawFlyer(c, 1.0, C2, C3, true); });
-    at(81, [](Cell &c) { drawFlyer(c, 0.6, C2, C3, true); });
-    at(80, [](Cell &c) { drawFlyer(c, 0.25, C2, C3, true); });
+    at(82, [](Cell& c) { drawFlyer(c, 1.0, C2, C3, true); });
+    at(81, [](Cell& c) { drawFlyer(c, 0.6, C2, C3, true); });
+    at(80, [](Cell& c) { drawFlyer(c, 0.25, C2, C3, true); });
     // Turning into a boulder, in the order shown: 86, 85, 84, 83.
-    at(86, [](Cell &c) { drawBurst(c, 15, 621, C3, C2, K); });
-    at(85, [](Cell &c) { drawBurst(c, 12, 622, C2, C3, K); });
-    at(84, [](Cell &c) {
+    at(86, [](Cell& c) { drawBurst(c, 15, 621, C3, C2, K); });
+    at(85, [](Cell& c) { drawBurst(c, 12, 622, C2, C3, K); });
+    at(84, [](Cell& c) {
         drawBoulder(c, 0.7);
         drawBurst(c, 6, 623, C3, C2, K);
     });
-    at(83, [](Cell &c) {
+    at(83, [](Cell& c) {
         drawBoulder(c, 0.92);
         for (int i = 0; i < 10; ++i)
-            c.set(static_cast<int>(latticeValue(i, 0, 624) * 32), static_cast<int>(latticeValue(i, 1, 624) * 32), C3);
+            c.set(static_cast<int>(latticeValue(i, 0, 624) * 32),
+                  static_cast<int>(latticeValue(i, 1, 624) * 32), C3);
     });
     // 127 stays empty: the editor's icon for space, random and none.
 

@@ -7,7 +7,7 @@
 
 namespace assetgen {
 
-void mixInto(Signal &to, const Signal &from, std::size_t at, double gain, bool wrap) {
+void mixInto(Signal& to, const Signal& from, std::size_t at, double gain, bool wrap) {
     for (std::size_t i = 0; i < from.size(); ++i) {
         std::size_t j = at + i;
         if (j >= to.size()) {
@@ -19,7 +19,7 @@ void mixInto(Signal &to, const Signal &from, std::size_t at, double gain, bool w
     }
 }
 
-Signal crossfadeLoop(const Signal &rendered, std::size_t length, std::size_t fade) {
+Signal crossfadeLoop(const Signal& rendered, std::size_t length, std::size_t fade) {
     Signal out(rendered.begin(), rendered.begin() + static_cast<std::ptrdiff_t>(length));
     for (std::size_t i = 0; i < fade && length + i < rendered.size(); ++i) {
         const double t = static_cast<double>(i) / fade;
@@ -28,16 +28,16 @@ Signal crossfadeLoop(const Signal &rendered, std::size_t length, std::size_t fad
     return out;
 }
 
-void normalise(Signal &s, double peak) {
+void normalise(Signal& s, double peak) {
     double m = 0;
     for (double v : s)
         m = std::max(m, std::fabs(v));
     if (m > 0)
-        for (double &v : s)
+        for (double& v : s)
             v *= peak / m;
 }
 
-void fadeEdges(Signal &s, std::size_t in, std::size_t out) {
+void fadeEdges(Signal& s, std::size_t in, std::size_t out) {
     for (std::size_t i = 0; i < in && i < s.size(); ++i)
         s[i] *= static_cast<double>(i) / in;
     for (std::size_t i = 0; i < out && i < s.size(); ++i)
@@ -46,13 +46,13 @@ void fadeEdges(Signal &s, std::size_t in, std::size_t out) {
 
 namespace {
 
-bool writeWith(const std::string &path, const Signal &s, int rate, int format, double quality) {
+bool writeWith(const std::string& path, const Signal& s, int rate, int format, double quality) {
     const std::string temp = path + ".tmp";
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = 1;
     info.format = format;
-    SNDFILE *file = sf_open(temp.c_str(), SFM_WRITE, &info);
+    SNDFILE* file = sf_open(temp.c_str(), SFM_WRITE, &info);
     if (!file)
         return false;
     if (quality >= 0)
@@ -71,11 +71,11 @@ bool writeWith(const std::string &path, const Signal &s, int rate, int format, d
 
 } // namespace
 
-bool writeWav(const std::string &path, const Signal &s, int rate) {
+bool writeWav(const std::string& path, const Signal& s, int rate) {
     return writeWith(path, s, rate, SF_FORMAT_WAV | SF_FORMAT_PCM_16, -1);
 }
 
-bool writeOgg(const std::string &path, const Signal &s, int rate, double quality) {
+bool writeOgg(const std::string& path, const Signal& s, int rate, double quality) {
     return writeWith(path, s, rate, SF_FORMAT_OGG | SF_FORMAT_VORBIS, quality);
 }
 

@@ -38,8 +38,9 @@ private:
 class StateVariable {
 public:
     void set(double cutoff, double q, int rate) {
-        f_ = 2 * std::sin(kPi * std::min(cutoff, rate * 0.2) / rate);
-        damp_ = 1 / q;
+        // Kept where this filter stays stable.
+        f_ = 2 * std::sin(kPi * std::min(cutoff, rate * 0.16) / rate);
+        damp_ = std::min(1.0, 1 / q);
     }
     double low(double x) {
         step(x);
@@ -64,22 +65,24 @@ private:
 };
 
 // Samples with the given length in seconds.
-inline Signal silence(double seconds, int rate) { return Signal(static_cast<std::size_t>(seconds * rate), 0.0); }
+inline Signal silence(double seconds, int rate) {
+    return Signal(static_cast<std::size_t>(seconds * rate), 0.0);
+}
 
 // Adds `from` into `to` at a sample offset, wrapping past the end when asked.
-void mixInto(Signal &to, const Signal &from, std::size_t at, double gain, bool wrap = false);
+void mixInto(Signal& to, const Signal& from, std::size_t at, double gain, bool wrap = false);
 
 // Makes a loop of `length` samples from a longer rendering: the part beyond the
 // end fades into the start, so the last sample runs on into the first.
-Signal crossfadeLoop(const Signal &rendered, std::size_t length, std::size_t fade);
+Signal crossfadeLoop(const Signal& rendered, std::size_t length, std::size_t fade);
 
 // Scales to the given peak; fades the first and last few samples of one-shots.
-void normalise(Signal &s, double peak);
-void fadeEdges(Signal &s, std::size_t in, std::size_t out);
+void normalise(Signal& s, double peak);
+void fadeEdges(Signal& s, std::size_t in, std::size_t out);
 
 // 16-bit mono WAV, and mono OGG Vorbis, through libsndfile (written to a
 // temporary file and renamed).
-bool writeWav(const std::string &path, const Signal &s, int rate);
-bool writeOgg(const std::string &path, const Signal &s, int rate, double quality);
+bool writeWav(const std::string& path, const Signal& s, int rate);
+bool writeOgg(const std::string& path, const Signal& s, int rate, double quality);
 
 } // namespace assetgen

@@ -8,7 +8,7 @@ namespace assetgen {
 namespace {
 
 // Fills every pixel from a function of its centre in 0..1 coordinates.
-Image paint(int size, const std::function<Colour(double u, double v, int x, int y)> &f) {
+Image paint(int size, const std::function<Colour(double u, double v, int x, int y)>& f) {
     Image image(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
@@ -36,7 +36,8 @@ Image makeWallTexture() {
             return grey(0.36 + 0.1 * grain);
         // Raised brick: lit from the top left, shaded towards the bottom right.
         const double bevel = smoothstep(mortar * 0.5, mortar * 1.6, edge);
-        const double light = (bv < 0.5 ? 0.08 : -0.06) * (1 - bevel) + (bu < 0.5 ? 0.04 : -0.04) * (1 - bevel);
+        const double light =
+            (bv < 0.5 ? 0.08 : -0.06) * (1 - bevel) + (bu < 0.5 ? 0.04 : -0.04) * (1 - bevel);
         const double tone = 0.8 + 0.08 * (latticeValue(static_cast<int>(brick), 1, 9) - 0.5);
         return grey(tone + light + 0.14 * (grain - 0.5), 0.03);
     });
@@ -47,7 +48,8 @@ Image makeBoulderTexture() {
         const double n = fbm(u * 8, v * 8, 8, 8, 5, 21);
         const Worley w = worley(u * 6, v * 6, 6, 22);
         const double crack = smoothstep(0.0, 0.06, w.f2 - w.f1);
-        const double speck = latticeValue(static_cast<int>(u * 128), static_cast<int>(v * 128), 23) > 0.93 ? 0.08 : 0;
+        const double speck =
+            latticeValue(static_cast<int>(u * 128), static_cast<int>(v * 128), 23) > 0.93 ? 0.08 : 0;
         return grey((0.62 + 0.36 * n) * (0.6 + 0.4 * crack) + speck, 0.02);
     });
 }
@@ -171,7 +173,8 @@ Image makePlayerTexture() {
                 }
                 // Mouth.
                 const double my = open ? 50 : 49;
-                if (std::fabs(fy + 0.5 - my) < (open ? 3.5 : 1.2) && std::fabs(fx + 0.5 - 32) < (open ? 4 : 9))
+                if (std::fabs(fy + 0.5 - my) < (open ? 3.5 : 1.2) &&
+                    std::fabs(fx + 0.5 - 32) < (open ? 4 : 9))
                     c = grey(0.25);
             } else if (x < 64) {
                 c = grey(0.8 + 0.1 * n);

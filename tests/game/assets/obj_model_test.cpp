@@ -13,7 +13,7 @@
 namespace qx7k {
 namespace {
 
-TOBJModel parse(const std::string &text, double scale = 1.0) {
+TOBJModel parse(const std::string& text, double scale = 1.0) {
     TOBJModel model;
     EXPECT_TRUE(ParseOBJ(text, scale, model)) << text;
     return model;
@@ -21,7 +21,7 @@ TOBJModel parse(const std::string &text, double scale = 1.0) {
 
 TEST(ObjReader, FaceCornersGiveTextureNormalAndVertexIndices) {
     struct Case {
-        const char *line;
+        const char* line;
         ObjFace face;
     };
     const Case cases[] = {
@@ -33,7 +33,7 @@ TEST(ObjReader, FaceCornersGiveTextureNormalAndVertexIndices) {
         {"f x/2/3 1.5 +2/-1/z", {{1, -1, -2}, {2, -1, -1}, {-1, -1, 1}}},
         {"f 1/2/3/4 2 3", {{1, -1, -1}, {2, 1, 2}, {0, 1, 2}}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const TOBJModel m = parse(c.line);
         ASSERT_EQ(m.groups.size(), 1u);
         ASSERT_EQ(m.groups[0].faces.size(), 1u) << c.line;
@@ -87,7 +87,8 @@ TEST(ObjReader, IgnoredLines) {
 }
 
 TEST(ObjReader, MissingOrMalformedNumbersFail) {
-    for (const char *text : {"v 1 2\n", "v 1 x 3\n", "vn 1 2\n", "vt 1\n", "v 1 2 3abc\n", "v 1 2 nan\n", "vt , 1\n"}) {
+    for (const char* text :
+         {"v 1 2\n", "v 1 x 3\n", "vn 1 2\n", "vt 1\n", "v 1 2 3abc\n", "v 1 2 nan\n", "vt , 1\n"}) {
         TOBJModel m;
         int line = 0;
         EXPECT_FALSE(ParseOBJ(std::string("v 0 0 0\n") + text, 1, m, &line)) << text;
@@ -110,7 +111,7 @@ protected:
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
-    void write(const std::string &name, const std::string &text) {
+    void write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;
     }
     std::filesystem::path dir;
@@ -135,7 +136,7 @@ TEST_F(ModelFiles, UnreadableOrMalformedModelIsFatal) {
         try {
             m.LoadFromFile(path, 1, h);
             FAIL() << "no fatal error for " << name;
-        } catch (const test::ProgramEnded &e) {
+        } catch (const test::ProgramEnded& e) {
             EXPECT_NE(e.status, 0);
         }
         ASSERT_EQ(h.messages.size(), 1u);
@@ -146,7 +147,7 @@ TEST_F(ModelFiles, UnreadableOrMalformedModelIsFatal) {
 }
 
 TEST_F(ModelFiles, ModelTableReadsElevenEntriesAndKeepsTheLastSeparator) {
-    for (const auto &file : kModelFiles)
+    for (const auto& file : kModelFiles)
         write(std::string(file.file), "v 1 1 1\nf 1 1 1\n");
     write("tobrin.obj", "v 1.5 1 2,5\n");
     ModelTable table;

@@ -16,11 +16,11 @@ TTextureImage rgba(std::vector<uint8_t> pixels) {
 }
 
 TEST(Recolour, EachReferenceTakesItsCaveColourAndAlphaStays) {
-    TTextureImage image = rgba({16, 136, 56, 255, 132, 52, 136, 7, 252, 252, 136, 0, 84, 192, 40, 128, 28, 64, 252, 1,
-                                16, 136, 57, 200});
+    TTextureImage image = rgba({16, 136, 56, 255, 132, 52, 136, 7, 252, 252, 136, 0,
+                                84, 192, 40, 128, 28,  64, 252, 1, 16,  136, 57,  200});
     RecolourSpriteSheet(image, {{{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}}});
-    EXPECT_EQ(image.pixels, (std::vector<uint8_t>{1, 1, 1, 255, 2, 2, 2, 7, 3, 3, 3, 0, 4, 4, 4, 128, 5, 5, 5, 1,
-                                                  16, 136, 57, 200}));
+    EXPECT_EQ(image.pixels, (std::vector<uint8_t>{1, 1, 1, 255, 2, 2, 2, 7, 3,  3,   3,  0,
+                                                  4, 4, 4, 128, 5, 5, 5, 1, 16, 136, 57, 200}));
 }
 
 TEST(Recolour, AnEarlierReplacementCanMatchALaterReference) {
@@ -73,14 +73,16 @@ TEST(TextureTable, SlotFilesInLoadOrder) {
 
 TEST(Thumbnail, RowsTurnedColoursSwappedPaddedToPowersOfTwo) {
     // 3 x 2 BGR bitmap, top row first, rows padded to 12 bytes.
-    const std::vector<uint8_t> bgr = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0};
+    const std::vector<uint8_t> bgr = {1,  2,  3,  4,  5,  6,  7,  8,  9,  0, 0, 0,
+                                      11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0};
     const ThumbnailImage t = MakeThumbnailImage(bgr.data(), 3, 2, 12);
     EXPECT_EQ(t.textureWidth, 4);
     EXPECT_EQ(t.textureHeight, 2);
     EXPECT_DOUBLE_EQ(t.extentU, 0.75);
     EXPECT_DOUBLE_EQ(t.extentV, 1.0);
     // Texture row 0 is bitmap row 1; column 3 stays zero.
-    EXPECT_EQ(t.rgb, (std::vector<uint8_t>{13, 12, 11, 16, 15, 14, 19, 18, 17, 0, 0, 0, 3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0}));
+    EXPECT_EQ(t.rgb, (std::vector<uint8_t>{13, 12, 11, 16, 15, 14, 19, 18, 17, 0, 0, 0,
+                                           3,  2,  1,  6,  5,  4,  9,  8,  7,  0, 0, 0}));
 }
 
 } // namespace

@@ -16,11 +16,27 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 Bytes header(uint8_t type, int width, int height, uint8_t bpp, uint8_t descriptor = 0, uint8_t idLength = 0) {
-    return {idLength, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
-            static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8), bpp, descriptor};
+    return {idLength,
+            0,
+            type,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            static_cast<uint8_t>(width),
+            static_cast<uint8_t>(width >> 8),
+            static_cast<uint8_t>(height),
+            static_cast<uint8_t>(height >> 8),
+            bpp,
+            descriptor};
 }
 
-Bytes operator+(Bytes a, const Bytes &b) {
+Bytes operator+(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -31,7 +47,7 @@ struct Read {
     TgaFailure failure;
 };
 
-Read read(const Bytes &file) {
+Read read(const Bytes& file) {
     Read r{};
     r.ok = ReadTGA(file, r.image, r.failure);
     return r;
@@ -70,8 +86,8 @@ TEST(TgaReader, RunLength32BitTakesAlphaFromTheValue) {
 TEST(TgaReader, RunOrRawPacketCrossingTheEndFailsWithoutWriting) {
     // 3 pixels; the second packet would store a fourth. A run of 128 at the end
     // of a small image must not write past it (checked under ASan).
-    for (const Bytes &data : {Bytes{0x81, 1, 2, 3, 0x81, 4, 5, 6}, Bytes{0x01, 1, 2, 3, 4, 5, 6, 0x01, 7, 8, 9, 1, 2, 3},
-                              Bytes{0xff, 1, 2, 3}}) {
+    for (const Bytes& data : {Bytes{0x81, 1, 2, 3, 0x81, 4, 5, 6},
+                              Bytes{0x01, 1, 2, 3, 4, 5, 6, 0x01, 7, 8, 9, 1, 2, 3}, Bytes{0xff, 1, 2, 3}}) {
         const Read r = read(header(10, 3, 1, 24) + data);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.failure.text, "Too many pixels read");
@@ -89,17 +105,20 @@ TEST(TgaReader, ShortAndInvalidFilesGiveTheMessageOfTheirStep) {
     const Case cases[] = {
         {Bytes(11, 0), "Could not read file header"},
         {{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "TGA file be type 2 or type 10\r\nJest=1", "Invalid Image"},
-        {{0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 8, 0}, "TGA file be type 2 or type 10\r\nJest=3", "Invalid Image"},
+        {{0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 8, 0},
+         "TGA file be type 2 or type 10\r\nJest=3",
+         "Invalid Image"},
         {{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1}, "Could not read info header"},
         {header(2, 0, 4, 24), "Invalid texture information"},
         {header(2, 4, 0, 24), "Invalid texture information"},
         {header(2, 1, 1, 16) + Bytes{0, 0}, "Invalid texture information"},
         {header(2, 2, 2, 24) + Bytes(11, 0), "Could not read image data"},
         {header(10, 2, 1, 24) + Bytes{0x80, 1, 2, 3}, "Could not read RLE header"},
-        {header(10, 4, 1, 32) + Bytes{0x02, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 0x80, 1, 2}, "Could not read from file"},
+        {header(10, 4, 1, 32) + Bytes{0x02, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 0x80, 1, 2},
+         "Could not read from file"},
         {header(10, 4, 1, 24) + Bytes{0x03, 1, 2, 3, 4, 5}, "Could not read image data"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const Read r = read(c.file);
         EXPECT_FALSE(r.ok) << c.text;
         EXPECT_EQ(r.failure.text, c.text);
@@ -123,8 +142,8 @@ TEST(TgaReader, AbsurdSizesAreRefusedBeforeAllocating) {
 
 TEST(TgaReader, IdFieldAndColourMapAreSkipped) {
     Bytes file = header(2, 1, 1, 24, 0, 3);
-    file[1] = 1;                 // a colour map of
-    file[5] = 2, file[7] = 24;   // two 24-bit entries
+    file[1] = 1;               // a colour map of
+    file[5] = 2, file[7] = 24; // two 24-bit entries
     file = file + Bytes{'a', 'b', 'c'} + Bytes(6, 0xee) + Bytes{7, 8, 9};
     const Read r = read(file);
     ASSERT_TRUE(r.ok) << r.failure.text;
@@ -152,16 +171,19 @@ TEST(TgaReader, LoadShowsTheReasonThroughTheHost) {
     EXPECT_EQ(host.messages[0].text, "Could not open texture file! no/such/file.tga");
     EXPECT_EQ(host.messages[0].caption, "ERROR");
 
-    const auto path = std::filesystem::temp_directory_path() / ("tga_reader_test_" + std::to_string(::getpid()) + ".tga");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("tga_reader_test_" + std::to_string(::getpid()) + ".tga");
     {
         const Bytes file = header(2, 1, 1, 24) + Bytes{1, 2};
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(file.data()), static_cast<std::streamsize>(file.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     }
     EXPECT_FALSE(LoadTGA(image, path.string(), host));
     EXPECT_EQ(host.messages.back().text, "Could not read image data");
     {
         const Bytes file = header(2, 1, 1, 24) + Bytes{1, 2, 3};
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(file.data()), static_cast<std::streamsize>(file.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     }
     EXPECT_TRUE(LoadTGA(image, path.string(), host));
     EXPECT_EQ(image.pixels, (Bytes{3, 2, 1}));

@@ -40,7 +40,7 @@ public:
     }
     void close() override { closed = true; }
     std::string errorText() const override { return "device gone"; }
-    int sampleLoad(const std::string &path, bool) override {
+    int sampleLoad(const std::string& path, bool) override {
         if (!failingFile.empty() && path.ends_with(failingFile))
             return 0;
         loaded.push_back(path);
@@ -52,30 +52,33 @@ public:
         channels.push_back({sample, paused});
         return static_cast<int>(channels.size()) - 1;
     }
-    Channel *at(int c) { return c >= 0 && c < static_cast<int>(channels.size()) ? &channels[static_cast<std::size_t>(c)] : nullptr; }
+    Channel* at(int c) {
+        return c >= 0 && c < static_cast<int>(channels.size()) ? &channels[static_cast<std::size_t>(c)]
+                                                               : nullptr;
+    }
     void set3DAttributes(int c, SoundVector p) override {
-        if (auto *ch = at(c))
+        if (auto* ch = at(c))
             ch->position = p, ch->placed = true;
     }
     void setFrequency(int c, int f) override {
-        if (auto *ch = at(c))
+        if (auto* ch = at(c))
             ch->frequency = f;
     }
     void setPaused(int c, bool p) override {
-        if (auto *ch = at(c))
+        if (auto* ch = at(c))
             ch->paused = p;
     }
     void stopSound(int c) override {
-        if (auto *ch = at(c))
+        if (auto* ch = at(c))
             ch->stopped = true;
     }
     bool isPlaying(int) const override { return false; }
     void setVolumeAbsolute(int c, int v) override {
-        if (auto *ch = at(c))
+        if (auto* ch = at(c))
             ch->volume = v;
     }
     void setSfxMasterVolume(int v) override { master = v; }
-    int streamOpen(const std::string &path, bool) override {
+    int streamOpen(const std::string& path, bool) override {
         streamsOpened.push_back(path);
         return static_cast<int>(streamsOpened.size());
     }
@@ -95,7 +98,8 @@ struct GameSoundTest : ::testing::Test {
     FakeLayer layer;
     test::RecordingAssetHost host;
     int lastRandomRange = 0;
-    GameSound sound{layer, host, [this](int n) {
+    GameSound sound{layer, host,
+                    [this](int n) {
                         lastRandomRange = n;
                         return 12345;
                     },
@@ -144,7 +148,7 @@ TEST_F(GameSoundTest, FailuresAreFatalWithTheirMessages) {
     try {
         sound2.fmodstart(1, {});
         FAIL();
-    } catch (const test::ProgramEnded &e) {
+    } catch (const test::ProgramEnded& e) {
         EXPECT_NE(e.status, 0);
     }
     ASSERT_EQ(host2.messages.size(), 1u);
@@ -155,7 +159,7 @@ TEST_F(GameSoundTest, FailuresAreFatalWithTheirMessages) {
 TEST_F(GameSoundTest, PlayingPlacesSetsFrequencyAndUnpauses) {
     sound.fmodstart(1, {});
     sound.graj_dzwiek(1, false, true, 4, -2, 0, 20000);
-    const auto &ch = layer.channels.back();
+    const auto& ch = layer.channels.back();
     EXPECT_EQ(ch.sample, sound.slots()[1].sample);
     EXPECT_FALSE(ch.paused);
     EXPECT_TRUE(ch.placed);
@@ -194,7 +198,7 @@ TEST_F(GameSoundTest, StreamsSwitchBetweenMusicAndBackground) {
     EXPECT_EQ(layer.streamsClosed, 1);
     EXPECT_EQ(lastRandomRange, 30000);
     EXPECT_EQ(layer.seekMs, 12345);
-    const auto &bg = layer.channels.at(static_cast<std::size_t>(sound.streamChannel()));
+    const auto& bg = layer.channels.at(static_cast<std::size_t>(sound.streamChannel()));
     EXPECT_FALSE(bg.paused);
     EXPECT_EQ(bg.volume, 60);
     EXPECT_EQ(layer.master, 20);

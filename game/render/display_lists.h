@@ -2,7 +2,7 @@
 // parts, the explosion quad, editor markers and the wire cube.
 #pragma once
 
-#include "assets/model_table.h"
+#include "game/assets/model_table.h"
 #include "gl_api.h"
 #include "texture_slots.h"
 

@@ -1,7 +1,7 @@
 // Immediate-mode drawing of loaded models, for recording into display lists.
 #pragma once
 
-#include "assets/model_table.h"
+#include "game/assets/model_table.h"
 #include "texture_slots.h"
 
 namespace qx7k {

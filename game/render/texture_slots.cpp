@@ -1,6 +1,6 @@
 #include "texture_slots.h"
 
-#include "assets/asset_host.h"
+#include "game/assets/asset_host.h"
 
 namespace qx7k {
 

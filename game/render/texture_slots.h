@@ -2,7 +2,7 @@
 // sheet and the cave thumbnail. Needs a current GL context.
 #pragma once
 
-#include "assets/texture_table.h"
+#include "game/assets/texture_table.h"
 #include "gl_api.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // streams. They play through a SoundLayer, so tests can hand in a fake.
 #pragma once
 
-#include "sound/sound_layer.h"
+#include "platform/sound/sound_layer.h"
 
 #include <array>
 #include <cstdint>

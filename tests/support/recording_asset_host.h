@@ -1,7 +1,7 @@
 // An AssetHost for tests: records messages and gauge steps; terminate() throws.
 #pragma once
 
-#include "assets/asset_host.h"
+#include "game/assets/asset_host.h"
 
 #include <stdexcept>
 #include <string>

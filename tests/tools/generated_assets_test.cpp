@@ -1,11 +1,11 @@
 // Checks the files the asset generator writes into Data/ against what the game
 // needs from them.
-#include "assets/model_table.h"
-#include "assets/obj_model.h"
-#include "assets/texture_table.h"
-#include "assets/tga_reader.h"
-#include "sound/game_sound.h"
-#include "sound/pcm_file.h"
+#include "game/assets/model_table.h"
+#include "game/assets/obj_model.h"
+#include "game/assets/texture_table.h"
+#include "game/assets/tga_reader.h"
+#include "game/sound/game_sound.h"
+#include "platform/sound/pcm_file.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "mesh.h"
 #include "noise.h"
 
-#include "assets/model_table.h"
+#include "game/assets/model_table.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 
 #include "noise.h"
 
-#include "assets/texture_table.h"
+#include "game/assets/texture_table.h"
 
 #include <array>
 #include <functional>

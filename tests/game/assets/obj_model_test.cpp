@@ -1,5 +1,5 @@
-#include "assets/model_table.h"
-#include "assets/obj_model.h"
+#include "game/assets/model_table.h"
+#include "game/assets/obj_model.h"
 
 #include "recording_asset_host.h"
 

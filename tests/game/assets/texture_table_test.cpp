@@ -1,4 +1,4 @@
-#include "assets/texture_table.h"
+#include "game/assets/texture_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "assets/tga_reader.h"
+#include "game/assets/tga_reader.h"
 
 #include "recording_asset_host.h"
 

@@ -1,5 +1,5 @@
-#include "render/display_lists.h"
-#include "render/model_drawing.h"
+#include "game/render/display_lists.h"
+#include "game/render/model_drawing.h"
 
 #include "gl_test_context.h"
 #include "recording_asset_host.h"

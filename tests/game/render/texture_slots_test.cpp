@@ -1,4 +1,4 @@
-#include "render/texture_slots.h"
+#include "game/render/texture_slots.h"
 
 #include "gl_test_context.h"
 #include "recording_asset_host.h"

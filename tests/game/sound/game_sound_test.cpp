@@ -1,4 +1,4 @@
-#include "sound/game_sound.h"
+#include "game/sound/game_sound.h"
 
 #include "recording_asset_host.h"
 

@@ -1,4 +1,4 @@
-#include "sound/openal_sound_layer.h"
+#include "platform/sound/openal_sound_layer.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

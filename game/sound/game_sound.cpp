@@ -26,9 +26,9 @@ void GameSound::fmodstart(int output, const SoundVolumes& volumes) {
         fatalAssetError(host_, text, "Error!");
     }
     for (int slot = 0; slot < kSampleSlotCount; ++slot) {
-        const SampleSpec& spec = kSampleTable[static_cast<std::size_t>(slot % kSamplesPerSet)];
-        wczytaj_dzwiek(SampleFileName(slot), slot, kSampleMaxDistance, spec.minDistance, spec.positional,
-                       spec.looping);
+        const SampleInfo& info = kSampleTable[static_cast<std::size_t>(slot % kSamplesPerSet)];
+        wczytaj_dzwiek(SampleFileName(slot), slot, kSampleMaxDistance, info.minDistance, info.positional,
+                       info.looping);
     }
     openStream("muzyka", true);
     layer_.setSfxMasterVolume(volumes.effects * 10);

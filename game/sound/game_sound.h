@@ -16,7 +16,7 @@ namespace qx7k {
 
 class AssetHost;
 
-struct SampleSpec {
+struct SampleInfo {
     std::string_view file; // the older set's name; the new set drops the leading '_'
     bool positional;
     float minDistance;
@@ -27,7 +27,7 @@ inline constexpr int kSamplesPerSet = 12;
 inline constexpr int kSampleSlotCount = 2 * kSamplesPerSet;
 inline constexpr float kSampleMaxDistance = 500;
 
-inline constexpr std::array<SampleSpec, kSamplesPerSet> kSampleTable{{
+inline constexpr std::array<SampleInfo, kSamplesPerSet> kSampleTable{{
     {"_kamien.wav", true, 50, false},
     {"_diament.wav", true, 50, false},
     {"_diazebr.wav", true, 50, false},

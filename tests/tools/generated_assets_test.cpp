@@ -45,12 +45,12 @@ bool isReference(const uint8_t* p) {
     return false;
 }
 
-struct TextureSpec {
+struct TextureExpectation {
     std::string file;
     int width, height, bpp;
 };
 
-const TextureSpec kTextures[] = {
+const TextureExpectation kTextures[] = {
     {"font.tga", 256, 512, 32},    {"obrazki.tga", 256, 512, 32}, {"mur.tga", 128, 128, 24},
     {"kamien.tga", 128, 128, 24},  {"diament.tga", 128, 128, 24}, {"ziemia.tga", 128, 128, 24},
     {"ramka.tga", 128, 128, 24},   {"lawa.tga", 128, 128, 24},    {"kwadrat.tga", 128, 128, 24},
@@ -62,20 +62,20 @@ const TextureSpec kTextures[] = {
 TEST(GeneratedTextures, EverySlotFileHasItsSizeAndFormat) {
     ASSERT_EQ(std::size(kTextures), kTextureSlotFiles.size());
     for (std::size_t i = 0; i < kTextureSlotFiles.size(); ++i) {
-        const TextureSpec& spec = kTextures[i];
-        EXPECT_EQ(spec.file, kTextureSlotFiles[i].file);
-        const std::vector<uint8_t> raw = bytesOf(spec.file);
-        ASSERT_GE(raw.size(), 18u) << spec.file;
-        EXPECT_EQ(raw[0], 0) << spec.file << ": no ID field";
-        EXPECT_EQ(raw[1], 0) << spec.file << ": no colour map";
-        EXPECT_EQ(raw[17] & 0x30, 0) << spec.file << ": bottom-left origin";
-        const TTextureImage t = texture(spec.file);
-        EXPECT_EQ(t.width, spec.width) << spec.file;
-        EXPECT_EQ(t.height, spec.height) << spec.file;
-        EXPECT_EQ(t.bpp, spec.bpp) << spec.file;
-        EXPECT_EQ(NextPowerOfTwo(t.width), t.width) << spec.file;
-        EXPECT_EQ(NextPowerOfTwo(t.height), t.height) << spec.file;
-        EXPECT_EQ(t.width * t.bytesPerPixel() % 4, 0) << spec.file;
+        const TextureExpectation& want = kTextures[i];
+        EXPECT_EQ(want.file, kTextureSlotFiles[i].file);
+        const std::vector<uint8_t> raw = bytesOf(want.file);
+        ASSERT_GE(raw.size(), 18u) << want.file;
+        EXPECT_EQ(raw[0], 0) << want.file << ": no ID field";
+        EXPECT_EQ(raw[1], 0) << want.file << ": no colour map";
+        EXPECT_EQ(raw[17] & 0x30, 0) << want.file << ": bottom-left origin";
+        const TTextureImage t = texture(want.file);
+        EXPECT_EQ(t.width, want.width) << want.file;
+        EXPECT_EQ(t.height, want.height) << want.file;
+        EXPECT_EQ(t.bpp, want.bpp) << want.file;
+        EXPECT_EQ(NextPowerOfTwo(t.width), t.width) << want.file;
+        EXPECT_EQ(NextPowerOfTwo(t.height), t.height) << want.file;
+        EXPECT_EQ(t.width * t.bytesPerPixel() % 4, 0) << want.file;
     }
 }
 
@@ -104,15 +104,15 @@ TEST(GeneratedTextures, FontsHaveEveryGlyphInItsCellAndNothingElse) {
 }
 
 TEST(GeneratedTextures, ReferenceColoursOnlyInTheSpriteSheet) {
-    for (const TextureSpec& spec : kTextures) {
-        if (spec.file == "obrazki.tga")
+    for (const TextureExpectation& want : kTextures) {
+        if (want.file == "obrazki.tga")
             continue;
-        const TTextureImage t = texture(spec.file);
+        const TTextureImage t = texture(want.file);
         int found = 0;
         for (int y = 0; y < t.height; ++y)
             for (int x = 0; x < t.width; ++x)
                 found += isReference(at(t, x, y));
-        EXPECT_EQ(found, 0) << spec.file;
+        EXPECT_EQ(found, 0) << want.file;
     }
 }
 
@@ -193,24 +193,24 @@ TEST(GeneratedTextures, ParticlesFadeOutAtTheirEdges) {
     }
 }
 
-struct ModelSpec {
+struct ModelExpectation {
     std::string file;
     double scale;
     std::vector<std::string_view> groups;
 };
 
-std::vector<ModelSpec> modelSpecs() {
-    std::vector<ModelSpec> specs;
+std::vector<ModelExpectation> modelExpectations() {
+    std::vector<ModelExpectation> all;
     for (const ModelFile& m : kModelFiles) {
-        ModelSpec s{std::string(m.file), m.scale, {}};
+        ModelExpectation s{std::string(m.file), m.scale, {}};
         if (m.file == "motyl.obj" || m.file == "stonefly.obj")
             s.groups = {kWingGroupA, kFlyerBodyGroup, kWingGroupB};
         if (m.file == "tobrin.obj")
             s.groups = {kHeadGroup,       kHeadOpenEyesGroup, kBodyGroup,       kArmsGroup,
                         kArmsOnHipsGroup, kStrideLegGroup,    kStandingLegGroup};
-        specs.push_back(s);
+        all.push_back(s);
     }
-    return specs;
+    return all;
 }
 
 using V = ObjVec3;
@@ -221,36 +221,36 @@ V cross(V a, V b) {
 double dot(V a, V b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 TEST(GeneratedModels, LoadWithTheirGroupsInRangeAndWithinBudget) {
-    for (const ModelSpec& spec : modelSpecs()) {
-        const std::vector<uint8_t> raw = bytesOf(spec.file);
+    for (const ModelExpectation& want : modelExpectations()) {
+        const std::vector<uint8_t> raw = bytesOf(want.file);
         TOBJModel m;
         int bad = 0;
-        ASSERT_TRUE(ParseOBJ(std::string(raw.begin(), raw.end()), spec.scale, m, &bad))
-            << spec.file << ":" << bad;
-        EXPECT_EQ(m.decimalSeparator, '.') << spec.file;
-        EXPECT_GT(m.triangleCount(), 10u) << spec.file;
-        EXPECT_LE(m.triangleCount(), 256u) << spec.file;
-        for (std::string_view g : spec.groups)
-            EXPECT_GE(FindModelGroup(g, m), 0) << spec.file << ": " << g;
+        ASSERT_TRUE(ParseOBJ(std::string(raw.begin(), raw.end()), want.scale, m, &bad))
+            << want.file << ":" << bad;
+        EXPECT_EQ(m.decimalSeparator, '.') << want.file;
+        EXPECT_GT(m.triangleCount(), 10u) << want.file;
+        EXPECT_LE(m.triangleCount(), 256u) << want.file;
+        for (std::string_view g : want.groups)
+            EXPECT_GE(FindModelGroup(g, m), 0) << want.file << ": " << g;
         for (const TOBJGroup& g : m.groups)
             for (const ObjFace& f : g.faces)
                 for (int k = 0; k < 3; ++k) {
-                    ASSERT_LT(static_cast<std::size_t>(f.vertex[k]), m.vertices.size()) << spec.file;
-                    ASSERT_LT(static_cast<std::size_t>(f.normal[k]), m.normals.size()) << spec.file;
-                    ASSERT_LT(static_cast<std::size_t>(f.texcoord[k]), m.texcoords.size()) << spec.file;
+                    ASSERT_LT(static_cast<std::size_t>(f.vertex[k]), m.vertices.size()) << want.file;
+                    ASSERT_LT(static_cast<std::size_t>(f.normal[k]), m.normals.size()) << want.file;
+                    ASSERT_LT(static_cast<std::size_t>(f.texcoord[k]), m.texcoords.size()) << want.file;
                 }
         // Scaled, the model stays within its cell (a little overlap is allowed).
         for (const V& v : m.vertices)
             for (int c = 0; c < 3; ++c)
-                ASSERT_LE(std::fabs(v[static_cast<std::size_t>(c)]), 0.52) << spec.file;
+                ASSERT_LE(std::fabs(v[static_cast<std::size_t>(c)]), 0.52) << want.file;
     }
 }
 
 TEST(GeneratedModels, FacesWindOutwardsWithMatchingNormals) {
-    for (const ModelSpec& spec : modelSpecs()) {
-        const std::vector<uint8_t> raw = bytesOf(spec.file);
+    for (const ModelExpectation& want : modelExpectations()) {
+        const std::vector<uint8_t> raw = bytesOf(want.file);
         TOBJModel m;
-        ASSERT_TRUE(ParseOBJ(std::string(raw.begin(), raw.end()), spec.scale, m));
+        ASSERT_TRUE(ParseOBJ(std::string(raw.begin(), raw.end()), want.scale, m));
         for (const TOBJGroup& g : m.groups) {
             double volume = 0;
             for (const ObjFace& f : g.faces) {
@@ -261,11 +261,11 @@ TEST(GeneratedModels, FacesWindOutwardsWithMatchingNormals) {
                 volume += dot(a, cross(b, c)) / 6;
                 for (int k = 0; k < 3; ++k)
                     ASSERT_GT(dot(n, m.normals[static_cast<std::size_t>(f.normal[k])]), 0)
-                        << spec.file << " " << g.name;
+                        << want.file << " " << g.name;
             }
             // Counter-clockwise seen from outside: a closed part encloses a
             // positive volume.
-            EXPECT_GT(volume, 0) << spec.file << " " << g.name;
+            EXPECT_GT(volume, 0) << want.file << " " << g.name;
         }
     }
 }

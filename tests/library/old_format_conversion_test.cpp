@@ -2,6 +2,7 @@
 #include "cave_params.h"
 #include "cave_set_data.h"
 #include "elements.h"
+#include "old_format_fixtures.h"
 #include "test_support.h"
 
 #include <gallmond/gallmond.h>
@@ -16,14 +17,7 @@ namespace {
 
 using OldFormatConversionTest = LibraryTest;
 
-using Entries = std::vector<std::pair<int, int>>;
-
-Entries fillList(const CaveParamsExt& p) {
-    Entries list;
-    for (uint32_t i = 0; i < p.GetRandomFillElements(); ++i)
-        list.emplace_back(p.AtRandomFillElement(i)->element, p.AtRandomFillElement(i)->probability);
-    return list;
-}
+using Entries = FillEntries;
 
 std::vector<uint8_t> blockOf(const CaveParamsExt& p) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(static_cast<const CaveParamsBlock*>(&p));

@@ -3,6 +3,7 @@
 #include "colors.h"
 #include "elements.h"
 #include "keywords.h"
+#include "old_format_fixtures.h"
 #include "test_support.h"
 #include "text_file.h"
 
@@ -19,18 +20,11 @@ namespace {
 
 using OldFormatReaderTest = LibraryTest;
 
-constexpr const char* kColours = "10,20,30,1,2,3,4,5,6,7,8,9,11,12,13,14,15,16,\n";
-
 // A 4 x 2 cave with every part: header, colours, three optional values, a
 // random-fill array, the three per-level lists and the map, followed by the
 // next cave's description.
 std::string fullCave() {
-    return std::string("\n4,2,12,5,100,4,8,150,b,\n") + kColours +
-           "7,650,150,\n"
-           "+++o*\n"
-           "1,2,3,4,5,\n"
-           "6,7,8,9,10,\n"
-           "11,12,13,14,15,\n"
+    return std::string("\n4,2,12,5,100,4,8,150,b,\n") + kOldColours + kOldTail +
            "{\n"
            "#.o*\n"
            ",Z&W\n"
@@ -39,7 +33,7 @@ std::string fullCave() {
 
 // Header, colours, the given middle part, then a map of w x h dirt.
 std::string caveWith(const std::string& header, const std::string& middle, int w, int h) {
-    std::string text = header + "\n" + kColours + middle + "{\n";
+    std::string text = header + "\n" + kOldColours + middle + "{\n";
     for (int y = 0; y < h; ++y)
         text += std::string(static_cast<std::size_t>(std::max(w, 0)), '+') + "\n";
     return text;
@@ -70,13 +64,6 @@ CaveColor custom(int32_t red, int32_t green, int32_t blue) {
 
 template <typename T> std::vector<T> levels(const T (&values)[kLevels]) {
     return std::vector<T>(std::begin(values), std::end(values));
-}
-
-std::vector<std::pair<int, int>> fillList(const CaveParamsExt& p) {
-    std::vector<std::pair<int, int>> list;
-    for (uint32_t i = 0; i < p.GetRandomFillElements(); ++i)
-        list.emplace_back(p.AtRandomFillElement(i)->element, p.AtRandomFillElement(i)->probability);
-    return list;
 }
 
 const uint8_t* blockBytes(const CaveParamsExt& p) {
@@ -253,7 +240,7 @@ TEST_F(OldFormatReaderTest, SignedValueStartsTheRandomFillArray) {
 TEST_F(OldFormatReaderTest, EveryMapCode) {
     const std::string codes = ",.+=\"#%o*&/|-\\<^>vSW~IwXx?$Z}(0";
     const int w = static_cast<int>(codes.size());
-    const Read r = readCave("31,1,1,1,1,1,1,1,x,\n" + std::string(kColours) + "{\n" + codes + "\n");
+    const Read r = readCave("31,1,1,1,1,1,1,1,x,\n" + std::string(kOldColours) + "{\n" + codes + "\n");
     std::vector<uint8_t> expected;
     for (int id = 0; id <= E_BOULDERf; ++id)
         expected.push_back(static_cast<uint8_t>(id));
@@ -268,7 +255,8 @@ TEST_F(OldFormatReaderTest, EveryMapCode) {
 }
 
 TEST_F(OldFormatReaderTest, BlanksBetweenMapCellsAreSkipped) {
-    const Read r = readCave("3,2,1,1,1,1,1,1,x,\n" + std::string(kColours) + "{  o \n*\n\n #\n.o*\n\nnext");
+    const Read r =
+        readCave("3,2,1,1,1,1,1,1,x,\n" + std::string(kOldColours) + "{  o \n*\n\n #\n.o*\n\nnext");
     EXPECT_EQ(picture(r.cave->AtMapData().Base(), 5, 4), "WWWWW\n"
                                                          "WrdWW\n"
                                                          "W rdW\n"
@@ -378,7 +366,7 @@ TEST_F(OldFormatReaderTest, EchoOfTheCaveSection) {
 TEST_F(OldFormatReaderTest, MissingMapIsLoggedInBothLogs) {
     CSD_SetupLogFileName("t.log");
     CaveSetData::Instance().CurrentFileName = "a.MAP";
-    const Read r = readCave("3,2,1,1,1,1,1,1,x,\n" + std::string(kColours) +
+    const Read r = readCave("3,2,1,1,1,1,1,1,x,\n" + std::string(kOldColours) +
                             "+o\n1,2,3,4,5,\n6,7,8,9,10,\n11,12,13,14,15,\n(Next)\n}x");
     const std::string line =
         std::string(kStamp) + "[a.MAP].CaveData::ProcessCaveDataAsOldQX7K().NoMapData\r\n";
@@ -393,7 +381,7 @@ TEST_F(OldFormatReaderTest, MissingMapIsLoggedInBothLogs) {
 }
 
 TEST_F(OldFormatReaderTest, MapEndingEarlyGivesRandomCellsAndARemark) {
-    const Read r = readCave("3,2,1,1,1,1,1,1,x,\n" + std::string(kColours) + "{\no*o\n*");
+    const Read r = readCave("3,2,1,1,1,1,1,1,x,\n" + std::string(kOldColours) + "{\no*o\n*");
     EXPECT_EQ(picture(r.cave->AtMapData().Base(), 5, 4), "WWWWW\n"
                                                          "WrdrW\n"
                                                          "Wd@@W\n"

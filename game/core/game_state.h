@@ -102,6 +102,14 @@ struct ViewState {
     int32_t clientHeight = 480;
 };
 
+// The mouse as the game window saw it last (for the editor).
+struct MouseState {
+    int32_t x = 0, y = 0;
+    uint8_t inside = 0;
+    uint8_t leftHeld = 0, leftPressed = 0, leftReleased = 0;
+    uint8_t rightHeld = 0, rightPressed = 0, rightReleased = 0;
+};
+
 // The title menus: sub-screens, auto-repeat, the options row and the demo walk.
 struct TitleMenuState {
     uint8_t optionsOpen = 0;
@@ -187,6 +195,7 @@ public:
 
     // Title menus, the automatic pause and the display settings.
     TitleMenuState menu;
+    MouseState mouse;
     uint8_t autoPaused = 0;
     int32_t fontSlot = 9;       // the texture slot of the bitmap font: 0 ORIGINAL, 9 the new renderer
     int64_t caveClockUnits = 0; // milliseconds x 60: one tick adds 1000 exactly

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds everything twice (plain, and with AddressSanitizer
-# and UndefinedBehaviorSanitizer) and runs every test of both builds.
+# and UndefinedBehaviorSanitizer), runs every test of both builds, and fuzzes the
+# cave-set readers for a minute.
 set -eu
 cd "$(dirname "$0")"
 tools/install_deps.sh
@@ -13,5 +14,13 @@ run_tests() {
     xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" -j "$jobs" --output-on-failure
 }
 run_tests build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The cave-set readers under libFuzzer for a minute, from our fixtures.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQX7K_FUZZ=ON -DQX7K_TESTS=OFF -DQX7K_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build-fuzz -j "$jobs"
+corpus=$(mktemp -d)
+build-fuzz/tests/fuzz/import_fuzzer -max_total_time=60 -max_len=8192 -timeout=10 -artifact_prefix="$PWD/build-fuzz/" \
+    "$corpus" "$PWD/tests/fuzz/corpus"
+rm -rf "$corpus"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_tests build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQX7K_SANITIZE=ON -DQX7K_BENCH=OFF

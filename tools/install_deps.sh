@@ -2,8 +2,8 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -eu
 packages="g++ cmake ninja-build pkg-config libgtest-dev libbenchmark-dev
- qt6-base-dev libgl-dev libglu1-mesa-dev libopenal-dev libsndfile1-dev libxrandr-dev
- xvfb xauth libgl1-mesa-dri binutils"
+ qt6-base-dev libgl-dev libglu1-mesa-dev libopenal-dev libsndfile1-dev libxrandr-dev libxtst-dev
+ xvfb xauth libgl1-mesa-dri binutils locales clang libclang-rt-14-dev"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,11 +1,487 @@
-// Reading a cave's attribute lines.
+// Reading the attribute lines of a [cave] section into the cave's parameters.
+#include "arithmetic.h"
+#include "cave_data.h"
 #include "cave_params.h"
+#include "cave_set_data.h"
+#include "colors.h"
+#include "elements.h"
+#include "keywords.h"
 #include "log.h"
+#include "text_scan.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace gallmond {
+namespace {
 
-void CaveParamsExt::ImportAttribute(std::string_view, uint8_t) {
-    LogFailedPrecondition("CaveParamsExt::ImportAttribute", "NotAvailable");
+enum : uint8_t {
+    K_Intermission = 5,
+    K_Size = 6,
+    K_InitialFill = 7,
+    K_DiamondValue = 8,
+    K_DiamondsRequired = 9,
+    K_CaveTime = 10,
+    K_RandSeed = 11,
+    K_MagicWallTime = 12,
+    K_AmoebaTime = 13,
+    K_AmoebaThreshold = 14,
+    K_AmoebaGrowthProb = 15,
+    K_Colors = 16,
+    K_ColorsQX7K = 17,
+    K_Remark = 18,
+    K_RandomFill = 19,
+    K_RandomFillQX7K = 20,
+    K_RandomFillArrayQX7K = 21,
+    K_SlimePermeability = 22,
+    K_SlimePermeabilityC64 = 23,
+    K_SlimePredictable = 24,
+    K_CaveDelay = 25,
+    K_ExtendedQX7K = 26,
+    K_InstantLife = 27,
+    K_RewardLife = 28,
+    K_CaveScheduling = 29,
+    K_PALTiming = 30,
+    K_FrameTime = 31,
+    K_AmoebaImmediately = 33,
+    K_AmoebaWaits = 34,
+    K_MagicWallConverts = 35,
+    K_MagicWallWaits = 37,
+    K_DummyCollects = 45,
+    K_DummyPenalty = 46,
+    K_DummyDestructable = 47,
+    K_DummyAlwaysKills = 48,
+    K_PenaltyTime = 49,
+    K_RandomElementsOnBorder = 51,
+    K_BonusLife = 52,
+    K_ColorsQX7KRand = 53,
+    K_HatchingDelay = 54,
+    K_HatchingTime = 55,
+    K_PushingBoulderProb = 56,
+    K_TimeValue = 57,
+};
+
+bool isIgnoredKey(uint8_t key) {
+    switch (key) {
+    case 32:
+    case 36:
+    case 38:
+    case 39:
+    case 40:
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 50:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isTextKey(uint8_t key) { return key <= CK_Description || key == CK_Story || key == CK_Difficulty; }
+
+// One scanned form of a value list.
+template <typename T> Scan scanValue(std::string_view token, T& value) {
+    if constexpr (std::is_same_v<T, uint32_t>)
+        return scanUnsigned(token, value);
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return scanSigned(token, value);
+    else
+        return scanFloat(token, value);
+}
+
+template <typename T> void appendValue(std::string& echo, T value) {
+    if constexpr (std::is_same_v<T, uint32_t>)
+        AppendFormattedText(echo, "[%u]", value);
+    else if constexpr (std::is_same_v<T, int32_t>)
+        AppendFormattedText(echo, "[%d]", value);
+    else
+        AppendFormattedText(echo, "[%f]", static_cast<double>(value));
+}
+
+// The state of reading one attribute line.
+struct LineReader {
+    CaveParamsExt& params;
+    uint8_t key;
+    std::string_view name;
+    std::string_view value;
+    std::string echo;
+    bool overflow = false;
+
+    void remark(const std::string& text) {
+        if (CaveData* cave = params.Owner())
+            cave->AddRemark(text, RK_Import, true);
+    }
+
+    // Per-level values: position i takes value i, or with fill the value
+    // before it, or keeps its own. Returns the number of values in the text.
+    template <typename T> uint32_t readLevelValues(T* destination, uint32_t count, bool fill) {
+        const std::vector<std::string_view> tokens = SplitText(value, ' ');
+        std::vector<T> values(tokens.size());
+        for (std::size_t i = 0; i < tokens.size(); ++i)
+            if (scanValue(tokens[i], values[i]) == Scan::Overflow)
+                overflow = true;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (i < values.size()) {
+                destination[i] = values[i];
+                echo += ".OK";
+            } else if (fill && i > 0) {
+                destination[i] = destination[i - 1];
+                echo += ".UsingPrev";
+            } else {
+                echo += ".Leaving";
+            }
+            appendValue(echo, destination[i]);
+        }
+        return static_cast<uint32_t>(values.size());
+    }
+
+    // readLevelValues with the remark for a count that is neither 1 nor complete.
+    template <typename T> uint32_t importLevelValues(T* destination, uint32_t count, bool fill) {
+        const uint32_t n = readLevelValues(destination, count, fill);
+        if (n != 1 && n < count)
+            remark(SPRTS("MissingData.%s", std::string(name).c_str()));
+        return n;
+    }
+
+    // A list of separate fields read like per-level values.
+    template <typename T, std::size_t N> void importFields(const std::array<T*, N>& fields, bool fill) {
+        T values[N];
+        for (std::size_t i = 0; i < N; ++i)
+            values[i] = *fields[i];
+        importLevelValues(values, N, fill);
+        for (std::size_t i = 0; i < N; ++i)
+            *fields[i] = values[i];
+    }
+
+    void readFlag(uint8_t& flag) {
+        if (ReadboolFromText(value, flag))
+            echo += flag ? "[true]" : "[false]";
+    }
+
+    CaveColor readColor(std::string_view token) {
+        CaveColor color = makeCaveColor();
+        const std::string text(token);
+        const CCID id = GetCCIDByName(text.c_str());
+        if (id != GALLMOND_CCID_MAX)
+            SetupCaveColorFromID(color, id);
+        else
+            SetupCaveColorFromHexString(color, text.c_str());
+        return color;
+    }
+
+    void readColors() {
+        const std::vector<std::string_view> tokens = SplitText(value, ' ');
+        for (CaveColor& slot : params.colors)
+            slot = PredefinedCaveColors[0];
+        const std::size_t n = tokens.size();
+        if (n == 3 || n == 5 || n == 7) {
+            const unsigned first = n == 3 ? 2 : 0;
+            for (std::size_t i = 0; i < n; ++i)
+                params.colors[first + i] = readColor(tokens[i]);
+            if (n != 7) {
+                params.colors[5] = params.colors[4];
+                params.colors[6] = params.colors[2];
+            }
+            params.SetColorCount(static_cast<uint32_t>(n));
+        } else {
+            params.SetColorCount(0);
+            const char* problem = n < 3 ? "NotEnoughColorsGiven" : "NonStandardColorsCount";
+            CaveSetData::Instance().Log(MakeLogPrefix("CaveParamsExt::ImportAttrColors") +
+                                            SPRTS("%s.Data[%s]", problem, std::string(value).c_str()),
+                                        true, true);
+        }
+        params.colors[7] = params.colors[4];
+        params.colors[8] = params.colors[3];
+        params.colors[9] = params.colors[3];
+    }
+
+    void readExtraColors() {
+        const std::vector<std::string_view> tokens = SplitText(value, ' ');
+        for (std::size_t i = 0; i < tokens.size() && i < 3; ++i)
+            params.colors[7 + i] = readColor(tokens[i]);
+    }
+
+    void readInitialFill() {
+        const CEID id = GetCEIDByName(value);
+        if (id < kElementCount) {
+            params.initialFill = id;
+            echo += ".OK";
+        } else {
+            echo += ".Default";
+            remark(SPRTS("Missing.%s.UsingDefault[%s]", std::string(name).c_str(),
+                         elementName(params.initialFill).data()));
+        }
+        AppendFormattedText(echo, "[%s]", elementName(params.initialFill).data());
+        if (CaveData* cave = params.Owner())
+            cave->AtMapData().Clear();
+    }
+
+    void readSize() {
+        importFields(std::array{&params.width, &params.height, &params.visibleX1, &params.visibleY1,
+                                &params.visibleX2, &params.visibleY2},
+                     false);
+        for (uint32_t* size : {&params.width, &params.height})
+            if (*size > kMapSize) {
+                remark(SPRTS("Size.OutOfRange.%s[%u].Clamped[%u]", size == &params.width ? "SizeX" : "SizeY",
+                             *size, static_cast<unsigned>(kMapSize)));
+                *size = static_cast<uint32_t>(kMapSize);
+            }
+        if (!params.visibleX1 && !params.visibleY1 && !params.visibleX2 && !params.visibleY2) {
+            params.visibleX2 = params.width - 1;
+            params.visibleY2 = params.height - 1;
+        }
+        params.SetSizeGiven(1);
+    }
+
+    // Ratios of the cave area become cell counts. The small upward tolerance
+    // makes every count that the writer turned into six decimals read back whole.
+    void readAmoebaThreshold() {
+        float ratios[kLevels] = {};
+        importLevelValues(ratios, kLevels, true);
+        const double area = static_cast<double>(params.width * params.height);
+        for (int level = 0; level < kLevels; ++level) {
+            const double ratio = ratios[level];
+            if (!(ratio > 0)) {
+                params.amoebaThreshold[level] = 0;
+                continue;
+            }
+            const double cells = area * ratio + area * 6e-7;
+            if (cells >= 4294967296.0)
+                overflow = true;
+            params.amoebaThreshold[level] = truncateClamped<uint32_t>(cells);
+        }
+    }
+
+    void readScheduling() {
+        params.caveScheduling = static_cast<int8_t>(kEngineUnknown);
+        for (uint8_t i = 0; i < kEngineUnknown; ++i)
+            if (EngineTags[i] == value) {
+                params.caveScheduling = static_cast<int8_t>(i);
+                break;
+            }
+        AppendFormattedText(
+            echo, "[%s]",
+            params.caveScheduling == kEngineUnknown ? "Invalid" : engineName(params.caveScheduling).data());
+    }
+
+    void readDummyFlag(uint8_t& flag, uint8_t remarked, const char* text) {
+        readFlag(flag);
+        if (flag == remarked)
+            remark(text);
+    }
+
+    void readRandomFill() {
+        if (key == K_RandomFill)
+            params.ClearRandomFillElements();
+        const std::vector<std::string_view> tokens = SplitText(value, ' ');
+        const bool traced = CaveSetData::Instance().Params().GetKeywordTrace(K_RandomFill) != 0;
+        for (std::size_t i = 0; i + 1 < tokens.size(); i += 2) {
+            const uint32_t index = params.GetRandomFillElements();
+            RandomFillEntry* entry = params.PushRandomFillElement();
+            std::string pairEcho = SPRTS("RandomFill[%d].", static_cast<int>(index));
+            const std::string token(tokens[i]);
+            const CEID element = GetCEIDByName(token);
+            int32_t probability;
+            if (scanSigned(tokens[i + 1], probability) == Scan::Overflow)
+                overflow = true;
+            if (element >= kElementCount) {
+                remark(SPRTS("RandomFill.NotRecognized.Element[%s].Skipping...", token.c_str()));
+                AppendFormattedText(pairEcho, "Element[%s].Probability[%d].ElementNotRecognized.Skipping...",
+                                    token.c_str(), probability);
+                params.RemoveRandomFillElement(index);
+            } else if (probability < 1) {
+                AppendFormattedText(pairEcho, "Element[%s].Probability[%d].InvalidProbability.Skipping...",
+                                    elementName(element).data(), probability);
+                params.RemoveRandomFillElement(index);
+            } else {
+                entry->element = element;
+                entry->probability = probability;
+                AppendFormattedText(pairEcho, "Element[%s].Probability[%d]", elementName(element).data(),
+                                    probability);
+            }
+            if (traced)
+                CaveSetData::Instance().Log(pairEcho, true, false);
+        }
+        params.UpdateRandomFillElementsMap();
+    }
+
+    // Reads the value by the key's reader; false for a key that is not accepted.
+    bool read();
+};
+
+bool LineReader::read() {
+    CaveParamsExt& p = params;
+    if (isTextKey(key)) {
+        const std::string text(value);
+        p.SetText(key, text.c_str());
+        echo += "[" + text + "]";
+        return true;
+    }
+    if (isIgnoredKey(key))
+        return true;
+    switch (key) {
+    case K_Intermission:
+        readFlag(p.intermission);
+        if (p.intermission) {
+            p.width = 20;
+            p.height = 12;
+            AppendFormattedText(echo, ".ForceMapSize[%d][%d]", 20, 12);
+        }
+        return true;
+    case K_InstantLife:
+        readFlag(p.intermissionInstantLife);
+        return true;
+    case K_RewardLife:
+        readFlag(p.intermissionRewardLife);
+        return true;
+    case K_Size:
+        readSize();
+        return true;
+    case K_InitialFill:
+        readInitialFill();
+        return true;
+    case K_DiamondValue:
+        importFields(std::array{&p.diamondValue, &p.extraDiamondValue}, true);
+        return true;
+    case K_DiamondsRequired:
+        importLevelValues(p.diamondsRequired, kLevels, true);
+        return true;
+    case K_CaveTime:
+        importLevelValues(p.caveTime, kLevels, true);
+        return true;
+    case K_RandSeed:
+        importLevelValues(p.randSeed, kLevels, false);
+        return true;
+    case K_MagicWallTime:
+        importLevelValues(p.magicWallTime, kLevels, true);
+        return true;
+    case K_AmoebaTime:
+        importLevelValues(p.amoebaTime, kLevels, true);
+        return true;
+    case K_AmoebaThreshold:
+        readAmoebaThreshold();
+        return true;
+    case K_AmoebaGrowthProb:
+        importFields(std::array{&p.amoebaGrowthSlow, &p.amoebaGrowthFast}, false);
+        return true;
+    case K_Colors:
+        readColors();
+        return true;
+    case K_ColorsQX7K:
+        readExtraColors();
+        return true;
+    case K_Remark: {
+        if (CaveData* cave = p.Owner())
+            cave->AddRemark(value, RK_Original, false);
+        echo += "[" + std::string(value) + "]";
+        return true;
+    }
+    case K_RandomFill:
+    case K_RandomFillQX7K:
+        readRandomFill();
+        return true;
+    case K_SlimePermeability:
+        importLevelValues(p.slimePermeability, kLevels, true);
+        p.slimeMode = 0;
+        return true;
+    case K_SlimePermeabilityC64:
+        importLevelValues(p.slimePermeabilityC64, kLevels, true);
+        p.slimeMode = 1;
+        return true;
+    case K_CaveDelay:
+        importLevelValues(p.caveDelay, kLevels, true);
+        return true;
+    case K_ExtendedQX7K:
+        readFlag(p.extendedQX7K);
+        return true;
+    case K_CaveScheduling:
+        readScheduling();
+        return true;
+    case K_PALTiming:
+        readFlag(p.palTiming);
+        return true;
+    case K_FrameTime:
+        importLevelValues(p.frameTime, kLevels, true);
+        return true;
+    case K_AmoebaImmediately:
+        readFlag(p.amoebaImmediately);
+        return true;
+    case K_AmoebaWaits:
+        readFlag(p.amoebaWaitsForHatching);
+        return true;
+    case K_MagicWallConverts:
+        readFlag(p.magicWallConvertsAmoeba);
+        return true;
+    case K_MagicWallWaits:
+        readFlag(p.magicWallWaitsForHatching);
+        return true;
+    case K_DummyCollects:
+        readDummyFlag(p.dummyCollectsDiamonds, 1, "Voodoo.bCollectsDiamonds==true");
+        return true;
+    case K_DummyPenalty:
+        readDummyFlag(p.dummyPenalty, 1, "Voodoo.bDiesByStone==true");
+        return true;
+    case K_DummyDestructable:
+        readDummyFlag(p.dummyDestructable, 0, "Voodoo.bDisappearInExplosion==false");
+        return true;
+    case K_DummyAlwaysKills:
+        readDummyFlag(p.dummyAlwaysKillsPlayer, 1, "Voodoo.bAnyHurtKillsPlayer==true");
+        return true;
+    case K_PenaltyTime:
+        importLevelValues(p.penaltyTime, kLevels, true);
+        return true;
+    case K_RandomElementsOnBorder:
+        readFlag(p.randomElementsOnBorder);
+        return true;
+    case K_BonusLife:
+        importLevelValues(&p.bonusLife, 1, false);
+        return true;
+    case K_ColorsQX7KRand:
+        importFields(std::array{&p.sizeVariationDirt, &p.sizeVariationBoulder, &p.sizeVariationDiamond},
+                     false);
+        return true;
+    case K_HatchingDelay:
+        importLevelValues(p.hatchingDelay, kLevels, true);
+        return true;
+    case K_HatchingTime:
+        importLevelValues(p.hatchingTime, kLevels, true);
+        return true;
+    case K_PushingBoulderProb:
+        importFields(std::array{&p.pushingBoulderProb1, &p.pushingBoulderProb2}, false);
+        return true;
+    case K_TimeValue:
+        importLevelValues(p.timeValue, kLevels, true);
+        return true;
+    default: // not in the table, or 21 and 24: not accepted
+        return false;
+    }
+}
+
+} // namespace
+
+void CaveParamsExt::ImportAttribute(std::string_view line, uint8_t tag) {
+    if (line.empty() || line[0] == TagComment)
+        return;
+    std::string_view key, value;
+    SplitAttribute(line, key, value);
+    if (key.empty() || value.empty() || tag != 1)
+        return;
+    LineReader reader{*this, caveKeywordNumber(key), key, value, std::string(key)};
+    if (!reader.read()) {
+        const std::string data(value.substr(0, 64));
+        reader.remark(SPRTS("CaveAttribute.Unrecognized.Attribute[%s].Data[%s]", std::string(key).c_str(),
+                            data.c_str()));
+        return;
+    }
+    if (reader.overflow)
+        reader.remark(SPRTS("CaveAttribute.OutOfRange.Attribute[%s].Data[%s]", std::string(key).c_str(),
+                            std::string(value.substr(0, 64)).c_str()));
+    CaveSetData& set = CaveSetData::Instance();
+    if (reader.echo.size() > key.size() && set.Params().GetKeywordTrace(reader.key))
+        set.Log(reader.echo, true, false);
 }
 
 } // namespace gallmond

@@ -79,8 +79,6 @@ std::string trimLineEnd(std::string_view line) {
 
 } // namespace
 
-std::string_view elementName(CEID id) { return id < kElementCount ? CaveElementTable[id].name : "?"; }
-
 // ---------------------------------------------------------------------------
 // Base
 

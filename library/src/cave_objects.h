@@ -2,6 +2,7 @@
 // form, and the reader and writer of the section's lines.
 #pragma once
 
+#include "elements.h"
 #include "map_data.h"
 
 #include <gallmond/gallmond.h>
@@ -178,9 +179,6 @@ public:
     std::array<int32_t, 5> seeds{};
     std::array<RandomFillObjectEntry, 4> entries{};
 };
-
-// The element's name for the text form; "?" for an id without one.
-std::string_view elementName(CEID id);
 
 int8_t GetObjectKindByName(std::string_view name);
 // A default object of a kind with a class; null for the others.

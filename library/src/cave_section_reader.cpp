@@ -1,14 +1,216 @@
-// Reading a cave's [cave] section.
+// Reading a cave's [cave] section and the sections nested in it.
 #include "cave_data.h"
+#include "cave_objects.h"
+#include "cave_set_data.h"
+#include "elements.h"
+#include "keywords.h"
 #include "log.h"
+#include "text_scan.h"
 
 namespace gallmond {
+namespace {
 
-int CaveData::ProcessData(std::string_view, uint8_t, std::size_t&) {
-    LogFailedPrecondition("CaveData::ProcessData", "NotAvailable");
-    return GALLMOND_BAD_ARGUMENT;
+enum Section : uint8_t {
+    S_Game = 0,
+    S_Cave,
+    S_Objects,
+    S_Map,
+    S_Demo,
+    S_BDCFF,
+    S_Highscore,
+    S_Mapcodes,
+    S_Level,
+    S_Replay,
+    S_None,
+};
+
+// Files written by this system nest one level below [cave]; a crafted file
+// cannot nest deeper than this.
+constexpr int kMaxNesting = 16;
+thread_local int nesting = 0;
+
+std::string sectionName(uint8_t tag) { return std::string(keywordName(SectionNames, tag)); }
+
+struct NestingGuard {
+    NestingGuard() { ++nesting; }
+    ~NestingGuard() { --nesting; }
+};
+
+} // namespace
+
+int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) {
+    if (text.empty()) {
+        LogFailedPrecondition("CaveData::ProcessData", "data.empty()");
+        return GALLMOND_BAD_ARGUMENT;
+    }
+    const NestingGuard guard;
+    CaveSetData& set = CaveSetData::Instance();
+    const bool echo = set.Params().GetSectionTrace(tag) != 0;
+    if (echo)
+        set.Log("[" + sectionName(tag) + "]", true, false);
+    if (tag == S_Cave && echo)
+        set.Log(SPRTS("Processing.Cave[%d]...", static_cast<int>(set.GetCaves())), true, false);
+    if (tag == S_Replay) {
+        set.Log("Replay.NotSupportedYet!", true, false);
+        AddRemark("Replay.NotSupportedYet!", RK_Import, false);
+    }
+
+    uint32_t rows = 0;
+    std::string demo;
+    auto nested = [&](uint8_t inner) {
+        if (nesting >= kMaxNesting) {
+            LogFailedPrecondition("CaveData::ProcessData", SPRTS("Tag[%s].NestedTooDeep[%d]",
+                                                                 sectionName(inner).c_str(), kMaxNesting));
+            AddRemark(SPRTS("Tag[%s].NestedTooDeep", sectionName(inner).c_str()), RK_Import, true);
+            return;
+        }
+        ProcessData(text, inner, pos);
+    };
+    auto nestingError = [&](uint8_t inner) {
+        LogFailedPrecondition(
+            "CaveData::ProcessData",
+            SPRTS("Tag[%s].FoundInsideTag[%s]", sectionName(inner).c_str(), sectionName(tag).c_str()));
+    };
+
+    bool ended = false;
+    while (!ended && pos < text.size()) {
+        std::string_view line = nextLine(text, pos);
+        if (tag != S_Map)
+            line = skipBlanksAndTabs(line);
+        if (line.empty() || line[0] == TagComment)
+            continue;
+        bool closing = false;
+        const uint8_t lineTag = ParseSectionTag(line, closing);
+        if (lineTag == S_None) {
+            if (tag == S_Cave) {
+                _params.ImportAttribute(line, tag);
+            } else if (tag == S_Map) {
+                if (rows == 0 && !_params.SizeGiven() && line.size() != _params.width) {
+                    uint32_t width = static_cast<uint32_t>(std::min<std::size_t>(line.size(), kMapSize));
+                    const std::string message = SPRTS("CaveSizeNotDefined.ReadingFromMapData.SizeX[%d]",
+                                                      static_cast<int>(line.size()));
+                    set.Log(message, true, false);
+                    AddRemark(message, RK_Import, line.size() > kMapSize);
+                    _params.width = width;
+                }
+                ProcessMapRow(line, rows);
+                ++rows;
+            } else if (tag == S_Demo) {
+                if (!demo.empty())
+                    demo += ' ';
+                demo += line;
+            }
+            continue;
+        }
+        if (closing && lineTag == tag) {
+            if (echo)
+                set.Log("[/" + sectionName(tag) + "]", true, false);
+            ended = true;
+        }
+        switch (lineTag) {
+        case S_Cave:
+            if (closing && _params.importDirty)
+                set.Log(SPRTS("ImportDirty=%s", "true"), true, false);
+            break;
+        case S_Objects:
+            if (closing)
+                break;
+            if (tag == S_Cave)
+                ImportCaveObjects(text, pos, map_);
+            else
+                nestingError(lineTag);
+            break;
+        case S_Map:
+            if (closing) {
+                if (tag == S_Map && !_params.SizeGiven() && rows != _params.height) {
+                    const std::string message =
+                        SPRTS("CaveSizeNotDefined.ReadingFromMapData.SizeY[%d]", static_cast<int>(rows));
+                    set.Log(message, true, false);
+                    AddRemark(message, RK_Import, rows > kMapSize);
+                    _params.height = std::min<uint32_t>(rows, kMapSize);
+                }
+                break;
+            }
+            if (tag != S_Cave)
+                nestingError(lineTag);
+            nested(S_Map);
+            break;
+        case S_Demo:
+            if (closing) {
+                if (!demo.empty()) {
+                    if (echo)
+                        set.Log(demo, true, false);
+                    _params.SetDemoData(demo.c_str());
+                }
+                break;
+            }
+            if (tag == S_Cave)
+                nested(S_Demo);
+            break;
+        case S_Highscore:
+        case S_Replay:
+            if (closing)
+                break;
+            if (tag == S_Cave)
+                nested(lineTag);
+            else
+                nestingError(lineTag);
+            break;
+        default:
+            break;
+        }
+    }
+    if (tag == S_Cave && echo)
+        set.Log("", false, false);
+    return 0;
 }
 
-int CaveData::ProcessMapRow(std::string_view, uint32_t) { return GALLMOND_BAD_ARGUMENT; }
+int CaveData::ProcessMapRow(std::string_view row, uint32_t y) {
+    if (row.empty() || row[0] == TagComment)
+        return 0;
+    CaveSetData& set = CaveSetData::Instance();
+    const char* name = _params.GetText(CK_Name);
+    const std::string prefix =
+        SPRTS("CaveIndex[%d].CaveName[%s].", static_cast<int>(set.GetCaves()), name ? name : "");
+    auto report = [&](const std::string& message, bool error) {
+        set.Log(prefix + message, true, error);
+        _params.importDirty = 1;
+        set.importDirty = 1;
+    };
+    if (y >= kMapSize) {
+        report(SPRTS("InvalidRowIndex.Row[%d].MapMaxSizeY[%d].Skipping", static_cast<int>(y),
+                     static_cast<int>(kMapSize)),
+               true);
+        return 7;
+    }
+    const bool outOfBoundsTrace = set.Params().GetGlobalFlag(GF_LogMapOutOfBounds) != 0;
+    for (uint32_t x = 0; x < kMapSize; ++x) {
+        MapCell& cell = map_.Base()[cellIndex(x, y)];
+        if (x < row.size()) {
+            const char code = row[x];
+            CEID element = set.GetElementFromMapCode(code);
+            if (element >= kElementCount)
+                element = GetCEIDFromCode(code, FF_BDCFF);
+            if (outOfBoundsTrace && (x >= _params.width || y >= _params.height))
+                report(SPRTS("ElementOutOfBounds.Code[%c].Index[%d].Row[%d].MapSizeX[%d].MapSizeY[%d]", code,
+                             static_cast<int>(x), static_cast<int>(y), static_cast<int>(_params.width),
+                             static_cast<int>(_params.height)),
+                       true);
+            if (element < kElementCount) {
+                cell = MapCell{element, static_cast<uint8_t>(element == E_VIRTUALRAND ? 1 : 0)};
+            } else {
+                report(SPRTS("UnrecognizedElement.Index[%d].Code[%c].Row[%d].ForcingRandom",
+                             static_cast<int>(x), code, static_cast<int>(y)),
+                       false);
+                cell = MapCell{E_VIRTUALRAND, 1};
+            }
+        } else if (x < _params.width) {
+            report(SPRTS("MissingElement.Index[%d].Row[%d].MapSizeX[%d]", static_cast<int>(x),
+                         static_cast<int>(y), static_cast<int>(_params.width)),
+                   true);
+        }
+    }
+    return 0;
+}
 
 } // namespace gallmond

@@ -60,6 +60,19 @@ public:
     // 1 when one did.
     uint8_t ValidateCavesInternalData();
 
+    // The element that the [mapcodes] table gives a map character; 41 when none.
+    uint8_t GetElementFromMapCode(char code) const {
+        const auto it = mapCodes.find(code);
+        return it == mapCodes.end() ? uint8_t{41} : it->second;
+    }
+
+    // The import's steps.
+    int ProcessAsBDCFF();
+    void ProcessSingleLine(std::string_view line);
+    int ProcessMapCodes(std::string_view text, std::size_t& pos);
+    void ReadCave(std::string_view text, std::size_t& pos);
+    int ProcessAsOldQX7K();
+
     void AddRemark(std::string_view text, uint8_t kind);
     void ClearRemarks(uint8_t kind);
     const std::vector<std::string>& Remarks(uint8_t kind) const { return remarks_[kind]; }

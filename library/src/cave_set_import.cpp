@@ -1,12 +1,342 @@
-// Reading a cave-set file.
+// Reading a cave-set file: the file, the BDCFF line walk with the [game] and
+// [mapcodes] sections, and the cutting of an older-format file into caves.
+#include "cave_data.h"
 #include "cave_set_data.h"
+#include "clock.h"
+#include "elements.h"
+#include "keywords.h"
 #include "log.h"
+#include "text_scan.h"
+
+#include <filesystem>
+#include <limits>
 
 namespace gallmond {
+namespace {
 
-int32_t CaveSetData::Import(const char*, uint8_t) {
-    LogFailedPrecondition("CaveSetData::Import", "NotAvailable");
-    return GALLMOND_BAD_ARGUMENT;
+constexpr const char* kFormatNames[] = {"BDCFF", "OldQX7K", "NewQX7K"};
+
+const char* formatName(uint8_t format) { return format < 3 ? kFormatNames[format] : "Unknown"; }
+
+enum Section : uint8_t { S_Game = 0, S_Cave, S_Objects, S_Map, S_Demo, S_BDCFF, S_Mapcodes = 7, S_None = 10 };
+
+uint64_t GetFileSizeByName(const std::string& name) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(name, error);
+    return error ? 0 : static_cast<uint64_t>(size);
+}
+
+// Skips spaces, reads a decimal number (a negative one as 0) and moves to the
+// next blank; false at the end of the text.
+bool ReadUnsignedInt(std::string_view text, std::size_t& pos, uint32_t& destination) {
+    while (pos < text.size() && text[pos] == ' ')
+        ++pos;
+    if (pos >= text.size())
+        return false;
+    int64_t value;
+    const std::string_view rest = text.substr(pos);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < rest.size() && (rest[i] == '+' || rest[i] == '-'))
+        negative = rest[i++] == '-';
+    value = 0;
+    for (; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i)
+        value = std::min<int64_t>(value * 10 + (rest[i] - '0'), std::numeric_limits<uint32_t>::max());
+    destination = negative ? 0u : static_cast<uint32_t>(value);
+    const std::size_t blank = text.find(' ', pos);
+    pos = blank == std::string_view::npos ? text.size() : blank;
+    return true;
+}
+
+// Where the cave that starts at pos ends: its own closing tag, the next cave's
+// opening tag, or the end of the text.
+std::size_t caveSectionEnd(std::string_view text, std::size_t pos) {
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        const std::string_view line = nextLine(text, pos);
+        bool closing = false;
+        if (ParseSectionTag(line, closing) == S_Cave)
+            return start;
+    }
+    return text.size();
+}
+
+// The cave's scheduling from its own "CaveScheduling=" line; 9 when none names one.
+uint8_t findScheduling(std::string_view text, std::size_t pos) {
+    const std::string_view cave = text.substr(0, caveSectionEnd(text, pos));
+    while (pos < cave.size()) {
+        const std::string_view line = skipBlanksAndTabs(nextLine(cave, pos));
+        std::string_view key, value;
+        SplitAttribute(line, key, value);
+        if (key == CaveKeywords[29])
+            return engineNumber(value);
+    }
+    return kEngineUnknown;
+}
+
+} // namespace
+
+int32_t CaveSetData::Import(const char* fileName, uint8_t format) {
+    const std::string method = "CaveSetData::Import";
+    if (!fileName) {
+        LogFailedPrecondition(method, "!FileName");
+        return GALLMOND_BAD_ARGUMENT;
+    }
+    CurrentFileName = fileName;
+    const uint32_t start = milliseconds();
+    const uint64_t size = GetFileSizeByName(CurrentFileName);
+    if (size + 1 > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+        LogFailedPrecondition(method,
+                              SPRTS("FileName[%s].Size[%u]", fileName, static_cast<unsigned>(size + 1)));
+        return GALLMOND_FILE_TOO_LARGE;
+    }
+    std::string text;
+    std::error_code error;
+    // A folder opens on this platform: only a regular file is read.
+    const bool regular = std::filesystem::is_regular_file(CurrentFileName, error);
+    if (!regular || LF_Read(CurrentFileName, text, static_cast<std::size_t>(size)) != 0) {
+        LogFailedPrecondition(method,
+                              SPRTS("LF_Read().FileName[%s].Format[%s]", fileName, formatName(format)));
+        return GALLMOND_CANNOT_OPEN;
+    }
+    loadedText = text.substr(0, text.find('\0'));
+    Log(SPRTS("Importing.Format[%s].>>", formatName(format)), true, false);
+    switch (format) {
+    case FF_BDCFF:
+        ProcessAsBDCFF();
+        break;
+    case FF_OldQX7K:
+        ProcessAsOldQX7K();
+        break;
+    default:
+        Log(SPRTS("Importing.FormatNotSupported.Format[%s]", formatName(format)), true, true);
+        return GALLMOND_BAD_ARGUMENT;
+    }
+    Log(SPRTS("Importing.Format[%s].OK.ImportDirty[%s].Time[%u]", formatName(format),
+              importDirty ? "true" : "false", milliseconds() - start),
+        true, false);
+    return 0;
+}
+
+int CaveSetData::ProcessAsBDCFF() {
+    const std::string_view text = loadedText;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::string_view line = nextLine(text, pos);
+        if (line.empty() || line[0] == TagComment)
+            continue;
+        bool closing = false;
+        const uint8_t tag = ParseSectionTag(line, closing);
+        switch (tag) {
+        case S_None:
+            ProcessSingleLine(line);
+            break;
+        case S_Game:
+        case S_BDCFF:
+            if (closing)
+                return 0;
+            break;
+        case S_Cave:
+            if (!closing)
+                ReadCave(text, pos);
+            break;
+        case S_Objects:
+        case S_Map:
+            if (caves_.empty())
+                LogFailedPrecondition(
+                    "CaveSetData::ProcessAsBDCFF",
+                    SPRTS("Tag[%s].Before[%s]", std::string(SectionNames[tag]).c_str(), "cave"));
+            break;
+        case S_Mapcodes:
+            if (!closing)
+                ProcessMapCodes(text, pos);
+            break;
+        default:
+            break;
+        }
+    }
+    return 0;
+}
+
+void CaveSetData::ReadCave(std::string_view text, std::size_t& pos) {
+    if (caves_.empty() && params_.GetSectionTrace(S_Cave))
+        Log("", false, false);
+    auto cave = std::make_unique<CaveData>(static_cast<int32_t>(caves_.size()));
+    uint8_t scheduling = findScheduling(text, pos);
+    if (scheduling == kEngineUnknown) {
+        scheduling = 0;
+        Log(SPRTS("%s.NotDetected.UsingDefault[%s]", std::string(CaveKeywords[29]).c_str(),
+                  std::string(EngineTags[0]).c_str()),
+            true, true);
+    }
+    cave->AtParams().Reset(static_cast<int8_t>(scheduling));
+    cave->ProcessData(text, S_Cave, pos);
+    AppendCave(std::move(cave));
+}
+
+void CaveSetData::ProcessSingleLine(std::string_view line) {
+    const std::string method = "CaveSetData::ProcessSingleLine";
+    if (line.empty()) {
+        LogFailedPrecondition(method, "data.empty()");
+        return;
+    }
+    if (line[0] == TagComment) {
+        LogFailedPrecondition(method, "data[0]==TagComment");
+        return;
+    }
+    std::string_view name, value;
+    SplitAttribute(line, name, value);
+    if (name.empty() || value.empty())
+        return;
+    const std::string nameText(name);
+    const std::string valueText(value);
+    const uint8_t keyword = caveSetKeywordNumber(name);
+    std::string echo;
+    switch (keyword) {
+    case SK_Name:
+    case SK_Date:
+    case SK_Author:
+    case SK_WWW:
+    case SK_Description:
+    case SK_Charset:
+    case SK_Fontset:
+    case SK_TitleScreen:
+    case SK_TitleScreenScroll:
+    case SK_Difficulty:
+        params_.SetParam(keyword, valueText.c_str());
+        echo = "[" + valueText + "]";
+        break;
+    case SK_Caves:
+        return;
+    case SK_Levels:
+    case SK_BonusLife: {
+        std::size_t pos = 0;
+        uint32_t number = 0;
+        if (!ReadUnsignedInt(value, pos, number)) {
+            AddRemark(SPRTS("%s=[missing]", nameText.c_str()), 1);
+        } else if (keyword == SK_BonusLife) {
+            params_.bonusLife = number;
+        } else if (!params_.SetLevels(number)) {
+            AddRemark(SPRTS("Levels=[%u].OutOfRange", number), 1);
+            importDirty = 1;
+        }
+        echo = SPRTS("[%d]", static_cast<int>(keyword == SK_Levels ? params_.levels : params_.bonusLife));
+        break;
+    }
+    case SK_Lives: {
+        const std::vector<std::string_view> pieces = SplitText(value, ' ');
+        if (pieces.empty()) {
+            Log(SPRTS("MissingData.%s", nameText.c_str()), true, true);
+        } else {
+            uint32_t* lives[2] = {&params_.initialLives, &params_.maximumLives};
+            for (std::size_t i = 0; i < pieces.size() && i < 2; ++i) {
+                int32_t number;
+                scanSigned(pieces[i], number);
+                *lives[i] = number < 0 ? 0u : static_cast<uint32_t>(number);
+            }
+        }
+        echo = SPRTS("[%u][%u]", params_.initialLives, params_.maximumLives);
+        break;
+    }
+    case SK_Remark:
+        AddRemark(value, 0);
+        echo = "[" + valueText + "]";
+        break;
+    case SK_Version:
+        echo = "[" + valueText.substr(0, 64) + "].NotImplemented";
+        break;
+    default:
+        Log(MakeLogPrefix(method) +
+                SPRTS("UnrecognizedGameAttribute.Name[%s].Data[%s]", nameText.c_str(), valueText.c_str()),
+            true, true);
+        importDirty = 1;
+        return;
+    }
+    if (params_.GetKeywordTrace(60u + keyword))
+        Log(nameText + echo, true, false);
+}
+
+int CaveSetData::ProcessMapCodes(std::string_view text, std::size_t& pos) {
+    if (text.empty()) {
+        LogFailedPrecondition("CaveSetData::ProcessMapCodes", "data.empty()");
+        return GALLMOND_BAD_ARGUMENT;
+    }
+    mapCodes.clear();
+    const bool echo = params_.GetSectionTrace(S_Mapcodes) != 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        const std::string_view line = nextLine(text, pos);
+        if (line.empty() || line[0] == TagComment)
+            continue;
+        if (line == "[/mapcodes]")
+            return 0;
+        bool closing = false;
+        if (ParseSectionTag(line, closing) != S_None) {
+            // Another section begins: the closing tag is missing. The walk goes
+            // on with that section.
+            pos = start;
+            AddRemark("MissingClosingTag[mapcodes]", 1);
+            importDirty = 1;
+            return 0;
+        }
+        std::string_view name, value;
+        SplitAttribute(line, name, value);
+        if (name == "Length" || name.size() != 1)
+            continue;
+        const CEID element = GetCEIDByName(value);
+        if (element < kElementCount) {
+            mapCodes.emplace(name[0], element);
+            if (echo)
+                Log(SPRTS("MapCode[%c].Element[%s]", name[0], elementName(element).data()), true, false);
+        } else {
+            AddRemark(SPRTS("UnrecognizedElementInMapCodes.Data[%s]", std::string(line).c_str()), 1);
+            importDirty = 1;
+        }
+    }
+    AddRemark("MissingClosingTag[mapcodes]", 1);
+    importDirty = 1;
+    return 0;
+}
+
+int CaveSetData::ProcessAsOldQX7K() {
+    std::string text = loadedText;
+    while (!text.empty()) {
+        const std::size_t brace = text.find('}');
+        if (brace == std::string::npos)
+            break;
+        std::string description;
+        const std::size_t open = text.find('(');
+        if (open < brace) {
+            // The description ends at the last ")" after the "(" and before the "}".
+            const std::size_t close = text.rfind(')', brace);
+            const std::size_t end = close != std::string::npos && close > open ? close : brace;
+            for (char c : std::string_view(text).substr(open + 1, end - open - 1)) {
+                if (c == '\t')
+                    continue;
+                if (c == '\n') {
+                    if (!description.empty())
+                        description += ' ';
+                    continue;
+                }
+                description += c;
+            }
+            if (description.size() < 2)
+                description.clear();
+        }
+        text.erase(0, brace + 1);
+        auto cave = std::make_unique<CaveData>(static_cast<int32_t>(caves_.size()));
+        if (!description.empty())
+            cave->AtParams().SetText(CK_Description, description.c_str());
+        cave->ProcessCaveDataAsOldQX7K(text);
+        AppendCave(std::move(cave));
+    }
+    params_.levels = 1;
+    for (const auto& cave : caves_)
+        if (cave->AtParams().GetRandomFillElements() > 0) {
+            params_.levels = 5;
+            break;
+        }
+    return 0;
 }
 
 } // namespace gallmond

@@ -67,4 +67,7 @@ CEID GetCEIDFromCode(char code, uint8_t format);
 CEID GetCEIDFromName(std::string_view name, uint8_t format);
 inline CEID GetCEIDByName(std::string_view name) { return GetCEIDFromName(name, FF_BDCFF); }
 
+// The element's name for texts (zero-terminated); "?" for an id without one.
+inline std::string_view elementName(CEID id) { return id < kElementCount ? CaveElementTable[id].name : "?"; }
+
 } // namespace gallmond

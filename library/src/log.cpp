@@ -49,9 +49,18 @@ std::string MakeLogPrefix(std::string_view method) {
     return prefix;
 }
 
+// Numbers are formatted in the C locale whatever the process locale is (the
+// programs' toolkit sets it from the environment).
+locale_t cLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
 std::string formatV(const char* format, std::va_list args) {
     std::array<char, kMaxMessage + 1> buffer;
+    const locale_t previous = uselocale(cLocale());
     const int n = std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    uselocale(previous);
     if (n < 0)
         return {};
     return std::string(buffer.data(), std::min<std::size_t>(static_cast<std::size_t>(n), kMaxMessage));

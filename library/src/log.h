@@ -21,7 +21,7 @@ std::string GetTimeStamp();
 // "Class::Method" -> "Class::Method()."
 std::string MakeLogPrefix(std::string_view method);
 
-std::string formatV(const char* format, std::va_list args);
+std::string formatV(const char* format, std::va_list args) GALLMOND_PRINTF(1, 0);
 
 // Formats by the printf rules and appends the result to text.
 std::string& AppendFormattedText(std::string& text, const char* format, ...) GALLMOND_PRINTF(2, 3);

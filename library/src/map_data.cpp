@@ -49,13 +49,16 @@ CaveObjectExt* MapData::AtObject(uint32_t index) const {
 }
 
 void MapData::Clear() {
-    const CEID fill = fillElement(*owner_);
-    MapLayer& work = WorkMap();
-    for (uint32_t y = 0; y < kMapSize; ++y)
-        for (uint32_t x = 0; x < kMapSize; ++x) {
-            const bool inside = x < owner_->width && y < owner_->height;
-            const MapCell cell{inside ? fill : static_cast<uint8_t>(E_STEELWALL), 1};
-            play_[cellIndex(x, y)] = base_[cellIndex(x, y)] = work[cellIndex(x, y)] = cell;
+    const MapCell inside{fillElement(*owner_), 1};
+    const MapCell outside{E_STEELWALL, 1};
+    const uint32_t width = owner_->AreaWidth();
+    const uint32_t height = owner_->AreaHeight();
+    for (MapLayer* layer : {&play_, &base_, &WorkMap()})
+        for (uint32_t y = 0; y < kMapSize; ++y) {
+            MapCell* row = layer->data() + cellIndex(0, y);
+            const uint32_t filled = y < height ? width : 0;
+            std::fill(row, row + filled, inside);
+            std::fill(row + filled, row + kMapSize, outside);
         }
     ClearObjects();
 }
@@ -165,7 +168,7 @@ void MapData::InitRandom(int32_t level) {
     const bool steelRows = !p.randomElementsOnBorder;
     C64Random generator = set.c64;
     for (uint32_t y = 0; y < height; ++y) {
-        CEID* row = &buffer[static_cast<std::size_t>(y) * width];
+        CEID* row = buffer.data() + static_cast<std::size_t>(y) * width;
         if (steelRows && (y == 0 || y == height - 1)) {
             std::fill_n(row, width, CEID{E_STEELWALL});
             continue;

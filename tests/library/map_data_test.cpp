@@ -238,6 +238,18 @@ TEST_F(MapDataTest, HostileSizesStayInsideTheLayers) {
     EXPECT_EQ(map.DebugMapRow(MM_Play, 3, 0).size(), 199u);
 }
 
+TEST_F(MapDataTest, EmptyCaveAreaWithRandomFill) {
+    for (auto [w, h] : {std::pair<uint32_t, uint32_t>{0, 3}, {3, 0}, {0, 0}}) {
+        auto cave = makeCave(w, h, E_DIRT, 1);
+        push(cave->AtParams(), E_BOULDER, 100);
+        cave->AtMapData().Init(0, MM_Play);
+        cave->AtParams().oldFormat = 1;
+        cave->AtParams().SetOldRandomFill(std::vector<uint8_t>{E_WALL});
+        cave->AtMapData().Init(1, MM_Play);
+        EXPECT_EQ(cave->AtMapData().GetElementCount(E_BOULDER, 1), 0u);
+    }
+}
+
 TEST_F(MapDataTest, CopyFromIsDeep) {
     auto source = makeCave(5, 5);
     source->AtMapData().Objects().push_back(std::make_unique<CaveObjectPoint>(E_DIAMOND, MapPos{1, 1}));

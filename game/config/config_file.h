@@ -1,0 +1,68 @@
+// "QX7K.kfg": the configuration file that the configuration tool writes and
+// the game reads at start and writes back when it closes.
+//
+// Layout (little-endian, no gaps): magic, width, height, bits per pixel,
+// refresh (int32 each), full screen, sound output, three volumes (bytes),
+// 100 x (primary, alternate) key codes (int32), display mode (int32),
+// 15 option bytes, the last cave set (length-prefixed string), cave, level
+// (int32) and the resume byte.
+#pragma once
+
+#include "game/config/config_record.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace qx7k {
+
+inline constexpr std::string_view kConfigMagic = "QX7Kkfg1.1.1";
+inline constexpr const char* kConfigFileName = "QX7K.kfg";
+// Offsets of the current layout up to the variable-length cave-set name.
+inline constexpr std::size_t kConfigKeysOffset = 33;
+inline constexpr std::size_t kConfigDisplayModeOffset = 833;
+inline constexpr std::size_t kConfigOptionsOffset = 837;
+inline constexpr std::size_t kConfigCaveSetOffset = 852;
+
+// The game's messages.
+inline constexpr const char* kConfigErrorCaption = "Error!";
+inline constexpr const char* kNoConfigMessage = "There is no config file! Run game configuration!";
+inline constexpr const char* kOldConfigMessage =
+    "You have old version of config file. Please run game configuration first!";
+inline constexpr const char* kConfigSaveErrorMessage = "Error saving config file!";
+
+enum class ConfigReadResult {
+    Ok,
+    NoFile,     // missing, unreadable, too short or damaged
+    OldVersion, // the magic differs
+};
+
+// The message the game shows for a failed read (null for Ok).
+const char* ConfigReadMessage(ConfigReadResult result);
+
+// The whole current layout, volumes and sound output as their low bytes.
+std::string SerializeConfig(const ConfigRecord& record);
+
+// The game's reading: the magic must match and every field must be there.
+// `record` holds the start values (all 0 in the game); a key code read as 0
+// leaves its entry unchanged. Values read are brought into range: volumes
+// 0..25, display mode 0..2 (else 0), key codes outside 1..255 no key (-1),
+// cave at least 1, level 0..4. On failure `record` may be partly filled.
+ConfigReadResult ParseConfig(std::string_view bytes, ConfigRecord& record);
+
+// The configuration tool's reading: never fails. `record` holds the defaults;
+// with the magic the current layout is read, otherwise the older headerless
+// one. Reading stops silently at the first field that is missing or damaged,
+// keeping what was read. Volumes are clamped to 0..25 and key codes outside
+// 1..255 become no key (-1); everything else is kept as read.
+void ParseConfigLenient(std::string_view bytes, ConfigRecord& record);
+
+// File wrappers; the file is small, so only its start is ever read.
+inline constexpr std::size_t kMaxConfigFileBytes = 1 << 20;
+ConfigReadResult ReadConfigFile(const std::filesystem::path& path, ConfigRecord& record);
+void ReadConfigFileLenient(const std::filesystem::path& path, ConfigRecord& record);
+// Safe write: a failure keeps the previous file whole.
+bool WriteConfigFile(const std::filesystem::path& path, const ConfigRecord& record);
+
+} // namespace qx7k

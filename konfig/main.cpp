@@ -1,0 +1,25 @@
+// Konfig: the settings program that writes "QX7K.kfg" for the game.
+#include "konfig/konfig_texts.h"
+#include "konfig/konfig_window.h"
+#include "platform/display/xrandr_display_modes.h"
+#include "platform/keys/key_state.h"
+#include "platform/keys/qt/key_event_filter.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(qx7k::konfig_text::kProgramTitle));
+    // Every path is relative to the program's folder.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+    qx7k::KeyStateTable keys;
+    qx7k::KeyEventFilter filter(keys);
+    filter.install();
+    qx7k::XrandrDisplayModeProvider modes;
+
+    qx7k::TForm1 window(modes, keys, QDir::currentPath());
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,134 @@
+#include "platform/keys/qt/key_event_filter.h"
+
+#include "platform/keys/dik_codes.h"
+#include "platform/keys/scan_code_map.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+#include <array>
+#include <utility>
+
+namespace qx7k {
+
+namespace {
+
+// Keys whose Qt code names one physical key (US layout for the symbols).
+constexpr auto kQtKeyToDik = std::to_array<std::pair<int, int>>({
+    {Qt::Key_Escape, 1},        {Qt::Key_Exclam, 2},       {Qt::Key_At, 3},
+    {Qt::Key_NumberSign, 4},    {Qt::Key_Dollar, 5},       {Qt::Key_Percent, 6},
+    {Qt::Key_AsciiCircum, 7},   {Qt::Key_Ampersand, 8},    {Qt::Key_ParenLeft, 10},
+    {Qt::Key_ParenRight, 11},   {Qt::Key_Minus, 12},       {Qt::Key_Underscore, 12},
+    {Qt::Key_Equal, 13},        {Qt::Key_Backspace, 14},   {Qt::Key_Tab, 15},
+    {Qt::Key_Backtab, 15},      {Qt::Key_BracketLeft, 26}, {Qt::Key_BraceLeft, 26},
+    {Qt::Key_BracketRight, 27}, {Qt::Key_BraceRight, 27},  {Qt::Key_Return, 28},
+    {Qt::Key_Control, 29},      {Qt::Key_Semicolon, 39},   {Qt::Key_Colon, 39},
+    {Qt::Key_Apostrophe, 40},   {Qt::Key_QuoteDbl, 40},    {Qt::Key_QuoteLeft, 41},
+    {Qt::Key_AsciiTilde, 41},   {Qt::Key_Shift, 42},       {Qt::Key_Backslash, 43},
+    {Qt::Key_Bar, 43},          {Qt::Key_Comma, 51},       {Qt::Key_Less, 51},
+    {Qt::Key_Period, 52},       {Qt::Key_Greater, 52},     {Qt::Key_Slash, 53},
+    {Qt::Key_Question, 53},     {Qt::Key_Alt, 56},         {Qt::Key_Space, 57},
+    {Qt::Key_CapsLock, 58},     {Qt::Key_NumLock, 69},     {Qt::Key_ScrollLock, 70},
+    {Qt::Key_F11, 0x57},        {Qt::Key_F12, 0x58},       {Qt::Key_F13, 0x64},
+    {Qt::Key_F14, 0x65},        {Qt::Key_F15, 0x66},       {Qt::Key_Print, 0xB7},
+    {Qt::Key_SysReq, 0xB7},     {Qt::Key_AltGr, 0xB8},     {Qt::Key_Pause, 0xC5},
+    {Qt::Key_Home, 0xC7},       {Qt::Key_Up, 0xC8},        {Qt::Key_PageUp, 0xC9},
+    {Qt::Key_Left, 0xCB},       {Qt::Key_Right, 0xCD},     {Qt::Key_End, 0xCF},
+    {Qt::Key_Down, 0xD0},       {Qt::Key_PageDown, 0xD1},  {Qt::Key_Insert, 0xD2},
+    {Qt::Key_Delete, 0xD3},     {Qt::Key_Meta, 0xDB},      {Qt::Key_Super_L, 0xDB},
+    {Qt::Key_Super_R, 0xDC},    {Qt::Key_Menu, 0xDD},      {Qt::Key_Enter, 28},
+    {Qt::Key_Asterisk, 9},      {Qt::Key_Plus, 13},        {Qt::Key_VolumeMute, 0xA0},
+    {Qt::Key_MediaPlay, 0xA2},
+});
+
+// Keypad keys, told apart from the main block by Qt::KeypadModifier.
+constexpr auto kQtKeypadToDik = std::to_array<std::pair<int, int>>({
+    {Qt::Key_7, 71},
+    {Qt::Key_8, 72},
+    {Qt::Key_9, 73},
+    {Qt::Key_Minus, 74},
+    {Qt::Key_4, 75},
+    {Qt::Key_5, 76},
+    {Qt::Key_6, 77},
+    {Qt::Key_Plus, 78},
+    {Qt::Key_1, 79},
+    {Qt::Key_2, 80},
+    {Qt::Key_3, 81},
+    {Qt::Key_0, 82},
+    {Qt::Key_Period, 83},
+    {Qt::Key_Enter, 0x9C},
+    {Qt::Key_Slash, 0xB5},
+    {Qt::Key_Asterisk, 55},
+});
+
+// Letter keys in DirectInput order A..Z.
+constexpr std::array<int, 26> kLetterDik = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                            49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+template <std::size_t N> int lookUp(const std::array<std::pair<int, int>, N>& table, int key) {
+    for (const auto& [qtKey, dik] : table) {
+        if (qtKey == key)
+            return dik;
+    }
+    return 0;
+}
+
+} // namespace
+
+int DikFromQtKey(int key, bool keypad) {
+    if (keypad) {
+        if (const int dik = lookUp(kQtKeypadToDik, key))
+            return dik;
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return kLetterDik[key - Qt::Key_A];
+    if (key >= Qt::Key_1 && key <= Qt::Key_9)
+        return 2 + (key - Qt::Key_1);
+    if (key == Qt::Key_0)
+        return 11;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F10)
+        return dik::kF1 + (key - Qt::Key_F1);
+    return lookUp(kQtKeyToDik, key);
+}
+
+int DikFromKeyEvent(const QKeyEvent& event) {
+    if (event.nativeScanCode() != 0) {
+        if (const int dik = DikFromXKeycode(event.nativeScanCode()))
+            return dik;
+    }
+    return DikFromQtKey(event.key(), event.modifiers().testFlag(Qt::KeypadModifier));
+}
+
+KeyEventFilter::KeyEventFilter(KeyStateTable& table, QObject* parent) : QObject(parent), table_(table) {}
+
+void KeyEventFilter::install() { QCoreApplication::instance()->installEventFilter(this); }
+
+bool KeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        // One key event visits the window, the focus widget and its parents; each
+        // visit sets the same state, so repeats of it do no harm.
+        const auto* keyEvent = static_cast<const QKeyEvent*>(event);
+        if (keyEvent->isAutoRepeat())
+            break;
+        const int code = DikFromKeyEvent(*keyEvent);
+        if (event->type() == QEvent::KeyPress)
+            table_.press(code);
+        else
+            table_.release(code);
+        break;
+    }
+    case QEvent::ApplicationStateChange:
+        if (static_cast<const QApplicationStateChangeEvent*>(event)->applicationState() !=
+            Qt::ApplicationActive)
+            table_.releaseAll();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace qx7k

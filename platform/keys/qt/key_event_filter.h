@@ -1,0 +1,39 @@
+// Feeds a KeyStateTable from the application's Qt key events.
+#pragma once
+
+#include "platform/keys/key_state.h"
+
+#include <QObject>
+
+class QKeyEvent;
+
+namespace qx7k {
+
+// DirectInput code of a Qt key event: from its native scan code (an X11
+// keycode on xcb and Wayland) when it has one, otherwise from the Qt key
+// (offscreen platforms and synthetic events carry no scan code; left and
+// right modifiers then both count as the left one). 0 when unknown.
+int DikFromKeyEvent(const QKeyEvent& event);
+
+// DirectInput code for a Qt key; `keypad` for keys of the numeric keypad.
+int DikFromQtKey(int key, bool keypad);
+
+// An application-wide event filter: every key press and release reaches the
+// table, whichever widget has the focus (auto-repeats are ignored), and the
+// table is released when the application stops being active.
+class KeyEventFilter : public QObject {
+    Q_OBJECT
+public:
+    explicit KeyEventFilter(KeyStateTable& table, QObject* parent = nullptr);
+
+    // Installs the filter on the running application.
+    void install();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    KeyStateTable& table_;
+};
+
+} // namespace qx7k

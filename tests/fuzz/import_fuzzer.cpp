@@ -1,0 +1,44 @@
+// Fuzzes the cave-set readers with arbitrary bytes. The first byte chooses the
+// format: even bytes read the rest as BDCFF, odd bytes as the older own format.
+#include "cave_set_data.h"
+
+#include <gallmond/gallmond.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Log lines go nowhere: a folder stands where the error log would be written.
+bool prepare() {
+    const auto dir = std::filesystem::temp_directory_path() / "gallmond-fuzz";
+    std::filesystem::create_directories(dir / "Gallmond.error.log");
+    std::filesystem::current_path(dir);
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool prepared = prepare();
+    (void)prepared;
+    if (size == 0)
+        return 0;
+    gallmond::CaveSetData& set = gallmond::CaveSetData::Instance();
+    set.Reset();
+    set.CurrentFileName = "fuzz";
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    set.loadedText = text.substr(0, text.find('\0'));
+    if (data[0] & 1)
+        set.ProcessAsOldQX7K();
+    else
+        set.ProcessAsBDCFF();
+    // Build and count every cave's maps, as the game does after loading.
+    for (uint32_t cave = 0; cave < CSD_GetCaves(); ++cave)
+        for (int32_t level = -1; level < 5; ++level)
+            if (MapDataHandle* map = CSD_AtMapData(cave, level, 0))
+                MD_GetElementCount(map, 8, 1);
+    return 0;
+}

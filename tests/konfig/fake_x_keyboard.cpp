@@ -1,0 +1,27 @@
+#include "fake_x_keyboard.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+FakeXKeyboard::FakeXKeyboard() {
+    Display* display = XOpenDisplay(nullptr);
+    display_ = display;
+    if (!display)
+        return;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    xtest_ = XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor);
+}
+
+FakeXKeyboard::~FakeXKeyboard() {
+    if (display_)
+        XCloseDisplay(static_cast<Display*>(display_));
+}
+
+bool FakeXKeyboard::available() const { return display_ && xtest_; }
+
+void FakeXKeyboard::key(const char* keysymName, bool down) {
+    auto* display = static_cast<Display*>(display_);
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysymName));
+    XTestFakeKeyEvent(display, code, down ? True : False, 0);
+    XFlush(display);
+}

@@ -1,0 +1,21 @@
+// Key presses through the X server's XTEST extension, as a real keyboard
+// would make them. Kept apart from Qt code: the X headers define macros that
+// clash with Qt names.
+#pragma once
+
+class FakeXKeyboard {
+public:
+    FakeXKeyboard();
+    ~FakeXKeyboard();
+    FakeXKeyboard(const FakeXKeyboard&) = delete;
+    FakeXKeyboard& operator=(const FakeXKeyboard&) = delete;
+
+    // An X display with the XTEST extension is open.
+    bool available() const;
+    // Presses or releases the key of an X keysym name ("Shift_R").
+    void key(const char* keysymName, bool down);
+
+private:
+    void* display_ = nullptr;
+    bool xtest_ = false;
+};

@@ -1,0 +1,294 @@
+#include "cave_data.h"
+#include "cave_objects.h"
+#include "cave_set_data.h"
+#include "colors.h"
+#include "test_support.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace gallmond::test {
+namespace {
+
+using AttributeReaderTest = LibraryTest;
+
+std::vector<std::string> remarks(const CaveData& cave, uint8_t kind) { return cave.Remarks(kind); }
+
+template <typename T, std::size_t N> std::vector<T> levels(const T (&values)[N]) {
+    return std::vector<T>(std::begin(values), std::end(values));
+}
+
+TEST_F(AttributeReaderTest, EveryKeyIntoItsField) {
+    struct Case {
+        const char* line;
+        std::function<bool(const CaveParamsExt&)> check;
+    };
+    using U = std::vector<uint32_t>;
+    const Case cases[] = {
+        {"Name=Intro", [](auto& p) { return std::string(p.GetText(0)) == "Intro"; }},
+        {"Date=2024-03-07", [](auto& p) { return std::string(p.GetText(1)) == "2024-03-07"; }},
+        {"Author=Me", [](auto& p) { return std::string(p.GetText(2)) == "Me"; }},
+        {"WWW=example", [](auto& p) { return std::string(p.GetText(3)) == "example"; }},
+        {"Description=A cave", [](auto& p) { return std::string(p.GetText(4)) == "A cave"; }},
+        {"Story=Once", [](auto& p) { return std::string(p.GetText(58)) == "Once"; }},
+        {"Difficulty=hard", [](auto& p) { return std::string(p.GetText(59)) == "hard"; }},
+        {"Intermission=yes", [](auto& p) { return p.intermission == 1 && p.width == 20 && p.height == 12; }},
+        {"Intermission=0", [](auto& p) { return p.intermission == 0 && p.width == 40; }},
+        {"IntermissionProperties.instantlife=true", [](auto& p) { return p.intermissionInstantLife == 1; }},
+        {"IntermissionProperties.rewardlife=0", [](auto& p) { return p.intermissionRewardLife == 0; }},
+        {"Size=30 15 1 2 28 13",
+         [](auto& p) {
+             return p.width == 30 && p.height == 15 && p.visibleX1 == 1 && p.visibleY2 == 13 && p.SizeGiven();
+         }},
+        {"Size=30 15 0 0 0 0", [](auto& p) { return p.visibleX2 == 29 && p.visibleY2 == 14; }},
+        {"DiamondValue=10", [](auto& p) { return p.diamondValue == 10 && p.extraDiamondValue == 10; }},
+        {"DiamondValue=10 15", [](auto& p) { return p.diamondValue == 10 && p.extraDiamondValue == 15; }},
+        {"DiamondsRequired=10 11 12 13 14 15",
+         [](auto& p) {
+             return levels(p.diamondsRequired) == U{10, 11, 12, 13, 14};
+         }},
+        {"CaveTime=150  ", [](auto& p) { return levels(p.caveTime) == U(5, 150); }},
+        {"InitialFill=boulder", [](auto& p) { return p.initialFill == E_BOULDER; }},
+        {"RandSeed=5",
+         [](auto& p) {
+             return levels(p.randSeed) == std::vector<int32_t>{5, 0, 0, 0, 0};
+         }},
+        {"RandSeed=-1 2 -3 4 5",
+         [](auto& p) {
+             return levels(p.randSeed) == std::vector<int32_t>{-1, 2, -3, 4, 5};
+         }},
+        {"MagicWallTime=20", [](auto& p) { return levels(p.magicWallTime) == U(5, 20); }},
+        {"MagicWallProperties.waitforhatching=1", [](auto& p) { return p.magicWallWaitsForHatching == 1; }},
+        {"MagicWallProperties.convertamoeba=true", [](auto& p) { return p.magicWallConvertsAmoeba == 1; }},
+        {"AmoebaTime=1 2 3 4 5",
+         [](auto& p) {
+             return levels(p.amoebaTime) == U{1, 2, 3, 4, 5};
+         }},
+        {"AmoebaGrowthProb=0.5 0.125",
+         [](auto& p) { return p.amoebaGrowthSlow == 0.5f && p.amoebaGrowthFast == 0.125f; }},
+        {"AmoebaThreshold=0.227273", [](auto& p) { return levels(p.amoebaThreshold) == U(5, 200); }},
+        {"AmoebaThreshold=0.340909", [](auto& p) { return levels(p.amoebaThreshold) == U(5, 300); }},
+        {"AmoebaThreshold=0.227", [](auto& p) { return levels(p.amoebaThreshold) == U(5, 199); }},
+        {"AmoebaThreshold=0", [](auto& p) { return levels(p.amoebaThreshold) == U(5, 0); }},
+        {"AmoebaProperties.immediately=0", [](auto& p) { return p.amoebaImmediately == 0; }},
+        {"AmoebaProperties.waitforhatching=y", [](auto& p) { return p.amoebaWaitsForHatching == 1; }},
+        {"PenaltyTime=7", [](auto& p) { return levels(p.penaltyTime) == U(5, 7); }},
+        {"BonusLife=1000", [](auto& p) { return p.bonusLife == 1000u; }},
+        {"ColorsQX7KRand=0.1 0.2 0.3",
+         [](auto& p) {
+             return p.sizeVariationDirt == 0.1f && p.sizeVariationBoulder == 0.2f &&
+                    p.sizeVariationDiamond == 0.3f;
+         }},
+        {"SlimePermeabilityC64=8",
+         [](auto& p) { return levels(p.slimePermeabilityC64) == U(5, 8) && p.slimeMode == 1; }},
+        {"SlimePermeability=0.5", [](auto& p) { return p.slimePermeability[4] == 0.5f && p.slimeMode == 0; }},
+        {"CaveScheduling=bd2", [](auto& p) { return p.caveScheduling == 2; }},
+        {"CaveScheduling=MAX", [](auto& p) { return p.caveScheduling == 9; }},
+        {"CaveScheduling=BD1", [](auto& p) { return p.caveScheduling == 9; }},
+        {"CaveScheduling=bd1 ", [](auto& p) { return p.caveScheduling == 9; }},
+        {"CaveDelay=12", [](auto& p) { return levels(p.caveDelay) == U(5, 12); }},
+        {"FrameTime=150 140 130 120 110",
+         [](auto& p) {
+             return levels(p.frameTime) == U{150, 140, 130, 120, 110};
+         }},
+        {"PALTiming=true", [](auto& p) { return p.palTiming == 1; }},
+        {"PushingBoulderProb=0.5 0.75",
+         [](auto& p) { return p.pushingBoulderProb1 == 0.5f && p.pushingBoulderProb2 == 0.75f; }},
+        {"TimeValue=3", [](auto& p) { return levels(p.timeValue) == U(5, 3); }},
+        {"HatchingDelay=30", [](auto& p) { return levels(p.hatchingDelay) == U(5, 30); }},
+        {"HatchingTime=4", [](auto& p) { return levels(p.hatchingTime) == U(5, 4); }},
+        {"ExtendedQX7K=1", [](auto& p) { return p.extendedQX7K == 1; }},
+        {"RandomElementsOnBorder=true", [](auto& p) { return p.randomElementsOnBorder == 1; }},
+        {"DummyProperties.destructable=1", [](auto& p) { return p.dummyDestructable == 1; }},
+        {"ShortExplosions=true", [](auto& p) { return p.caveScheduling == 0; }},
+    };
+    for (const Case& c : cases) {
+        CaveData cave(0);
+        cave.AtParams().ImportAttribute(c.line, 1);
+        EXPECT_TRUE(c.check(cave.AtParams())) << c.line;
+        EXPECT_TRUE(remarks(cave, RK_Import).empty()) << c.line << ": " << remarks(cave, RK_Import).front();
+    }
+}
+
+TEST_F(AttributeReaderTest, ProblemsBecomeImportRemarks) {
+    struct Case {
+        const char* line;
+        const char* remark;
+    };
+    const Case cases[] = {
+        {"Name = Intro", "CaveAttribute.Unrecognized.Attribute[Name ].Data[ Intro]"},
+        {"SlimePredictable=true", "CaveAttribute.Unrecognized.Attribute[SlimePredictable].Data[true]"},
+        {"RandomFillArrayQX7K=1 2", "CaveAttribute.Unrecognized.Attribute[RandomFillArrayQX7K].Data[1 2]"},
+        {"HatchingDelay=30 25", "MissingData.HatchingDelay"},
+        {"Size=40 22", "MissingData.Size"},
+        {"RandSeed=1 2", "MissingData.RandSeed"},
+        {"InitialFill=Lava", "Missing.InitialFill.UsingDefault[DIRT]"},
+        {"InitialFill=DIRT ", "Missing.InitialFill.UsingDefault[DIRT]"},
+        {"DummyProperties.diamondcollector=1", "Voodoo.bCollectsDiamonds==true"},
+        {"DummyProperties.penalty=yes", "Voodoo.bDiesByStone==true"},
+        {"DummyProperties.destructable=0", "Voodoo.bDisappearInExplosion==false"},
+        {"DummyProperties.alwayskillsplayer=1", "Voodoo.bAnyHurtKillsPlayer==true"},
+        {"Size=300 300 0 0 0 0", "Size.OutOfRange.SizeX[300].Clamped[200]"},
+        {"CaveTime=99999999999", "CaveAttribute.OutOfRange.Attribute[CaveTime].Data[99999999999]"},
+        {"AmoebaGrowthProb=1e99 0.5", "CaveAttribute.OutOfRange.Attribute[AmoebaGrowthProb].Data[1e99 0.5]"},
+    };
+    for (const Case& c : cases) {
+        CaveData cave(0);
+        cave.AtParams().ImportAttribute(c.line, 1);
+        ASSERT_FALSE(remarks(cave, RK_Import).empty()) << c.line;
+        EXPECT_EQ(remarks(cave, RK_Import).front(), c.remark);
+        EXPECT_EQ(cave.AtParams().importDirty, 1) << c.line;
+    }
+    const std::string longValue(100, 'x');
+    CaveData cave(0);
+    cave.AtParams().ImportAttribute("Unknown=" + longValue, 1);
+    EXPECT_EQ(remarks(cave, RK_Import).front(),
+              "CaveAttribute.Unrecognized.Attribute[Unknown].Data[" + std::string(64, 'x') + "]");
+}
+
+TEST_F(AttributeReaderTest, LinesThatChangeNothing) {
+    for (const char* line : {"CaveTime=", "CaveTime", "", "; comment=1", "=5"}) {
+        CaveData cave(0);
+        const CaveParamsBlock before = cave.AtParams();
+        cave.AtParams().ImportAttribute(line, 1);
+        EXPECT_EQ(std::memcmp(&before, static_cast<CaveParamsBlock*>(&cave.AtParams()), sizeof before), 0)
+            << line;
+        EXPECT_EQ(cave.GetRemarksCount(RK_Import), 0u) << line;
+    }
+    CaveData cave(0);
+    cave.AtParams().ImportAttribute("CaveTime=5", 3);
+    EXPECT_EQ(cave.AtParams().caveTime[0], 999u) << "outside a [cave] section";
+}
+
+TEST_F(AttributeReaderTest, SizeClampsAndKeepsTheCaveInsideTheLayer) {
+    CaveData cave(0);
+    cave.AtParams().ImportAttribute("Size=-1 22 0 0 0 0", 1);
+    EXPECT_EQ(cave.AtParams().width, 200u);
+    EXPECT_EQ(cave.AtParams().height, 22u);
+    EXPECT_EQ(remarks(cave, RK_Import).front(), "Size.OutOfRange.SizeX[4294967295].Clamped[200]");
+}
+
+TEST_F(AttributeReaderTest, Colours) {
+    CaveData cave(0);
+    CaveParamsExt& p = cave.AtParams();
+    p.ImportAttribute("Colors=Black Red #FF0000", 1);
+    EXPECT_EQ(p.ColorCount(), 3u);
+    EXPECT_EQ(p.colors[0].id, 0);
+    EXPECT_EQ(p.colors[1].id, 0);
+    EXPECT_EQ(p.colors[2].id, 0);
+    EXPECT_EQ(p.colors[3].id, 2);
+    EXPECT_EQ(p.colors[4].id, 16);
+    EXPECT_EQ(p.colors[4].red, 255);
+    EXPECT_EQ(p.colors[5], p.colors[4]);
+    EXPECT_EQ(p.colors[7], p.colors[4]);
+    EXPECT_EQ(p.colors[6], p.colors[2]);
+    EXPECT_EQ(p.colors[8], p.colors[3]);
+    EXPECT_EQ(p.colors[9], p.colors[3]);
+
+    p.ImportAttribute("Colors=White Red Cyan Purple Green Blue Yellow", 1);
+    EXPECT_EQ(p.ColorCount(), 7u);
+    EXPECT_EQ(p.colors[0].id, 1);
+    EXPECT_EQ(p.colors[6].id, 7);
+    EXPECT_EQ(p.colors[7].id, 5);
+    p.ImportAttribute("ColorsQX7K=atari1A #7ABFC7 black LightRed", 1);
+    EXPECT_EQ(p.colors[7].id, 16);
+    EXPECT_EQ(p.colors[7].red, 216);
+    EXPECT_EQ(p.colors[7].green, 160);
+    EXPECT_EQ(p.colors[7].blue, 12);
+    EXPECT_EQ(p.colors[8].id, 3);
+    EXPECT_EQ(p.colors[9].id, 16);
+    EXPECT_EQ(p.colors[9].blue, 11);
+
+    CSD_SetupLogFileName("t.log");
+    p.ImportAttribute("Colors=1 2 3 4", 1);
+    EXPECT_EQ(p.ColorCount(), 0u);
+    for (const CaveColor& slot : p.colors)
+        EXPECT_EQ(slot.id, 0);
+    p.ImportAttribute("Colors=Red", 1);
+    const std::string stamp = kStamp;
+    const std::string expected =
+        stamp + "[].CaveParamsExt::ImportAttrColors().NonStandardColorsCount.Data[1 2 3 4]\r\n" + stamp +
+        "[].CaveParamsExt::ImportAttrColors().NotEnoughColorsGiven.Data[Red]\r\n";
+    EXPECT_EQ(readFile(dir() / "t.log"), expected);
+    EXPECT_EQ(errorLog(), expected);
+}
+
+TEST_F(AttributeReaderTest, RandomFillPairs) {
+    CSD_SetupLogFileName("t.log");
+    CSD_AtParams()->keywordTraces[19] = 1;
+    CaveData cave(0);
+    CaveParamsExt& p = cave.AtParams();
+    p.ImportAttribute("RandomFill=BOULDER 50 DIAMOND 0 LAVA 20 DIRT", 1);
+    ASSERT_EQ(p.GetRandomFillElements(), 1u);
+    EXPECT_EQ(p.AtRandomFillElement(0)->element, E_BOULDER);
+    EXPECT_EQ(p.AtRandomFillElement(0)->probability, 50);
+    EXPECT_EQ(remarks(cave, RK_Import),
+              std::vector<std::string>{"RandomFill.NotRecognized.Element[LAVA].Skipping..."});
+    const std::string log = readFile(dir() / "t.log");
+    EXPECT_NE(log.find("[].RandomFill[0].Element[BOULDER].Probability[50]\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[].RandomFill[1].Element[DIAMOND].Probability[0].InvalidProbability.Skipping...\r\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("[].RandomFill[1].Element[LAVA].Probability[20].ElementNotRecognized.Skipping...\r\n"),
+              std::string::npos);
+
+    p.ImportAttribute("RandomFillQX7K=WALL 30", 1);
+    EXPECT_EQ(p.GetRandomFillElements(), 2u);
+    EXPECT_EQ(p.ProbabilityMap().size(), 2u);
+    p.ImportAttribute("RandomFill=SPACE 10", 1);
+    EXPECT_EQ(p.GetRandomFillElements(), 1u);
+}
+
+TEST_F(AttributeReaderTest, InitialFillClearsTheMapAndObjects) {
+    CaveData cave(0);
+    cave.AtMapData().Base()[0] = MapCell{E_WALL, 0};
+    cave.AtMapData().Objects().push_back(std::make_unique<CaveObjectPoint>(E_WALL, MapPos{1, 1}));
+    cave.AtParams().ImportAttribute("InitialFill=Lava", 1);
+    EXPECT_EQ(cave.AtMapData().GetObjectCount(), 0u);
+    EXPECT_EQ(cave.AtMapData().Base()[0], (MapCell{E_DIRT, 1}));
+    cave.AtParams().ImportAttribute("InitialFill=SPACE", 1);
+    EXPECT_EQ(cave.AtMapData().Base()[0], (MapCell{E_SPACE, 1}));
+}
+
+TEST_F(AttributeReaderTest, EchoLines) {
+    CSD_SetupLogFileName("t.log");
+    for (uint8_t key : {0, 5, 7, 10, 29, 30})
+        CSD_AtParams()->keywordTraces[key] = 1;
+    CaveData cave(0);
+    for (const char* line : {"CaveTime=150", "PALTiming=true", "Intermission=1", "InitialFill=dirt",
+                             "CaveScheduling=bd1", "CaveScheduling=x", "Name=Intro", "Date=not traced"})
+        cave.AtParams().ImportAttribute(line, 1);
+    std::string expected;
+    for (const char* echo :
+         {"CaveTime.OK[150].UsingPrev[150].UsingPrev[150].UsingPrev[150].UsingPrev[150]", "PALTiming[true]",
+          "Intermission[true].ForceMapSize[20][12]", "InitialFill.OK[DIRT]", "CaveScheduling[bd1]",
+          "CaveScheduling[Invalid]", "Name[Intro]"})
+        expected += std::string(kStamp) + "[]." + echo + "\r\n";
+    EXPECT_EQ(readFile(dir() / "t.log"), expected);
+}
+
+// A German locale's decimal comma must not change what is read or logged.
+TEST_F(AttributeReaderTest, NumbersDoNotFollowTheLocale) {
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 " + (dir() / "de_DE.UTF-8").string() + " >/dev/null 2>&1";
+    setenv("LOCPATH", dir().c_str(), 1);
+    if (std::system(command.c_str()) != 0 || !std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no German locale can be made here";
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%.1f", 0.5);
+    EXPECT_STREQ(buffer, "0,5") << "the locale is in force";
+    CSD_SetupLogFileName("t.log");
+    CSD_AtParams()->keywordTraces[15] = 1;
+    CaveData cave(0);
+    cave.AtParams().ImportAttribute("AmoebaGrowthProb=0.5 0.25", 1);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(cave.AtParams().amoebaGrowthSlow, 0.5f);
+    EXPECT_EQ(cave.AtParams().amoebaGrowthFast, 0.25f);
+    EXPECT_EQ(readFile(dir() / "t.log"),
+              std::string(kStamp) + "[].AmoebaGrowthProb.OK[0.500000].OK[0.250000]\r\n");
+}
+
+} // namespace
+} // namespace gallmond::test

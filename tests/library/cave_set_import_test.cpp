@@ -1,0 +1,322 @@
+#include "cave_data.h"
+#include "cave_objects.h"
+#include "cave_set_data.h"
+#include "test_support.h"
+#include "text_file.h"
+
+#include <gallmond/gallmond.h>
+
+#include <random>
+#include <regex>
+
+namespace gallmond::test {
+namespace {
+
+using ImportTest = LibraryTest;
+
+// Writes a set file and imports it into a reset set.
+int32_t importText(const std::filesystem::path& file, const std::string& text, uint8_t format = 0) {
+    writeFile(file, text);
+    CSD_Reset();
+    return CSD_Import(file.string().c_str(), format);
+}
+
+// The log with the elapsed time masked.
+std::string maskedTime(std::string log) {
+    return std::regex_replace(log, std::regex(R"(\.Time\[\d+\])"), ".Time[]");
+}
+
+const std::string kGameFixture = "[BDCFF]\n"
+                                 "Version=0.5\n"
+                                 "[game]\n"
+                                 "Name=Test\n"
+                                 "Lives=4 10\n"
+                                 "Levels=5\n"
+                                 "Remark=50%\n"
+                                 "Remark=%s%n\n"
+                                 "Foo=1\n"
+                                 "[mapcodes]\n"
+                                 "Length=1\n"
+                                 "x=BOULDER\n"
+                                 "x=DIAMOND\n"
+                                 "y=NOSUCH\n"
+                                 "[/mapcodes]\n"
+                                 "[/game]\n"
+                                 "[cave]\n"
+                                 "Name=after end\n"
+                                 "[/cave]\n"
+                                 "[/BDCFF]";
+
+TEST_F(ImportTest, GameSectionAndMapCodes) {
+    CSD_SetupLogFileName("t.log");
+    for (const std::string& text : {kGameFixture, toCrLf(kGameFixture)}) {
+        ASSERT_EQ(importText(dir() / "game.bd", text), 0);
+        EXPECT_STREQ(CSD_GetName(), "Test");
+        EXPECT_EQ(CSD_AtParams()->initialLives, 4u);
+        EXPECT_EQ(CSD_AtParams()->maximumLives, 10u);
+        EXPECT_EQ(CSD_AtParams()->levels, 5u);
+        CaveSetData& set = CaveSetData::Instance();
+        EXPECT_EQ(set.Remarks(0), (std::vector<std::string>{"50%", "%s%n"}));
+        EXPECT_EQ(set.Remarks(1), (std::vector<std::string>{"UnrecognizedElementInMapCodes.Data[y=NOSUCH]"}));
+        EXPECT_EQ(CSD_IsImportDirty(), 1);
+        EXPECT_EQ(CSD_GetCaves(), 0u) << "nothing after [/game] is read";
+        EXPECT_EQ(set.GetElementFromMapCode('x'), E_BOULDER);
+        EXPECT_EQ(set.GetElementFromMapCode('z'), 41);
+    }
+    const std::string log = maskedTime(readFile(dir() / "t.log"));
+    const std::string prefix = std::string(kStamp) + "[" + (dir() / "game.bd").string() + "].";
+    for (const char* line : {"Importing.Format[BDCFF].>>", "Version[0.5].NotImplemented", "Name[Test]",
+                             "Lives[4][10]", "Levels[5]", "Remark[50%]", "Remark[%s%n]",
+                             "CaveSetData::ProcessSingleLine().UnrecognizedGameAttribute.Name[Foo].Data[1]",
+                             "MapCode[x].Element[BOULDER]", "UnrecognizedElementInMapCodes.Data[y=NOSUCH]",
+                             "Importing.Format[BDCFF].OK.ImportDirty[true].Time[]"})
+        EXPECT_NE(log.find(prefix + line + "\r\n"), std::string::npos) << line << "\n" << log;
+}
+
+TEST_F(ImportTest, SingleGameLines) {
+    struct Case {
+        const char* line;
+        uint32_t initial, maximum, levels;
+        bool remark;
+    };
+    const Case cases[] = {
+        {"Lives=4", 4, 99, 1, false},       {"Lives=", 3, 99, 1, false},    {"Lives=-2 7", 0, 7, 1, false},
+        {"Levels=abc", 3, 99, 1, true},     {"Levels=   ", 3, 99, 1, true}, {"Levels=7", 3, 99, 5, true},
+        {"Levels=5 junk", 3, 99, 5, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(importText(dir() / "g.bd", std::string("[game]\n") + c.line + "\n[/game]\n"), 0);
+        EXPECT_EQ(CSD_AtParams()->initialLives, c.initial) << c.line;
+        EXPECT_EQ(CSD_AtParams()->maximumLives, c.maximum) << c.line;
+        EXPECT_EQ(CSD_AtParams()->levels, c.levels) << c.line;
+        EXPECT_EQ(CaveSetData::Instance().Remarks(1).size(), c.remark ? 1u : 0u) << c.line;
+    }
+    importText(dir() / "g.bd", "BonusLife=x9\n");
+    EXPECT_EQ(CSD_AtParams()->bonusLife, 0u);
+}
+
+const std::string kCaveFixture = "[BDCFF]\n"
+                                 "[game]\n"
+                                 "Name=Caves\n"
+                                 "Levels=5\n"
+                                 "[cave]\n"
+                                 "Name=First\n"
+                                 "CaveScheduling=bd1\n"
+                                 "Size=6 4 0 0 5 3\n"
+                                 "CaveTime=100 90 80 70 60\n"
+                                 "DiamondsRequired=5\n"
+                                 "RandomFill=BOULDER 40\n"
+                                 "Colors=Black Red White\n"
+                                 "Remark=made for the tests\n"
+                                 "[map]\n"
+                                 "WWWWWW\n"
+                                 "WP.d@W\n"
+                                 "W rr W\n"
+                                 "WWWWWW\n"
+                                 "[/map]\n"
+                                 "[objects]\n"
+                                 "[Level=2,3]\n"
+                                 "Point=2 2 DIAMOND\n"
+                                 "[/Level]\n"
+                                 "[/objects]\n"
+                                 "[demo]\n"
+                                 "rrd\n"
+                                 "ddl\n"
+                                 "u\n"
+                                 "[/demo]\n"
+                                 "[/cave]\n"
+                                 "[cave]\n"
+                                 "Name=Second\n"
+                                 "[map]\n"
+                                 "WWW\n"
+                                 "WXW\n"
+                                 "[/map]\n"
+                                 "[/cave]\n"
+                                 "[/game]\n"
+                                 "[/BDCFF]\n";
+
+TEST_F(ImportTest, CavesWithMapsObjectsAndDemos) {
+    std::vector<std::string> pictures;
+    for (const std::string& text :
+         {kCaveFixture, toCrLf(kCaveFixture), kCaveFixture.substr(0, kCaveFixture.size() - 1)}) {
+        ASSERT_EQ(importText(dir() / "caves.bd", text), 0);
+        ASSERT_EQ(CSD_GetCaves(), 2u);
+        CaveData& first = *CaveSetData::Instance().AtCave(0);
+        CaveParamsExt& p = first.AtParams();
+        EXPECT_STREQ(CP_GetName(&p), "First");
+        EXPECT_EQ(p.caveScheduling, 1);
+        EXPECT_EQ(p.palTiming, 1) << "the defaults of bd1";
+        EXPECT_EQ(p.width, 6u);
+        EXPECT_EQ(p.height, 4u);
+        EXPECT_EQ(p.caveTime[4], 60u);
+        EXPECT_EQ(p.diamondsRequired[3], 5u);
+        EXPECT_EQ(p.GetRandomFillElements(), 1u);
+        EXPECT_EQ(p.colors[3].id, 2);
+        EXPECT_EQ(first.Remarks(RK_Original), std::vector<std::string>{"made for the tests"});
+        EXPECT_STREQ(p.GetDemoData(), "rrd ddl u");
+        ASSERT_EQ(first.AtMapData().GetObjectCount(), 1u);
+        EXPECT_EQ(first.AtMapData().AtObject(0)->levels, (std::array<uint8_t, 5>{0, 1, 1, 0, 0}));
+        EXPECT_EQ(first.AtMapData().Base()[cellIndex(4, 1)], (MapCell{E_VIRTUALRAND, 1}));
+        pictures.push_back(picture(first.AtMapData().Base(), 6, 4));
+
+        CaveData& second = *CaveSetData::Instance().AtCave(1);
+        EXPECT_EQ(second.AtParams().caveScheduling, 0) << "no scheduling line of its own";
+        EXPECT_EQ(second.AtParams().width, 3u);
+        EXPECT_EQ(second.AtParams().height, 2u);
+        EXPECT_EQ(second.Remarks(RK_Import),
+                  (std::vector<std::string>{"CaveSizeNotDefined.ReadingFromMapData.SizeX[3]",
+                                            "CaveSizeNotDefined.ReadingFromMapData.SizeY[2]"}));
+        EXPECT_EQ(CSD_IsImportDirty(), 0);
+    }
+    EXPECT_EQ(pictures[0], "WWWWWW\nWP.d@W\nW rr W\nWWWWWW\n");
+    EXPECT_EQ(pictures[1], pictures[0]);
+    EXPECT_EQ(pictures[2], pictures[0]);
+
+    // The first cave's level 2 shows the object, level 1 does not.
+    EXPECT_EQ(MD_AtElement(CSD_AtMapData(0, 1, 0), 2, 2, 0)->element, E_DIAMOND);
+    EXPECT_EQ(MD_AtElement(CSD_AtMapData(0, 0, 0), 2, 2, 0)->element, E_BOULDER);
+}
+
+TEST_F(ImportTest, SchedulingComesFromTheCavesOwnLine) {
+    CSD_SetupLogFileName("t.log");
+    const std::string text = "[cave]\nRemark=see CaveScheduling=bd2\nName=A\n[/cave]\n"
+                             "[cave]\n  CaveScheduling=crli\n[/cave]\n";
+    ASSERT_EQ(importText(dir() / "s.bd", text), 0);
+    EXPECT_EQ(CSD_AtCaveParams(0)->caveScheduling, 0);
+    EXPECT_EQ(CSD_AtCaveParams(0)->palTiming, 0);
+    EXPECT_EQ(CSD_AtCaveParams(1)->caveScheduling, 8);
+    EXPECT_EQ(CSD_AtCaveParams(1)->dummyPenalty, 1);
+    const std::string expected =
+        "[" + (dir() / "s.bd").string() + "].CaveScheduling.NotDetected.UsingDefault[ms]";
+    EXPECT_NE(errorLog().find(expected), std::string::npos);
+}
+
+TEST_F(ImportTest, SectionNesting) {
+    const std::string text = "[cave]\nSize=4 3 0 0 0 0\n[map]\nWWWW\n[objects]\nW..W\n[/map]\n"
+                             "[replay]\n[map]\nWWWW\n[/map]\nignored=1\n[/replay]\n[/cave]\n";
+    ASSERT_EQ(importText(dir() / "n.bd", text), 0);
+    CaveData& cave = *CaveSetData::Instance().AtCave(0);
+    EXPECT_EQ(picture(cave.AtMapData().Base(), 4, 3), "WWWW\nW..W\n....\n");
+    EXPECT_EQ(cave.AtMapData().GetObjectCount(), 0u);
+    const std::string log = errorLog();
+    EXPECT_NE(log.find("CaveData::ProcessData().Tag[objects].FoundInsideTag[map]"), std::string::npos);
+    EXPECT_NE(log.find("CaveData::ProcessData().Tag[map].FoundInsideTag[replay]"), std::string::npos);
+    EXPECT_EQ(cave.Remarks(RK_Import), std::vector<std::string>{"Replay.NotSupportedYet!"});
+}
+
+TEST_F(ImportTest, DeepNestingIsBounded) {
+    std::string text = "[cave]\n[replay]\n";
+    for (int i = 0; i < 100000; ++i)
+        text += "[map]\n";
+    ASSERT_EQ(importText(dir() / "deep.bd", text), 0);
+    EXPECT_EQ(CSD_GetCaves(), 1u);
+    EXPECT_EQ(CSD_IsImportDirty(), 1);
+}
+
+TEST_F(ImportTest, MapRows) {
+    CSD_SetupLogFileName("t.log");
+    const std::string text = "[cave]\nName=Rows\nSize=5 3\n[map]\n  W\nWZWWW\nWW\n[/map]\n[/cave]\n";
+    ASSERT_EQ(importText(dir() / "m.bd", text), 0);
+    CaveData& cave = *CaveSetData::Instance().AtCave(0);
+    EXPECT_EQ(picture(cave.AtMapData().Base(), 5, 3), "  W..\nW@WWW\nWW...\n");
+    EXPECT_EQ(cave.AtMapData().Base()[cellIndex(1, 1)], (MapCell{E_VIRTUALRAND, 1}));
+    const std::string prefix = "[" + (dir() / "m.bd").string() + "].CaveIndex[0].CaveName[Rows].";
+    const std::string log = readFile(dir() / "t.log");
+    EXPECT_NE(log.find(prefix + "UnrecognizedElement.Index[1].Code[Z].Row[1].ForcingRandom"),
+              std::string::npos);
+    EXPECT_EQ(errorLog().find("ForcingRandom"), std::string::npos);
+    for (int x : {3, 4})
+        EXPECT_NE(
+            errorLog().find(prefix + "MissingElement.Index[" + std::to_string(x) + "].Row[0].MapSizeX[5]"),
+            std::string::npos);
+    EXPECT_EQ(CSD_IsImportDirty(), 1);
+    EXPECT_EQ(cave.AtParams().importDirty, 1);
+    EXPECT_EQ(cave.ProcessMapRow("WWW", 200), 7);
+}
+
+TEST_F(ImportTest, MapsNeverMakeACaveLargerThanTheLayer) {
+    std::string text = "[cave]\n[map]\n" + std::string(250, 'W') + "\n";
+    for (int i = 0; i < 209; ++i)
+        text += "WWW\n";
+    text += "[/map]\n[/cave]\n";
+    ASSERT_EQ(importText(dir() / "big.bd", text), 0);
+    EXPECT_EQ(CSD_AtCaveParams(0)->width, 200u);
+    EXPECT_EQ(CSD_AtCaveParams(0)->height, 200u);
+    ASSERT_NE(CSD_AtMapData(0, 0, 0), nullptr);
+}
+
+TEST_F(ImportTest, MapCodesWithoutClosingTag) {
+    const std::string text =
+        "[game]\n[mapcodes]\nq=WALL\n[cave]\nSize=2 1\n[map]\nqq\n[/map]\n[/cave]\n[/game]\n";
+    ASSERT_EQ(importText(dir() / "c.bd", text), 0);
+    ASSERT_EQ(CSD_GetCaves(), 1u);
+    EXPECT_EQ(picture(CaveSetData::Instance().AtCave(0)->AtMapData().Base(), 2, 1), "ww\n");
+    EXPECT_EQ(CaveSetData::Instance().Remarks(1), std::vector<std::string>{"MissingClosingTag[mapcodes]"});
+    EXPECT_EQ(CSD_IsImportDirty(), 1);
+}
+
+TEST_F(ImportTest, ObjectsBeforeAnyCave) {
+    ASSERT_EQ(importText(dir() / "o.bd", "[game]\n[objects]\n[/objects]\n[/game]\n"), 0);
+    EXPECT_NE(errorLog().find("CaveSetData::ProcessAsBDCFF().Tag[objects].Before[cave]"), std::string::npos);
+}
+
+TEST_F(ImportTest, FilesThatCannotBeRead) {
+    CSD_SetupLogFileName("t.log");
+    EXPECT_EQ(CSD_Import(nullptr, 0), 6);
+    EXPECT_EQ(CSD_Import((dir() / "missing.bd").string().c_str(), 0), 1);
+    EXPECT_EQ(CaveSetData::Instance().CurrentFileName, (dir() / "missing.bd").string());
+    std::filesystem::create_directory(dir() / "folder.bd");
+    EXPECT_EQ(CSD_Import((dir() / "folder.bd").string().c_str(), 0), 1);
+    EXPECT_EQ(importText(dir() / "f.bd", kCaveFixture, 2), 6);
+    EXPECT_EQ(CSD_GetCaves(), 0u);
+    const std::string log = errorLog();
+    EXPECT_NE(log.find("CaveSetData::Import().!FileName"), std::string::npos);
+    EXPECT_NE(log.find("CaveSetData::Import().LF_Read().FileName[" + (dir() / "missing.bd").string() +
+                       "].Format[BDCFF]"),
+              std::string::npos);
+    EXPECT_NE(log.find("Importing.FormatNotSupported.Format[NewQX7K]"), std::string::npos);
+}
+
+TEST_F(ImportTest, FileOfTwoGigabytesIsRefused) {
+    const auto file = dir() / "huge.bd";
+    { std::ofstream create(file, std::ios::binary); }
+    std::error_code error;
+    std::filesystem::resize_file(file, uint64_t{1} << 31, error);
+    if (error)
+        GTEST_SKIP() << "no sparse file here";
+    EXPECT_EQ(CSD_Import(file.string().c_str(), 0), 7);
+    EXPECT_NE(errorLog().find("FileName[" + file.string() + "].Size[2147483649]"), std::string::npos);
+}
+
+TEST_F(ImportTest, DamagedFilesStillLoadWhatTheyCan) {
+    const std::string truncated = kCaveFixture.substr(0, kCaveFixture.find("ddl"));
+    ASSERT_EQ(importText(dir() / "t.bd", truncated), 0);
+    EXPECT_EQ(CSD_GetCaves(), 1u);
+    EXPECT_STREQ(CP_GetName(CSD_AtCaveParams(0)), "First");
+
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        std::string bytes(4096, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random() % 4 == 0 ? "[]=\n/"[random() % 5] : random() % 256);
+        EXPECT_EQ(importText(dir() / "r.bd", bytes), 0);
+    }
+    std::string longLines = "[cave]\nName=" + std::string(100000, 'n') +
+                            "\nCaveTime=" + std::string(50000, '9') + "\nUnknownKey=x\n[/cave]\n";
+    ASSERT_EQ(importText(dir() / "l.bd", longLines), 0);
+    EXPECT_EQ(CSD_GetCaves(), 1u);
+    EXPECT_EQ(CSD_AtCaveParams(0)->caveTime[0], 4294967295u);
+    EXPECT_EQ(CSD_IsImportDirty(), 1);
+}
+
+TEST_F(ImportTest, OlderFormatSetLevel) {
+    // The caves' own reader is not part of this test: only the set level.
+    const std::string text = "(\n  my\tcave\nx)}\n1,2,3\na) b ( c }rest";
+    ASSERT_EQ(importText(dir() / "old.map", text, 1), 0);
+    ASSERT_EQ(CSD_GetCaves(), 2u);
+    EXPECT_STREQ(CP_GetDesc(CSD_AtCaveParams(0)), "  mycave x");
+    EXPECT_EQ(CSD_AtParams()->levels, 1u);
+}
+
+} // namespace
+} // namespace gallmond::test

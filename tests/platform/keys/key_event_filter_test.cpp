@@ -1,0 +1,92 @@
+#include "platform/keys/qt/key_event_filter.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace qx7k {
+namespace {
+
+void send(QObject* target, QEvent::Type type, int key, quint32 xKeycode,
+          Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false) {
+    QKeyEvent event(type, key, modifiers, xKeycode, 0, 0, QString(), autoRepeat);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+class KeyEventFilterTest : public ::testing::Test {
+protected:
+    KeyEventFilterTest() : filter_(keys_) { filter_.install(); }
+
+    KeyStateTable keys_;
+    KeyEventFilter filter_;
+    QWindow window_;
+};
+
+TEST_F(KeyEventFilterTest, NativeScanCodesTellLeftFromRight) {
+    send(&window_, QEvent::KeyPress, Qt::Key_Shift, 62);
+    EXPECT_TRUE(keys_.held(54));
+    EXPECT_FALSE(keys_.held(42));
+    send(&window_, QEvent::KeyPress, Qt::Key_Plus, 86, Qt::KeypadModifier);
+    EXPECT_TRUE(keys_.held(78));
+    send(&window_, QEvent::KeyRelease, Qt::Key_Shift, 62);
+    EXPECT_FALSE(keys_.held(54));
+    EXPECT_TRUE(keys_.held(78));
+}
+
+TEST_F(KeyEventFilterTest, AutoRepeatIsIgnored) {
+    send(&window_, QEvent::KeyPress, Qt::Key_A, 38, Qt::NoModifier, true);
+    EXPECT_FALSE(keys_.held(30));
+    send(&window_, QEvent::KeyPress, Qt::Key_A, 38);
+    send(&window_, QEvent::KeyRelease, Qt::Key_A, 38, Qt::NoModifier, true);
+    EXPECT_TRUE(keys_.held(30));
+}
+
+TEST_F(KeyEventFilterTest, WithoutANativeCodeTheQtKeyDecides) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int dik;
+    };
+    const Case cases[] = {
+        {Qt::Key_Escape, Qt::NoModifier, 1},      {Qt::Key_Up, Qt::NoModifier, 200},
+        {Qt::Key_Left, Qt::NoModifier, 203},      {Qt::Key_A, Qt::NoModifier, 30},
+        {Qt::Key_W, Qt::NoModifier, 17},          {Qt::Key_0, Qt::NoModifier, 11},
+        {Qt::Key_1, Qt::NoModifier, 2},           {Qt::Key_F9, Qt::NoModifier, 67},
+        {Qt::Key_F12, Qt::NoModifier, 88},        {Qt::Key_Shift, Qt::NoModifier, 42},
+        {Qt::Key_Space, Qt::NoModifier, 57},      {Qt::Key_Return, Qt::NoModifier, 28},
+        {Qt::Key_Equal, Qt::NoModifier, 13},      {Qt::Key_Plus, Qt::KeypadModifier, 78},
+        {Qt::Key_Minus, Qt::KeypadModifier, 74},  {Qt::Key_Asterisk, Qt::KeypadModifier, 55},
+        {Qt::Key_Enter, Qt::KeypadModifier, 156}, {Qt::Key_7, Qt::KeypadModifier, 71},
+        {Qt::Key_Pause, Qt::NoModifier, 197},     {Qt::Key_PageDown, Qt::NoModifier, 209},
+        {Qt::Key_unknown, Qt::NoModifier, 0},
+    };
+    for (const Case& c : cases) {
+        QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
+        EXPECT_EQ(DikFromKeyEvent(event), c.dik) << c.key;
+    }
+    send(&window_, QEvent::KeyPress, Qt::Key_Down, 0);
+    EXPECT_TRUE(keys_.held(208));
+}
+
+TEST_F(KeyEventFilterTest, LeavingTheApplicationReleasesKeys) {
+    send(&window_, QEvent::KeyPress, Qt::Key_Space, 65);
+    ASSERT_TRUE(keys_.held(57));
+    QApplicationStateChangeEvent active(Qt::ApplicationActive);
+    QCoreApplication::sendEvent(qApp, &active);
+    EXPECT_TRUE(keys_.held(57));
+    QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+    QCoreApplication::sendEvent(qApp, &inactive);
+    EXPECT_FALSE(keys_.held(57));
+}
+
+} // namespace
+} // namespace qx7k
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

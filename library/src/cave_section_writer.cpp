@@ -25,14 +25,30 @@ bool hasOwnMapCode(CEID element) {
 }
 
 // Cells whose map character reads back as another element (the stoneflies
-// share the butterflies' characters, several elements share "?"): each goes out
-// also as a point, drawn over its cell before the cave's own objects.
+// share the butterflies' characters, several elements share "?") go out also as
+// points, drawn over their cells before the cave's own objects. Objects make the
+// map builder draw a steel frame first: with objects of its own the cave has the
+// frame anyway and its frame cells need no point; without, the points bring
+// back the frame cells the frame would now cover.
 std::vector<CaveObjectPoint> standInPoints(const MapData& map, const CaveParamsExt& p) {
+    const uint32_t w = p.AreaWidth();
+    const uint32_t h = p.AreaHeight();
+    const bool framed = map.GetObjectCount() > 0;
+    const auto onFrame = [&](uint32_t x, uint32_t y) { return x == 0 || y == 0 || x + 1 == w || y + 1 == h; };
     std::vector<CaveObjectPoint> points;
-    for (uint32_t y = 0; y < p.AreaHeight(); ++y)
-        for (uint32_t x = 0; x < p.AreaWidth(); ++x) {
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
             const MapCell& cell = map.Base()[cellIndex(x, y)];
-            if (cell.flag == 0 && cell.element < kElementCount && !hasOwnMapCode(cell.element))
+            if (cell.flag == 0 && cell.element < kElementCount && !hasOwnMapCode(cell.element) &&
+                !(framed && onFrame(x, y)))
+                points.emplace_back(cell.element, MapPos{static_cast<int32_t>(x), static_cast<int32_t>(y)});
+        }
+    if (framed || points.empty())
+        return points;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const MapCell& cell = map.Base()[cellIndex(x, y)];
+            if (onFrame(x, y) && cell.flag == 0 && cell.element != E_STEELWALL && hasOwnMapCode(cell.element))
                 points.emplace_back(cell.element, MapPos{static_cast<int32_t>(x), static_cast<int32_t>(y)});
         }
     return points;

@@ -25,11 +25,21 @@ void setRow(CaveData& cave, uint32_t y, std::initializer_list<MapCell> cells) {
 TEST_F(CaveSectionWriterTest, WholeSection) {
     CaveData cave(0);
     CaveParamsExt& p = cave.AtParams();
-    p.width = 4;
-    p.height = 3;
-    setRow(cave, 0, {{E_STEELWALL, 0}, {E_STEELWALL, 0}, {E_STEELWALL, 0}, {E_STEELWALL, 0}});
-    setRow(cave, 1, {{E_INBOX, 0}, {E_DIRT, 0}, {E_DIAMOND, 0}, {E_OUTBOX, 0}});
-    setRow(cave, 2, {{E_DIRT, 1}, {E_STONEFLYl, 0}, {E_DIAMONDBIRTH3, 0}, {E_DIAMONDBIRTH1, 0}});
+    p.width = 6;
+    p.height = 4;
+    for (uint32_t x = 0; x < 6; ++x) {
+        cave.AtMapData().Base()[cellIndex(x, 0)] = {E_STEELWALL, 0};
+        cave.AtMapData().Base()[cellIndex(x, 3)] = {E_STEELWALL, 0};
+    }
+    setRow(cave, 1,
+           {{E_STEELWALL, 0}, {E_INBOX, 0}, {E_DIRT, 0}, {E_DIAMOND, 0}, {E_OUTBOX, 0}, {E_STEELWALL, 0}});
+    setRow(cave, 2,
+           {{E_STEELWALL, 0},
+            {E_DIRT, 1},
+            {E_STONEFLYl, 0},
+            {E_DIAMONDBIRTH3, 0},
+            {E_DIAMONDBIRTH1, 0},
+            {E_STONEFLYd, 0}});
     cave.AddRemark("from the file", RK_Original, false);
     cave.AddRemark("odd\nline", RK_Import, false);
     cave.AddRemark("checked", RK_Validate, false);
@@ -48,13 +58,14 @@ TEST_F(CaveSectionWriterTest, WholeSection) {
                        "Remark=odd line\n"
                        "Remark=drawn\n"
                        "[map]\n"
-                       "WWWW\n"
-                       "P.dX\n"
-                       ".C??\n"
+                       "WWWWWW\n"
+                       "WP.dXW\n"
+                       "W.C??c\n"
+                       "WWWWWW\n"
                        "[/map]\n"
                        "[objects]\n"
-                       "Point=1 2 STONEFLYl\n"
-                       "Point=2 2 DIAMONDBIRTH3\n"
+                       "Point=2 2 STONEFLYl\n"
+                       "Point=3 2 DIAMONDBIRTH3\n"
                        "Point=0 0 BOULDER\n"
                        "[Level=1,2]\n"
                        "Line=0 2 3 2 WALL\n"
@@ -65,6 +76,25 @@ TEST_F(CaveSectionWriterTest, WholeSection) {
                        "[/demo]\n"
                        "[/cave]\n"
                        "\n");
+}
+
+TEST_F(CaveSectionWriterTest, StandInPointsOfACaveWithoutObjectsKeepItsFrame) {
+    CaveData cave(0);
+    cave.AtParams().width = 4;
+    cave.AtParams().height = 3;
+    setRow(cave, 0, {{E_STEELWALL, 0}, {E_STEELWALL, 0}, {E_STEELWALL, 0}, {E_STEELWALL, 0}});
+    setRow(cave, 1, {{E_DIRT, 0}, {E_STONEFLYu, 0}, {E_SPACE, 0}, {E_STONEFLYr, 0}});
+    setRow(cave, 2, {{E_STEELWALL, 0}, {E_BOULDER, 1}, {E_STEELWALL, 0}, {E_STEELWALL, 0}});
+    std::string out;
+    ASSERT_EQ(cave.Export(out, 0, -1), 0u);
+    EXPECT_NE(out.find("[map]\nWWWW\n.b B\nWrWW\n[/map]\n"
+                       "[objects]\n"
+                       "Point=1 1 STONEFLYu\n"
+                       "Point=3 1 STONEFLYr\n"
+                       "Point=0 1 DIRT\n"
+                       "[/objects]\n"),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(CaveSectionWriterTest, RandomCellsOnlyAndNoObjectsGiveNoSections) {

@@ -3,7 +3,7 @@
 set -eu
 packages="g++ cmake ninja-build pkg-config libgtest-dev libbenchmark-dev
  qt6-base-dev libgl-dev libglu1-mesa-dev libopenal-dev libsndfile1-dev libxrandr-dev libxtst-dev
- xvfb xauth libgl1-mesa-dri binutils locales clang libclang-rt-14-dev"
+ xvfb xauth libgl1-mesa-dri binutils locales clang libclang-rt-14-dev fonts-dejavu-core"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,0 +1,171 @@
+#include "game/core/cave_set_list.h"
+
+#include "game/core/cave_start.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace qx7k {
+namespace {
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string formatTag(uint8_t format) { return format == 0 ? "BDCFF" : "QX7K"; }
+
+std::string entryPath(const TZestawEtapow& entry) {
+    return (std::filesystem::path(kLevelsFolder) / entry.fileName).string();
+}
+
+// Imports the selected entry; true when the set is usable (read, with 1..65535 caves).
+bool importSelected(GameState& g) {
+    const TZestawEtapow& entry = g.caveSets[g.selectedSet];
+    g.lib.CSD_Reset();
+    g.dropCaveHandles();
+    const std::string path = entryPath(entry);
+    if (g.lib.CSD_Import(path.c_str(), entry.format) != 0)
+        return false;
+    const uint32_t caves = g.lib.CSD_GetCaves();
+    return caves >= 1 && caves <= 0xFFFF;
+}
+
+} // namespace
+
+void AddCaveSetFiles(GameState& g, const std::string& extension, uint8_t format, bool validate) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(kLevelsFolder, error)) {
+        const std::filesystem::path& path = item.path();
+        const std::string ext = path.extension().string();
+        if (upper(ext) != "." + extension)
+            continue;
+        std::error_code sizeError;
+        const auto size = std::filesystem::file_size(path, sizeError);
+        if (sizeError || size <= 1)
+            continue;
+        files.push_back(path);
+    }
+    // In the order of the real names, so the list does not depend on the folder's order.
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        TZestawEtapow entry;
+        entry.fileName = path.filename().string();
+        entry.name = entry.fileName.substr(0, entry.fileName.size() - extension.size() - 1);
+        entry.extension = extension;
+        entry.listText = entry.name + "   [" + formatTag(format) + "]";
+        entry.format = format;
+        const std::string key = upper(entry.name);
+        auto at = std::find_if(g.caveSets.begin(), g.caveSets.end(),
+                               [&](const TZestawEtapow& e) { return !(upper(e.name) < key); });
+        at = g.caveSets.insert(at, entry);
+        if (validate) {
+            g.lib.CSD_Reset();
+            g.dropCaveHandles();
+            g.lib.CSD_Import(entryPath(*at).c_str(), format);
+            g.lib.CSD_ValidateCavesInternalData();
+            at->state = g.lib.CSD_IsImportDirty() ? 2 : 1;
+        }
+    }
+}
+
+bool FindCaveSets(GameState& g, bool reselect) {
+    std::string name;
+    uint8_t format = 0;
+    const int32_t cave = g.gra.currentCave;
+    if (reselect && g.selectedSet >= 0 && g.selectedSet < static_cast<int32_t>(g.caveSets.size())) {
+        name = g.caveSets[g.selectedSet].name;
+        format = g.caveSets[g.selectedSet].format;
+    }
+    g.caveSets.clear();
+    AddCaveSetFiles(g, "BD", 0, reselect);
+    AddCaveSetFiles(g, "MAP", 1, reselect);
+    if (g.selectedSet < 0 || g.selectedSet >= static_cast<int32_t>(g.caveSets.size()))
+        g.selectedSet = 0;
+    if (g.caveSets.empty()) {
+        g.host.showError("No cave sets in the game directory!");
+        g.host.requestClose();
+        return false;
+    }
+    if (reselect) {
+        g.selectedSet = std::clamp(g.host.editorFindCaveSet(name, format), 0,
+                                   static_cast<int32_t>(g.caveSets.size()) - 1);
+        g.gra.currentCave = cave;
+        if (!LoadCaveSet(g, false))
+            return false;
+        StartCave(g, g.gra, g.grid, g.gra.currentCave, false);
+    }
+    return true;
+}
+
+void SelectSavedCaveSet(GameState& g) {
+    const std::string saved = upper(g.config.lastCaveSet);
+    for (std::size_t i = 0; i < g.caveSets.size(); ++i)
+        if (upper(g.caveSets[i].name + "." + g.caveSets[i].extension) == saved) {
+            g.selectedSet = static_cast<int32_t>(i);
+            g.gra.currentCave = g.config.cave;
+            g.gra.level = g.config.level;
+            return;
+        }
+}
+
+bool LoadCaveSet(GameState& g, bool retry) {
+    bool rescanned = retry;
+    while (true) {
+        if (g.caveSets.empty())
+            return false;
+        g.host.setWaitCursor(true);
+        const bool loaded = importSelected(g);
+        g.host.setWaitCursor(false);
+        if (loaded)
+            break;
+        if (!rescanned) {
+            rescanned = true;
+            if (!FindCaveSets(g, false))
+                return false;
+            continue;
+        }
+        if (g.caveSets.size() > 1) {
+            g.caveSets.erase(g.caveSets.begin() + g.selectedSet);
+            if (g.selectedSet >= static_cast<int32_t>(g.caveSets.size()))
+                g.selectedSet = 0;
+            continue;
+        }
+        g.host.showError("Error while loading the caveset! The application will close now.");
+        g.host.requestClose();
+        return false;
+    }
+    g.lib.CSD_ValidateCavesInternalData();
+    g.caveSets[g.selectedSet].state = g.lib.CSD_IsImportDirty() ? 2 : 1;
+    g.setParams = g.lib.CSD_AtParams();
+    g.caveCount = static_cast<uint16_t>(g.lib.CSD_GetCaves());
+    g.gra.livesAtStart = static_cast<int32_t>(g.setParams->initialLives);
+    g.gra.maxLives = static_cast<int32_t>(g.setParams->maximumLives);
+    g.gra.levelCount = static_cast<int32_t>(std::clamp<uint32_t>(g.setParams->levels, 1, kLevelCount));
+    g.statsFlagCache.assign(g.caveCount, 0);
+    g.gra.level = std::clamp(g.gra.level, 0, g.gra.levelCount - 1);
+    if (g.gra.currentCave > g.caveCount || g.gra.currentCave < 1)
+        g.gra.currentCave = 1;
+    if (g.host.editorWindowExists()) {
+        g.host.editorSetLevelMaximum(g.gra.levelCount - 1);
+        g.host.editorRefreshLists();
+        if (g.editorOn)
+            g.host.editorRefreshCaveView();
+    }
+    return true;
+}
+
+void ReloadCaveSet(GameState& g) {
+    LoadCaveSet(g, false);
+    if (g.caveSets.empty())
+        return;
+    const TZestawEtapow& entry = g.caveSets[g.selectedSet];
+    g.host.loadSetStatsForProfile(entry.name, entry.format);
+    if (g.host.statisticsScreenOpen())
+        g.host.makeThumbnailTexture();
+}
+
+} // namespace qx7k

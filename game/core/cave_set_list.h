@@ -1,0 +1,24 @@
+// The list of cave-set files under "Levels/" and the loading of one of them.
+#pragma once
+
+#include "game/core/game_state.h"
+
+#include <string>
+
+namespace qx7k {
+
+inline constexpr const char* kLevelsFolder = "Levels";
+
+// Adds the files of one extension ("BD" or "MAP", matched whatever its case);
+// with validate, imports and validates each to know its state.
+void AddCaveSetFiles(GameState& g, const std::string& extension, uint8_t format, bool validate);
+// Rebuilds the list; false when there is no cave set at all (the program ends).
+bool FindCaveSets(GameState& g, bool reselect);
+// Selects the entry that the configuration names, with its cave and level.
+void SelectSavedCaveSet(GameState& g);
+// Imports the selected entry; on failure rescans, then drops entries one by one.
+// False when nothing could be loaded (the program ends).
+bool LoadCaveSet(GameState& g, bool retry);
+void ReloadCaveSet(GameState& g);
+
+} // namespace qx7k

@@ -1,0 +1,31 @@
+// Moving the game from one cave to the next: starting and restarting a cave,
+// starting and ending a game, and the cover, uncover and story steps between.
+#pragma once
+
+#include "game/core/game_state.h"
+
+namespace qx7k {
+
+// Fills the record and grid from cave n (1-based) at the record's level. With
+// preview only the given record and grid change. False when the set has no such
+// cave (nothing is filled then).
+bool StartCave(GameState& g, Tgra& record, CellGrid& grid, int32_t n, bool preview);
+void RestartCave(GameState& g, bool reload);
+// Scans before the player is born; always even.
+int32_t HatchingDelay(const Tgra& record);
+void StartGame(GameState& g, bool demo);
+void NextCave(GameState& g);
+void EndGame(GameState& g);
+void EnterTitleState(GameState& g);
+void StartCaveUncover(GameState& g);
+void UncoverCaveStep(GameState& g);
+void StartCaveCover(GameState& g);
+void CoverCaveStep(GameState& g);
+void PreStartStep(GameState& g);
+void StartTimeBonus(GameState& g);
+
+// The sample of the cover's flicker.
+inline constexpr int kSampleFlicker = 8;
+inline constexpr int kSampleFlash = 3;
+
+} // namespace qx7k

@@ -1,0 +1,72 @@
+#include "game/core/cell_animation.h"
+
+#include <utility>
+
+namespace qx7k {
+namespace {
+
+bool isCreature(int32_t code) {
+    return (code >= kButterfly && code <= kButterfly + 3) || (code >= kFirefly && code <= kFirefly + 3) ||
+           (code >= kStonefly && code <= kStonefly + 3);
+}
+
+int32_t facingOf(int32_t code) {
+    if (code >= kStonefly)
+        return code - kStonefly;
+    if (code >= kFirefly)
+        return code - kFirefly;
+    return code - kButterfly;
+}
+
+} // namespace
+
+void InitCellAnimation(GameState& g, int x, int y) {
+    CellRecord& cell = g.grid.at(x, y);
+    int32_t code = cell.code;
+    if (code == kRandomCell && g.currentMap) {
+        const MapCell* chosen = MapDataAtElement(g.lib, g.currentMap, x - 1, y - 1, 0);
+        code = chosen ? MapCodeToElement(NormalizeMapCode(chosen->element)) : kSpace;
+    }
+    if (code == kBoulder || code == kDiamond || code == kDirt || code == kAmoeba)
+        cell.frame = g.random.next(4);
+    else if (isCreature(code))
+        cell.frame = facingOf(code);
+    else
+        cell.frame = 0;
+    const CaveParamsBlock* p = g.currentParams;
+    auto varied = [&](float variation) { return 1.0 + 2.0 * (g.random.real() - 0.5) * variation; };
+    if (code == kBoulder)
+        cell.scale = varied(p ? p->sizeVariationBoulder : 0.0f);
+    else if (code == kDiamond)
+        cell.scale = varied(p ? p->sizeVariationDiamond : 0.0f);
+    else if (code == kDirt)
+        cell.scale = varied(p ? p->sizeVariationDirt : 0.0f);
+    else if (!isCreature(code))
+        cell.scale = 1.0;
+    cell.animPhase = cell.frame;
+}
+
+void ResetCellAnimation(GameState& g, int x, int y, bool randomFrame) {
+    CellRecord& cell = g.grid.at(x, y);
+    cell.frame = randomFrame ? g.random.next(4) : 0;
+    cell.animPhase = cell.frame;
+    cell.scale = 1.0;
+}
+
+void SwapCells(GameState& g, int x1, int y1, int x2, int y2) {
+    std::swap(g.grid.at(x1, y1), g.grid.at(x2, y2));
+}
+
+void AddCellRoll(GameState& g, int x, int y, int delta) { g.grid.at(x, y).frame += delta; }
+
+void StartAbsorbAnimation(GameState& g, int cx, int cy, int32_t code, int x, int y, double targetX,
+                          double targetY) {
+    CellRecord& cell = g.grid.at(cx, cy);
+    cell.absorbed = code;
+    cell.absorbStartX = g.grid.at(x, y).drawX;
+    cell.absorbStartY = g.grid.at(x, y).drawY;
+    cell.absorbTargetX = targetX;
+    cell.absorbTargetY = targetY;
+}
+
+} // namespace qx7k

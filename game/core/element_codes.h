@@ -1,0 +1,53 @@
+// The game's own element codes and their translation from and to the library's
+// element ids.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace qx7k {
+
+enum ElementCode : int32_t {
+    kSpace = 0,
+    kBoulder = 1,
+    kSteelWall = 2,
+    kDiamond = 3,
+    kPlayer = 4, // the inbox, and the player's cell
+    kWall = 5,
+    kButterfly = 6, // 6..9 facing up, right, down, left
+    kDirt = 10,
+    kFirefly = 16, // 16..19
+    kAmoeba = 20,
+    kSlime = 21,
+    kVoodooDoll = 22,
+    kMagicWall = 25,
+    kOutbox = 30,
+    kHiddenOutbox = 31,
+    kExplodeToBoulder = 36, // 36..40; 40 becomes a boulder
+    kExplodeToSpace = 41,   // 41..45; 45 becomes space
+    kDiamondBirth = 46,     // 46..50; 50 becomes a diamond
+    kFallingBoulder = 51,
+    kFallingDiamond = 53,
+    kExpandingWallHorizontal = 55,
+    kExpandingWallVertical = 56,
+    kExpandingWall = 57,
+    kSteelWallDestructible = 58,
+    kStonefly = 66, // 66..69
+    kRandomCell = 99999,
+};
+
+// Added to a cell written during the current scan.
+inline constexpr int32_t kMovedMark = 1000;
+// The absorbed element of a cell that absorbs nothing.
+inline constexpr int32_t kNoAbsorbed = -99999;
+
+// 41 (the library's "no element") becomes 1; other ids stay.
+uint8_t NormalizeMapCode(uint8_t id);
+// The element code of a library element id (its low 7 bits).
+int32_t MapCodeToElement(uint8_t id);
+// The library element id of an element code; 1 (space) for codes without one.
+uint8_t ElementToMapCode(int32_t code);
+// The game's name of a library element id 0..41.
+std::string_view LibraryElementName(uint8_t id);
+
+} // namespace qx7k

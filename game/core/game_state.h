@@ -1,0 +1,169 @@
+// Everything the game logic keeps: the configuration, the game record and the
+// cell grid, the cave-set list, the state machine's values, the player and the
+// outside world it talks to. One object, so tests drive whole games.
+#pragma once
+
+#include "game/config/config_record.h"
+#include "game/core/cell_grid.h"
+#include "game/core/game_random.h"
+#include "game/core/game_record.h"
+#include "game/core/host.h"
+#include "game/core/library_api.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qx7k {
+
+class IKeyState;
+
+enum GameStateId : int32_t {
+    kStateTitle = 0,
+    kStateUncover = 1,
+    kStatePreStart = 2,
+    kStatePlaying = 3,
+    kStateTimeBonus = 4,
+    kStateCover = 5,
+    kStateEndOfGame = 6,
+    kStateEditor = 7,
+};
+
+// One entry of the cave-set list.
+struct TZestawEtapow {
+    std::string name;      // the file name without its extension
+    std::string extension; // "BD" or "MAP"
+    std::string listText;  // name + "   [BDCFF]" or "   [QX7K]"
+    uint8_t format = 0;    // 0 BDCFF, 1 the older own format
+    uint8_t state = 0;     // 0 not validated, 1 valid, 2 import dirty
+    std::string fileName;  // the name as found on disk, to open it by
+};
+
+// A scrolling text: the story of a starting cave, or the title's credits.
+struct TextScroller {
+    std::string text;
+    double position = 0;
+    double step = 0;
+    double end = 0;
+};
+
+struct CreditsScroller {
+    std::string text;
+    std::string window; // the visible characters
+    int32_t position = 0;
+    int32_t ticksPerCharacter = 10;
+};
+
+// The values that a cave's result is recorded from.
+struct CaveResultValues {
+    int32_t timeAtStart = 0;
+    int32_t scoreAtStart = 0;
+    int32_t scoreAtEnd = 0;
+    int32_t timeLeft = 0;
+    int32_t diamondsCollected = 0;
+};
+
+struct PlayerState {
+    int32_t x = 1; // grid position; also the player start of the next cave
+    int32_t y = 1;
+    int32_t lives = 0;
+    int64_t score = 0;
+    int64_t nextBonusScore = 0;
+    uint8_t dead = 0;
+    uint8_t timeBonusDone = 0;
+    uint8_t exitOpen = 0;
+    int32_t bonusLifeFlash = 0;
+    int32_t magicWallState = 0; // 0 dormant
+    uint8_t inputEnabled = 0;
+    uint8_t givenUp = 0;
+    int32_t hatchingCounter = 0;
+    int32_t deathDelay = 0;
+    int32_t facing = 1; // horizontal facing
+    int32_t lastDirection = 1;
+    // Input tables by slot (key scan codes of the moves): held, for this move,
+    // and as at the last scan.
+    std::array<uint8_t, 128> heldInput{};
+    std::array<uint8_t, 128> moveInput{};
+    std::array<uint8_t, 128> previousInput{};
+};
+
+struct ViewState {
+    double cx = 0, cy = 0; // camera position
+    double tx = 0, ty = 0; // camera target
+    double ox = 0, oy = 0, oz = 0;
+    int32_t zoom = 22;
+    int32_t defaultZoom = 22;
+    int32_t distance = 22;
+    int32_t columns = 0, rows = 0;   // C, R
+    int32_t columns2 = 0, rows2 = 0; // C2, R2
+    int32_t clientWidth = 648;
+    int32_t clientHeight = 480;
+};
+
+class GameState {
+public:
+    GameState(const LibraryApi& library, IHost& host, IGameSound& sound);
+
+    const LibraryApi& lib;
+    IHost& host;
+    IGameSound& sound;
+    IKeyState* keys = nullptr;
+
+    ConfigRecord config;
+    Tgra gra;
+    CellGrid grid;
+    GameRandom random;
+    uint32_t (*clockSeed)() = nullptr; // the value the generator is seeded with "from the clock"
+
+    // The cave-set list and the loaded set.
+    std::vector<TZestawEtapow> caveSets;
+    int32_t selectedSet = 0;
+    uint16_t caveCount = 0;
+    CaveSetParamsBlock* setParams = nullptr;
+    std::vector<uint8_t> statsFlagCache; // one entry per cave: 0 not yet filled
+    // The cave being played or edited.
+    MapDataHandle* currentMap = nullptr;
+    CaveParamsBlock* currentParams = nullptr;
+
+    // State machine.
+    int32_t state = kStateTitle;
+    int32_t tickCount = 0;
+    int32_t animationPhase = 0; // 0..7
+    uint8_t paused = 0;
+    uint8_t caveClockRunning = 0;
+    double exitFlash = 0;
+    int32_t blink = 1;
+    int32_t rapidMoveDelay = 0;
+    ViewState view;
+    std::string statusMessage;
+    int32_t statusTime = 0;
+    std::string infoLine;
+    int32_t infoTime = 0;
+    TextScroller story;
+    CreditsScroller credits;
+    int32_t titleIdle = 0;
+    int32_t editorRefusedTime = 0;
+    bool editorOn = false;
+    bool testPlay = false;
+
+    // Cover and uncover: 1 covers the view cell (x, y), 1 <= x, y <= 200.
+    std::vector<int32_t> coverMask;
+    int32_t coverStep = 0;
+    int32_t& cover(int x, int y) { return coverMask[static_cast<std::size_t>(x) * 201 + y]; }
+
+    PlayerState player;
+    CaveResultValues caveResult;
+    int32_t diamondsAtStart = 0;
+
+    // Reseeds the game's generator from the clock.
+    void seedFromClock();
+    // Drops the handles into the library's cave set (after every reset of it).
+    void dropCaveHandles() {
+        currentMap = nullptr;
+        currentParams = nullptr;
+    }
+    bool optionOn(int option) const { return config.options[option] != 0; }
+};
+
+} // namespace qx7k

@@ -1,0 +1,62 @@
+// What the game logic asks of the program around it: the window, the renderer,
+// the editor, the profile statistics and the sound output. The program plugs in
+// its windows; tests plug in recorders.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qx7k {
+
+class IHost {
+public:
+    virtual ~IHost() = default;
+
+    // A task-modal error box (caption "Error!").
+    virtual void showError(const std::string& text) = 0;
+    // Ends the program through its normal shutdown.
+    virtual void requestClose() = 0;
+    virtual void setWaitCursor(bool on) = 0;
+    virtual void refreshCaption() = 0;
+
+    // Renderer: reload a texture slot recoloured with the cave colours; make the
+    // statistics screen's cave thumbnail.
+    virtual void loadRecolouredTexture(int slot, const std::string& file, int flag) = 0;
+    virtual void makeThumbnailTexture() = 0;
+    virtual bool statisticsScreenOpen() const = 0;
+
+    // Profile statistics.
+    virtual void loadSetStatsForProfile(const std::string& setName, uint8_t format) = 0;
+    virtual void recordCaveResult(int32_t cave, int32_t level, bool finished) = 0;
+
+    // The cave editor (absent until it exists).
+    virtual bool editorWindowExists() const = 0;
+    virtual void editorSetLevelMaximum(int32_t maximum) = 0;
+    virtual void editorRefreshLists() = 0;
+    virtual void editorRefreshCaveView() = 0;
+    virtual void editorReturnAfterTest() = 0;
+    virtual int32_t editorFindCaveSet(const std::string& name, uint8_t format) = 0;
+};
+
+// The sound calls the game logic makes.
+class IGameSound {
+public:
+    virtual ~IGameSound() = default;
+    virtual void playSample(int sample, double x, double y) = 0;
+    virtual void stopSample(int sample) = 0;
+    virtual void startBackground() = 0;
+    virtual void pauseMusic() = 0;
+    virtual void startTitleMusic() = 0;
+};
+
+// Does nothing: for hosts and tests that need no sound.
+class SilentSound final : public IGameSound {
+public:
+    void playSample(int, double, double) override {}
+    void stopSample(int) override {}
+    void startBackground() override {}
+    void pauseMusic() override {}
+    void startTitleMusic() override {}
+};
+
+} // namespace qx7k

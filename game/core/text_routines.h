@@ -1,0 +1,34 @@
+// Small text and number routines shared by the game and the editor.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qx7k {
+
+// The decimal text of value, padded with "0" to width characters; a longer
+// number keeps its last width digits. Width 0 gives the plain text.
+std::string IntToStrZeroPad(uint8_t width, int64_t value);
+
+// (n x mean + x) / (n + 1).
+double RunningMean(int32_t n, double x, double mean);
+
+// A double quote becomes \" and CR LF becomes \n. A backslash that would be read
+// as the start of such a pair is doubled, so UnescapeText gives the text back.
+std::string EscapeText(std::string_view text);
+// \" becomes a double quote, \n becomes CR LF and \\ a backslash.
+std::string UnescapeText(std::string_view text);
+
+// The escaped punctuation that some story texts carry, as plain 8-bit text.
+std::string ReplaceUtf8Escapes(std::string_view text);
+
+// Divides the vector by its length; a zero vector stays.
+void NormalizeVector3(std::array<float, 3>& vector);
+
+// Breaks a text longer than width into lines ended by CR at blanks; with a line
+// limit n > 0 the text ends with a line "..." after n lines.
+std::string WrapText(std::string_view text, int width, int lineLimit = 0);
+
+} // namespace qx7k

@@ -1,0 +1,13 @@
+// The view size: zoom and the visible columns and rows that the renderer uses.
+#pragma once
+
+#include "game/core/game_state.h"
+
+namespace qx7k {
+
+// Zoom bounded by the cave's visible area and the window's shape; with remember
+// the zoom becomes the default that restarts begin with.
+void ComputeViewSize(GameState& g, bool remember);
+void ComputeViewCells(GameState& g);
+
+} // namespace qx7k

@@ -1,0 +1,70 @@
+// The display lists compiled once at start-up: sprite quads, models, model
+// parts, the explosion quad, editor markers and the wire cube.
+#pragma once
+
+#include "game/assets/model_table.h"
+#include "gl_api.h"
+#include "texture_slots.h"
+
+#include <array>
+#include <cstdint>
+
+namespace qx7k {
+
+inline constexpr int kSpriteListCount = 200;
+
+// Entries of DisplayLists::entries.
+enum DisplayListEntry : int {
+    kEntryClientWidth = 0,
+    kEntryClientHeight = 1,
+    kListCoverSprite = 9,
+    kListTitleSprite = 10,
+    kListCoverTile = 11,
+    kListVignette = 12,
+    kListWall = 13,
+    kListSteelWall = 14,
+    kListExit = 15,
+    kListBoulder = 16,
+    kListDiamond = 17,
+    kListDirt = 18,
+    kListAmoeba = 19,
+    kListFirefly = 20,
+    kListButterflyWingA = 21,
+    kListButterflyBody = 22,
+    kListButterflyWingB = 23,
+    kListStoneflyWingA = 24,
+    kListStoneflyBody = 25,
+    kListStoneflyWingB = 26,
+    kListExplosion = 27,
+    kListPlayerBody = 28,
+    kListPlayerBodyOpenEyes = 29,
+    kListArms = 30,
+    kListArmsOnHips = 31,
+    kListStrideLeg = 32,
+    kListStandingLeg = 33,
+    kListMarkerArrow = 34,
+    kListMarkerArrowMirrored = 35,
+    kListMarkerDoubleArrow = 36,
+    kListMarkerCross = 37,
+    kListWireCube = 38,
+    kDisplayListEntryCount = 39,
+};
+
+struct DisplayLists {
+    // 0 and 1: the client size (kept by the frame); 9..38: list names.
+    std::array<int32_t, kDisplayListEntryCount> entries{};
+    std::array<GLuint, kSpriteListCount> sprite{};
+
+    GLuint list(int entry) const { return static_cast<GLuint>(entries.at(static_cast<std::size_t>(entry))); }
+};
+
+// A quad in the z = 0 plane, corners (-h, -h) to (h, h), textured with cell i
+// of the sprite sheet.
+void BuildSpriteQuad(const TextureSlots& slots, int i, double h);
+// The same with the whole vignette texture (slot 14).
+void BuildVignetteQuad(const TextureSlots& slots, double h);
+
+// Builds every list; the models come from the model table in entry order.
+void BuildDisplayLists(DisplayLists& lists, const TextureSlots& slots, const ModelTable& models);
+
+} // namespace qx7k

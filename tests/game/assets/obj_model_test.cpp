@@ -1,0 +1,164 @@
+#include "game/assets/model_table.h"
+#include "game/assets/obj_model.h"
+
+#include "recording_asset_host.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace qx7k {
+namespace {
+
+TOBJModel parse(const std::string& text, double scale = 1.0) {
+    TOBJModel model;
+    EXPECT_TRUE(ParseOBJ(text, scale, model)) << text;
+    return model;
+}
+
+TEST(ObjReader, FaceCornersGiveTextureNormalAndVertexIndices) {
+    struct Case {
+        const char* line;
+        ObjFace face;
+    };
+    const Case cases[] = {
+        {"f 1/2/3 4/5/6 7/8/9", {{1, 4, 7}, {2, 5, 8}, {0, 3, 6}}},
+        {"f 1 2 3", {{-1, -1, -1}, {0, 1, 2}, {0, 1, 2}}},
+        {"f 1//3 4//6 7//9", {{-1, -1, -1}, {2, 5, 8}, {0, 3, 6}}},
+        {"f 1/2 3/4 5/6", {{1, 3, 5}, {0, 2, 4}, {0, 2, 4}}},
+        {"f 1 2 3 4", {{-1, -1, -1}, {0, 1, 2}, {0, 1, 2}}},
+        {"f x/2/3 1.5 +2/-1/z", {{1, -1, -2}, {2, -1, -1}, {-1, -1, 1}}},
+        {"f 1/2/3/4 2 3", {{1, -1, -1}, {2, 1, 2}, {0, 1, 2}}},
+    };
+    for (const Case& c : cases) {
+        const TOBJModel m = parse(c.line);
+        ASSERT_EQ(m.groups.size(), 1u);
+        ASSERT_EQ(m.groups[0].faces.size(), 1u) << c.line;
+        EXPECT_EQ(m.groups[0].faces[0], c.face) << c.line;
+    }
+}
+
+TEST(ObjReader, FacesWithFewerThanThreeCornersAreSkipped) {
+    const TOBJModel m = parse("f 1 2\nf\nf 1 2 3\n");
+    ASSERT_EQ(m.groups[0].faces.size(), 1u);
+}
+
+TEST(ObjReader, DecimalCommaReadsTheSameVertexAndIsRemembered) {
+    const TOBJModel comma = parse("v 1,5 2,5 3,5\n", 2);
+    const TOBJModel point = parse("v 1.5 2.5 3.5\n", 2);
+    ASSERT_EQ(comma.vertices.size(), 1u);
+    EXPECT_EQ(comma.vertices[0], (ObjVec3{3, 5, 7}));
+    EXPECT_EQ(point.vertices[0], (ObjVec3{3, 5, 7}));
+    EXPECT_EQ(comma.decimalSeparator, ',');
+    EXPECT_EQ(point.decimalSeparator, '.');
+    EXPECT_EQ(parse("v 1,5 2 3\nvn 0.5 0 1\n").decimalSeparator, '.');
+    EXPECT_EQ(parse("f 1 2 3\n").decimalSeparator, 0);
+}
+
+TEST(ObjReader, NormalsUnscaledTextureCoordinatesTwoValues) {
+    const TOBJModel m = parse("v 1 2 3\nvn 0 0 1\nvt 0.25 0.75\nvt 0.5 0.5 0.9\n", 0.5);
+    EXPECT_EQ(m.vertices[0], (ObjVec3{0.5f, 1, 1.5f}));
+    EXPECT_EQ(m.normals[0], (ObjVec3{0, 0, 1}));
+    EXPECT_EQ(m.texcoords[0], (ObjVec3{0.25f, 0.75f, 0}));
+    EXPECT_EQ(m.texcoords[1], (ObjVec3{0.5f, 0.5f, 0}));
+}
+
+TEST(ObjReader, Groups) {
+    EXPECT_EQ(parse("f 1 2 3\n").groups[0].name, "Unnamed group");
+    const TOBJModel named = parse("f 1 2 3\ng  A  B \nf 4 5 6\n");
+    ASSERT_EQ(named.groups.size(), 1u);
+    EXPECT_EQ(named.groups[0].name, "A  B");
+    EXPECT_EQ(named.groups[0].faces.size(), 2u);
+    const TOBJModel two = parse("g first\nf 1 2 3\ng second\nf 1 2 3\nf 1 2 3\n");
+    ASSERT_EQ(two.groups.size(), 2u);
+    EXPECT_EQ(two.groups[0].faces.size(), 1u);
+    EXPECT_EQ(two.groups[1].name, "second");
+    EXPECT_EQ(two.groups[1].faces.size(), 2u);
+}
+
+TEST(ObjReader, IgnoredLines) {
+    const TOBJModel m = parse("# comment\r\n usemtl x\n v 9 9 9\nusemtl steel\nmtllib a.mtl\no obj\ns 1\n"
+                              "v\t1 2 3\n\nv 1 2 3\r\n");
+    EXPECT_EQ(m.vertices.size(), 1u);
+    EXPECT_EQ(m.groups.size(), 1u);
+}
+
+TEST(ObjReader, MissingOrMalformedNumbersFail) {
+    for (const char* text :
+         {"v 1 2\n", "v 1 x 3\n", "vn 1 2\n", "vt 1\n", "v 1 2 3abc\n", "v 1 2 nan\n", "vt , 1\n"}) {
+        TOBJModel m;
+        int line = 0;
+        EXPECT_FALSE(ParseOBJ(std::string("v 0 0 0\n") + text, 1, m, &line)) << text;
+        EXPECT_EQ(line, 2) << text;
+    }
+}
+
+TEST(ObjReader, FindModelGroupIgnoresCase) {
+    TOBJModel m = parse("g Model::Line02_Material::01 - Default  ( Standard )\ng other\n");
+    EXPECT_EQ(FindModelGroup("model::LINE02_material::01 - default  ( standard )", m), 0);
+    EXPECT_EQ(FindModelGroup("OTHER", m), 1);
+    EXPECT_EQ(FindModelGroup("Model::Line02_Material::01 - Default ( Standard )", m), -1);
+    EXPECT_EQ(FindModelGroup("missing", m), -1);
+}
+
+class ModelFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("obj_model_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+    std::filesystem::path dir;
+    test::RecordingAssetHost host;
+};
+
+TEST_F(ModelFiles, LoadAdvancesTheGaugeOnce) {
+    write("a.obj", "v 1 2 3\nv 0 0 0\nv 1 1 1\nf 1 2 3\n");
+    TOBJModel m;
+    m.LoadFromFile((dir / "a.obj").string(), 2, host);
+    EXPECT_EQ(host.gauge, 1);
+    EXPECT_EQ(m.vertices[0], (ObjVec3{2, 4, 6}));
+    EXPECT_EQ(m.triangleCount(), 1u);
+}
+
+TEST_F(ModelFiles, UnreadableOrMalformedModelIsFatal) {
+    write("bad.obj", "v 1 2\n");
+    for (const std::string name : {"missing.obj", "bad.obj"}) {
+        test::RecordingAssetHost h;
+        TOBJModel m;
+        const std::string path = (dir / name).string();
+        try {
+            m.LoadFromFile(path, 1, h);
+            FAIL() << "no fatal error for " << name;
+        } catch (const test::ProgramEnded& e) {
+            EXPECT_NE(e.status, 0);
+        }
+        ASSERT_EQ(h.messages.size(), 1u);
+        EXPECT_EQ(h.messages[0].text, "Nie wczytano obiektu! " + path);
+        EXPECT_EQ(h.messages[0].caption, "ERROR");
+        EXPECT_EQ(h.gauge, 0);
+    }
+}
+
+TEST_F(ModelFiles, ModelTableReadsElevenEntriesAndKeepsTheLastSeparator) {
+    for (const auto& file : kModelFiles)
+        write(std::string(file.file), "v 1 1 1\nf 1 1 1\n");
+    write("tobrin.obj", "v 1.5 1 2,5\n");
+    ModelTable table;
+    LoadModelTable(table, dir.string(), host);
+    EXPECT_EQ(host.gauge, kModelCount);
+    EXPECT_EQ(table.decimalSeparator, ',');
+    EXPECT_EQ(table.entries[9].textureSlot, 11);
+    EXPECT_EQ(table.entries[10].textureSlot, 3);
+    EXPECT_FLOAT_EQ(table.entries[9].model.vertices[0][0], 1.5f * 0.075f);
+    EXPECT_FLOAT_EQ(table.entries[0].model.vertices[0][0], 0.085f);
+}
+
+} // namespace
+} // namespace qx7k

@@ -1,0 +1,194 @@
+#include "game/assets/tga_reader.h"
+
+#include "recording_asset_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace qx7k {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes header(uint8_t type, int width, int height, uint8_t bpp, uint8_t descriptor = 0, uint8_t idLength = 0) {
+    return {idLength,
+            0,
+            type,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            static_cast<uint8_t>(width),
+            static_cast<uint8_t>(width >> 8),
+            static_cast<uint8_t>(height),
+            static_cast<uint8_t>(height >> 8),
+            bpp,
+            descriptor};
+}
+
+Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct Read {
+    bool ok;
+    TTextureImage image;
+    TgaFailure failure;
+};
+
+Read read(const Bytes& file) {
+    Read r{};
+    r.ok = ReadTGA(file, r.image, r.failure);
+    return r;
+}
+
+TEST(TgaReader, Uncompressed24BitSwapsBlueAndRed) {
+    const Read r = read(header(2, 2, 1, 24) + Bytes{1, 2, 3, 4, 5, 6});
+    ASSERT_TRUE(r.ok) << r.failure.text;
+    EXPECT_EQ(r.image.width, 2);
+    EXPECT_EQ(r.image.height, 1);
+    EXPECT_EQ(r.image.bpp, 24);
+    EXPECT_EQ(r.image.format, kGlRgb);
+    EXPECT_EQ(r.image.pixels, (Bytes{3, 2, 1, 6, 5, 4}));
+}
+
+TEST(TgaReader, Uncompressed32BitKeepsAlpha) {
+    const Read r = read(header(2, 1, 2, 32, 8) + Bytes{10, 20, 30, 40, 50, 60, 70, 0});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.image.format, kGlRgba);
+    EXPECT_EQ(r.image.pixels, (Bytes{30, 20, 10, 40, 70, 60, 50, 0}));
+}
+
+TEST(TgaReader, RunLengthPacketsExpandToExactlyTheImage) {
+    // 5 x 1, 24 bits: a run of three, then a raw packet of two.
+    const Read r = read(header(10, 5, 1, 24) + Bytes{0x82, 1, 2, 3, 0x01, 4, 5, 6, 7, 8, 9});
+    ASSERT_TRUE(r.ok) << r.failure.text;
+    EXPECT_EQ(r.image.pixels, (Bytes{3, 2, 1, 3, 2, 1, 3, 2, 1, 6, 5, 4, 9, 8, 7}));
+}
+
+TEST(TgaReader, RunLength32BitTakesAlphaFromTheValue) {
+    const Read r = read(header(10, 2, 1, 32) + Bytes{0x81, 1, 2, 3, 99});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.image.pixels, (Bytes{3, 2, 1, 99, 3, 2, 1, 99}));
+}
+
+TEST(TgaReader, RunOrRawPacketCrossingTheEndFailsWithoutWriting) {
+    // 3 pixels; the second packet would store a fourth. A run of 128 at the end
+    // of a small image must not write past it (checked under ASan).
+    for (const Bytes& data : {Bytes{0x81, 1, 2, 3, 0x81, 4, 5, 6},
+                              Bytes{0x01, 1, 2, 3, 4, 5, 6, 0x01, 7, 8, 9, 1, 2, 3}, Bytes{0xff, 1, 2, 3}}) {
+        const Read r = read(header(10, 3, 1, 24) + data);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.failure.text, "Too many pixels read");
+        EXPECT_EQ(r.failure.caption, "ERROR");
+        EXPECT_TRUE(r.image.pixels.empty());
+    }
+}
+
+TEST(TgaReader, ShortAndInvalidFilesGiveTheMessageOfTheirStep) {
+    struct Case {
+        Bytes file;
+        std::string text;
+        std::string caption = "ERROR";
+    };
+    const Case cases[] = {
+        {Bytes(11, 0), "Could not read file header"},
+        {{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "TGA file be type 2 or type 10\r\nJest=1", "Invalid Image"},
+        {{0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 8, 0},
+         "TGA file be type 2 or type 10\r\nJest=3",
+         "Invalid Image"},
+        {{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1}, "Could not read info header"},
+        {header(2, 0, 4, 24), "Invalid texture information"},
+        {header(2, 4, 0, 24), "Invalid texture information"},
+        {header(2, 1, 1, 16) + Bytes{0, 0}, "Invalid texture information"},
+        {header(2, 2, 2, 24) + Bytes(11, 0), "Could not read image data"},
+        {header(10, 2, 1, 24) + Bytes{0x80, 1, 2, 3}, "Could not read RLE header"},
+        {header(10, 4, 1, 32) + Bytes{0x02, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 0x80, 1, 2},
+         "Could not read from file"},
+        {header(10, 4, 1, 24) + Bytes{0x03, 1, 2, 3, 4, 5}, "Could not read image data"},
+    };
+    for (const Case& c : cases) {
+        const Read r = read(c.file);
+        EXPECT_FALSE(r.ok) << c.text;
+        EXPECT_EQ(r.failure.text, c.text);
+        EXPECT_EQ(r.failure.caption, c.caption);
+    }
+}
+
+TEST(TgaReader, AbsurdSizesAreRefusedBeforeAllocating) {
+    // 65535 x 65535 x 4 does not fit in 32 bits; the cap refuses it outright.
+    Read r = read(header(2, 65535, 65535, 32) + Bytes(16, 0));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failure.text, "Could not allocate memory for image");
+    // Within the cap, a file far too short for its size is refused from its length.
+    r = read(header(2, 16384, 16384, 32) + Bytes(64, 0));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failure.text, "Could not read image data");
+    r = read(header(10, 16384, 16384, 24) + Bytes{0xff, 1, 2, 3});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failure.text, "Could not read image data");
+}
+
+TEST(TgaReader, IdFieldAndColourMapAreSkipped) {
+    Bytes file = header(2, 1, 1, 24, 0, 3);
+    file[1] = 1;               // a colour map of
+    file[5] = 2, file[7] = 24; // two 24-bit entries
+    file = file + Bytes{'a', 'b', 'c'} + Bytes(6, 0xee) + Bytes{7, 8, 9};
+    const Read r = read(file);
+    ASSERT_TRUE(r.ok) << r.failure.text;
+    EXPECT_EQ(r.image.pixels, (Bytes{9, 8, 7}));
+}
+
+TEST(TgaReader, TopLeftOriginIsTurnedSoTheFirstRowIsTheBottom) {
+    // 1 x 3, stored top row first: rows A, B, C from the top.
+    const Bytes data{1, 1, 1, 2, 2, 2, 3, 3, 3};
+    const Read bottomUp = read(header(2, 1, 3, 24) + data);
+    const Read topDown = read(header(2, 1, 3, 24, 0x20) + data);
+    ASSERT_TRUE(bottomUp.ok && topDown.ok);
+    EXPECT_EQ(bottomUp.image.pixels, (Bytes{1, 1, 1, 2, 2, 2, 3, 3, 3}));
+    EXPECT_EQ(topDown.image.pixels, (Bytes{3, 3, 3, 2, 2, 2, 1, 1, 1}));
+    const Read rightToLeft = read(header(2, 3, 1, 24, 0x10) + data);
+    ASSERT_TRUE(rightToLeft.ok);
+    EXPECT_EQ(rightToLeft.image.pixels, (Bytes{3, 3, 3, 2, 2, 2, 1, 1, 1}));
+}
+
+TEST(TgaReader, LoadShowsTheReasonThroughTheHost) {
+    test::RecordingAssetHost host;
+    TTextureImage image;
+    EXPECT_FALSE(LoadTGA(image, "no/such/file.tga", host));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Could not open texture file! no/such/file.tga");
+    EXPECT_EQ(host.messages[0].caption, "ERROR");
+
+    const auto path =
+        std::filesystem::temp_directory_path() / ("tga_reader_test_" + std::to_string(::getpid()) + ".tga");
+    {
+        const Bytes file = header(2, 1, 1, 24) + Bytes{1, 2};
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+    EXPECT_FALSE(LoadTGA(image, path.string(), host));
+    EXPECT_EQ(host.messages.back().text, "Could not read image data");
+    {
+        const Bytes file = header(2, 1, 1, 24) + Bytes{1, 2, 3};
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+    EXPECT_TRUE(LoadTGA(image, path.string(), host));
+    EXPECT_EQ(image.pixels, (Bytes{3, 2, 1}));
+    std::filesystem::remove(path);
+}
+
+} // namespace
+} // namespace qx7k

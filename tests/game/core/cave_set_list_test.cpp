@@ -1,0 +1,129 @@
+#include "core_test_support.h"
+#include "game/core/cave_set_list.h"
+
+namespace qx7k::test {
+namespace {
+
+using CaveSetListTest = CoreTest;
+
+const std::string kOneCave =
+    "[BDCFF]\n[game]\nName=Set\nLevels=5\nLives=4 12\n[cave]\nName=C\nSize=4 3 0 0 3 2\n"
+    "[map]\nWWWW\nWPXW\nWWWW\n[/map]\n[/cave]\n[/game]\n[/BDCFF]\n";
+
+std::vector<std::string> listTexts(const GameState& g) {
+    std::vector<std::string> texts;
+    for (const TZestawEtapow& e : g.caveSets)
+        texts.push_back(e.listText + "|" + e.extension + "|" + e.fileName);
+    return texts;
+}
+
+TEST_F(CaveSetListTest, ListOrderAndTinyFiles) {
+    writeLevel("b.bd", kOneCave);
+    writeLevel("A.MAP", "(x)}\n");
+    writeLevel("a.BD", kOneCave);
+    writeLevel("z.BD", "");
+    writeLevel("y.MAP", "x");
+    writeLevel("notes.txt", kOneCave);
+    ASSERT_TRUE(FindCaveSets(game(), false));
+    EXPECT_EQ(listTexts(game()), (std::vector<std::string>{"A   [QX7K]|MAP|A.MAP", "a   [BDCFF]|BD|a.BD",
+                                                           "b   [BDCFF]|BD|b.bd"}));
+    EXPECT_EQ(game().caveSets[0].format, 1);
+    EXPECT_EQ(game().caveSets[1].state, 0);
+}
+
+TEST_F(CaveSetListTest, ValidatingWhileListingSetsTheStates) {
+    writeLevel("good.bd", kOneCave);
+    writeLevel("dirty.bd", kOneCave + "\n[cave]\nFoo=1\n[/cave]\n");
+    writeLevel("after.bd", "[game]\nUnknownThing=1\n[/game]\n");
+    AddCaveSetFiles(game(), "BD", 0, true);
+    ASSERT_EQ(game().caveSets.size(), 3u);
+    std::map<std::string, int> states;
+    for (const auto& e : game().caveSets)
+        states[e.name] = e.state;
+    EXPECT_EQ(states["good"], 1);
+    EXPECT_EQ(states["after"], 2);
+}
+
+TEST_F(CaveSetListTest, NoCaveSetEndsTheProgram) {
+    EXPECT_FALSE(FindCaveSets(game(), false));
+    EXPECT_EQ(host_.errors, std::vector<std::string>{"No cave sets in the game directory!"});
+    EXPECT_EQ(host_.closeRequests, 1);
+}
+
+TEST_F(CaveSetListTest, SavedSetIsSelectedIgnoringCase) {
+    writeLevel("alpha.bd", kOneCave);
+    writeLevel("caves.bd", kOneCave);
+    ASSERT_TRUE(FindCaveSets(game(), false));
+    game().config.lastCaveSet = "CAVES.bd";
+    game().config.cave = 7;
+    game().config.level = 3;
+    SelectSavedCaveSet(game());
+    EXPECT_EQ(game().selectedSet, 1);
+    EXPECT_EQ(game().gra.currentCave, 7);
+    EXPECT_EQ(game().gra.level, 3);
+
+    game().config.lastCaveSet = "other.bd";
+    game().config.cave = 2;
+    SelectSavedCaveSet(game());
+    EXPECT_EQ(game().gra.currentCave, 7);
+}
+
+TEST_F(CaveSetListTest, LoadingTakesTheSetsValuesAndClampsCaveAndLevel) {
+    writeLevel("caves.bd", kOneCave);
+    ASSERT_TRUE(FindCaveSets(game(), false));
+    game().gra.currentCave = 9;
+    game().gra.level = 7;
+    ASSERT_TRUE(LoadCaveSet(game(), false));
+    EXPECT_EQ(game().caveCount, 1);
+    EXPECT_EQ(game().gra.livesAtStart, 4);
+    EXPECT_EQ(game().gra.maxLives, 12);
+    EXPECT_EQ(game().gra.levelCount, 5);
+    EXPECT_EQ(game().gra.level, 4);
+    EXPECT_EQ(game().gra.currentCave, 1);
+    EXPECT_EQ(game().setParams, CSD_AtParams());
+    EXPECT_EQ(game().caveSets[0].state, 1);
+    EXPECT_EQ(game().statsFlagCache.size(), 1u);
+}
+
+TEST_F(CaveSetListTest, BrokenSetsAreDroppedOneByOne) {
+    writeLevel("a_empty.bd", "[game]\nName=no caves\n[/game]\n");
+    writeLevel("b_empty.bd", "[game]\nName=none either\n[/game]\n");
+    writeLevel("c_good.bd", kOneCave);
+    ASSERT_TRUE(FindCaveSets(game(), false));
+    game().selectedSet = 0;
+    ASSERT_TRUE(LoadCaveSet(game(), false));
+    ASSERT_EQ(game().caveSets.size(), 1u);
+    EXPECT_EQ(game().caveSets[game().selectedSet].name, "c_good");
+    EXPECT_TRUE(host_.errors.empty());
+}
+
+TEST_F(CaveSetListTest, NothingLoadableClosesTheProgram) {
+    writeLevel("a_empty.bd", "[game]\nName=no caves\n[/game]\n");
+    writeLevel("b_empty.bd", "[game]\nName=none either\n[/game]\n");
+    ASSERT_TRUE(FindCaveSets(game(), false));
+    game().selectedSet = 1;
+    EXPECT_FALSE(LoadCaveSet(game(), false));
+    EXPECT_EQ(host_.errors,
+              std::vector<std::string>{"Error while loading the caveset! The application will close now."});
+    EXPECT_EQ(host_.closeRequests, 1);
+}
+
+TEST_F(CaveSetListTest, RemovingTheLastEntrySelectsTheFirst) {
+    writeLevel("a_good.bd", kOneCave);
+    writeLevel("b_empty.bd", "[game]\nName=no caves\n[/game]\n");
+    ASSERT_TRUE(FindCaveSets(game(), false));
+    game().selectedSet = 1;
+    ASSERT_TRUE(LoadCaveSet(game(), true));
+    EXPECT_EQ(game().selectedSet, 0);
+    EXPECT_EQ(game().caveSets.size(), 1u);
+}
+
+TEST_F(CaveSetListTest, ReloadLoadsTheProfileStatistics) {
+    writeLevel("caves.bd", kOneCave);
+    ASSERT_TRUE(FindCaveSets(game(), false));
+    ReloadCaveSet(game());
+    EXPECT_EQ(host_.calls, std::vector<std::string>{"stats caves 0"});
+}
+
+} // namespace
+} // namespace qx7k::test

@@ -1,0 +1,109 @@
+// Fixtures of the game-core tests: a recording host, a private current folder
+// with a "Levels/" folder, and a game state on the real library.
+#pragma once
+
+#include "game/core/game_state.h"
+#include "platform/keys/key_state.h"
+
+#include <gallmond/gallmond.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace qx7k::test {
+
+class RecordingHost : public IHost {
+public:
+    std::vector<std::string> errors;
+    int closeRequests = 0;
+    int captionRefreshes = 0;
+    std::vector<std::string> textures;
+    std::vector<std::string> calls;
+
+    void showError(const std::string& text) override { errors.push_back(text); }
+    void requestClose() override { ++closeRequests; }
+    void setWaitCursor(bool) override {}
+    void refreshCaption() override { ++captionRefreshes; }
+    void loadRecolouredTexture(int slot, const std::string& file, int flag) override {
+        textures.push_back(std::to_string(slot) + " " + file + " " + std::to_string(flag));
+    }
+    void makeThumbnailTexture() override { calls.push_back("thumbnail"); }
+    bool statisticsScreenOpen() const override { return false; }
+    void loadSetStatsForProfile(const std::string& name, uint8_t format) override {
+        calls.push_back("stats " + name + " " + std::to_string(format));
+    }
+    void recordCaveResult(int32_t cave, int32_t level, bool finished) override {
+        calls.push_back("result " + std::to_string(cave) + " " + std::to_string(level) + " " +
+                        (finished ? "finished" : "not finished"));
+    }
+    bool editorWindowExists() const override { return false; }
+    void editorSetLevelMaximum(int32_t) override {}
+    void editorRefreshLists() override {}
+    void editorRefreshCaveView() override {}
+    void editorReturnAfterTest() override { calls.push_back("editor return"); }
+    int32_t editorFindCaveSet(const std::string&, uint8_t) override { return 0; }
+};
+
+class RecordingSound : public IGameSound {
+public:
+    std::vector<std::string> calls;
+    void playSample(int sample, double, double) override {
+        calls.push_back("play " + std::to_string(sample));
+    }
+    void stopSample(int sample) override { calls.push_back("stop " + std::to_string(sample)); }
+    void startBackground() override { calls.push_back("background"); }
+    void pauseMusic() override { calls.push_back("pause music"); }
+    void startTitleMusic() override { calls.push_back("title music"); }
+};
+
+inline uint32_t fixedClockSeed() { return 12345; }
+
+// Each test in a folder of its own holding "Levels/".
+class CoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "qx7k-core-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        std::filesystem::current_path(dir_);
+        std::filesystem::create_directory("Levels");
+        CSD_Reset();
+        game_ = std::make_unique<GameState>(LinkedLibrary(), host_, sound_);
+        game_->keys = &keys_;
+        game_->clockSeed = fixedClockSeed;
+        game_->view.clientWidth = 640;
+        game_->view.clientHeight = 480;
+    }
+
+    void TearDown() override {
+        game_.reset();
+        CSD_Reset();
+        std::filesystem::current_path(previous_);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    static void writeLevel(const std::string& name, const std::string& text) {
+        std::ofstream(std::filesystem::path("Levels") / name, std::ios::binary) << text;
+    }
+
+    GameState& game() { return *game_; }
+
+    RecordingHost host_;
+    RecordingSound sound_;
+    KeyStateTable keys_;
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path dir_;
+    std::unique_ptr<GameState> game_;
+};
+
+} // namespace qx7k::test

@@ -1,0 +1,169 @@
+#include "fonts.h"
+
+#include "noise.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QString>
+
+namespace assetgen {
+namespace {
+
+constexpr int kCell = 32;
+constexpr int kDiamondGlyph = 62;
+
+QString familyOf(const std::string& fontFile) {
+    const int id = QFontDatabase::addApplicationFont(QString::fromStdString(fontFile));
+    if (id < 0)
+        return {};
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.front();
+}
+
+// The diamond icon as a path in a box of the given size.
+QPainterPath diamondPath(double size, double inset) {
+    const double s = size, m = inset;
+    QPainterPath p;
+    p.moveTo(s * 0.3, m + s * 0.12);
+    p.lineTo(s * 0.7, m + s * 0.12);
+    p.lineTo(s - m, s * 0.38);
+    p.lineTo(s * 0.5, s - m);
+    p.lineTo(m, s * 0.38);
+    p.closeSubpath();
+    return p;
+}
+
+void putCell(Image& sheet, int i, const QImage& cell) {
+    const int ox = (i % 8) * kCell, oy = (i / 8) * kCell;
+    for (int y = 0; y < kCell; ++y)
+        for (int x = 0; x < kCell; ++x) {
+            const QRgb p = cell.pixel(x, y);
+            sheet.setBytes(ox + x, oy + y, static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)),
+                           static_cast<uint8_t>(qBlue(p)), static_cast<uint8_t>(qAlpha(p)));
+        }
+}
+
+} // namespace
+
+std::u16string glyphText(int i) {
+    if (i >= 0 && i <= 9)
+        return std::u16string(1, static_cast<char16_t>(u'0' + i));
+    if (i >= 10 && i <= 35)
+        return std::u16string(1, static_cast<char16_t>(u'A' + i - 10));
+    static const char16_t* const rest[] = {
+        u".",      u":",      u",",      u"?",      u"!", // 36..40
+        u"\u0104", u"\u0106", u"\u0118", u"\u0141", u"\u0143", u"\u00d3", u"\u015a",
+        u"\u0179", u"\u017b", // 41..49
+        u"-",      u"/",      u"@",      u"+",      u"=",      u"(",      u")",
+        u"[",      u"]",      u"\\",     u"'",      u";", // 50..61
+        u"",       u"",                                   // 62, 63
+        u"#",      u"$",      u"%",      u"^",      u"&",      u"*",      u"_",
+        u"`",      u"~",      u"\"",     u"<",      u">",      u"|"}; // 64..76
+    if (i >= 36 && i <= 76)
+        return rest[i - 36];
+    return {};
+}
+
+namespace {
+
+// One glyph (or the diamond icon) drawn white on a transparent square of the
+// given size; null for unused cells.
+QImage drawGlyph(int i, const QFont& font, int size, bool smooth, int bottomMargin) {
+    const std::u16string text = glyphText(i);
+    if (text.empty() && i != kDiamondGlyph)
+        return {};
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
+    painter.setRenderHint(QPainter::TextAntialiasing, smooth);
+    if (i == kDiamondGlyph) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawPath(diamondPath(size, smooth ? 4 : 1.5));
+        if (smooth) {
+            // The girdle line of the gem.
+            painter.setPen(QPen(QColor(0, 0, 0, 0), 1.5));
+            painter.setCompositionMode(QPainter::CompositionMode_Clear);
+            painter.drawLine(QPointF(4, size * 0.38), QPointF(size - 4, size * 0.38));
+        }
+    } else {
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(0, 0, size, size - bottomMargin), Qt::AlignHCenter | Qt::AlignBottom,
+                         QString::fromStdU16String(text));
+    }
+    return image;
+}
+
+} // namespace
+
+Image makePixelFont(const std::string& fontFile) {
+    const QString family = familyOf(fontFile);
+    if (family.isEmpty())
+        return {};
+    Image sheet(8 * kCell, 16 * kCell);
+    QFont font(family);
+    font.setPixelSize(13);
+    font.setBold(true);
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    constexpr int kSmall = 16;
+    for (int i = 0; i < 128; ++i) {
+        const QImage small = drawGlyph(i, font, kSmall, false, 1);
+        if (small.isNull())
+            continue;
+        // Every small pixel becomes a 2 x 2 block, fully on or off.
+        QImage cell(kCell, kCell, QImage::Format_ARGB32);
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCell; ++x)
+                cell.setPixel(x, y,
+                              qAlpha(small.pixel(x / 2, y / 2)) >= 128 ? qRgba(255, 255, 255, 255)
+                                                                       : qRgba(0, 0, 0, 0));
+        putCell(sheet, i, cell);
+    }
+    return sheet;
+}
+
+Image makeSmoothFont(const std::string& fontFile) {
+    const QString family = familyOf(fontFile);
+    if (family.isEmpty())
+        return {};
+    Image sheet(8 * kCell, 16 * kCell);
+    QFont font(family);
+    font.setPixelSize(22);
+    font.setBold(true);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    for (int i = 0; i < 128; ++i) {
+        const QImage mask = drawGlyph(i, font, kCell, true, 3);
+        if (mask.isNull())
+            continue;
+        // A soft dark rim (dilated and blurred glyph) keeps light text readable
+        // on light ground.
+        auto glyph = [&](int x, int y) {
+            return x < 0 || y < 0 || x >= kCell || y >= kCell ? 0.0 : qAlpha(mask.pixel(x, y)) / 255.0;
+        };
+        QImage cell(kCell, kCell, QImage::Format_ARGB32);
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCell; ++x) {
+                double rim = 0;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx) {
+                        const double w = 1.0 - std::hypot(dx, dy) / 3.2;
+                        if (w > 0)
+                            rim = std::max(rim, glyph(x + dx, y + dy) * w);
+                    }
+                const double g = glyph(x, y);
+                const double a = g + (1 - g) * rim * 0.75;
+                const int level = a > 0 ? static_cast<int>(std::lround(255 * g / a)) : 0;
+                cell.setPixel(x, y, qRgba(level, level, level, static_cast<int>(std::lround(255 * a))));
+            }
+        putCell(sheet, i, cell);
+    }
+    return sheet;
+}
+
+} // namespace assetgen

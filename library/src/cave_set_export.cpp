@@ -13,8 +13,7 @@ namespace gallmond {
 namespace {
 
 constexpr const char* kCreatedWith = "Created with BDCFF/QX7K Gallmond;";
-constexpr const char* kNotice =
-    "Cave set in the Boulder Dash Common File Format, written by the cave editor.";
+constexpr const char* kNotice = "A cave set in the Boulder Dash Common File Format.";
 
 // The set attributes that are texts, in the order they are written.
 constexpr CaveSetKeyword kSetTexts[] = {SK_Name,      SK_Date,        SK_Author,

@@ -17,7 +17,7 @@ namespace {
 using CaveSetExportTest = LibraryTest;
 
 const std::string kHead = "; Created with BDCFF/QX7K Gallmond;\r\n"
-                          "; Cave set in the Boulder Dash Common File Format, written by the cave editor.\r\n"
+                          "; A cave set in the Boulder Dash Common File Format.\r\n"
                           "\r\n"
                           "[BDCFF]\r\n"
                           "Version=0.5\r\n"

@@ -1,11 +1,15 @@
 #include "attribute_writer.h"
+#include "bdcff_text.h"
 #include "cave_data.h"
 #include "colors.h"
 #include "test_support.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -277,6 +281,20 @@ TEST_F(AttributeWriterTest, HelpersFoldAndFormat) {
     const int32_t seeds[] = {-2147483647 - 1, 2147483647, 0, 1, -1};
     EXPECT_EQ(ExportBDCFF_RandSeeds(seeds), "RandSeed=-2147483648 2147483647 0 1 -1");
     EXPECT_EQ(colorText(makeCaveColor(GALLMOND_CCID_CUSTOM, 0x0A0B0C)), "#0A0B0C");
+}
+
+TEST_F(AttributeWriterTest, FixedTextIsThePrintfFormWithoutTheLocale) {
+    std::mt19937 engine(7);
+    for (int i = 0; i < 20000; ++i) {
+        const float value = std::bit_cast<float>(static_cast<uint32_t>(engine()) & 0x4FFFFFFFu);
+        for (int precision : {2, 6}) {
+            char expected[128];
+            std::snprintf(expected, sizeof expected, "%.*f", precision, static_cast<double>(value));
+            ASSERT_EQ(fixedText(value, precision), expected) << value;
+        }
+    }
+    EXPECT_EQ(fixedText(0.0078125, 6), "0.007812");
+    EXPECT_EQ(fixedText(-0.5, 6), "-0.500000");
 }
 
 TEST_F(AttributeWriterTest, DefaultCaveWithAndWithoutFlag304) {

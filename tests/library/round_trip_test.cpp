@@ -1,12 +1,18 @@
 // Writing a set and reading it back: the caves come back with the same
 // checksums and parameters, and a second write gives the same bytes.
+#include "attribute_writer.h"
+#include "bdcff_text.h"
 #include "cave_data.h"
 #include "cave_objects.h"
 #include "cave_set_data.h"
+#include "colors.h"
 #include "keywords.h"
 #include "test_support.h"
 
+#include <charconv>
 #include <cstring>
+#include <map>
+#include <random>
 #include <vector>
 
 namespace gallmond::test {
@@ -242,6 +248,186 @@ TEST_F(RoundTripDetailTest, SingleCaveFileReadsBackAsOneCave) {
     ASSERT_EQ(caves.size(), 1u);
     EXPECT_EQ(caves[0].crc, crc);
 }
+
+// A cave with every field drawn at random within what a file can say: a float
+// is a value with six decimals, a size variation one with two.
+class RandomCave {
+public:
+    explicit RandomCave(uint32_t seed) : engine_(seed) {}
+
+    void fill(CaveData& cave) {
+        CaveParamsExt& p = cave.AtParams();
+        p.Reset(static_cast<int8_t>(below(10)));
+        p.intermission = bit();
+        p.intermissionInstantLife = bit();
+        p.intermissionRewardLife = bit();
+        p.width = 1 + below(200);
+        p.height = 1 + below(200);
+        p.visibleX1 = below(p.width);
+        p.visibleY1 = below(p.height);
+        p.visibleX2 = p.visibleX1 + below(p.width - p.visibleX1);
+        p.visibleY2 = p.visibleY1 + below(p.height - p.visibleY1);
+        if (!p.visibleX1 && !p.visibleY1 && !p.visibleX2 && !p.visibleY2)
+            p.visibleX2 = 1; // all four 0 read as the whole cave
+        p.diamondValue = number();
+        p.extraDiamondValue = number();
+        levels(p.diamondsRequired);
+        levels(p.caveTime);
+        p.initialFill = static_cast<CEID>(below(kElementCount));
+        for (int32_t& seed : p.randSeed)
+            seed = static_cast<int32_t>(engine_());
+        levels(p.magicWallTime, true);
+        p.magicWallWaitsForHatching = bit();
+        p.magicWallConvertsAmoeba = bit();
+        levels(p.amoebaTime, true);
+        p.amoebaGrowthSlow = fraction(-1, 1);
+        p.amoebaGrowthFast = fraction(0, 1);
+        const uint32_t area = p.width * p.height;
+        for (uint32_t& threshold : p.amoebaThreshold)
+            threshold = below(area + 1);
+        if (bit())
+            std::fill_n(p.amoebaThreshold, kLevels, p.amoebaThreshold[0]);
+        p.amoebaImmediately = bit();
+        p.amoebaWaitsForHatching = bit();
+        p.dummyCollectsDiamonds = 0; // the other values are reported on reading
+        p.dummyPenalty = 0;
+        p.dummyDestructable = 1;
+        p.dummyAlwaysKillsPlayer = 0;
+        levels(p.penaltyTime);
+        p.bonusLife = bit() ? 500 : number();
+        // Now and then an unset slot or one without a colour ("MAX").
+        for (CaveColor& color : p.colors) {
+            const uint32_t kind = below(12);
+            color = kind == 0   ? makeCaveColor()
+                    : kind == 1 ? makeCaveColor(GALLMOND_CCID_CUSTOM)
+                    : kind < 6  ? PredefinedCaveColors[below(16)]
+                                : makeCaveColor(GALLMOND_CCID_CUSTOM, engine_() & 0xFFFFFF);
+        }
+        p.UpdateColors();
+        p.sizeVariationDirt = hundredths();
+        p.sizeVariationBoulder = hundredths();
+        p.sizeVariationDiamond = hundredths();
+        levels(p.slimePermeabilityC64, true);
+        // Distinct values stay apart by more than the folding tolerance.
+        const float slime = fraction(0, 0.9);
+        for (int level = 0; level < kLevels; ++level)
+            p.slimePermeability[level] = bit() ? slime : exactly(slime + 0.01 * (level + 1));
+        p.slimeMode = bit();
+        levels(p.caveDelay);
+        levels(p.frameTime);
+        p.palTiming = bit();
+        p.pushingBoulderProb1 = fraction(0, 1);
+        p.pushingBoulderProb2 = fraction(0, 1);
+        levels(p.timeValue);
+        if (bit()) {
+            levels(p.hatchingDelay);
+            levels(p.hatchingTime);
+        }
+        p.extendedQX7K = bit();
+        p.randomElementsOnBorder = bit();
+        for (uint32_t i = below(7); i > 0; --i)
+            *p.PushRandomFillElement() = RandomFillEntry{
+                static_cast<CEID>(below(kElementCount)), {}, static_cast<int32_t>(1 + below(255))};
+        for (uint8_t key : {CK_Name, CK_Date, CK_Author, CK_WWW, CK_Description, CK_Story, CK_Difficulty})
+            if (bit())
+                p.SetText(key, text().c_str());
+    }
+
+private:
+    uint32_t below(uint32_t n) { return static_cast<uint32_t>(engine_() % n); }
+    uint8_t bit() { return static_cast<uint8_t>(engine_() & 1); }
+    uint32_t number() { return below(2) ? below(1000) : static_cast<uint32_t>(engine_()); }
+    template <typename T> void levels(T (&values)[kLevels], bool wide = false) {
+        for (T& v : values)
+            v = static_cast<T>(wide ? static_cast<uint32_t>(engine_()) : below(1000));
+        if (bit())
+            std::fill_n(values, kLevels, values[0]);
+    }
+    static float exactly(double value) {
+        const std::string text = fixedText(value, 6);
+        float f = 0;
+        std::from_chars(text.data(), text.data() + text.size(), f);
+        return f;
+    }
+    float fraction(double low, double high) {
+        return exactly(low + (high - low) * static_cast<double>(below(1000001)) / 1e6);
+    }
+    float hundredths() { return exactly(below(101) / 100.0); }
+    std::string text() {
+        std::string t;
+        for (uint32_t n = 1 + below(20); n > 0; --n)
+            t += static_cast<char>(0x20 + below(0xE0)); // printable ASCII and 8-bit letters
+        return t;
+    }
+
+    std::mt19937 engine_;
+};
+
+// The parameter block with what a file does not carry made equal: the colour
+// records (compared by their values), the derived frame time or cave delay
+// that the scheduling does not use, and the flags of the cave's state.
+CaveParamsBlock comparable(const CaveParamsExt& p) {
+    CaveParamsBlock block;
+    std::memcpy(&block, static_cast<const CaveParamsBlock*>(&p), sizeof block);
+    for (CaveColor& color : block.colors) {
+        const std::string value = colorText(color);
+        color = makeCaveColor(0, static_cast<uint32_t>(std::stoul(value.substr(1), nullptr, 16)));
+    }
+    if (block.caveScheduling != 0)
+        std::fill_n(block.frameTime, kLevels, 0u);
+    else
+        std::fill_n(block.caveDelay, kLevels, 0u);
+    block.demoRef = block.importDirty = block.caveDirty = block.sameOnAllLevels = 0;
+    return block;
+}
+
+class RandomRoundTripTest : public LibraryTest, public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(RandomRoundTripTest, EveryFieldComesBack) {
+    CSD_SetGlobalFlag(GF_WriteAllAttributes, GetParam());
+    RandomCave random(20240307u + GetParam());
+    constexpr uint32_t kCaves = 300;
+    std::vector<CaveParamsBlock> blocks;
+    std::vector<std::vector<std::pair<CEID, int32_t>>> fills;
+    std::vector<std::map<uint8_t, std::string>> texts;
+    for (uint32_t i = 0; i < kCaves; ++i) {
+        CSD_InsertCave(i);
+        CaveParamsExt& p = CaveSetData::Instance().AtCave(i)->AtParams();
+        random.fill(*CaveSetData::Instance().AtCave(i));
+        if (p.GetRandomFillElements() > 4)
+            p.extendedQX7K = 1; // the reader marks such a cave itself
+        blocks.push_back(comparable(p));
+        fills.emplace_back();
+        for (uint32_t e = 0; e < p.GetRandomFillElements(); ++e)
+            fills.back().emplace_back(p.AtRandomFillElement(e)->element,
+                                      p.AtRandomFillElement(e)->probability);
+        texts.push_back(p.Texts());
+    }
+    ASSERT_EQ(CSD_Export("random.bd", 0, -1), 0);
+    CSD_Reset();
+    ASSERT_EQ(CSD_Import("random.bd", 0), 0);
+    EXPECT_EQ(CSD_IsImportDirty(), 0);
+    ASSERT_EQ(CSD_GetCaves(), kCaves);
+    for (uint32_t i = 0; i < kCaves; ++i) {
+        const CaveParamsExt& p = CaveSetData::Instance().AtCave(i)->AtParams();
+        const CaveParamsBlock read = comparable(p);
+        const auto* a = reinterpret_cast<const uint8_t*>(&read);
+        const auto* b = reinterpret_cast<const uint8_t*>(&blocks[i]);
+        std::string differing;
+        for (std::size_t n = 4; n < sizeof(CaveParamsBlock); ++n)
+            if (a[n] != b[n])
+                differing += " " + std::to_string(n);
+        EXPECT_EQ(differing, "") << "cave " << i;
+        std::vector<std::pair<CEID, int32_t>> fill;
+        for (uint32_t e = 0; e < p.GetRandomFillElements(); ++e)
+            fill.emplace_back(p.AtRandomFillElement(e)->element, p.AtRandomFillElement(e)->probability);
+        EXPECT_EQ(fill, fills[i]) << "cave " << i;
+        EXPECT_EQ(p.Texts(), texts[i]) << "cave " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flag304, RandomRoundTripTest, ::testing::Values(uint8_t{0}, uint8_t{1}),
+                         [](const auto& info) { return info.param ? "WritingAll" : "WritingChanges"; });
 
 } // namespace
 } // namespace gallmond::test

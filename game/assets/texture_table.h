@@ -2,6 +2,7 @@
 // and the small pure helpers around textures.
 #pragma once
 
+#include "game/assets/rgb.h"
 #include "tga_reader.h"
 
 #include <array>
@@ -45,11 +46,6 @@ inline constexpr std::array<TextureSlotFile, kFileTextureCount> kTextureSlotFile
     {"swiatlo.tga", kLoadMipmapped},
     {"tlo.tga", kLoadMipmapped},
 }};
-
-struct Rgb {
-    uint8_t r = 0, g = 0, b = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 
 // Sprite-sheet pixels painted in reference colour k take the cave's colour k + 1.
 inline constexpr std::array<Rgb, 5> kReferenceColours{{

@@ -267,6 +267,7 @@ void RestartCave(GameState& g, bool reload) {
     if (g.gra.timeLeft < 1)
         g.gra.timeLeft = 999;
     g.gra.caveSecondAccumulator = 0;
+    g.caveClockUnits = 0;
     g.gra.amoebaHold = g.gra.amoebaImmediately ? 0 : 1;
     p.hatchingCounter = HatchingDelay(g.gra);
 

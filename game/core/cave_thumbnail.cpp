@@ -122,7 +122,7 @@ RgbImage DrawCaveThumbnail(GameState& g, int32_t cave, bool fit) {
             for (int py = 0; py < k; ++py)
                 for (int px = 0; px < k; ++px) {
                     const Rgb& c = record.colors[pattern[py * k + px] - '0'];
-                    PutPixelRgb(image.row((y - 1) * k + py), (x - 1) * k + px, c.red, c.green, c.blue);
+                    PutPixelRgb(image.row((y - 1) * k + py), (x - 1) * k + px, c.r, c.g, c.b);
                 }
         }
     return image;

@@ -2,6 +2,8 @@
 // numbers and the running counters.
 #pragma once
 
+#include "game/assets/rgb.h"
+
 #include <array>
 #include <cstdint>
 
@@ -9,11 +11,6 @@ namespace qx7k {
 
 inline constexpr int kLevelCount = 5;
 template <typename T> using PerLevel = std::array<T, kLevelCount>;
-
-struct Rgb {
-    uint8_t red = 0, green = 0, blue = 0;
-    bool operator==(const Rgb&) const = default;
-};
 
 struct Tgra {
     int32_t ticksPerScan = 1;       // T, at least 1

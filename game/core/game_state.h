@@ -86,6 +86,7 @@ struct PlayerState {
     std::array<uint8_t, 128> heldInput{};
     std::array<uint8_t, 128> moveInput{};
     std::array<uint8_t, 128> previousInput{};
+    uint8_t anyMove = 0; // one of the held move slots was set at the last scan
 };
 
 struct ViewState {
@@ -99,6 +100,25 @@ struct ViewState {
     int32_t columns2 = 0, rows2 = 0; // C2, R2
     int32_t clientWidth = 648;
     int32_t clientHeight = 480;
+};
+
+// The title menus: sub-screens, auto-repeat, the options row and the demo walk.
+struct TitleMenuState {
+    uint8_t optionsOpen = 0;
+    uint8_t statisticsOpen = 0;
+    uint8_t setSelectOpen = 0;
+    uint8_t statisticsWasOpen = 0;
+    int32_t repeatCounter = 0;
+    uint8_t repeating = 0;
+    uint8_t fire = 0;
+    int32_t optionsRow = 0;
+    double smoothedRow = 0;
+    // Demo walk.
+    int32_t walkMode = 0;      // 0 random, 1 wall on the right, 2 wall on the left
+    int32_t walkDirection = 0; // 0 none, 1 right, 2 left, 3 up, 4 down
+    int32_t walkSteps = 0;
+    int32_t lastX = 0, lastY = 0;
+    int32_t stuck = 0;
 };
 
 class GameState {
@@ -164,6 +184,12 @@ public:
         currentParams = nullptr;
     }
     bool optionOn(int option) const { return config.options[option] != 0; }
+
+    // Title menus, the automatic pause and the display settings.
+    TitleMenuState menu;
+    uint8_t autoPaused = 0;
+    int32_t fontSlot = 9;       // the texture slot of the bitmap font: 0 ORIGINAL, 9 the new renderer
+    int64_t caveClockUnits = 0; // milliseconds x 60: one tick adds 1000 exactly
 };
 
 } // namespace qx7k

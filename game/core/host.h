@@ -36,6 +36,7 @@ public:
     virtual void editorRefreshCaveView() = 0;
     virtual void editorReturnAfterTest() = 0;
     virtual int32_t editorFindCaveSet(const std::string& name, uint8_t format) = 0;
+    virtual void openEditor() = 0;
 };
 
 // The sound calls the game logic makes.
@@ -47,6 +48,12 @@ public:
     virtual void startBackground() = 0;
     virtual void pauseMusic() = 0;
     virtual void startTitleMusic() = 0;
+    // Effects master volume (0..250) and the music stream's volume.
+    virtual void setEffectsVolume(int volume) = 0;
+    virtual void setStreamVolume(int volume) = 0;
+    // Listener at the camera; the per-tick update of the sound system.
+    virtual void setListener(double x, double y, double z) = 0;
+    virtual void update() = 0;
 };
 
 // Does nothing: for hosts and tests that need no sound.
@@ -57,6 +64,10 @@ public:
     void startBackground() override {}
     void pauseMusic() override {}
     void startTitleMusic() override {}
+    void setEffectsVolume(int) override {}
+    void setStreamVolume(int) override {}
+    void setListener(double, double, double) override {}
+    void update() override {}
 };
 
 } // namespace qx7k

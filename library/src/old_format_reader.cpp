@@ -1,12 +1,293 @@
-// Reading one cave of the older own format.
+// Reading one cave of the older own format: positional comma-separated values,
+// a row of colours, optional tails, a random-fill array, per-level lists and a
+// map of one-character codes.
 #include "cave_data.h"
+#include "cave_objects.h"
+#include "cave_set_data.h"
+#include "colors.h"
+#include "elements.h"
+#include "keywords.h"
 #include "log.h"
+#include "numbers.h"
+#include "text_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace gallmond {
+namespace {
 
-int CaveData::ProcessCaveDataAsOldQX7K(std::string&) {
-    LogFailedPrecondition("CaveData::ProcessCaveDataAsOldQX7K", "NotAvailable");
-    return GALLMOND_BAD_ARGUMENT;
+constexpr const char* kMethod = "CaveData::ProcessCaveDataAsOldQX7K";
+constexpr uint8_t kCaveSection = 1;
+// The map holds the cave plus a one-cell border on every side.
+constexpr int32_t kMaxOldSize = static_cast<int32_t>(kMapSize) - 2;
+constexpr std::size_t kKeptOptionalValues = 16;
+
+CEID oldCode(char c) { return GetCEIDFromCode(c, FF_OldQX7K); }
+
+// The reader's view of the remaining text. Nothing before the position is
+// looked at again, so the front is removed once, when the cave is read.
+class OldText {
+public:
+    explicit OldText(std::string& text) : text_(text) {}
+
+    bool atEnd() const { return pos_ >= text_.size(); }
+    // The character at the position; '\0' (no code) at the end.
+    char peek() const { return atEnd() ? '\0' : text_[pos_]; }
+    void advance() {
+        if (!atEnd())
+            ++pos_;
+    }
+
+    // Line ends and spaces; a CR is a line end of a CR LF text, never data.
+    void skipBlanks() {
+        while (!atEnd() && (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\r'))
+            ++pos_;
+    }
+
+    void pastComma() {
+        const std::size_t comma = text_.find(',', pos_);
+        pos_ = comma == std::string::npos ? text_.size() : comma + 1;
+    }
+
+    // A signed decimal at the position (0 when there is none), then past the next comma.
+    int32_t number() {
+        const int32_t value = atEnd() ? 0 : parseInt32(std::string_view(text_).substr(pos_));
+        pastComma();
+        return value;
+    }
+
+    // Five per-level values; a value past the end of the text leaves its level as it was.
+    template <typename T> void levels(T (&values)[kLevels]) {
+        for (T& value : values)
+            if (!atEnd())
+                value = static_cast<T>(number());
+    }
+
+    std::string_view rest() const { return std::string_view(text_).substr(std::min(pos_, text_.size())); }
+    void consume() { text_.erase(0, std::min(pos_, text_.size())); }
+
+private:
+    std::string& text_;
+    std::size_t pos_ = 0;
+};
+
+template <typename T> void fillLevels(T (&values)[kLevels], T value) { std::fill_n(values, kLevels, value); }
+
+// The older format stores colour channels on a 0..63 scale.
+int32_t channel(int32_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} * 4, 0, 255));
+}
+
+CaveColor customColor(const int32_t* rgb) {
+    CaveColor color = makeCaveColor(GALLMOND_CCID_CUSTOM);
+    color.red = channel(rgb[0]);
+    color.green = channel(rgb[1]);
+    color.blue = channel(rgb[2]);
+    return color;
+}
+
+void logLine(const std::string& text, bool error = false) {
+    CaveSetData::Instance().Log(MakeLogPrefix(kMethod) + text, true, error);
+}
+
+// The old source text: up to the first '(' (the next cave's description), or
+// all but the last character. CR LF is folded so both line-end styles give the
+// same text.
+std::string oldSourceText(std::string_view rest) {
+    const std::size_t paren = rest.find('(');
+    if (paren != std::string_view::npos)
+        return fromCrLf(rest.substr(0, paren));
+    return rest.empty() ? std::string() : fromCrLf(rest.substr(0, rest.size() - 1));
+}
+
+} // namespace
+
+int CaveData::ProcessCaveDataAsOldQX7K(std::string& data) {
+    if (data.empty()) {
+        LogFailedPrecondition(kMethod, "data.empty()");
+        return GALLMOND_BAD_ARGUMENT;
+    }
+    CaveSetData& set = CaveSetData::Instance();
+    const bool echo = set.Params().GetSectionTrace(kCaveSection) != 0;
+    if (echo)
+        logLine(SPRTS("ImportingCave.Index[%d]", Index()));
+
+    CaveParamsExt& p = _params;
+    // The set reader stores the description before it hands the cave over.
+    const char* description = p.GetText(CK_Description);
+    const std::optional<std::string> kept =
+        description ? std::optional<std::string>(description) : std::nullopt;
+    p.Reset(0);
+    if (kept)
+        p.SetText(CK_Description, kept->c_str());
+    fillLevels(p.timeValue, 1u);
+
+    OldText t(data);
+    t.skipBlanks();
+    p.SetOldSourceText(oldSourceText(t.rest()));
+    p.oldFormat = 1;
+
+    // Header. Sizes beyond what the map holds with its border are clamped.
+    auto size = [&](const char* name) {
+        const int32_t value = t.number();
+        const int32_t clamped = std::clamp(value, 0, kMaxOldSize);
+        if (clamped != value)
+            AddRemark(SPRTS("CaveSizeOutOfRange.%s[%d].Clamped[%d]", name, value, clamped), RK_Import, true);
+        return static_cast<uint32_t>(clamped);
+    };
+    p.width = size("Width");
+    p.height = size("Height");
+    p.visibleX1 = 0;
+    p.visibleY1 = 0;
+    p.visibleX2 = p.width - 1;
+    p.visibleY2 = p.height - 1;
+    fillLevels(p.diamondsRequired, static_cast<uint32_t>(t.number()));
+    p.diamondValue = static_cast<uint32_t>(t.number());
+    p.extraDiamondValue = 2 * p.diamondValue;
+    fillLevels(p.magicWallTime, static_cast<uint32_t>(t.number()));
+    p.magicWallConvertsAmoeba = 0;
+    p.amoebaGrowthSlow = static_cast<float>(t.number());
+    p.amoebaGrowthFast = p.amoebaGrowthSlow;
+    fillLevels(p.amoebaTime, 999u);
+    fillLevels(p.slimePermeability, static_cast<float>(t.number()));
+    p.slimeMode = 0;
+    fillLevels(p.caveTime, static_cast<uint32_t>(t.number()));
+    p.intermission = t.peek() == 'b' || t.peek() == 'B' ? 1 : 0;
+    t.pastComma();
+    t.skipBlanks();
+
+    // Colours: background, three cave colours, amoeba, slime.
+    for (CaveColor& color : p.colors)
+        color = PredefinedCaveColors[0];
+    for (unsigned slot = 1; slot <= 6; ++slot) {
+        const int32_t rgb[3] = {t.number(), t.number(), t.number()};
+        p.colors[slot] = customColor(rgb);
+    }
+    p.colors[0] = p.colors[1];
+    p.colors[7] = p.colors[4];
+    p.colors[8] = p.colors[3];
+    p.colors[9] = p.colors[3];
+    t.skipBlanks();
+
+    // Optional values: numbers up to the map or the first element code.
+    std::vector<int32_t> values;
+    std::size_t count = 0;
+    for (;;) {
+        t.skipBlanks();
+        if (t.atEnd() || t.peek() == '{' || oldCode(t.peek()) < kElementCount)
+            break;
+        const int32_t value = t.number();
+        if (values.size() < kKeptOptionalValues)
+            values.push_back(value);
+        ++count;
+    }
+    t.skipBlanks();
+    const bool traceValues = set.Params().GetGlobalFlag(GF_LogOldFormatValues) != 0;
+    auto extraColors = [&] {
+        for (unsigned i = 0; i < 3; ++i)
+            p.colors[7 + i] = customColor(&values[3 * i]);
+    };
+    auto timing = [&](std::size_t first) {
+        fillLevels(p.caveDelay, static_cast<uint32_t>(values[first]));
+        p.bonusLife = static_cast<uint32_t>(values[first + 1]);
+        fillLevels(p.amoebaThreshold, static_cast<uint32_t>(values[first + 2]));
+    };
+    switch (count) {
+    case 0:
+        break;
+    case 3:
+        timing(0);
+        if (traceValues)
+            logLine(SPRTS("found %d optional values: cave delay, bonus life, amoeba threshold", 3));
+        break;
+    case 9:
+        extraColors();
+        if (traceValues)
+            logLine(SPRTS("found %d optional values: 3x 3 optional color values", 9));
+        break;
+    case 12:
+        extraColors();
+        timing(9);
+        if (traceValues)
+            logLine(SPRTS("found %d optional values: 3x 3 optional color values and cave delay, bonus life, "
+                          "amoeba threshold",
+                          12));
+        break;
+    default:
+        logLine(SPRTS("unrecognized %d optional values", static_cast<int>(count)));
+        break;
+    }
+
+    // Random-fill array, then the per-level lists that only follow one.
+    if (t.peek() != '{') {
+        std::vector<uint8_t> array;
+        while (!t.atEnd() && oldCode(t.peek()) < kElementCount) {
+            array.push_back(oldCode(t.peek()));
+            t.advance();
+        }
+        p.SetOldRandomFill(std::move(array));
+        p.ConvertOldRandomFill();
+        t.skipBlanks();
+    }
+    if (t.peek() != '{') {
+        t.levels(p.randSeed);
+        t.skipBlanks();
+    }
+    if (t.peek() != '{') {
+        t.levels(p.diamondsRequired);
+        t.skipBlanks();
+    }
+    if (t.peek() != '{') {
+        t.levels(p.caveTime);
+        t.skipBlanks();
+    }
+
+    if (t.peek() == '{') {
+        t.advance();
+        t.skipBlanks();
+        MapData& map = AtMapData();
+        uint32_t missing = 0;
+        for (uint32_t y = 0; y < p.height; ++y) {
+            for (uint32_t x = 0; x < p.width; ++x) {
+                t.skipBlanks();
+                if (t.atEnd())
+                    ++missing;
+                CEID element = oldCode(t.peek());
+                if (element >= kElementCount)
+                    element = E_VIRTUALRAND;
+                *map.AtCell(MM_Base, x + 1, y + 1) =
+                    MapCell{element, element == E_VIRTUALRAND ? uint8_t{1} : uint8_t{0}};
+                t.advance();
+                t.skipBlanks();
+            }
+            t.skipBlanks();
+        }
+        if (missing > 0)
+            AddRemark(SPRTS("UnexpectedEndOfData.MissingMapCells[%u]", missing), RK_Import, true);
+        p.width += 2;
+        p.height += 2;
+        p.visibleX2 += 2;
+        p.visibleY2 += 2;
+        CaveObjectRectangle border(
+            E_STEELWALL, MapPos{0, 0},
+            MapPos{static_cast<int32_t>(p.width) - 1, static_cast<int32_t>(p.height) - 1});
+        border.Apply(map, MM_Base, -1);
+    } else {
+        logLine("NoMapData", true);
+        if (t.atEnd())
+            AddRemark("UnexpectedEndOfData.NoMapData", RK_Import, true);
+    }
+    t.skipBlanks();
+    t.consume();
+
+    if (echo)
+        set.Log("", false, false);
+    return GALLMOND_OK;
 }
 
 } // namespace gallmond

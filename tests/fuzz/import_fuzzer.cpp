@@ -35,10 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         set.ProcessAsOldQX7K();
     else
         set.ProcessAsBDCFF();
-    // Build and count every cave's maps, as the game does after loading.
+    // Build and count every cave's maps, as the game does after loading; caves
+    // of the older format are then converted, as the editor does, and built again.
+    const int passes = data[0] & 1 ? 2 : 1;
     for (uint32_t cave = 0; cave < CSD_GetCaves(); ++cave)
-        for (int32_t level = -1; level < 5; ++level)
-            if (MapDataHandle* map = CSD_AtMapData(cave, level, 0))
-                MD_GetElementCount(map, 8, 1);
+        for (int pass = 0; pass < passes; ++pass) {
+            for (int32_t level = -1; level < 5; ++level)
+                if (MapDataHandle* map = CSD_AtMapData(cave, level, 0))
+                    MD_GetElementCount(map, 8, 1);
+            if (pass == 0 && passes == 2)
+                CP_TransformFromOldQX7K(CSD_AtCaveParams(cave));
+        }
     return 0;
 }

@@ -310,8 +310,10 @@ TEST_F(ImportTest, DamagedFilesStillLoadWhatTheyCan) {
 }
 
 TEST_F(ImportTest, OlderFormatSetLevel) {
-    // The caves' own reader is not part of this test: only the set level.
-    const std::string text = "(\n  my\tcave\nx)}\n1,2,3\na) b ( c }rest";
+    // Only the set level is checked here. The first cave is a complete 1 x 1
+    // cave (eighteen empty colour values), so its reader stops behind its map.
+    const std::string text =
+        "(\n  my\tcave\nx)}\n1,1,0,0,0,0,0,0,x," + std::string(18, ',') + "{#\na) b ( c }rest";
     ASSERT_EQ(importText(dir() / "old.map", text, 1), 0);
     ASSERT_EQ(CSD_GetCaves(), 2u);
     EXPECT_STREQ(CP_GetDesc(CSD_AtCaveParams(0)), "  mycave x");

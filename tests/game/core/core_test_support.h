@@ -48,6 +48,7 @@ public:
     void editorRefreshCaveView() override {}
     void editorReturnAfterTest() override { calls.push_back("editor return"); }
     int32_t editorFindCaveSet(const std::string&, uint8_t) override { return 0; }
+    void openEditor() override { calls.push_back("open editor"); }
 };
 
 class RecordingSound : public IGameSound {
@@ -60,6 +61,12 @@ public:
     void startBackground() override { calls.push_back("background"); }
     void pauseMusic() override { calls.push_back("pause music"); }
     void startTitleMusic() override { calls.push_back("title music"); }
+    void setEffectsVolume(int volume) override {
+        calls.push_back("effects volume " + std::to_string(volume));
+    }
+    void setStreamVolume(int volume) override { calls.push_back("stream volume " + std::to_string(volume)); }
+    void setListener(double, double, double) override {}
+    void update() override {}
 };
 
 inline uint32_t fixedClockSeed() { return 12345; }

@@ -1,0 +1,400 @@
+#include "game/core/game_tick.h"
+
+#include "game/core/actions.h"
+#include "game/core/cave_start.h"
+#include "game/core/player.h"
+#include "game/core/scans.h"
+#include "game/core/sound_events.h"
+#include "game/core/timing.h"
+#include "game/core/title_menus.h"
+#include "game/core/view.h"
+#include "platform/keys/key_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qx7k {
+namespace {
+
+constexpr int kKeyF1 = 59;
+constexpr int kKeyLeftShift = 42;
+constexpr int kKeyRightShift = 54;
+constexpr const char* kCaption = "Kavrix! 3D";
+constexpr const char* kDisplayModeNames[] = {"ORIGINAL", "NEW 2D", "NEW 3D"};
+
+bool keyPressed(const GameState& g, int code) { return g.keys && g.keys->pressed(code); }
+bool keyDown(const GameState& g, int code) { return g.keys && g.keys->down(code); }
+bool hatching(const GameState& g) { return g.player.hatchingCounter > 0; }
+
+std::string onOff(bool on) { return on ? "ON" : "OFF"; }
+
+// Moves value toward target by step, stopping on it.
+void approach(double& value, double target, double step) {
+    if (value < target)
+        value = std::min(value + step, target);
+    else if (value > target)
+        value = std::max(value - step, target);
+}
+
+uint8_t& option(GameState& g, int index) { return g.config.options[index]; }
+
+void toggle(GameState& g, int index) { option(g, index) = option(g, index) ? 0 : 1; }
+
+void stopEffects(GameState& g) {
+    StopAllSoundEvents(g);
+    g.sound.stopSample(kSampleFlicker);
+    g.sound.stopSample(kSampleTimeBonus);
+}
+
+void functionKeys(GameState& g) {
+    const bool shift = keyDown(g, kKeyLeftShift) || keyDown(g, kKeyRightShift);
+    auto pressed = [&](int n) { return keyPressed(g, kKeyF1 + n - 1); };
+    if (pressed(1)) {
+        if (shift) {
+            stopEffects(g);
+            const int six[] = {kOptionSmoothMovement, kOptionParticles,        kOptionLighting,
+                               kOptionNewSounds,      kOptionBackgroundSounds, kOptionBackgroundImage};
+            const bool allOn = g.config.displayMode == 2 && std::all_of(std::begin(six), std::end(six),
+                                                                        [&](int o) { return g.optionOn(o); });
+            for (int o : six)
+                option(g, o) = allOn ? 0 : 1;
+            SetDisplayMode(g, allOn ? 0 : 2);
+            if (g.state == kStatePlaying) {
+                g.sound.pauseMusic();
+                if (g.optionOn(kOptionBackgroundSounds))
+                    g.sound.startBackground();
+            }
+            ShowStatusMessage(g, "NEW DISPLAY SETTINGS: " + onOff(!allOn), false);
+        } else {
+            toggle(g, kOptionSmoothMovement);
+            ShowStatusMessage(g, "SMOOTH MOVEMENT: " + onOff(g.optionOn(kOptionSmoothMovement)), false);
+        }
+    }
+    if (pressed(2)) {
+        SetDisplayMode(g, g.config.displayMode >= 2 ? 0 : g.config.displayMode + 1);
+        const int mode = std::clamp(g.config.displayMode, 0, 2);
+        ShowStatusMessage(g, std::string("DISPLAY MODE: ") + kDisplayModeNames[mode], false);
+    }
+    if (pressed(3)) {
+        if (shift) {
+            toggle(g, kOptionLighting);
+            ShowStatusMessage(g, "LIGHTING EFFECTS: " + onOff(g.optionOn(kOptionLighting)), false);
+        } else {
+            toggle(g, kOptionParticles);
+            ShowStatusMessage(g, "PARTICLE EFFECTS: " + onOff(g.optionOn(kOptionParticles)), false);
+        }
+    }
+    for (int key : {4, 5}) {
+        if (!pressed(key))
+            continue;
+        int32_t& volume = g.config.effectsVolume;
+        volume = key == 4 ? std::max(volume - 2, 0) : std::min(volume + 2, kMaxVolume);
+        g.sound.setEffectsVolume(volume * 10);
+        ShowStatusMessage(g, "SOUND VOLUME:" + MakePositionBar(volume), true);
+    }
+    if (pressed(6)) {
+        stopEffects(g);
+        toggle(g, kOptionNewSounds);
+        ShowStatusMessage(g, "NEW SOUND EFFECTS:" + onOff(g.optionOn(kOptionNewSounds)), false);
+    }
+    if (pressed(7)) {
+        if (g.state == kStatePlaying)
+            g.sound.pauseMusic();
+        toggle(g, kOptionBackgroundSounds);
+        if (g.state == kStatePlaying && g.optionOn(kOptionBackgroundSounds))
+            g.sound.startBackground();
+        ShowStatusMessage(g, "BACKGROUND SOUND EFFECTS:" + onOff(g.optionOn(kOptionBackgroundSounds)), false);
+    }
+    if (pressed(8)) {
+        if (shift) {
+            toggle(g, kOptionBlur);
+            ShowStatusMessage(g, "BLUR ORIGINAL 2D DISPLAY MODE (FBO ONLY):" + onOff(g.optionOn(kOptionBlur)),
+                              false);
+        } else {
+            toggle(g, kOptionBackgroundImage);
+            ShowStatusMessage(g, "BACKGROUND IMAGE:" + onOff(g.optionOn(kOptionBackgroundImage)), false);
+        }
+    }
+}
+
+// Cells next to the player in the order above, below, left, right.
+constexpr int kNeighbours[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+
+bool inRange(int32_t code, int32_t first) { return code >= first && code <= first + 3; }
+
+} // namespace
+
+std::string MakePositionBar(int32_t value) {
+    std::string bar(13, '-');
+    const int32_t at = value / 2;
+    if (at >= 0 && at < 13)
+        bar[at] = static_cast<char>(0xA9);
+    return bar;
+}
+
+void ShowStatusMessage(GameState& g, const std::string& text, bool shortTime) {
+    g.statusMessage = text;
+    g.statusTime = shortTime ? 135 : 150;
+}
+
+void SetDisplayMode(GameState& g, int32_t mode) {
+    g.config.displayMode = mode;
+    if (mode == 0)
+        option(g, kOptionNewRenderer) = 0;
+    else if (mode == 1 || mode == 2)
+        option(g, kOptionNewRenderer) = 1;
+    g.fontSlot = g.optionOn(kOptionNewRenderer) ? 9 : 0;
+}
+
+void UpdateCameraAndListener(GameState& g) {
+    ViewState& v = g.view;
+    const double step = g.state == kStateEditor ? 0.1 : 1.0 / std::max(g.gra.ticksPerScan, 1);
+    if (g.state != kStateEditor) {
+        const double px = g.player.x, py = g.player.y;
+        if (px < v.tx - v.columns / 4.0 || px > v.tx + v.columns / 4.0)
+            v.tx = px;
+        if (py < v.ty - v.rows / 4.0 || py > v.ty + v.rows / 4.0)
+            v.ty = py;
+    }
+    approach(v.cx, v.tx, step);
+    approach(v.cy, v.ty, step);
+    const double C = v.columns, R = v.rows;
+    const double Wv = g.gra.visibleWidth2 + 2;
+    const double Hv = g.gra.visibleHeight2 + 2;
+    if (Wv <= C)
+        v.ox = C / 2;
+    else
+        v.ox = std::min(std::max(C / 2 + (Wv - 2) / 2 - v.cx + 1, C - Wv / 2), Wv / 2);
+    if (Hv <= R)
+        v.oy = R / 2;
+    else
+        v.oy = std::min(std::max(R / 2 + v.cy - (Hv - 2) / 2 - 1, R - Hv / 2 - 0.5), Hv / 2);
+    g.sound.setListener(v.cx, -v.cy, 5);
+}
+
+void UpdatePlayTick(GameState& g) {
+    if (g.exitFlash > 0)
+        g.exitFlash = std::max(g.exitFlash - 0.17, 0.0);
+    if (g.caveClockRunning) {
+        // Exact: a tick is 1000/60 ms, so the units are ms x 60.
+        g.caveClockUnits += 1000;
+        const int64_t second = static_cast<int64_t>(std::max(g.gra.msPerCaveSecond, 1)) * kTicksPerSecond;
+        if (g.caveClockUnits >= second) {
+            g.caveClockUnits -= second;
+            TickCaveSecond(g);
+        }
+        g.gra.caveSecondAccumulator = static_cast<double>(g.caveClockUnits) / kTicksPerSecond;
+    }
+    const int width = g.gra.innerWidth + 2;
+    const int height = g.gra.innerHeight + 2;
+    const bool smooth = g.optionOn(kOptionSmoothMovement);
+    const double s = 1.0 / std::max(g.gra.ticksPerScan, 1);
+    for (int x = 1; x <= width; ++x)
+        for (int y = 1; y <= height; ++y) {
+            CellRecord& cell = g.grid.at(x, y);
+            if (!smooth) {
+                cell.drawX = x;
+                cell.drawY = y;
+                cell.animPhase = cell.frame;
+                cell.absorbed = kNoAbsorbed;
+                continue;
+            }
+            approach(cell.drawX, x, s);
+            approach(cell.drawY, y, s);
+            approach(cell.animPhase, cell.frame, s);
+            if (cell.absorbed != kNoAbsorbed) {
+                approach(cell.absorbStartX, cell.absorbTargetX, s);
+                approach(cell.absorbStartY, cell.absorbTargetY, s);
+                if (cell.absorbStartX == cell.absorbTargetX && cell.absorbStartY == cell.absorbTargetY)
+                    cell.absorbed = kNoAbsorbed;
+            }
+        }
+    if (g.state == kStatePlaying && ActionPressed(g, kActionPause)) {
+        g.paused = g.paused ? 0 : 1;
+        g.caveClockRunning = !g.paused && !hatching(g) ? 1 : 0;
+        g.host.refreshCaption();
+    }
+    const int zoom = g.view.zoom;
+    bool zoomed = false;
+    if (ActionHeld(g, kActionZoomIn)) {
+        g.view.zoom = zoom - 1;
+        zoomed = true;
+    }
+    if (ActionHeld(g, kActionZoomOut)) {
+        g.view.zoom = g.view.zoom + 1;
+        zoomed = true;
+    }
+    if (ActionHeld(g, kActionZoomDefault)) {
+        g.view.zoom = 22;
+        zoomed = true;
+    }
+    if (zoomed && g.view.clientWidth >= 1 && g.view.clientHeight >= 1) {
+        ComputeViewSize(g, true);
+        ComputeViewCells(g);
+    }
+    if (g.state != kStateEditor)
+        PlayQueuedSounds(g);
+    if (g.player.inputEnabled)
+        g.player.moveInput = g.player.heldInput;
+    if (g.state == kStatePlaying && !g.paused) {
+        if (!g.optionOn(kOptionControlMode)) {
+            ChooseDirection(g);
+        } else {
+            if (g.rapidMoveDelay > 0)
+                --g.rapidMoveDelay;
+            const int32_t T = std::max(g.gra.ticksPerScan, 1);
+            if (g.rapidMoveDelay < 1 && g.tickCount % T <= (3 * T) / 4) {
+                ChooseDirection(g);
+                MovePlayer(g);
+            }
+        }
+    }
+}
+
+void MapScanStep(GameState& g) {
+    PlayerState& p = g.player;
+    if (p.moveInput[1] && !p.dead) {
+        ExplodeAtPlayer(g, 0);
+        p.deathDelay = 0;
+    }
+    p.anyMove =
+        (p.heldInput[57] || p.heldInput[77] || p.heldInput[75] || p.heldInput[72] || p.heldInput[80]) ? 1 : 0;
+    if (g.state == kStatePlaying) {
+        p.previousInput = p.moveInput;
+        const int32_t above = g.grid.code(p.x, p.y - 1);
+        if ((above == kFallingBoulder || above == kFallingDiamond) && !p.dead && !hatching(g))
+            ExplodeAtPlayer(g, 41);
+        if (g.currentParams && g.currentParams->oldFormat) {
+            // Every explosion at the player is guarded, so a player between two
+            // creatures dies once, and never while hatching.
+            for (int32_t first : {kButterfly, kFirefly})
+                for (const auto& d : kNeighbours)
+                    if (inRange(g.grid.code(p.x + d[0], p.y + d[1]), first) && !p.dead && !hatching(g))
+                        ExplodeAtPlayer(g, first == kButterfly ? 46 : 41);
+            ScanCaveBottomUp(g);
+        } else {
+            ScanCaveTopDown(g);
+        }
+    }
+    if (g.gra.timeLeft <= 0 && !p.dead && !hatching(g))
+        ExplodeAtPlayer(g, 41);
+    if (g.gra.diamondsNeeded == 0 && !p.exitOpen)
+        OpenExit(g);
+    if (p.bonusLifeFlash > 0)
+        --p.bonusLifeFlash;
+    if (!hatching(g) && !p.inputEnabled) {
+        p.inputEnabled = 1;
+        if (g.keys)
+            g.keys->clearSnapshots();
+    }
+    if (p.hatchingCounter > 0 && --p.hatchingCounter == 3)
+        g.sound.playSample(kSampleFlash, p.x, p.y);
+    if (!hatching(g) && g.infoTime > 15)
+        g.infoTime = 15;
+    CheckBonusLife(g);
+    if (p.deathDelay > 0)
+        --p.deathDelay;
+    if (!g.paused)
+        g.caveClockRunning = 1;
+    const bool lifeOver =
+        p.dead && (p.moveInput[1] || p.moveInput[57] || g.gra.demo || g.editorOn) && p.deathDelay == 0;
+    if (lifeOver || p.timeBonusDone || p.givenUp) {
+        if (g.gra.demo || p.givenUp || !g.gra.intermission || p.timeBonusDone)
+            g.host.recordCaveResult(g.gra.currentCave, g.gra.level, false);
+        else
+            NextCave(g);
+        StartCaveCover(g);
+    }
+    g.blink = g.blink == 0 ? 1 : 0;
+}
+
+void GameTick(GameState& g) {
+    if (g.keys)
+        g.keys->poll();
+    ++g.tickCount;
+    if (g.tickCount % 3 == 0)
+        g.animationPhase = g.animationPhase >= 7 ? 0 : g.animationPhase + 1;
+    UpdateCameraAndListener(g);
+    const int32_t T = std::max(g.gra.ticksPerScan, 1);
+    switch (g.state) {
+    case kStateTitle:
+        TitleMenuInput(g);
+        break;
+    case kStateUncover:
+        UncoverCaveStep(g);
+        break;
+    case kStatePreStart:
+        PreStartStep(g);
+        break;
+    case kStatePlaying:
+        if (g.gra.demo)
+            DemoWalk(g);
+        else
+            ReadPlayerInput(g);
+        if (g.tickCount % T == T - 1) {
+            IdleAnimations(g);
+            if (!g.paused)
+                MapScanStep(g);
+        }
+        UpdatePlayTick(g);
+        if (g.optionOn(kOptionParticles))
+            UpdateParticles(g);
+        if (ActionPressed(g, kActionTitle))
+            g.player.givenUp = 1;
+        break;
+    case kStateTimeBonus:
+        StopAllSoundEvents(g);
+        UpdatePlayTick(g);
+        TimeBonusStep(g);
+        break;
+    case kStateCover:
+        StopAllSoundEvents(g);
+        CoverCaveStep(g);
+        break;
+    case kStateEndOfGame:
+        EndGame(g);
+        break;
+    case kStateEditor:
+        UpdatePlayTick(g);
+        break;
+    default:
+        break;
+    }
+    functionKeys(g);
+    if (g.statusTime > 0)
+        --g.statusTime;
+    if (g.infoTime > 0 && (g.state == kStatePlaying || g.story.text.empty()))
+        --g.infoTime;
+    g.sound.update();
+}
+
+void AutoPause(GameState& g) {
+    if (g.state != kStatePlaying || g.paused)
+        return;
+    g.paused = 1;
+    g.caveClockRunning = 0;
+    g.autoPaused = 1;
+    g.host.refreshCaption();
+}
+
+void AutoResume(GameState& g) {
+    if (!g.config.resume || g.state != kStatePlaying || !g.paused || !g.autoPaused)
+        return;
+    g.autoPaused = 0;
+    g.paused = 0;
+    g.caveClockRunning = hatching(g) ? 0 : 1;
+    g.host.refreshCaption();
+}
+
+std::string PauseCaption(const GameState& g) {
+    return g.paused ? std::string("[PAUSE] ") + " " + kCaption : std::string(kCaption);
+}
+
+void OnKeyDown(GameState& g) {
+    if (g.state == kStatePlaying && g.gra.demo)
+        g.player.givenUp = 1;
+    if (g.state == kStateTitle)
+        g.titleIdle = 0;
+}
+
+} // namespace qx7k

@@ -1,0 +1,393 @@
+#include "game/core/title_menus.h"
+
+#include "game/core/actions.h"
+#include "game/core/cave_set_list.h"
+#include "game/core/cave_start.h"
+#include "game/core/game_tick.h"
+#include "game/core/text_routines.h"
+#include "platform/keys/key_state.h"
+
+#include <algorithm>
+
+namespace qx7k {
+namespace {
+
+constexpr int kKeyEscape = 1;
+constexpr int kSampleMenuClick = 5;
+
+// The DirectInput keys of 0..9 and A..Z, in that order.
+constexpr std::pair<char, int> kSearchKeys[] = {
+    {'0', 11}, {'1', 2},  {'2', 3},  {'3', 4},  {'4', 5},  {'5', 6},  {'6', 7},  {'7', 8},  {'8', 9},
+    {'9', 10}, {'A', 30}, {'B', 48}, {'C', 46}, {'D', 32}, {'E', 18}, {'F', 33}, {'G', 34}, {'H', 35},
+    {'I', 23}, {'J', 36}, {'K', 37}, {'L', 38}, {'M', 50}, {'N', 49}, {'O', 24}, {'P', 25}, {'Q', 16},
+    {'R', 19}, {'S', 31}, {'T', 20}, {'U', 22}, {'V', 47}, {'W', 17}, {'X', 45}, {'Y', 21}, {'Z', 44},
+};
+
+bool keyPressed(const GameState& g, int code) { return g.keys && g.keys->pressed(code); }
+bool keyDown(const GameState& g, int code) { return g.keys && g.keys->down(code); }
+
+bool anyKeyHeld(const GameState& g) {
+    for (int code = 2; code <= 211; ++code)
+        if (keyDown(g, code))
+            return true;
+    return false;
+}
+
+// A game or the demo starts only on a set that has caves.
+void startGame(GameState& g, bool demo) {
+    if (g.caveCount < 1)
+        return;
+    StartGame(g, demo);
+}
+
+void refreshThumbnail(GameState& g) {
+    if (g.menu.statisticsOpen)
+        g.host.makeThumbnailTexture();
+}
+
+int32_t wrapCave(int32_t cave, int32_t count) {
+    if (cave > count)
+        return 1;
+    if (cave < 1)
+        return count;
+    return cave;
+}
+
+// The next or previous cave-set entry, wrapping at both ends, and its loading.
+void moveSelection(GameState& g, int32_t delta) {
+    const auto count = static_cast<int32_t>(g.caveSets.size());
+    if (count == 0)
+        return;
+    int32_t next = g.selectedSet + delta;
+    if (next >= count)
+        next = 0;
+    if (next < 0)
+        next = count - 1;
+    g.selectedSet = next;
+    ReloadCaveSet(g);
+}
+
+void caveAndLevelChoice(GameState& g) {
+    Tgra& t = g.gra;
+    const int32_t count = g.caveCount;
+    bool changed = true;
+    if (ActionHeld(g, kActionNextCave))
+        t.currentCave = wrapCave(t.currentCave + 1, count);
+    else if (ActionHeld(g, kActionPreviousCave))
+        t.currentCave = wrapCave(t.currentCave - 1, count);
+    else if (ActionHeld(g, kActionNextCaveFast))
+        t.currentCave = wrapCave(t.currentCave + 10, count);
+    else if (ActionHeld(g, kActionPreviousCaveFast))
+        t.currentCave = wrapCave(t.currentCave - 10, count);
+    else if (ActionHeld(g, kActionNextLevel))
+        t.level = t.level + 1 >= t.levelCount ? 0 : t.level + 1;
+    else if (ActionHeld(g, kActionPreviousLevel))
+        t.level = t.level - 1 < 0 ? t.levelCount - 1 : t.level - 1;
+    else
+        changed = false;
+    if (changed)
+        refreshThumbnail(g);
+    if (ActionHeld(g, kActionNextSet))
+        moveSelection(g, 1);
+    else if (ActionHeld(g, kActionPreviousSet))
+        moveSelection(g, -1);
+}
+
+void mainMenu(GameState& g) {
+    TitleMenuState& m = g.menu;
+    if (ActionPressed(g, kActionGameStart) || ActionPressed(g, kActionPick)) {
+        startGame(g, false);
+        return;
+    }
+    if (m.fire)
+        caveAndLevelChoice(g);
+    if (!m.statisticsOpen) {
+        ++g.titleIdle;
+        if (keyPressed(g, kKeyEscape)) {
+            g.sound.pauseMusic();
+            g.host.requestClose();
+        }
+        if (ActionPressed(g, kActionOptionsScreen))
+            m.optionsOpen = 1;
+        if (ActionPressed(g, kActionStatisticsScreen)) {
+            m.statisticsOpen = 1;
+            g.host.makeThumbnailTexture();
+        }
+        if (ActionPressed(g, kActionEditor)) {
+            if (g.config.fullScreen)
+                g.editorRefusedTime = 100;
+            else
+                g.host.openEditor();
+        }
+    }
+    if (ActionPressed(g, kActionSetSelectScreen)) {
+        m.statisticsWasOpen = m.statisticsOpen;
+        m.statisticsOpen = 0;
+        m.setSelectOpen = 1;
+    }
+    if (g.titleIdle >= 2000 || ActionPressed(g, kActionDemo)) {
+        startGame(g, true);
+        return;
+    }
+    if (m.statisticsOpen) {
+        g.titleIdle = 0;
+        if (keyPressed(g, kKeyEscape))
+            m.statisticsOpen = 0;
+    }
+}
+
+void setSelection(GameState& g) {
+    TitleMenuState& m = g.menu;
+    if (ActionPressed(g, kActionGameStart) || ActionPressed(g, kActionPick) || keyPressed(g, kKeyEscape)) {
+        m.setSelectOpen = 0;
+        if (m.statisticsWasOpen) {
+            m.statisticsOpen = 1;
+            g.host.makeThumbnailTexture();
+        }
+        return;
+    }
+    const auto count = static_cast<int32_t>(g.caveSets.size());
+    if (m.fire && count > 0) {
+        if (ActionHeld(g, kActionNextSet) || ActionHeld(g, kActionNextCave)) {
+            moveSelection(g, 1);
+        } else if (ActionHeld(g, kActionPreviousSet) || ActionHeld(g, kActionPreviousCave)) {
+            moveSelection(g, -1);
+        } else if (ActionHeld(g, kActionNextCaveFast)) {
+            g.selectedSet = g.selectedSet + 10 >= count ? 0 : g.selectedSet + 10;
+            ReloadCaveSet(g);
+        } else if (ActionHeld(g, kActionPreviousCaveFast)) {
+            g.selectedSet = g.selectedSet - 10 < 0 ? count - 1 : g.selectedSet - 10;
+            ReloadCaveSet(g);
+        }
+    }
+    if (ActionHeld(g, kActionFastSearch)) {
+        char wanted = 0;
+        for (const auto& [character, code] : kSearchKeys)
+            if (keyDown(g, code)) {
+                wanted = character;
+                break;
+            }
+        if (!wanted) {
+            ResetMenuState(g);
+        } else if (m.fire && count > 0) {
+            for (int32_t i = 1; i <= count; ++i) {
+                const int32_t at = (g.selectedSet + i) % count;
+                const std::string& name = g.caveSets[at].name;
+                const char first = name.empty() ? 0 : name[0];
+                if (!name.empty() && (first >= 'a' && first <= 'z' ? first - 'a' + 'A' : first) == wanted) {
+                    g.selectedSet = at;
+                    break;
+                }
+            }
+            ReloadCaveSet(g);
+        }
+    }
+}
+
+void stepVolume(int32_t& volume, int delta) { volume = std::clamp(volume + delta, 0, kMaxVolume); }
+
+void optionsMenu(GameState& g) {
+    TitleMenuState& m = g.menu;
+    g.titleIdle = 0;
+    if (keyPressed(g, kKeyEscape)) {
+        m.optionsOpen = 0;
+        return;
+    }
+    m.smoothedRow = RunningMean(10, m.optionsRow, m.smoothedRow);
+    if (!m.fire)
+        return;
+    if (ActionHeld(g, kActionMenuDown))
+        m.optionsRow = m.optionsRow >= 14 ? 0 : m.optionsRow + 1;
+    if (ActionHeld(g, kActionMenuUp))
+        m.optionsRow = m.optionsRow <= 0 ? 14 : m.optionsRow - 1;
+    const bool right = ActionHeld(g, kActionMenuRight);
+    const bool left = ActionHeld(g, kActionMenuLeft);
+    const bool toggleHeld = ActionHeld(g, kActionMenuToggle);
+    const bool up = right || toggleHeld;
+    const bool any = up || left;
+    auto toggle = [&](int option) {
+        if (any)
+            g.config.options[option] = g.config.options[option] ? 0 : 1;
+    };
+    switch (m.optionsRow) {
+    case 0:
+        if (up)
+            SetDisplayMode(g, g.config.displayMode >= 2 ? 0 : g.config.displayMode + 1);
+        else if (left)
+            SetDisplayMode(g, g.config.displayMode <= 0 ? 2 : g.config.displayMode - 1);
+        break;
+    case 1:
+        toggle(kOptionSmoothMovement);
+        break;
+    case 2:
+        toggle(kOptionParticles);
+        break;
+    case 3:
+        toggle(kOptionLighting);
+        break;
+    case 4:
+        toggle(kOptionBackgroundImage);
+        break;
+    case 5:
+        toggle(kOptionBlur);
+        break;
+    case 6:
+        toggle(kOptionShowCaveNames);
+        break;
+    case 7:
+        if (any) {
+            stepVolume(g.config.effectsVolume, up ? 2 : -2);
+            g.sound.setEffectsVolume(g.config.effectsVolume * 10);
+            g.sound.playSample(kSampleMenuClick, 0, 0);
+        }
+        break;
+    case 8:
+        if (any) {
+            stepVolume(g.config.musicVolume, up ? 2 : -2);
+            g.sound.setStreamVolume(g.config.musicVolume * 10);
+        }
+        break;
+    case 9:
+        if (any)
+            stepVolume(g.config.backgroundVolume, up ? 2 : -2);
+        break;
+    case 10:
+        toggle(kOptionNewSounds);
+        break;
+    case 11:
+        toggle(kOptionBackgroundSounds);
+        break;
+    case 12:
+        toggle(kOptionSetsSucceed);
+        break;
+    case 13:
+        toggle(kOptionNoTimeLimit);
+        break;
+    case 14:
+        toggle(kOptionControlMode);
+        break;
+    default:
+        break;
+    }
+}
+
+// Cells the demo player may walk into: space, diamond or dirt.
+bool open(const GameState& g, int x, int y) {
+    const int32_t c = g.grid.code(x, y);
+    return c == kSpace || c == kDiamond || c == kDirt;
+}
+
+} // namespace
+
+void ResetMenuState(GameState& g) {
+    g.menu.repeatCounter = 0;
+    g.menu.repeating = 0;
+    g.menu.fire = 0;
+}
+
+void TitleMenuInput(GameState& g) {
+    CreditsScroller& c = g.credits;
+    if (c.ticksPerCharacter > 0 && g.tickCount % c.ticksPerCharacter == 0)
+        ++c.position;
+    if (c.position > static_cast<int32_t>(c.text.size()) + 25)
+        c.position = 1;
+    c.window =
+        c.position < static_cast<int32_t>(c.text.size()) ? c.text.substr(c.position, 23) : std::string();
+    if (g.editorRefusedTime > 0)
+        --g.editorRefusedTime;
+    TitleMenuState& m = g.menu;
+    if (!anyKeyHeld(g)) {
+        ResetMenuState(g);
+    } else {
+        m.fire = 0;
+        if (m.repeatCounter > 0) {
+            --m.repeatCounter;
+        } else if (!m.repeating) {
+            m.repeating = 1;
+            m.repeatCounter = 22;
+            m.fire = 1;
+        } else {
+            m.repeatCounter = 3;
+            m.fire = 1;
+        }
+    }
+    if (m.setSelectOpen)
+        setSelection(g);
+    else if (m.optionsOpen)
+        optionsMenu(g);
+    else
+        mainMenu(g);
+}
+
+void DemoWalk(GameState& g) {
+    PlayerState& p = g.player;
+    TitleMenuState& m = g.menu;
+    const int32_t T = std::max(g.gra.ticksPerScan, 1);
+    if (g.tickCount % T != 0 || p.dead)
+        return;
+    --m.walkSteps;
+    const bool moved = p.x != m.lastX || p.y != m.lastY;
+    if (!moved) {
+        if (++m.stuck > 99)
+            p.givenUp = 1;
+        if (m.walkDirection != 0)
+            m.walkSteps -= 2;
+    } else {
+        m.stuck = 0;
+    }
+    if (m.walkSteps < 1) {
+        if (g.random.next(4) == 0) {
+            m.walkMode = 1 + g.random.next(2);
+            m.walkDirection = 1 + g.random.next(4);
+            m.walkSteps = 4 + g.random.next(20);
+        } else {
+            m.walkMode = 0;
+            m.walkDirection = g.random.next(5);
+            m.walkSteps = 1 + g.random.next(15);
+        }
+    }
+    const int x = p.x, y = p.y;
+    auto o = [&](int dx, int dy) { return open(g, x + dx, y + dy); };
+    enum { Right = 1, Left = 2, Up = 3, Down = 4 };
+    int& d = m.walkDirection;
+    if (m.walkMode == 1) {
+        if (d == Right)
+            d = o(0, 1) ? Down : !o(1, 0) ? Up : Right;
+        else if (d == Left)
+            d = o(0, -1) ? Up : !o(-1, 0) ? Down : Left;
+        else if (d == Up)
+            d = o(1, 0) ? Right : !o(0, -1) ? Left : Up;
+        else if (d == Down)
+            d = o(-1, 0) ? Left : !o(0, 1) ? Right : Down;
+        const bool free = (d == Right && o(0, 1) && o(1, 0) && o(1, 1)) ||
+                          (d == Left && o(0, -1) && o(-1, 0) && o(-1, -1)) ||
+                          (d == Up && o(0, -1) && o(1, 0) && o(1, -1)) ||
+                          (d == Down && o(0, 1) && o(-1, 0) && o(-1, 1));
+        if (free)
+            m.walkMode = 0;
+    } else if (m.walkMode == 2) {
+        if (d == Right)
+            d = o(0, -1) ? Up : !o(1, 0) ? Down : Right;
+        else if (d == Left)
+            d = o(0, 1) ? Down : !o(-1, 0) ? Up : Left;
+        else if (d == Up)
+            d = o(-1, 0) ? Left : !o(0, -1) ? Right : Up;
+        else if (d == Down)
+            d = o(1, 0) ? Right : !o(0, 1) ? Left : Down;
+        const bool free = (d == Right && o(0, -1) && o(1, 0) && o(1, -1)) ||
+                          (d == Left && o(0, 1) && o(-1, 0) && o(-1, 1)) ||
+                          (d == Up && o(0, -1) && o(-1, 0) && o(-1, -1)) ||
+                          (d == Down && o(0, 1) && o(1, 0) && o(1, 1));
+        if (free)
+            m.walkMode = 0;
+    }
+    for (int slot : {57, 77, 75, 72, 80})
+        p.heldInput[slot] = 0;
+    constexpr int kSlots[] = {0, 77, 75, 72, 80};
+    if (d >= 1 && d <= 4)
+        p.heldInput[kSlots[d]] = 1;
+    m.lastX = p.x;
+    m.lastY = p.y;
+}
+
+} // namespace qx7k

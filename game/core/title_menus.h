@@ -1,0 +1,15 @@
+// The title state's menus: choosing cave, level and cave set, the options menu,
+// the statistics and cave-set screens, starting a game or the demo; and the
+// demo's own walk.
+#pragma once
+
+#include "game/core/game_state.h"
+
+namespace qx7k {
+
+void TitleMenuInput(GameState& g);
+void ResetMenuState(GameState& g);
+// The demo's input: a random walk that now and then follows a wall.
+void DemoWalk(GameState& g);
+
+} // namespace qx7k

@@ -1,0 +1,190 @@
+#include "core_test_support.h"
+#include "game/config/config_defaults.h"
+#include "game/core/cave_set_list.h"
+#include "game/core/cave_start.h"
+#include "game/core/game_tick.h"
+#include "game/core/title_menus.h"
+#include "game/core/view.h"
+
+namespace qx7k::test {
+namespace {
+
+const std::string kSet =
+    "[BDCFF]\n[game]\nName=Tick\nLevels=1\nLives=2 9\n"
+    "[cave]\nName=One\nCaveScheduling=ms\nSize=40 22 0 0 39 21\nFrameTime=200\n"
+    "CaveTime=100\nDiamondsRequired=5\nHatchingDelay=1\n[/cave]\n"
+    "[cave]\nName=Two\nCaveScheduling=ms\nSize=40 22 0 0 39 21\nFrameTime=16\nPALTiming=1\n"
+    "CaveTime=100\nHatchingDelay=1\n[/cave]\n[/game]\n";
+
+class GameTickTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        SetDefaultKeys(game().config.keyBindings);
+        writeLevel("tick.bd", kSet);
+        ASSERT_TRUE(FindCaveSets(game(), false));
+        ASSERT_TRUE(LoadCaveSet(game(), false));
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i)
+            GameTick(game());
+    }
+    // Holds a key for one tick.
+    void tap(int code) {
+        keys_.press(code);
+        GameTick(game());
+        keys_.release(code);
+    }
+};
+
+TEST_F(GameTickTest, ScansRunOnTheLastTickOfEachInterval) {
+    StartGame(game(), false);
+    game().state = kStatePlaying;
+    game().tickCount = 0;
+    ASSERT_EQ(game().gra.ticksPerScan, 12);
+    std::vector<int> scanTicks;
+    for (int i = 0; i < 40; ++i) {
+        const int32_t before = game().blink;
+        GameTick(game());
+        if (game().blink != before)
+            scanTicks.push_back(game().tickCount);
+    }
+    EXPECT_EQ(scanTicks, (std::vector<int>{11, 23, 35}));
+}
+
+TEST_F(GameTickTest, CaveSecondsLastExactlySixtyTicks) {
+    for (int32_t cave : {1, 2}) {
+        game().gra.currentCave = cave;
+        StartGame(game(), false);
+        game().state = kStatePlaying;
+        game().player.hatchingCounter = 0;
+        game().caveClockRunning = 1;
+        int tick = 0;
+        std::vector<int> changes;
+        while (changes.size() < 3 && tick < 1000) {
+            const double before = game().gra.caveSecondAccumulator;
+            UpdatePlayTick(game());
+            ++tick;
+            if (game().gra.caveSecondAccumulator < before)
+                changes.push_back(tick);
+        }
+        const int second = cave == 1 ? 60 : 72;
+        EXPECT_EQ(changes, (std::vector<int>{second, 2 * second, 3 * second})) << "cave " << cave;
+    }
+}
+
+TEST_F(GameTickTest, PauseKeyStopsTheScansAndTheClock) {
+    StartGame(game(), false);
+    game().state = kStatePlaying;
+    game().player.hatchingCounter = 0;
+    tap(25);
+    EXPECT_EQ(game().paused, 1);
+    EXPECT_EQ(game().caveClockRunning, 0);
+    const int32_t blink = game().blink;
+    ticks(30);
+    EXPECT_EQ(game().blink, blink) << "no scan while paused";
+    tap(25);
+    EXPECT_EQ(game().paused, 0);
+    EXPECT_EQ(PauseCaption(game()), "Kavrix! 3D");
+}
+
+TEST_F(GameTickTest, DeactivationPausesAndOnlyTheResumeOptionLiftsIt) {
+    StartGame(game(), false);
+    game().state = kStatePlaying;
+    game().config.resume = 0;
+    AutoPause(game());
+    EXPECT_EQ(game().paused, 1);
+    EXPECT_EQ(PauseCaption(game()), "[PAUSE]  Kavrix! 3D");
+    AutoResume(game());
+    EXPECT_EQ(game().paused, 1);
+    game().config.resume = 1;
+    AutoResume(game());
+    EXPECT_EQ(game().paused, 0);
+
+    tap(25); // a pause of the player's own
+    AutoPause(game());
+    AutoResume(game());
+    EXPECT_EQ(game().paused, 1) << "reactivation never lifts a pause made with the key";
+
+    game().state = kStateTitle;
+    game().paused = 0;
+    AutoPause(game());
+    EXPECT_EQ(game().paused, 0);
+}
+
+TEST_F(GameTickTest, ViewSizeAndZoom) {
+    StartGame(game(), false);
+    ViewState& v = game().view;
+    EXPECT_EQ(v.zoom, 22);
+    EXPECT_EQ(v.columns, 22);
+    EXPECT_EQ(v.rows, 16) << "16.5 rounds to even";
+    game().state = kStatePlaying;
+    keys_.press(78); // zoom in
+    ticks(30);
+    keys_.release(78);
+    EXPECT_EQ(v.zoom, 10);
+    keys_.press(74); // zoom out
+    ticks(60);
+    keys_.release(74);
+    EXPECT_EQ(v.zoom, 40) << "the whole visible width";
+    RestartCave(game(), true);
+    EXPECT_EQ(v.zoom, 40) << "a restart keeps the zoom last reached";
+    v.clientWidth = 0;
+    game().state = kStatePlaying;
+    keys_.press(55);
+    GameTick(game());
+    EXPECT_EQ(v.zoom, 22) << "no division by a zero-size window";
+}
+
+TEST_F(GameTickTest, CameraCentresANarrowCave) {
+    StartGame(game(), false);
+    game().gra.visibleWidth2 = 8;
+    UpdateCameraAndListener(game());
+    EXPECT_EQ(game().view.ox, game().view.columns / 2.0);
+}
+
+TEST_F(GameTickTest, FunctionKeys) {
+    GameState& g = game();
+    g.config.displayMode = 2;
+    tap(60); // F2
+    EXPECT_EQ(g.config.displayMode, 0);
+    EXPECT_EQ(g.statusMessage, "DISPLAY MODE: ORIGINAL");
+    EXPECT_EQ(g.config.options[kOptionNewRenderer], 0);
+    EXPECT_EQ(g.fontSlot, 0);
+    EXPECT_EQ(g.statusTime, 149);
+
+    g.config.effectsVolume = 24;
+    tap(63); // F5
+    EXPECT_EQ(g.config.effectsVolume, 25);
+    EXPECT_EQ(g.statusMessage, "SOUND VOLUME:" + std::string(12, '-') + "\xA9");
+    EXPECT_EQ(sound_.calls.back(), "effects volume 250");
+    g.config.effectsVolume = 0;
+    tap(62); // F4
+    EXPECT_EQ(g.config.effectsVolume, 0);
+    EXPECT_EQ(g.statusTime, 134);
+
+    g.config.options.fill(0);
+    keys_.press(42);
+    tap(59); // shift F1
+    EXPECT_EQ(g.config.displayMode, 2);
+    for (int o : {kOptionSmoothMovement, kOptionParticles, kOptionLighting, kOptionNewSounds,
+                  kOptionBackgroundSounds, kOptionBackgroundImage})
+        EXPECT_EQ(g.config.options[o], 1) << o;
+    EXPECT_EQ(g.statusMessage, "NEW DISPLAY SETTINGS: ON");
+    tap(59);
+    EXPECT_EQ(g.config.displayMode, 0);
+    EXPECT_EQ(g.statusMessage, "NEW DISPLAY SETTINGS: OFF");
+    keys_.release(42);
+    tap(59);
+    EXPECT_EQ(g.statusMessage, "SMOOTH MOVEMENT: ON");
+    tap(66);
+    EXPECT_EQ(g.statusMessage, "BACKGROUND IMAGE:ON");
+}
+
+TEST_F(GameTickTest, PositionBar) {
+    EXPECT_EQ(MakePositionBar(0), "\xA9" + std::string(12, '-'));
+    EXPECT_EQ(MakePositionBar(13), "------\xA9------");
+}
+
+} // namespace
+} // namespace qx7k::test

@@ -1,0 +1,33 @@
+// Texts and helpers shared by the tests of the older cave format.
+#pragma once
+
+#include "cave_params.h"
+
+#include <utility>
+#include <vector>
+
+namespace gallmond::test {
+
+// Six colours of three values each.
+inline constexpr const char* kOldColours = "10,20,30,1,2,3,4,5,6,7,8,9,11,12,13,14,15,16,\n";
+
+// Three optional values (cave delay 7, bonus life 650, amoeba threshold 150),
+// the random-fill array +++o* and the lists of random seeds 1-5, diamonds
+// required 6-10 and cave times 11-15.
+inline constexpr const char* kOldTail = "7,650,150,\n"
+                                        "+++o*\n"
+                                        "1,2,3,4,5,\n"
+                                        "6,7,8,9,10,\n"
+                                        "11,12,13,14,15,\n";
+
+using FillEntries = std::vector<std::pair<int, int>>;
+
+// The random-fill list as (element, probability) pairs in list order.
+inline FillEntries fillList(const CaveParamsExt& p) {
+    FillEntries list;
+    for (uint32_t i = 0; i < p.GetRandomFillElements(); ++i)
+        list.emplace_back(p.AtRandomFillElement(i)->element, p.AtRandomFillElement(i)->probability);
+    return list;
+}
+
+} // namespace gallmond::test

@@ -2,6 +2,7 @@
 #include "cave_objects.h"
 #include "colors.h"
 #include "keywords.h"
+#include "old_format_fixtures.h"
 #include "test_support.h"
 
 #include <functional>
@@ -69,6 +70,23 @@ TEST_F(CaveChecksumTest, OlderFormatCavesSumTheirBlockText) {
         for (uint32_t version : {0u, 1u, 2u})
             EXPECT_EQ(cave.GetCRC(version), c.sum) << c.text << " version " << version;
     }
+}
+
+TEST_F(CaveChecksumTest, OlderFormatFilesAreSummedAsRead) {
+    const auto crcOf = [&](const std::string& block) {
+        writeFile(dir() / "old.map",
+                  "(A cave)\n}\n4,2,12,5,100,4,8,150,b,\n" + std::string(kOldColours) + block);
+        CSD_Reset();
+        EXPECT_EQ(CSD_Import("old.map", 1), 0);
+        EXPECT_EQ(CSD_GetCaves(), 1u);
+        return CSD_GetCaveCRC(0, 1);
+    };
+    const uint32_t crc = crcOf("{\n#.o*\n,Z&W\n");
+    EXPECT_NE(crc, 0u);
+    EXPECT_EQ(CSD_GetCaveCRC(0, 0), crc);
+    EXPECT_EQ(CSD_GetCaveCRC(0, 2), crc);
+    EXPECT_EQ(crcOf("{\r\n#.o*\r\n,Z&W\r\n"), crc);
+    EXPECT_NE(crcOf("{\n#.o*\n,Z&.\n"), crc);
 }
 
 TEST_F(CaveChecksumTest, MapAndObjectBytes) {

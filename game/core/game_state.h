@@ -9,6 +9,7 @@
 #include "game/core/game_record.h"
 #include "game/core/host.h"
 #include "game/core/library_api.h"
+#include "game/core/profiles.h"
 
 #include <array>
 #include <cstdint>
@@ -182,6 +183,7 @@ public:
 
     PlayerState player;
     CaveResultValues caveResult;
+    ProfileStats profiles; // the profile list and the current profile's statistics
     int32_t diamondsAtStart = 0;
 
     // Reseeds the game's generator from the clock.

@@ -59,8 +59,8 @@ struct CreditsScroller {
 // The values that a cave's result is recorded from.
 struct CaveResultValues {
     int32_t timeAtStart = 0;
-    int32_t scoreAtStart = 0;
-    int32_t scoreAtEnd = 0;
+    int64_t scoreAtStart = 0;
+    int64_t scoreAtEnd = 0;
     int32_t timeLeft = 0;
     int32_t diamondsCollected = 0;
 };

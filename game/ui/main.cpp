@@ -2,6 +2,7 @@
 // main loop until the window closes.
 #include "game/core/cave_start.h"
 #include "game/ui/main_window.h"
+#include "game/ui/start/start_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,9 +27,17 @@ int main(int argc, char** argv) {
         window.host().error("Can't Create A GL Rendering Context.", "Error");
         return EXIT_FAILURE;
     }
+    qx7k::TFormStart start(window.game());
+    start.showLoading();
+    window.host().gauge = [&start] { start.advanceGauge(); };
     window.LoadGameData();
+    window.host().gauge = nullptr;
     if (window.host().closeRequested())
         return EXIT_FAILURE;
+    if (!start.ChooseProfile()) {
+        window.close();
+        return EXIT_SUCCESS;
+    }
     window.TimeryStart();
     return QApplication::exec();
 }

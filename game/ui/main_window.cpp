@@ -5,6 +5,7 @@
 #include "game/core/cave_start.h"
 #include "game/core/cave_thumbnail.h"
 #include "game/core/game_tick.h"
+#include "game/core/profiles.h"
 #include "game/core/view.h"
 #include "platform/display/xrandr_mode_switch.h"
 
@@ -75,6 +76,12 @@ TForm1::TForm1() : host_(this), keyFilter_(keys_) {
         doneCurrent();
     };
     host_.statisticsOpen = [this] { return game_->menu.statisticsOpen != 0; };
+    host_.loadStats = [this](const std::string& name, uint8_t format) {
+        LoadSetStatsForProfile(*game_, name, format);
+    };
+    host_.recordResult = [this](int32_t cave, int32_t level, bool finished) {
+        RecordCaveResult(*game_, cave, level, finished);
+    };
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(2);
     connect(&timer_, &QTimer::timeout, this, &TForm1::pass);
@@ -303,6 +310,7 @@ void TForm1::FormClose() {
     }
     if (!WriteConfigFile(kConfigFileName, game_->config))
         host_.error(kConfigSaveErrorMessage, kConfigErrorCaption);
+    SaveProfilesAtShutdown(*game_);
     soundLayer_->close();
 }
 

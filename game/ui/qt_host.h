@@ -47,6 +47,12 @@ public:
 
     // AssetHost
     void showMessage(const std::string& text, const std::string& caption) override;
+    void advanceGauge() override {
+        if (gauge)
+            gauge();
+    }
+    // One step of the start window's gauge while the data loads.
+    std::function<void()> gauge;
     [[noreturn]] void terminate(int status) override;
 
     // A message box of the given kind; Yes/No boxes return true for Yes.

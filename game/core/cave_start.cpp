@@ -4,6 +4,8 @@
 #include "game/core/cave_set_list.h"
 #include "game/core/cell_animation.h"
 #include "game/core/game_texts.h"
+#include "game/core/particles.h"
+#include "game/core/sound_events.h"
 #include "game/core/text_routines.h"
 #include "game/core/timing.h"
 #include "game/core/view.h"
@@ -303,6 +305,9 @@ void RestartCave(GameState& g, bool reload) {
     StartCaveUncover(g);
     if (g.keys)
         g.keys->clearSnapshots();
+    ClearParticles(g);
+    for (SoundEventSlot& slot : g.soundEvents)
+        slot.pending = 0;
     g.rapidMoveDelay = 0;
     if (!g.editorOn && g.optionOn(kOptionBackgroundSounds))
         g.sound.startBackground();
@@ -380,7 +385,7 @@ void StartCaveUncover(GameState& g) {
     setViewCover(g, 1);
     g.coverStep = 1;
     g.state = kStateUncover;
-    g.sound.playSample(kSampleFlicker, g.player.x, g.player.y);
+    PlaySample(g, kSampleFlicker);
 }
 
 void UncoverCaveStep(GameState& g) {
@@ -388,7 +393,7 @@ void UncoverCaveStep(GameState& g) {
         return;
     setViewCover(g, 0);
     g.state = g.story.text.empty() ? kStatePlaying : kStatePreStart;
-    g.sound.stopSample(kSampleFlicker);
+    StopSample(g, kSampleFlicker);
 }
 
 void StartCaveCover(GameState& g) {
@@ -396,7 +401,7 @@ void StartCaveCover(GameState& g) {
     std::fill(g.coverMask.begin(), g.coverMask.end(), 0);
     g.coverStep = 1;
     g.state = kStateCover;
-    g.sound.playSample(kSampleFlicker, g.player.x, g.player.y);
+    PlaySample(g, kSampleFlicker);
     g.infoTime = 0;
 }
 
@@ -407,7 +412,7 @@ void CoverCaveStep(GameState& g) {
     g.animationPhase = 1;
     g.player.facing = 1;
     setViewCover(g, 1);
-    g.sound.stopSample(kSampleFlicker);
+    StopSample(g, kSampleFlicker);
     if (g.editorOn)
         g.host.editorReturnAfterTest();
     else if (g.gra.demo || g.player.lives <= 0 || g.player.givenUp)

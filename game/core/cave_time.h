@@ -1,0 +1,18 @@
+// The exit, the time bonus, the cave clock and bonus lives.
+#pragma once
+
+#include "game/core/game_state.h"
+
+namespace qx7k {
+
+inline constexpr int32_t kMaxLives = 255;
+
+void OpenExit(GameState& g);
+// Each tick of the time bonus: counts the time left into the score.
+void TimeBonusStep(GameState& g);
+// Each cave second while playing: the clock, the amoeba and magic-wall timers.
+void TickCaveSecond(GameState& g);
+// Each scan step: a life when the score reaches the next bonus-life score.
+void CheckBonusLife(GameState& g);
+
+} // namespace qx7k

@@ -26,6 +26,12 @@ constexpr std::array<Direction, 4> kDirections = {{
     {kSlotDown, kActionDown, 0, 1, 3},
 }};
 
+// Outside the grid counts as steel wall, so a player on the ring's edge never
+// reads past it.
+int32_t codeAt(const GameState& g, int x, int y) {
+    return CellGrid::inside(x, y) ? g.grid.code(x, y) : kSteelWall;
+}
+
 bool rapidMode(const GameState& g) { return g.optionOn(kOptionControlMode); }
 
 int32_t ticksPerScan(const GameState& g) { return std::max(g.gra.ticksPerScan, 1); }
@@ -41,6 +47,8 @@ public:
     explicit PlayerMove(GameState& game) : g(game), p(game.player) {}
 
     void run() {
+        if (!CellGrid::inside(p.x, p.y))
+            return;
         if (!p.dead) {
             const bool acting = p.moveInput[kSlotAct] != 0;
             if (!acting) {
@@ -69,7 +77,12 @@ public:
 
 private:
     int32_t& at(const Direction& d, int distance = 1) {
-        return g.grid.code(p.x + d.dx * distance, p.y + d.dy * distance);
+        const int x = p.x + d.dx * distance, y = p.y + d.dy * distance;
+        if (!CellGrid::inside(x, y)) {
+            outside = kSteelWall;
+            return outside;
+        }
+        return g.grid.code(x, y);
     }
 
     void succeeded(const Direction& d) {
@@ -113,7 +126,7 @@ private:
     // moves on with the push probability.
     bool canPush(const Direction& d) {
         return p.moveInput[d.slot] && at(d) == kBoulder && at(d, 2) == kSpace &&
-               g.grid.code(p.x + d.dx, p.y + 1) != kSpace && g.random.real() < g.gra.pushProbability;
+               codeAt(g, p.x + d.dx, p.y + 1) != kSpace && g.random.real() < g.gra.pushProbability;
     }
 
     // The boulder's record moves one cell on, rolling; the cell it left is space.
@@ -175,6 +188,7 @@ private:
 
     GameState& g;
     PlayerState& p;
+    int32_t outside = kSteelWall;
 };
 
 } // namespace
@@ -226,7 +240,7 @@ void ChooseDirection(GameState& g) {
             chosen = &kDirections[i];
     if (!chosen)
         return;
-    p.pushing = g.grid.code(p.x + chosen->dx, p.y + chosen->dy) != kSpace ? 1 : 0;
+    p.pushing = codeAt(g, p.x + chosen->dx, p.y + chosen->dy) != kSpace ? 1 : 0;
     p.lastDirection = chosen->code;
     if (chosen->dx != 0) {
         p.pose = chosen->code;
@@ -243,6 +257,8 @@ void IdleAnimations(GameState& g) {
     for (const Direction& d : kDirections)
         if (p.heldInput[d.slot])
             return;
+    if (!CellGrid::inside(p.x, p.y))
+        return;
     const CellRecord& cell = g.grid.at(p.x, p.y);
     if (std::nearbyint(cell.drawX * 10) != p.x * 10 || std::nearbyint(cell.drawY * 10) != p.y * 10)
         return;
@@ -265,7 +281,7 @@ void IdleAnimations(GameState& g) {
             p.idleCounter = 5 + random.next(10);
         }
     }
-    const int32_t above = g.grid.code(p.x, p.y - 1);
+    const int32_t above = codeAt(g, p.x, p.y - 1);
     p.lookingUp = above == kBoulder || above == kDiamond ? 1 : 0;
 }
 

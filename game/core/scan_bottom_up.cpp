@@ -71,45 +71,64 @@ private:
             skipNext = true;
     }
 
+    // The checks run in the engine's order, each on the code as the checks
+    // before it left it; a cell is sent only to the checks its code can meet.
     void cell(int x, int y) {
         int32_t& c = code(x, y);
-        creatureExplosions(x, y, c);
-        magicWall(x, y, c);
-        slime(x, y, c);
-        if ((c == kFallingBoulder || c == kFallingBoulder + kMovedMark) && EffectChance(g, 3))
-            SpawnParticles(g, 7, 1, 6, x, y, 10);
-        objectRules(x, y, c, kBoulder, kFallingBoulder, kEventBoulder);
-        if (c == kMagicWall && g.player.magicWallState == 1) {
-            if (EffectChance(g, 10))
-                SpawnParticles(g, 6, 1, 4, x, y, 13);
-            QueueSoundEvent(g, kEventMagicWall, x, y);
+        const int32_t first = Unmarked(c);
+        if (IsFirefly(first) || IsButterfly(first)) {
+            creatureExplosions(x, y, c, IsFirefly, ExplodeToSpaceBottomUp);
+            creatureExplosions(x, y, c, IsButterfly, ExplodeToDiamondsBottomUp);
+            creatureMoves(x, y, c, kButterfly);
+            creatureMoves(x, y, c, kFirefly);
+            return;
         }
-        objectRules(x, y, c, kDiamond, kFallingDiamond, kEventDiamond);
-        creatureMoves(x, y, c, kButterfly);
-        creatureMoves(x, y, c, kFirefly);
-        if (c == kExpandingWallHorizontal)
+        switch (c) {
+        case kBoulder:
+        case kDiamond:
+        case kFallingBoulder:
+        case kFallingDiamond:
+        case kFallingBoulder + kMovedMark:
+            magicWall(x, y, c);
+            slime(x, y, c);
+            if ((c == kFallingBoulder || c == kFallingBoulder + kMovedMark) && EffectChance(g, 3))
+                SpawnParticles(g, 7, 1, 6, x, y, 10);
+            objectRules(x, y, c, kBoulder, kFallingBoulder, kEventBoulder);
+            objectRules(x, y, c, kDiamond, kFallingDiamond, kEventDiamond);
+            return;
+        case kMagicWall:
+            if (g.player.magicWallState == 1) {
+                if (EffectChance(g, 10))
+                    SpawnParticles(g, 6, 1, 4, x, y, 13);
+                QueueSoundEvent(g, kEventMagicWall, x, y);
+            }
+            return;
+        case kExpandingWallHorizontal:
             for (int dx : {-1, 1})
                 if (code(x + dx, y) == kSpace)
                     ExpandWallInto(g, x, y, x + dx, y, kExpandingWallHorizontal + kMovedMark);
-        amoeba(x, y, c);
+            return;
+        case kAmoeba:
+        case kAmoeba + kMovedMark:
+            amoeba(x, y, c);
+            return;
+        default:
+            return;
+        }
     }
 
-    void creatureExplosions(int x, int y, int32_t& c) {
-        struct Kind {
-            bool (*is)(int32_t);
-            void (*explode)(GameState&, int, int);
-        };
-        for (const Kind& kind :
-             {Kind{IsFirefly, ExplodeToSpaceBottomUp}, Kind{IsButterfly, ExplodeToDiamondsBottomUp}}) {
-            if ((kind.is(c) || kind.is(c - kMovedMark)) && isFallingObject(code(x, y - 1)))
-                kind.explode(g, x, y);
-            if (kind.is(c) && hasNeighbour(x, y, kAmoeba))
-                kind.explode(g, x, y);
-            if (kind.is(c) && hasNeighbour(x, y, kVoodooDoll)) {
-                kind.explode(g, x, y);
-                if (PlayerCanBeHurt(g))
-                    ExplodeAtPlayer(g, kExplodeToSpace);
-            }
+    // A creature under a falling object, beside amoeba or beside the voodoo
+    // doll explodes (a marked one only under a falling object).
+    template <typename Is, typename Explode>
+    void creatureExplosions(int x, int y, int32_t& c, Is is, Explode explode) {
+        if ((is(c) || is(c - kMovedMark)) && isFallingObject(code(x, y - 1)))
+            explode(g, x, y);
+        if (is(c) && hasNeighbour(x, y, kAmoeba))
+            explode(g, x, y);
+        if (is(c) && hasNeighbour(x, y, kVoodooDoll)) {
+            explode(g, x, y);
+            if (PlayerCanBeHurt(g))
+                ExplodeAtPlayer(g, kExplodeToSpace);
         }
     }
 

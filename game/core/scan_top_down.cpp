@@ -11,6 +11,26 @@
 namespace qx7k {
 namespace {
 
+// Codes with a rule of their own; most cells of a cave (space, dirt, walls)
+// have none.
+constexpr std::array<bool, kStonefly + 4> kHasRule = [] {
+    std::array<bool, kStonefly + 4> rules{};
+    for (int32_t c : {kBoulder, kDiamond, kAmoeba, kSlime, kMagicWall, kFallingBoulder, kFallingDiamond,
+                      kExpandingWallHorizontal, kExpandingWallVertical, kExpandingWall})
+        rules[static_cast<std::size_t>(c)] = true;
+    for (int32_t base : {kButterfly, kFirefly, kStonefly})
+        for (int d = 0; d < 4; ++d)
+            rules[static_cast<std::size_t>(base + d)] = true;
+    for (int32_t stage = kExplodeToBoulder; stage <= kDiamondBirth + 4; ++stage)
+        rules[static_cast<std::size_t>(stage)] = true;
+    return rules;
+}();
+
+bool HasRule(int32_t c) {
+    return IsMarked(c) ||
+           (c >= 0 && c < static_cast<int32_t>(kHasRule.size()) && kHasRule[static_cast<std::size_t>(c)]);
+}
+
 class TopDownScan {
 public:
     explicit TopDownScan(GameState& game) : g(game), grid(game.grid) {}
@@ -19,7 +39,8 @@ public:
         const bool classic = !g.optionOn(kOptionControlMode);
         for (int y = 1; y <= g.gra.innerHeight + 2; ++y)
             for (int x = 1; x <= g.gra.innerWidth + 2; ++x) {
-                cell(x, y);
+                if (HasRule(code(x, y)))
+                    cell(x, y);
                 if (classic && x == g.player.x && y == g.player.y)
                     MovePlayer(g);
                 if (skipNext) {
@@ -272,7 +293,8 @@ private:
         for (int x = 1; x <= width + 2; ++x)
             for (int y = 1; y <= height + 2; ++y) {
                 int32_t& c = code(x, y);
-                c = Unmarked(c);
+                if (IsMarked(c))
+                    c -= kMovedMark;
             }
         if (g.gra.amoebaHold)
             return;

@@ -110,8 +110,10 @@ TEST_F(CaveTimeTest, CaveSecond) {
         int32_t timeAfter;
     };
     const Case cases[] = {
-        {"counts", 0, 0, 0, 0, kStatePlaying, 9},   {"not while hatching", 2, 0, 0, 0, kStatePlaying, 10},
-        {"not when dead", 0, 1, 0, 0, kStatePlaying, 10}, {"not after giving up", 0, 0, 1, 0, kStatePlaying, 10},
+        {"counts", 0, 0, 0, 0, kStatePlaying, 9},
+        {"not while hatching", 2, 0, 0, 0, kStatePlaying, 10},
+        {"not when dead", 0, 1, 0, 0, kStatePlaying, 10},
+        {"not after giving up", 0, 0, 1, 0, kStatePlaying, 10},
         {"not without a time limit", 0, 0, 0, 1, kStatePlaying, 10},
         {"only while playing", 0, 0, 0, 0, kStateTimeBonus, 10},
     };

@@ -306,7 +306,8 @@ TEST_F(PlayerTest, IdlePoses) {
 TEST_F(PlayerTest, ExplodingThePlayer) {
     load({"WWWWWWW", "W  E  W", "W WP  W", "W  .  W", "WWWWWWW"});
     ExplodeAtPlayer(game, 0);
-    EXPECT_EQ(DumpGrid(game.grid, 0, 0, 7, 5), Picture({"WWWWWWW", "W  E  W", "W WP  W", "W  .  W", "WWWWWWW"}))
+    EXPECT_EQ(DumpGrid(game.grid, 0, 0, 7, 5),
+              Picture({"WWWWWWW", "W  E  W", "W WP  W", "W  .  W", "WWWWWWW"}))
         << "kind 0 touches no cell";
     EXPECT_EQ(game.player.dead, 1);
     EXPECT_EQ(game.player.lives, 2);

@@ -2,6 +2,7 @@
 
 #include "game/core/actions.h"
 #include "game/core/cave_set_list.h"
+#include "game/core/cave_time.h"
 #include "game/core/cell_animation.h"
 #include "game/core/game_texts.h"
 #include "game/core/particles.h"
@@ -286,7 +287,7 @@ void RestartCave(GameState& g, bool reload) {
 
     if (g.gra.intermission && g.currentParams && g.currentParams->intermissionInstantLife) {
         p.bonusLifeFlash = 30;
-        p.lives = std::min(p.lives + 1, g.gra.maxLives);
+        AddLife(p, g.gra.maxLives);
     }
     p.heldInput.fill(0);
     p.moveInput.fill(0);
@@ -337,7 +338,7 @@ void NextCave(GameState& g) {
     PlayerState& p = g.player;
     if (g.gra.intermission && g.currentParams && g.currentParams->intermissionRewardLife && !p.dead) {
         p.bonusLifeFlash = 30;
-        p.lives = std::min(p.lives + 1, g.gra.maxLives);
+        AddLife(p, g.gra.maxLives);
     }
     g.caveResult.scoreAtEnd = static_cast<int32_t>(p.score);
     g.host.recordCaveResult(g.gra.currentCave, g.gra.level, !p.dead);

@@ -73,7 +73,7 @@ void CheckBonusLife(GameState& g) {
         return;
     p.nextBonusScore += g.gra.bonusLifePoints;
     p.bonusLifeFlash = 30;
-    p.lives = std::min(p.lives + 1, kMaxLives);
+    AddLife(p, kMaxLives);
 }
 
 } // namespace qx7k

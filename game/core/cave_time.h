@@ -3,9 +3,17 @@
 
 #include "game/core/game_state.h"
 
+#include <algorithm>
+
 namespace qx7k {
 
+// Lives are counted in a byte: they stop at 255 instead of wrapping.
 inline constexpr int32_t kMaxLives = 255;
+
+// One more life, at most `limit` and never past 255.
+inline void AddLife(PlayerState& player, int32_t limit) {
+    player.lives = std::min({player.lives + 1, limit, kMaxLives});
+}
 
 void OpenExit(GameState& g);
 // Each tick of the time bonus: counts the time left into the score.

@@ -176,5 +176,25 @@ TEST_F(WholeCaveTest, ABoulderFallingOntoThePlayerKillsIt) {
         << "the boulder fell into the dug cell onto the player; the steel border stays";
 }
 
+TEST_F(WholeCaveTest, ARestartForgetsParticlesQueuedSoundsAndStopsAtMaximumLives) {
+    start();
+    GameState& g = game();
+    g.config.options[kOptionParticles] = 1;
+    SpawnParticles(g, 3, 9, 3, 4, 4, 10);
+    QueueSoundEvent(g, kEventAmoeba, 4, 4);
+    QueueSoundEvent(g, kEventBoulder, 4, 4);
+    RestartCave(g, true);
+    for (const TParticle& p : g.particles)
+        ASSERT_EQ(p.active, 0);
+    EXPECT_EQ(g.soundEvents[kEventAmoeba].pending, 0);
+    EXPECT_EQ(g.soundEvents[kEventBoulder].pending, 0);
+
+    g.player.lives = 254;
+    g.gra.maxLives = 1000;
+    AddLife(g.player, g.gra.maxLives);
+    AddLife(g.player, g.gra.maxLives);
+    EXPECT_EQ(g.player.lives, 255) << "a set's maximum above 255 still stops at 255";
+}
+
 } // namespace
 } // namespace qx7k::test

@@ -1,6 +1,7 @@
 // A whole cave played headless through the real library: the keys walk the
 // player through dirt and diamonds to the exit, the tick's pieces run in their
 // order, and the time bonus ends the cave.
+#include "cave_fixtures.h"
 #include "core_test_support.h"
 #include "game/core/actions.h"
 #include "game/core/cave_set_list.h"
@@ -18,26 +19,8 @@ const std::string kSet = "[BDCFF]\n"
                          "[game]\n"
                          "Name=Walk\n"
                          "Levels=1\n"
-                         "Lives=3 9\n"
-                         "[cave]\n"
-                         "Name=Corridor\n"
-                         "CaveScheduling=ms\n"
-                         "Size=10 6 0 0 9 5\n"
-                         "FrameTime=100\n"
-                         "CaveTime=50\n"
-                         "DiamondsRequired=2\n"
-                         "DiamondValue=10 15\n"
-                         "TimeValue=3\n"
-                         "HatchingDelay=0\n"
-                         "[map]\n"
-                         "WWWWWWWWWW\n"
-                         "WP.d.d.dXW\n"
-                         "W...r....W\n"
-                         "W........W\n"
-                         "W........W\n"
-                         "WWWWWWWWWW\n"
-                         "[/map]\n"
-                         "[/cave]\n"
+                         "Lives=3 9\n" +
+                         kCorridorCave +
                          "[/game]\n"
                          "[/BDCFF]\n";
 

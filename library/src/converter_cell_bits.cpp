@@ -1,5 +1,7 @@
 #include "converter_cell_bits.h"
 
+#include "elements.h"
+
 namespace gallmond {
 
 void CellStateBits::set(Bits& bits, int32_t x, bool on) {
@@ -23,6 +25,7 @@ void CellStateBits::mark(std::array<std::vector<Bits>, 256>& byElement, MapCell 
 
 void CellStateBits::build(const WorkArea& area) {
     seen_.assign(kMapSize * kMapSize, MapCell{0, 0});
+    codes_.assign(kMapSize * kMapSize, 0);
     toCover_.assign(kMapSize, Bits{});
     for (auto& rows : coveredBy_)
         rows.clear();
@@ -47,6 +50,8 @@ void CellStateBits::refresh(const WorkArea& area, int32_t x, int32_t y) {
     if (toCover(now))
         mark(toCoverOf_, now, x, y, true);
     set(toCover_[static_cast<std::size_t>(y)], x, toCover(now));
+    codes_[cellIndex(static_cast<std::size_t>(x), static_cast<std::size_t>(y))] =
+        static_cast<uint8_t>((now.element < kElementCount ? now.element : 0x7F) | (toCover(now) ? 0x80 : 0));
     seen = now;
 }
 

@@ -23,6 +23,19 @@ public:
     // Cells (from + k, y) of the element still to be covered.
     Bits good(CEID element, int32_t y, int32_t from) const;
 
+    // Each cell in one byte, row by row as in a layer: the element (127 for an
+    // id beyond the table) and 128 when the cell is still to be covered.
+    const uint8_t* codes() const { return codes_.data(); }
+    // How a cell of this code fits an element of the table.
+    static CellFit codeFit(uint8_t code, CEID element) {
+        const uint8_t own = code & 0x7F;
+        if (own == 0)
+            return CellFit::Rejected;
+        if (code & 0x80)
+            return own == element ? CellFit::Good : CellFit::Exception;
+        return own == element ? CellFit::Overlap : CellFit::Rejected;
+    }
+
 private:
     static void set(Bits& bits, int32_t x, bool on);
     static Bits shifted(const Bits& bits, int32_t from);
@@ -30,6 +43,7 @@ private:
                      bool on);
 
     std::vector<MapCell> seen_; // the cells the bits stand for
+    std::vector<uint8_t> codes_;
     std::vector<Bits> toCover_;
     std::array<std::vector<Bits>, 256> coveredBy_;
     std::array<std::vector<Bits>, 256> toCoverOf_;

@@ -1,11 +1,17 @@
 #include "converter_pruned_search.h"
 
+#include "elements.h"
+
 #include <algorithm>
+#include <array>
 
 namespace gallmond {
 namespace {
 
 using Rank = PrunedRasterSearch::Rank;
+
+// Lower ends of the classes of bad points by which steps are grouped.
+constexpr std::array<uint32_t, 8> kBadClasses = {0, 1, 2, 3, 4, 8, 16, 32};
 
 // The order in which a search keeps candidates: the higher gain, then the lower
 // ratio, then the one its loops reach first (the larger y2, then the larger x2,
@@ -45,10 +51,13 @@ std::optional<MapPos> searchCornerRanges(const CornerRange& all, Bounds bounds, 
     if (all.a1 > all.a2 || all.b1 > all.b2)
         return std::nullopt;
     Rank best;
-    std::vector<CornerRange> pending{all};
-    while (!pending.empty()) {
-        const CornerRange r = pending.back();
-        pending.pop_back();
+    // Each split replaces a range by two halves, so the stack never holds more
+    // than one range per halving of a side, plus one.
+    std::array<CornerRange, 64> pending;
+    std::size_t waiting = 0;
+    pending[waiting++] = all;
+    while (waiting > 0) {
+        const CornerRange r = pending[--waiting];
         if (!bounds(r, best))
             continue;
         if (r.a1 == r.a2 && r.b1 == r.b2) {
@@ -61,12 +70,12 @@ std::optional<MapPos> searchCornerRanges(const CornerRange& all, Bounds bounds, 
         // larger candidates, which raise the best gain soonest.
         if (r.a2 - r.a1 >= r.b2 - r.b1) {
             const int32_t mid = r.a1 + (r.a2 - r.a1) / 2;
-            pending.push_back({r.a1, mid, r.b1, r.b2});
-            pending.push_back({mid + 1, r.a2, r.b1, r.b2});
+            pending[waiting++] = {r.a1, mid, r.b1, r.b2};
+            pending[waiting++] = {mid + 1, r.a2, r.b1, r.b2};
         } else {
             const int32_t mid = r.b1 + (r.b2 - r.b1) / 2;
-            pending.push_back({r.a1, r.a2, r.b1, mid});
-            pending.push_back({r.a1, r.a2, mid + 1, r.b2});
+            pending[waiting++] = {r.a1, r.a2, r.b1, mid};
+            pending[waiting++] = {r.a1, r.a2, mid + 1, r.b2};
         }
     }
     if (!best.found)
@@ -152,6 +161,9 @@ void PrunedRasterSearch::scanLines(MapPos start, CEID element, int32_t offset, b
     std::vector<Line>& lines = alongX ? rows_ : columns_;
     lines.assign(static_cast<std::size_t>(span) + 1, Line{});
     const RatioLimit& limit = *rasterLimit_;
+    const uint8_t* first =
+        &bits_.codes()[cellIndex(static_cast<std::size_t>(start.x), static_cast<std::size_t>(start.y))];
+    const std::ptrdiff_t pitch = alongX ? 1 : static_cast<std::ptrdiff_t>(kMapSize);
     for (int32_t step = 1; step <= span; ++step) {
         Line& line = lines[static_cast<std::size_t>(step)];
         line.points = static_cast<uint32_t>(span / step + 1);
@@ -159,9 +171,8 @@ void PrunedRasterSearch::scanLines(MapPos start, CEID element, int32_t offset, b
         line.first = goods_.size();
         uint32_t good = 0;
         for (uint32_t i = 0; i < line.points; ++i) {
-            const int32_t d = static_cast<int32_t>(i) * step;
             const CellFit fit =
-                cellFit(alongX ? area_.at(start.x + d, start.y) : area_.at(start.x, start.y + d), element);
+                CellStateBits::codeFit(first[static_cast<std::ptrdiff_t>(i) * step * pitch], element);
             if (fit == CellFit::Rejected)
                 break;
             good += fit == CellFit::Good ? 1 : 0;
@@ -223,12 +234,14 @@ void PrunedRasterSearch::gridCandidates(MapPos start, CEID element, MapPos steps
     uint32_t* sums = sums_.data();
     std::copy_n(&goods_[row.first], width, sums);
     for (uint32_t cy = 2; cy <= mostY; ++cy) {
-        const MapCell* cells = &area_.at(start.x, start.y + static_cast<int32_t>(cy - 1) * steps.y);
+        const uint8_t* cells = &bits_.codes()[cellIndex(
+            static_cast<std::size_t>(start.x), static_cast<std::size_t>(start.y) + (cy - 1) * steps.y)];
         const bool ranked = cy >= leastY;
         uint32_t good = 0;
         uint32_t i = 0;
         for (; i < width; ++i) {
-            const CellFit fit = cellFit(cells[static_cast<std::ptrdiff_t>(i) * steps.x], element);
+            const CellFit fit =
+                CellStateBits::codeFit(cells[static_cast<std::ptrdiff_t>(i) * steps.x], element);
             if (fit == CellFit::Rejected)
                 break;
             good += fit == CellFit::Good ? 1 : 0;
@@ -276,6 +289,9 @@ std::optional<RasterChoice> PrunedRasterSearch::choose(MapPos start, const Raste
     if (spanX < 1 || spanY < 1)
         return std::nullopt;
     const CEID element = area_.at(start.x, start.y).element;
+    // The cell codes hold the table's elements only.
+    if (element >= kElementCount)
+        return DirectRasterChoice(area_, start, rules);
     goods_.clear();
     scanLines(start, element, rules.offset, true);
     scanLines(start, element, rules.offset, false);
@@ -293,13 +309,24 @@ std::optional<RasterChoice> PrunedRasterSearch::choose(MapPos start, const Raste
     for (int32_t sx = 1; sx <= spanX && firstColumnStepX == 0; ++sx)
         if (rows_[static_cast<std::size_t>(sx)].leastCount == 1)
             firstColumnStepX = sx;
+    // The steps x by the bad points of their row's run (in the classes of
+    // kBadClasses) and by its length: [class][t] holds those running t or more.
     uint32_t longestRun = 0;
     for (int32_t sx = 1; sx <= spanX; ++sx)
         longestRun = std::max(longestRun, rows_[static_cast<std::size_t>(sx)].run);
-    stepsByRun_.assign(static_cast<std::size_t>(longestRun) + 1, CellStateBits::Bits{});
-    for (int32_t sx = 1; sx <= spanX; ++sx)
-        for (uint32_t t = 0; t <= rows_[static_cast<std::size_t>(sx)].run; ++t)
-            stepsByRun_[t][static_cast<std::size_t>(sx) / 64] |= uint64_t{1} << (sx % 64);
+    const std::size_t runs = static_cast<std::size_t>(longestRun) + 1;
+    stepsByRun_.assign(kBadClasses.size() * runs, CellStateBits::Bits{});
+    std::array<uint32_t, kBadClasses.size()> longestOfClass{};
+    for (int32_t sx = 1; sx <= spanX; ++sx) {
+        const Line& row = rows_[static_cast<std::size_t>(sx)];
+        const uint32_t bad = row.run - row.goodsAtRun;
+        std::size_t c = kBadClasses.size() - 1;
+        while (kBadClasses[c] > bad)
+            --c;
+        longestOfClass[c] = std::max(longestOfClass[c], row.run);
+        for (uint32_t t = 0; t <= row.run; ++t)
+            stepsByRun_[c * runs + t][static_cast<std::size_t>(sx) / 64] |= uint64_t{1} << (sx % 64);
+    }
 
     // A gain the pass surely reaches, from the single lines and from the grids
     // whose points one step right, down, and right and down are all good: step
@@ -364,7 +391,9 @@ std::optional<RasterChoice> PrunedRasterSearch::choose(MapPos start, const Raste
             pairBest = column.best;
         const int64_t floor = std::max(reachable, best.gain);
         if (row.run >= 2 && column.run >= 2 &&
-            gridMayReach({sx, sy}, cellFit(area_.at(start.x + sx, start.y + sy), element), floor))
+            gridMayReach(
+                {sx, sy},
+                CellStateBits::codeFit(bits_.codes()[cellIndex(start.x + sx, start.y + sy)], element), floor))
             gridCandidates(start, element, {sx, sy}, pairBest, floor);
         consider(pairBest, sx, sy);
     };
@@ -379,23 +408,32 @@ std::optional<RasterChoice> PrunedRasterSearch::choose(MapPos start, const Raste
             continue;
         const int32_t singleColumn = column.best.found ? firstColumnStepX : 0;
         // Only grids of two rows and columns or more are new here: they hold the
-        // points one step right, down, and right and down. A grid w points wide
-        // has at most goods(w) + goods(column) - 1 + (w - 1)(m - 1) goods, m
-        // being the column's run; goods(w) is at most w.
+        // points one step right, down, and right and down. A grid of a row run w
+        // with b bad points and a column run m with c bad ones has at most
+        // w m - b - c goods, one less when the point right and down is bad.
         const int64_t height = column.run;
-        const int64_t floor = std::max(reachable, best.gain);
-        const auto leastRun = static_cast<std::size_t>(
-            std::max<int64_t>(2, (floor + height - column.goodsAtRun + height - 1) / height));
-        CellStateBits::Bits steps{};
-        if (leastRun < stepsByRun_.size()) {
-            steps = bits_.open(element, start.y + sy, start.x);
-            for (std::size_t w = 0; w < steps.size(); ++w)
-                steps[w] &= stepsByRun_[leastRun][w];
+        const int64_t needed = std::max(reachable, best.gain) + (height - column.goodsAtRun);
+        CellStateBits::Bits anyCorner{}, goodCorner{};
+        for (std::size_t c = 0; c < kBadClasses.size(); ++c) {
+            auto add = [&](CellStateBits::Bits& steps, int64_t goods) {
+                if (goods + kBadClasses[c] > int64_t{longestOfClass[c]} * height)
+                    return;
+                const auto t = static_cast<std::size_t>(
+                    std::max<int64_t>(2, (goods + kBadClasses[c] + height - 1) / height));
+                if (t < runs)
+                    for (std::size_t w = 0; w < steps.size(); ++w)
+                        steps[w] |= stepsByRun_[c * runs + t][w];
+            };
+            add(goodCorner, needed);
+            add(anyCorner, needed + 1);
         }
+        const CellStateBits::Bits goodCorners = bits_.good(element, start.y + sy, start.x);
+        CellStateBits::Bits steps = bits_.open(element, start.y + sy, start.x);
+        for (std::size_t w = 0; w < steps.size(); ++w)
+            steps[w] &= anyCorner[w] | (goodCorner[w] & goodCorners[w]);
         steps[0] &= ~uint64_t{1}; // no step 0
         if (sy == 1)
             steps[0] &= ~uint64_t{2};
-        const CellStateBits::Bits goodCorners = bits_.good(element, start.y + sy, start.x);
         bool singleDone = singleColumn == 0;
         forEachBit(steps, [&](int32_t sx) {
             if (!singleDone && singleColumn <= sx) {

@@ -63,7 +63,7 @@ private:
     std::vector<Line> rows_;    // by step x
     std::vector<Line> columns_; // by step y
     CellStateBits bits_;
-    std::vector<CellStateBits::Bits> stepsByRun_; // [t]: the steps x whose row runs t points or more
+    std::vector<CellStateBits::Bits> stepsByRun_; // steps x by class of bad points and run length
     std::vector<uint32_t> goods_;
     std::vector<uint32_t> sums_;
 };

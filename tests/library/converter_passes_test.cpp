@@ -159,6 +159,20 @@ TEST_F(ConverterPassesTest, AnEmptyCaveExtractsNothing) {
     EXPECT_FALSE(ExtractConfigurations(cave->AtMapData(), {0, 2}).configurations[0].valid);
 }
 
+TEST_F(ConverterPassesTest, CellsOfNoElementGetObjectsThatDrawNothing) {
+    auto cave = caveOf(framed({"d.d.", "....", "d.d."}));
+    for (const MapPos p : {MapPos{2, 1}, MapPos{3, 1}, MapPos{2, 3}})
+        cave->AtMapData().Base()[cellIndex(p.x, p.y)] = MapCell{45, 0};
+    for (uint32_t c = 0; c < kConverterConfigurations; ++c) {
+        const Extracted direct = extract(*cave, c, SearchMode::Direct);
+        const Extracted pruned = extract(*cave, c, SearchMode::Pruned);
+        EXPECT_EQ(objectLines(pruned.objects), objectLines(direct.objects)) << c;
+        EXPECT_NE(objectLines(pruned.objects).find(" ?\n"), std::string::npos) << c;
+        // Nothing could draw those cells: they are still to be covered.
+        EXPECT_EQ(WorkMap()[cellIndex(3, 1)].flag, 1) << c;
+    }
+}
+
 // The pruned searches skip what cannot win; the objects must be those of trying
 // every candidate, for maps of every kind.
 TEST_F(ConverterPassesTest, PrunedSearchesChooseWhatTryingEveryCandidateChooses) {

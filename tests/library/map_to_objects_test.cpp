@@ -272,6 +272,18 @@ TEST_F(MapToObjectsTest, AConversionThatDoesNotShowTheSameCaveIsUndone) {
     EXPECT_NE(log().find(p + "Objects[0].Time[0]"), std::string::npos);
 }
 
+TEST_F(MapToObjectsTest, ACellOfNoElementKeepsTheMapAsItIs) {
+    auto cave = caveOf(steelAroundDirt());
+    cave->AtMapData().Base()[cellIndex(4, 4)] = MapCell{45, 0};
+    const auto base = std::make_unique<MapLayer>(cave->AtMapData().Base());
+    cave->AtMapData().ConvertMapToObjects();
+    EXPECT_EQ(cave->AtMapData().GetObjectCount(), 0u);
+    EXPECT_TRUE(std::equal(base->begin(), base->end(), cave->AtMapData().Base().begin(),
+                           [](MapCell a, MapCell b) { return a.element == b.element && a.flag == b.flag; }));
+    EXPECT_EQ(cave->GetRemarksCount(RK_Validate), 1u);
+    EXPECT_NE(errorLog().find("MapConversion.Fail[4/4].Clean[?/0].Temp[DIRT/0]"), std::string::npos);
+}
+
 TEST_F(MapToObjectsTest, ObjectsTheCaveHadStayBehindTheNewOnes) {
     auto cave = caveOf(steelAroundDirt());
     MapData& map = cave->AtMapData();

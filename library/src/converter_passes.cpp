@@ -1,10 +1,6 @@
 #include "converter_passes.h"
 
 #include "converter_extraction.h"
-
-#include "converter_candidate.h"
-#include "converter_counts.h"
-#include "converter_pruned_search.h"
 #include "converter_search.h"
 #include "elements.h"
 

@@ -27,6 +27,24 @@ CEID emptyCellElement(const CaveParamsExt& p) {
 // Random cells count as random whatever their flag's value.
 bool sameShown(MapCell a, MapCell b) { return a.element == b.element && (a.flag != 0) == (b.flag != 0); }
 
+void logConfigurations(MapData& map, const std::string& prefix, const ConversionResults& extracted) {
+    for (uint32_t c = 0; c < kConverterConfigurations; ++c) {
+        const ConversionResult& result = extracted.configurations[c];
+        std::string text = prefix + SPRTS("Extracting.Config[%u].", c);
+        if (result.valid)
+            AppendFormattedText(text, "Time[%u].Objects[%u].", result.milliseconds,
+                                static_cast<unsigned>(result.objects.size()));
+        else
+            text += "Skipping.";
+        text += "|";
+        for (const uint8_t pass : ConverterConfiguration(c))
+            (text += ConverterPassNames[pass]) += "|";
+        map.LogConversion(text, false);
+        if (c == 0 && !extracted.initialFill)
+            map.LogConversion("InitialFill.Failed.OptimzingSomeConfigs...", false);
+    }
+}
+
 } // namespace
 
 void MapData::LogConversion(std::string_view text, bool error) {
@@ -75,23 +93,9 @@ void MapData::ConvertMapToObjects() {
     const auto shownBefore = std::make_unique<MapLayer>(play_);
 
     ConversionResults extracted = ExtractConfigurations(*this, {width, height});
+    logConfigurations(*this, prefix, extracted);
     auto& results = extracted.configurations;
-    for (uint32_t c = 0; c < kConverterConfigurations; ++c) {
-        const ConversionResult& result = results[c];
-        std::string text = prefix + SPRTS("Extracting.Config[%u].", c);
-        if (result.valid)
-            AppendFormattedText(text, "Time[%u].Objects[%u].", result.milliseconds,
-                                static_cast<unsigned>(result.objects.size()));
-        else
-            text += "Skipping.";
-        text += "|";
-        for (const uint8_t pass : ConverterConfiguration(c))
-            (text += ConverterPassNames[pass]) += "|";
-        LogConversion(text, false);
-        if (c == 0 && !extracted.initialFill)
-            LogConversion("InitialFill.Failed.OptimzingSomeConfigs...", false);
-    }
-
+    // The fewest objects win, the earliest configuration on a tie.
     uint32_t best = 0;
     std::size_t most = 0;
     for (uint32_t c = 0; c < kConverterConfigurations; ++c) {

@@ -120,22 +120,35 @@ std::optional<MapPos> PrunedSearchRectangle(const CoverageCounts& counts, CEID e
                                             MapPos bounds, MapPos offset, const RatioLimit& limit) {
     const int32_t x = start.x, y = start.y;
     auto cells = [&](int32_t a, int32_t b) { return 2 * ((int64_t{a} - x) + (int64_t{b} - y)); };
-    // Every outline of a range holds the top row up to its least x2 and the left
-    // column down to its least y2; the start cell is good and counts nowhere.
+    auto bad = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        return (int64_t{x2} - x1 + 1) * (int64_t{y2} - y1 + 1) - counts.good(element, x1, y1, x2, y2);
+    };
+    // Every outline of a range holds the top row up to its least x2, the left
+    // column down to its least y2, a right column down to at least that y2 and
+    // a bottom row out to at least that x2. Corners count twice, as in the test.
     auto rangeBounds = [&](const CornerRange& r, const Rank& best) {
         if (counts.rejected(element, x, y, r.a1, y) + counts.rejected(element, x, y, x, r.b1) != 0)
             return false;
-        const int64_t leastBad = (int64_t{r.a1} - x + 1 - counts.good(element, x, y, r.a1, y)) +
-                                 (int64_t{r.b1} - y + 1 - counts.good(element, x, y, x, r.b1));
         const int64_t mostCells = cells(r.a2, r.b2);
-        if (leastBad > limit.maxBad(static_cast<uint64_t>(mostCells)))
-            return false;
-        // Corners are tested twice: an outline has cells + 4 tests, gain = goods - 4.
+        const int64_t allowed = limit.maxBad(static_cast<uint64_t>(mostCells));
+        // An outline has cells + 4 tests and gains its goods less 4.
         const int64_t goodBound = int64_t{counts.good(element, x, y, r.a2, y)} +
                                   counts.good(element, x, y, x, r.b2) + (int64_t{r.a2} - x + 1) +
                                   (int64_t{r.b2} - y + 1);
-        const int64_t gainBound = std::min(mostCells - leastBad, goodBound - 4);
-        return canReach(best, gainBound, cells(r.a1, r.b1));
+        auto reachable = [&](int64_t leastBad) {
+            return leastBad <= allowed &&
+                   canReach(best, std::min(mostCells - leastBad, goodBound - 4), cells(r.a1, r.b1));
+        };
+        int64_t leastBad = bad(x, y, r.a1, y) + bad(x, y, x, r.b1);
+        if (!reachable(leastBad))
+            return false;
+        int64_t right = bad(r.a1, y, r.a1, r.b1);
+        for (int32_t a = r.a1 + 1; a <= r.a2 && right > 0; ++a)
+            right = std::min(right, bad(a, y, a, r.b1));
+        int64_t bottom = bad(x, r.b1, r.a1, r.b1);
+        for (int32_t b = r.b1 + 1; b <= r.b2 && bottom > 0; ++b)
+            bottom = std::min(bottom, bad(x, b, r.a1, b));
+        return right + bottom == 0 || reachable(leastBad + right + bottom);
     };
     auto exact = [&](int32_t a, int32_t b) {
         Rank c;

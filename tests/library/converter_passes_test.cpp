@@ -189,6 +189,24 @@ TEST_F(ConverterPassesTest, PrunedSearchesChooseWhatTryingEveryCandidateChooses)
     }
 }
 
+TEST_F(ConverterPassesTest, PrunedSearchesOnRegularPatterns) {
+    // Patterns near the thresholds, where whole ranges of candidates pass or fail alike.
+    const std::vector<std::vector<std::string>> maps = {
+        {"r.r.r.r.r.r", ".r.r.r.r.r.", "r.r.r.r.r.r", ".r.r.r.r.r.", "r.r.r.r.r.r", ".r.r.r.r.r."},
+        {"rr.rr.rr.rr", "rr.rr.rr.rr", "...........", "rr.rr.rr.rr", "rr.rr.rr.rr", "..........."},
+        {"d.w.d.w.d.w", "...........", "d.w.d.w.d.w", "...........", "d.w.d.w.d.w", "...........",
+         "d.w.d.w.d.w"},
+        {"rrrrrrrrrr", "r.r.r.r..r", "r........r", "r.r.r.r..r", "rrrrr.rrrr"},
+    };
+    for (std::size_t m = 0; m < maps.size(); ++m) {
+        auto cave = caveOf(maps[m]);
+        for (uint32_t c = 0; c < kConverterConfigurations; ++c)
+            ASSERT_EQ(objectLines(extract(*cave, c, SearchMode::Pruned).objects),
+                      objectLines(extract(*cave, c, SearchMode::Direct).objects))
+                << "map " << m << " config " << c;
+    }
+}
+
 TEST_F(ConverterPassesTest, SharedPassesGiveEachConfigurationItsOwnObjects) {
     for (uint32_t seed = 0; seed < 30; ++seed) {
         const std::size_t w = 4 + seed % 17, h = 3 + seed % 8;

@@ -53,9 +53,14 @@ std::vector<MapCell> shown(CaveData& cave) {
     return cells;
 }
 
+bool sameCell(MapCell a, MapCell b) { return a.element == b.element && a.flag == b.flag; }
+
 bool sameCells(const std::vector<MapCell>& a, const std::vector<MapCell>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](MapCell p, MapCell q) { return p.element == q.element && p.flag == q.flag; });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameCell);
+}
+
+bool sameLayer(const MapLayer& a, const MapLayer& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), sameCell);
 }
 
 // Every cell of the cave area of both layers is {initial fill, 1}.
@@ -146,6 +151,7 @@ TEST_F(MapToObjectsTest, GoldenObjectLists) {
     };
     for (const Case& c : cases) {
         auto cave = caveOf(c.rows);
+        cave->AtMapData().ConvertObjectsToMap();
         const std::vector<MapCell> before = shown(*cave);
         cave->AtMapData().ConvertMapToObjects();
         std::string objects;
@@ -269,10 +275,8 @@ TEST_F(MapToObjectsTest, AConversionThatDoesNotShowTheSameCaveIsUndone) {
     const auto play = std::make_unique<MapLayer>(map.Play());
     map.ConvertMapToObjects();
     EXPECT_EQ(map.GetObjectCount(), 0u);
-    EXPECT_TRUE(std::equal(base->begin(), base->end(), map.Base().begin(),
-                           [](MapCell a, MapCell b) { return a.element == b.element && a.flag == b.flag; }));
-    EXPECT_TRUE(std::equal(play->begin(), play->end(), map.Play().begin(),
-                           [](MapCell a, MapCell b) { return a.element == b.element && a.flag == b.flag; }));
+    EXPECT_TRUE(sameLayer(*base, map.Base()));
+    EXPECT_TRUE(sameLayer(*play, map.Play()));
     ASSERT_EQ(cave->GetRemarksCount(RK_Validate), 1u);
     EXPECT_STREQ(cave->GetRemark(RK_Validate, 0), "MapConversion.Fail");
     EXPECT_EQ(cave->AtParams().IsCaveDirty(), 1);
@@ -292,8 +296,7 @@ TEST_F(MapToObjectsTest, ACellOfNoElementKeepsTheMapAsItIs) {
     const auto base = std::make_unique<MapLayer>(cave->AtMapData().Base());
     cave->AtMapData().ConvertMapToObjects();
     EXPECT_EQ(cave->AtMapData().GetObjectCount(), 0u);
-    EXPECT_TRUE(std::equal(base->begin(), base->end(), cave->AtMapData().Base().begin(),
-                           [](MapCell a, MapCell b) { return a.element == b.element && a.flag == b.flag; }));
+    EXPECT_TRUE(sameLayer(*base, cave->AtMapData().Base()));
     EXPECT_EQ(cave->GetRemarksCount(RK_Validate), 1u);
     EXPECT_NE(errorLog().find("MapConversion.Fail[4/4].Clean[?/0].Temp[DIRT/0]"), std::string::npos);
 }

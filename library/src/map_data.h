@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gallmond {
@@ -77,6 +78,9 @@ public:
     void ConvertObjectsToMap();
     // Turns the base layer back into cave objects.
     void ConvertMapToObjects();
+    // One converter line: "[" cave index "][" cave name "]." + text, with the
+    // file prefix; also into the error log when asked.
+    void LogConversion(std::string_view text, bool error);
     void ClearObjects();
 
     CaveParamsExt& AtParams() const { return *owner_; }

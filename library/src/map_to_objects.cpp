@@ -1,15 +1,157 @@
-// The map-to-objects converter.
+// The map-to-objects converter: twelve configurations of extraction passes
+// turn the base layer into objects, the shortest list replaces the drawn cells,
+// and a rebuild checks that the cave still shows the same map.
+#include "cave_data.h"
 #include "cave_objects.h"
+#include "cave_params.h"
+#include "cave_set_data.h"
+#include "clock.h"
+#include "converter_passes.h"
+#include "elements.h"
+#include "keywords.h"
 #include "log.h"
 #include "map_data.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <memory>
+
 namespace gallmond {
+namespace {
+
+CEID emptyCellElement(const CaveParamsExt& p) {
+    return p.initialFill < kElementCount ? p.initialFill : CEID{E_DIRT};
+}
+
+// Random cells count as random whatever their flag's value.
+bool sameShown(MapCell a, MapCell b) { return a.element == b.element && (a.flag != 0) == (b.flag != 0); }
+
+void logConfigurations(MapData& map, const std::string& prefix, const ConversionResults& extracted) {
+    for (uint32_t c = 0; c < kConverterConfigurations; ++c) {
+        const ConversionResult& result = extracted.configurations[c];
+        std::string text = prefix + SPRTS("Extracting.Config[%u].", c);
+        if (result.valid)
+            AppendFormattedText(text, "Time[%u].Objects[%u].", result.milliseconds,
+                                static_cast<unsigned>(result.objects.size()));
+        else
+            text += "Skipping.";
+        text += "|";
+        for (const uint8_t pass : ConverterConfiguration(c))
+            (text += ConverterPassNames[pass]) += "|";
+        map.LogConversion(text, false);
+        if (c == 0 && !extracted.initialFill)
+            map.LogConversion("InitialFill.Failed.OptimzingSomeConfigs...", false);
+    }
+}
+
+} // namespace
+
+void MapData::LogConversion(std::string_view text, bool error) {
+    const CaveData* cave = owner_->Owner();
+    const char* name = owner_->GetText(CK_Name);
+    CaveSetData::Instance().Log(
+        SPRTS("[%02u][%s].", static_cast<unsigned>(cave ? cave->Index() : 0), name ? name : "") +
+            std::string(text),
+        true, error);
+}
 
 void MapData::ConvertObjectsToMap() {
     Init(-1, MM_Base);
     DeleteCaveObjects(*this);
 }
 
-void MapData::ConvertMapToObjects() { LogFailedPrecondition("MapData::ConvertMapToObjects", "NotAvailable"); }
+void MapData::ConvertMapToObjects() {
+    const auto width = static_cast<int32_t>(owner_->AreaWidth());
+    const auto height = static_cast<int32_t>(owner_->AreaHeight());
+    // An empty cave has nothing to convert, and its far corner would lie outside.
+    if (width == 0 || height == 0)
+        return;
+    const uint32_t started = milliseconds();
+    const std::string prefix = MakeLogPrefix("MapData::ConvertMapToObjects");
+    auto forEachCell = [&](auto visit) {
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                visit(x, y, cellIndex(static_cast<std::size_t>(x), static_cast<std::size_t>(y)));
+    };
+
+    // The layers as they are, to go back to when the new objects fail.
+    const auto savedBase = std::make_unique<MapLayer>(base_);
+    const auto savedPlay = std::make_unique<MapLayer>(play_);
+
+    Init(-1, MM_Work);
+    bool mapOK = true;
+    forEachCell([&](int32_t, int32_t, std::size_t i) {
+        const MapCell w = WorkMap()[i], b = base_[i];
+        mapOK = mapOK && w.element == b.element && w.flag == b.flag;
+    });
+    if (!mapOK)
+        LogConversion(prefix + SPRTS("Fail.MapOK[%s]", "false"), false);
+
+    // What the cave shows with no particular level, its objects included.
+    Init(-1, MM_Play);
+    const auto shownBefore = std::make_unique<MapLayer>(play_);
+
+    ConversionResults extracted = ExtractConfigurations(*this, {width, height});
+    logConfigurations(*this, prefix, extracted);
+    auto& results = extracted.configurations;
+    // The fewest objects win, the earliest configuration on a tie.
+    uint32_t best = 0;
+    std::size_t most = 0;
+    for (uint32_t c = 0; c < kConverterConfigurations; ++c) {
+        if (!results[c].valid)
+            continue;
+        if (results[c].objects.size() < results[best].objects.size())
+            best = c;
+        most = std::max(most, results[c].objects.size());
+    }
+    const std::size_t inserted = results[best].objects.size();
+    LogConversion(prefix + SPRTS("BestConfig[%u].Objects[%u].MaxObjects[%u]", best,
+                                 static_cast<unsigned>(inserted), static_cast<unsigned>(most)),
+                  false);
+    CaveObjectList chosen = std::move(results[best].objects);
+    for (ConversionResult& r : results)
+        r.objects.clear();
+    objects_.insert(objects_.begin(), std::make_move_iterator(chosen.begin()),
+                    std::make_move_iterator(chosen.end()));
+
+    // The cells now live in the objects.
+    const MapCell empty{emptyCellElement(*owner_), 1};
+    forEachCell([&](int32_t, int32_t, std::size_t i) { base_[i] = play_[i] = empty; });
+
+    // The objects must show what the cave showed before, its older objects
+    // drawn over them as before.
+    Init(-1, MM_Play);
+    uint32_t differences = 0;
+    forEachCell([&](int32_t x, int32_t y, std::size_t i) {
+        const MapCell before = (*shownBefore)[i], after = play_[i];
+        if (sameShown(before, after))
+            return;
+        ++differences;
+        LogConversion(prefix + SPRTS("MapConversion.Fail[%u/%u].Clean[%s/%u].Temp[%s/%u]",
+                                     static_cast<unsigned>(x), static_cast<unsigned>(y),
+                                     elementName(before.element).data(), static_cast<unsigned>(before.flag),
+                                     elementName(after.element).data(), static_cast<unsigned>(after.flag)),
+                      true);
+    });
+    if (differences > 0) {
+        // Keep what the objects drew for the log, then give the cave back its
+        // cells and its objects: a failed conversion loses nothing.
+        Init(-1, MM_Work);
+        objects_.erase(objects_.begin(), objects_.begin() + static_cast<std::ptrdiff_t>(inserted));
+        base_ = *savedBase;
+        play_ = *savedPlay;
+        if (CaveData* cave = owner_->Owner())
+            cave->AddRemark("MapConversion.Fail", RK_Validate, true);
+        LogConversion(prefix + "MapConversion.Fail", true);
+        DebugMapView(MM_Base);
+        DebugMapView(MM_Work);
+    } else {
+        forEachCell([&](int32_t, int32_t, std::size_t i) { play_[i] = empty; });
+    }
+    LogConversion(
+        prefix + SPRTS("Objects[%u].Time[%d]", GetObjectCount(), static_cast<int>(milliseconds() - started)),
+        false);
+}
 
 } // namespace gallmond

@@ -1,5 +1,6 @@
 #include "frame_fixture.h"
 
+#include "game/render/frame_layers.h"
 #include "game/render/gl_canvas.h"
 
 #include <map>
@@ -108,6 +109,43 @@ TEST_F(OriginalFrameTest, SpritesLandOnTheirCellsThroughTheRenderTarget) {
     EXPECT_EQ(static_cast<GLuint>(bound), framebuffer()) << "the window's framebuffer, never 0";
 }
 
+TEST_F(OriginalFrameTest, CullingLeftOnByAModelListHidesNothing) {
+    // Model lists switch culling on; with even front faces culled every tile
+    // and the overlay's quads still show.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    frame();
+    expectTheMap();
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    DrawOverlayLayer(tg.game, resources);
+    const auto bar = pixel(300, 318);
+    EXPECT_EQ(bar[0] + bar[1] + bar[2], 0) << "the black status bar";
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
+}
+
+TEST_F(OriginalFrameTest, AnIncompleteRenderTargetIsRefused) {
+    FboApi api;
+    ASSERT_TRUE(LoadFboApi(
+        api, true, [&](const char* n) { return reinterpret_cast<void*>(context_->getProcAddress(n)); }));
+    api.checkFramebufferStatus = [](GLenum) -> GLenum { return GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT; };
+    EXPECT_FALSE(CreateRenderTarget(resources.target, api, 320, 320, framebuffer()));
+    EXPECT_FALSE(resources.target.valid());
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), framebuffer());
+    // Without the extension nothing is fetched at all.
+    int asked = 0;
+    EXPECT_FALSE(LoadFboApi(api, false, [&](const char*) -> void* {
+        ++asked;
+        return nullptr;
+    }));
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(api.loaded());
+}
+
 TEST_F(OriginalFrameTest, BlurMixesNeighbouringCellsOnlyWhenAskedFor) {
     ASSERT_TRUE(createRenderTarget(320, 320));
     tg.game.config.options[kOptionFrameBufferObject] = 1;
@@ -200,6 +238,38 @@ TEST_F(OriginalFrameTest, CoverTilesHideTheirCells) {
     const auto covered = pixel(48, 320 - (5 * 32));
     EXPECT_EQ(CellOfColour(covered[0], covered[1], covered[2]), 55);
     EXPECT_EQ(spriteAt(2, 7), -2) << "other cells stay uncovered";
+}
+
+TEST_F(FrameTest, BillboardFacesTheCameraAndPutsTheTextureStateBack) {
+    loadCellAtlases();
+    useWindow(64, 64);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-2, 2, -2, 2, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    textures->BindTextureSlot(1);
+    glColor3d(1, 1, 1);
+    DrawBillboard(1, 1, 0, 0.5, 90, BillboardVectors{});
+    // The square covers x and y from 0.5 to 1.5: pixels 40 to 56.
+    const auto inside = pixel(48, 48);
+    EXPECT_GT(inside[0] + inside[1] + inside[2], 0);
+    const auto outside = pixel(16, 16);
+    EXPECT_EQ(outside[0] + outside[1] + outside[2], 0);
+    GLint wrap = 0, mode = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(wrap, GL_REPEAT);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    std::array<float, 16> m{};
+    glGetFloatv(GL_TEXTURE_MATRIX, m.data());
+    EXPECT_EQ(m[0], 1);
+    EXPECT_EQ(m[12], 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(FrameTest, ViewportOfAMinimisedWindow) {

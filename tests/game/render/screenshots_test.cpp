@@ -138,7 +138,11 @@ TEST_F(ScreenshotTest, CaveSetSelection) {
 TEST_F(ScreenshotTest, Statistics) {
     press(kActionStatisticsScreen, 1);
     ASSERT_TRUE(tg.game.menu.statisticsOpen);
-    ASSERT_GT(resources.thumbnail.fittedWidth, 0) << "the thumbnail was made";
+    // 40 x 22 cells of 4 pixels fitted into 90 x 37.
+    EXPECT_EQ(resources.thumbnail.width, 160);
+    EXPECT_EQ(resources.thumbnail.fittedWidth, 67);
+    EXPECT_EQ(resources.thumbnail.fittedHeight, 37);
+    EXPECT_NEAR(resources.thumbnail.extentV, 88 / 128.0, 1e-12);
     ticks(10);
     const QImage image = shoot("statistics");
     EXPECT_GT(brightPixels(image, 20, 380, 90, 430, 100), 100) << "the cave rows";

@@ -114,14 +114,14 @@ TEST_F(OverlayTest, StatusLineCases) {
     playing();
     game().player.hatchingCounter = 6;
     auto c = draw();
-    ASSERT_NE(c.find("PLAYER 1, 3 MEN 004/3"), nullptr) << c.allText();
+    ASSERT_TRUE(c.find("PLAYER 1, 3 MEN 004/3")) << c.allText();
     EXPECT_EQ(c.find("PLAYER")->x, 8);
 
     game().player.lives = 1;
     game().state = kStateUncover;
-    EXPECT_NE(draw().find("PLAYER 1, 1 MAN 004/3"), nullptr);
+    EXPECT_TRUE(draw().find("PLAYER 1, 1 MAN 004/3"));
     game().gra.intermission = 1;
-    EXPECT_NE(draw().find("B O N U S   L I F E"), nullptr);
+    EXPECT_TRUE(draw().find("B O N U S   L I F E"));
 
     game().gra.intermission = 0;
     game().state = kStatePlaying;
@@ -129,11 +129,11 @@ TEST_F(OverlayTest, StatusLineCases) {
     game().player.dead = 1;
     game().gra.timeLeft = 0;
     c = draw();
-    const auto* out = c.find("OUT OF TIME");
-    ASSERT_NE(out, nullptr);
+    const auto out = c.find("OUT OF TIME");
+    ASSERT_TRUE(out);
     EXPECT_EQ(out->x, 168 - 8 * 10) << "centred";
     game().player.lives = 0;
-    EXPECT_NE(draw().find("G A M E  O V E R"), nullptr);
+    EXPECT_TRUE(draw().find("G A M E  O V E R"));
 }
 
 TEST_F(OverlayTest, PausedBlinksTheResumeKeyAndShadesTheCave) {
@@ -141,15 +141,15 @@ TEST_F(OverlayTest, PausedBlinksTheResumeKeyAndShadesTheCave) {
     game().paused = 1;
     game().tickCount = 250; // 250 mod 200 < 100
     auto c = draw();
-    ASSERT_NE(c.find("P: RESUME GAME"), nullptr) << c.allText();
+    ASSERT_TRUE(c.find("P: RESUME GAME")) << c.allText();
     ASSERT_EQ(c.quads.size(), 2u);
     EXPECT_EQ(c.quads[1].colours[0].a, 0.4);
     EXPECT_EQ(c.quads[1].colours[2].a, 0.8);
     game().tickCount = 350;
-    EXPECT_NE(draw().find("012"), nullptr) << "the counters in the other half";
+    EXPECT_TRUE(draw().find("012")) << "the counters in the other half";
     game().config.keyBindings.primary[kActionPause] = -1;
     game().tickCount = 0;
-    EXPECT_NE(draw().find(": RESUME GAME"), nullptr) << "an unbound key has no name";
+    EXPECT_TRUE(draw().find(": RESUME GAME")) << "an unbound key has no name";
 }
 
 TEST_F(OverlayTest, StoryTextScrollsAndFadesBeforeTheStart) {
@@ -159,10 +159,10 @@ TEST_F(OverlayTest, StoryTextScrollsAndFadesBeforeTheStart) {
     game().story.step = 1.5;
     game().story.position = 200;
     const auto c = draw();
-    const auto* first = c.find("FIRST");
-    const auto* second = c.find("SECOND");
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
+    const auto first = c.find("FIRST");
+    const auto second = c.find("SECOND");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
     EXPECT_NEAR(first->x, 105 * 0.6, 1e-9) << "scaled to 0.6";
     EXPECT_EQ(first->y, 200);
     EXPECT_EQ(second->y, 185);
@@ -177,12 +177,12 @@ TEST_F(OverlayTest, MessageLineAndInfoBox) {
     game().infoLine = "SET\rC:004/010";
     game().infoTime = 10;
     const auto c = draw();
-    const auto* message = c.find("SMOOTH MOVEMENT: ON");
-    ASSERT_NE(message, nullptr);
+    const auto message = c.find("SMOOTH MOVEMENT: ON");
+    ASSERT_TRUE(message);
     EXPECT_EQ(message->x, 8);
     EXPECT_EQ(message->y, 450);
-    const auto* info = c.find("C:004/010");
-    ASSERT_NE(info, nullptr);
+    const auto info = c.find("C:004/010");
+    ASSERT_TRUE(info);
     EXPECT_NEAR(info->x, 6, 1e-9);
     EXPECT_EQ(info->y, 10);
     EXPECT_NEAR(info->colour.a, 0.8 * 0.4, 1e-9);
@@ -194,7 +194,7 @@ TEST_F(OverlayTest, MessageLineAndInfoBox) {
 TEST_F(OverlayTest, EditorCaptionAndScrollFrame) {
     game().state = kStateEditor;
     auto c = draw();
-    ASSERT_NE(c.find("CAVE EDITOR"), nullptr);
+    ASSERT_TRUE(c.find("CAVE EDITOR"));
     EXPECT_TRUE(c.lines.empty());
     game().config.keyBindings.primary[kActionEditorMouseScroll] = 30;
     keys_.press(30);
@@ -221,16 +221,16 @@ TEST_F(OverlayTest, TitlePageShowsTheSetCaveAndLevel) {
     game().credits.window = "HELLO";
     game().tickCount = 5;
     const auto c = draw();
-    EXPECT_NE(c.find("CAVE SET: (1/1)"), nullptr) << c.allText();
-    EXPECT_NE(c.find("ALPHA.BD"), nullptr);
-    EXPECT_NE(c.find("CAVE: 001/001"), nullptr);
-    EXPECT_NE(c.find("LEVEL: 1/1"), nullptr);
-    const auto* scroller = c.find("HELLO");
-    ASSERT_NE(scroller, nullptr);
+    EXPECT_TRUE(c.find("CAVE SET: (1/1)")) << c.allText();
+    EXPECT_TRUE(c.find("ALPHA.BD"));
+    EXPECT_TRUE(c.find("CAVE: 001/001"));
+    EXPECT_TRUE(c.find("LEVEL: 1/1"));
+    const auto scroller = c.find("HELLO");
+    ASSERT_TRUE(scroller);
     EXPECT_NEAR(scroller->x, -16 * 5 / 10.0, 1e-9);
-    EXPECT_NE(c.find("PRESENTS:"), nullptr);
-    EXPECT_NE(c.find("PRESS '' FOR OPTIONS"), nullptr) << "hint 0 in the first 150 ticks";
-    EXPECT_EQ(c.find("ESC: RETURN TO TITLE"), nullptr);
+    EXPECT_TRUE(c.find("PRESENTS:"));
+    EXPECT_TRUE(c.find("PRESS '' FOR OPTIONS")) << "hint 0 in the first 150 ticks";
+    EXPECT_FALSE(c.find("ESC: RETURN TO TITLE"));
 }
 
 TEST_F(OverlayTest, OptionsShowSixRowsAroundTheHighlight) {
@@ -240,19 +240,19 @@ TEST_F(OverlayTest, OptionsShowSixRowsAroundTheHighlight) {
     game().config.effectsVolume = 10;
     const auto c = draw();
     // s = 5: rows 5 to 10 from y = 420 down by 45.
-    EXPECT_EQ(c.find("(F2) DISPLAY MODE"), nullptr);
-    const auto* first = c.find("BLUR ORIGINAL");
-    ASSERT_NE(first, nullptr) << c.allText();
+    EXPECT_FALSE(c.find("(F2) DISPLAY MODE"));
+    const auto first = c.find("BLUR ORIGINAL");
+    ASSERT_TRUE(first) << c.allText();
     EXPECT_EQ(first->y, 420);
-    const auto* sound = c.find("(F4/F5) SOUND VOLUME:");
-    ASSERT_NE(sound, nullptr);
+    const auto sound = c.find("(F4/F5) SOUND VOLUME:");
+    ASSERT_TRUE(sound);
     EXPECT_EQ(sound->y, 420 - 90);
     EXPECT_NEAR(sound->colour.a, PulsingAlpha(0), 1e-9);
-    EXPECT_NE(c.find("-----*-------"), nullptr) << "the volume bar";
-    EXPECT_NE(c.find("(F6) NEW SOUND EFFECTS:"), nullptr);
-    EXPECT_EQ(c.find("BACKGROUND SOUND EFFECTS"), nullptr);
-    EXPECT_NE(c.find("ESC: RETURN TO TITLE"), nullptr);
-    EXPECT_EQ(c.find("PRESENTS:"), nullptr) << "no title page under a screen";
+    EXPECT_TRUE(c.find("-----*-------")) << "the volume bar";
+    EXPECT_TRUE(c.find("(F6) NEW SOUND EFFECTS:"));
+    EXPECT_FALSE(c.find("BACKGROUND SOUND EFFECTS"));
+    EXPECT_TRUE(c.find("ESC: RETURN TO TITLE"));
+    EXPECT_FALSE(c.find("PRESENTS:")) << "no title page under a screen";
 }
 
 TEST_F(OverlayTest, OptionValues) {
@@ -281,21 +281,21 @@ TEST_F(OverlayTest, CaveSetSelectionScrollsAndMarksDirtySets) {
     game().menu.setSelectOpen = 1;
     const auto c = draw();
     // First row 20 - 9 = 11, at most 25 - 18 = 7: rows 7..24.
-    EXPECT_EQ(c.find("SET6.BD"), nullptr);
-    const auto* first = c.find("SET7.BD");
-    ASSERT_NE(first, nullptr) << c.allText();
+    EXPECT_FALSE(c.find("SET6.BD"));
+    const auto first = c.find("SET7.BD");
+    ASSERT_TRUE(first) << c.allText();
     EXPECT_EQ(first->y, 420);
-    const auto* selected = c.find("SET20.BD");
-    ASSERT_NE(selected, nullptr);
+    const auto selected = c.find("SET20.BD");
+    ASSERT_TRUE(selected);
     EXPECT_EQ(selected->y, 225);
-    const auto* mark = c.find("X");
-    ASSERT_NE(mark, nullptr);
+    const auto mark = c.find("X");
+    ASSERT_TRUE(mark);
     EXPECT_EQ(mark->y, 225);
     EXPECT_EQ(mark->colour, kRed);
     EXPECT_EQ(c.triangles.size(), 1u) << "rows hidden above only";
-    EXPECT_NE(c.find("SELECTED CAVE SET (21/25)"), nullptr);
-    EXPECT_NE(c.find("IMPORT DIRTY!"), nullptr);
-    EXPECT_NE(c.find("CAVE SET SELECTION"), nullptr);
+    EXPECT_TRUE(c.find("SELECTED CAVE SET (21/25)"));
+    EXPECT_TRUE(c.find("IMPORT DIRTY!"));
+    EXPECT_TRUE(c.find("CAVE SET SELECTION"));
 }
 
 TEST_F(OverlayTest, StatisticsNeverReadPastWhatTheyHave) {
@@ -312,19 +312,19 @@ TEST_F(OverlayTest, StatisticsNeverReadPastWhatTheyHave) {
     data.caves[1].checksumMatches = false;
     statistics = &data;
     const auto c = draw();
-    EXPECT_NE(c.find("PROFILE: ANNA"), nullptr);
-    EXPECT_NE(c.find("001"), nullptr);
-    EXPECT_NE(c.find("002"), nullptr);
-    EXPECT_EQ(c.find("003"), nullptr) << "one row per cave of the statistics";
-    EXPECT_EQ(c.find("WARNING!"), nullptr) << "cave 30 has no statistics: defaults";
-    EXPECT_NE(c.find("999"), nullptr) << "no best time";
+    EXPECT_TRUE(c.find("PROFILE: ANNA"));
+    EXPECT_TRUE(c.find("001"));
+    EXPECT_TRUE(c.find("002"));
+    EXPECT_FALSE(c.find("003")) << "one row per cave of the statistics";
+    EXPECT_FALSE(c.find("WARNING!")) << "cave 30 has no statistics: defaults";
+    EXPECT_TRUE(c.find("999")) << "no best time";
     EXPECT_EQ(c.thumbnails.size(), 1u);
 
     game().gra.currentCave = 2;
     const auto d = draw();
-    EXPECT_NE(d.find("WARNING!"), nullptr);
-    const auto* played = d.find("002");
-    ASSERT_NE(played, nullptr);
+    EXPECT_TRUE(d.find("WARNING!"));
+    const auto played = d.find("002");
+    ASSERT_TRUE(played);
     EXPECT_NEAR(played->colour.a, PulsingAlpha(0), 1e-9) << "the selected row";
     EXPECT_EQ(played->colour.r, 1) << "played on this level: white";
 }
@@ -336,12 +336,12 @@ TEST_F(OverlayTest, StatisticsRowsScrollWithTheSelectedCave) {
     game().gra.currentCave = 20;
     const auto c = draw();
     // First row 8 (cave 9) at y = 420; rows hidden above and below.
-    EXPECT_EQ(c.find("008"), nullptr);
-    const auto* first = c.find("009");
-    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(c.find("008"));
+    const auto first = c.find("009");
+    ASSERT_TRUE(first);
     EXPECT_EQ(first->y, 420);
     EXPECT_EQ(c.triangles.size(), 2u);
-    EXPECT_NE(c.find("STATISTICS"), nullptr);
+    EXPECT_TRUE(c.find("STATISTICS"));
 }
 
 } // namespace

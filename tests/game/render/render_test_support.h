@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,13 +176,11 @@ public:
         return out;
     }
     // The first run whose text contains `part`.
-    const Run* find(const std::string& part) const {
-        static std::vector<Run> cache;
-        cache = runs();
-        for (const Run& r : cache)
+    std::optional<Run> find(const std::string& part) const {
+        for (const Run& r : runs())
             if (r.text.find(part) != std::string::npos)
-                return &r;
-        return nullptr;
+                return r;
+        return std::nullopt;
     }
     std::string allText() const {
         std::string s;

@@ -1,5 +1,6 @@
 // Importing a generated set of 100 caves of 40 x 22 with objects and maps.
 #include "cave_set_data.h"
+#include "generated_set.h"
 
 #include <gallmond/gallmond.h>
 
@@ -7,37 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <string>
 
 namespace {
 
-std::string generatedSet() {
-    std::string text = "[BDCFF]\n[game]\nName=Generated\nLevels=5\n";
-    for (int c = 0; c < 100; ++c) {
-        text += "[cave]\nName=Cave " + std::to_string(c) +
-                "\nCaveScheduling=bd1\nSize=40 22 0 0 39 21\nCaveTime=150 140 130 120 110\n"
-                "DiamondsRequired=10 12 14 16 18\nRandomFill=BOULDER 50 DIAMOND 10\nColors=Black Red "
-                "White\n[map]\n";
-        for (int y = 0; y < 22; ++y) {
-            std::string row(40, '.');
-            for (int x = 0; x < 40; ++x)
-                if (y == 0 || y == 21 || x == 0 || x == 39)
-                    row[x] = 'W';
-                else if ((x * 7 + y * 3 + c) % 11 == 0)
-                    row[x] = 'r';
-                else if ((x + y * 5 + c) % 17 == 0)
-                    row[x] = 'd';
-            text += row + "\n";
-        }
-        text += "[/map]\n[objects]\nLine=1 1 20 10 WALL\nFillRect=5 5 10 9 WALL SPACE\nPoint=3 3 DIAMOND\n"
-                "[Level=2,3]\nRaster=2 2 5 3 3 3 BOULDER\n[/Level]\n[/objects]\n[/cave]\n";
-    }
-    return text + "[/game]\n[/BDCFF]\n";
-}
-
 void Import100Caves(benchmark::State& state) {
     const auto file = std::filesystem::temp_directory_path() / "gallmond-bench-import.bd";
-    std::ofstream(file, std::ios::binary) << generatedSet();
+    std::ofstream(file, std::ios::binary) << gallmond::bench::generatedSet();
     for (auto _ : state) {
         CSD_Reset();
         benchmark::DoNotOptimize(CSD_Import(file.string().c_str(), 0));

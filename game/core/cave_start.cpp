@@ -308,7 +308,7 @@ void RestartCave(GameState& g, bool reload) {
     if (!g.editorOn && g.optionOn(kOptionBackgroundSounds))
         g.sound.startBackground();
     g.caveResult.timeAtStart = g.gra.timeLeft;
-    g.caveResult.scoreAtStart = static_cast<int32_t>(g.player.score);
+    g.caveResult.scoreAtStart = g.player.score;
 
     if (g.optionOn(kOptionShowCaveNames) && (!g.editorOn || g.testPlay)) {
         g.infoLine = infoLine(g);
@@ -335,7 +335,7 @@ void NextCave(GameState& g) {
         p.bonusLifeFlash = 30;
         p.lives = std::min(p.lives + 1, g.gra.maxLives);
     }
-    g.caveResult.scoreAtEnd = static_cast<int32_t>(p.score);
+    g.caveResult.scoreAtEnd = p.score;
     g.host.recordCaveResult(g.gra.currentCave, g.gra.level, !p.dead);
     ++g.gra.currentCave;
     if (g.gra.currentCave <= g.caveCount)

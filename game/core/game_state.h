@@ -9,6 +9,7 @@
 #include "game/core/game_record.h"
 #include "game/core/host.h"
 #include "game/core/library_api.h"
+#include "game/core/profiles.h"
 
 #include <array>
 #include <cstdint>
@@ -58,8 +59,8 @@ struct CreditsScroller {
 // The values that a cave's result is recorded from.
 struct CaveResultValues {
     int32_t timeAtStart = 0;
-    int32_t scoreAtStart = 0;
-    int32_t scoreAtEnd = 0;
+    int64_t scoreAtStart = 0;
+    int64_t scoreAtEnd = 0;
     int32_t timeLeft = 0;
     int32_t diamondsCollected = 0;
 };
@@ -100,6 +101,14 @@ struct ViewState {
     int32_t columns2 = 0, rows2 = 0; // C2, R2
     int32_t clientWidth = 648;
     int32_t clientHeight = 480;
+};
+
+// The mouse as the game window saw it last (for the editor).
+struct MouseState {
+    int32_t x = 0, y = 0;
+    uint8_t inside = 0;
+    uint8_t leftHeld = 0, leftPressed = 0, leftReleased = 0;
+    uint8_t rightHeld = 0, rightPressed = 0, rightReleased = 0;
 };
 
 // The title menus: sub-screens, auto-repeat, the options row and the demo walk.
@@ -174,6 +183,7 @@ public:
 
     PlayerState player;
     CaveResultValues caveResult;
+    ProfileStats profiles; // the profile list and the current profile's statistics
     int32_t diamondsAtStart = 0;
 
     // Reseeds the game's generator from the clock.
@@ -187,6 +197,7 @@ public:
 
     // Title menus, the automatic pause and the display settings.
     TitleMenuState menu;
+    MouseState mouse;
     uint8_t autoPaused = 0;
     int32_t fontSlot = 9;       // the texture slot of the bitmap font: 0 ORIGINAL, 9 the new renderer
     int64_t caveClockUnits = 0; // milliseconds x 60: one tick adds 1000 exactly

@@ -18,6 +18,21 @@ constexpr bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// White space as the C library's number readers skip it.
+constexpr bool isCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Where a number's digits begin: after leading white space and an optional
+// sign, which sets negative.
+constexpr std::size_t skipSpaceAndSign(std::string_view text, bool& negative) {
+    std::size_t i = 0;
+    while (i < text.size() && isCSpace(text[i]))
+        ++i;
+    negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    return i;
+}
+
 inline std::string asciiLowered(std::string_view text) {
     std::string out(text);
     for (char& c : out)

@@ -2,20 +2,12 @@
 
 #include "cave_set_data.h"
 #include "elements.h"
+#include "file_formats.h"
 #include "keywords.h"
 #include "log.h"
 #include "text_file.h"
 
 namespace gallmond {
-namespace {
-
-constexpr const char* kFormatNames[] = {"BDCFF", "OldQX7K", "NewQX7K"};
-
-std::string formatName(int format) {
-    return format >= 0 && format < 3 ? kFormatNames[format] : "Format" + std::to_string(format);
-}
-
-} // namespace
 
 CaveData::CaveData(int32_t index) : map_(_params), index_(index) {
     _params.SetOwner(this);
@@ -83,6 +75,9 @@ uint32_t CaveData::Export(std::string& out, int8_t format, int32_t level) {
         return GALLMOND_BAD_ARGUMENT;
     }
     map_.Init(level, MM_Play);
+    // The writer leaves out the lines of elements the cave does not use: the
+    // table must tell that of the cave as it is now.
+    _params.MarkUsedElements();
     ClearRemarks(RK_Validate);
     if (format != FF_BDCFF) {
         // Only BDCFF can be written; every other format is refused, never reported as written.

@@ -1,17 +1,134 @@
 // Writing the whole cave set, and validating its caves before.
+#include "bdcff_text.h"
+#include "cave_data.h"
 #include "cave_set_data.h"
+#include "clock.h"
+#include "elements.h"
+#include "file_formats.h"
+#include "keywords.h"
 #include "log.h"
+#include "text_file.h"
 
 namespace gallmond {
+namespace {
 
-int32_t CaveSetData::Export(const char*, uint8_t, int32_t) {
-    LogFailedPrecondition("CaveSetData::Export", "NotAvailable");
-    return GALLMOND_BAD_ARGUMENT;
+constexpr const char* kCreatedWith = "Created with BDCFF/QX7K Gallmond;";
+constexpr const char* kNotice = "A cave set in the Boulder Dash Common File Format.";
+
+// The set attributes that are texts, in the order they are written.
+constexpr CaveSetKeyword kSetTexts[] = {SK_Name,      SK_Date,        SK_Author,
+                                        SK_WWW,       SK_Description, SK_Charset,
+                                        SK_Fontset,   SK_TitleScreen, SK_TitleScreenScroll,
+                                        SK_Difficulty};
+
+consteval uint8_t section(std::string_view name) { return keywordNumber(SectionNames, name); }
+
+std::string setKey(CaveSetKeyword key) { return std::string(keywordName(CaveSetKeywords, key)) + "="; }
+
+void addLine(std::string& out, std::string_view line) {
+    out += line;
+    out += '\n';
+}
+
+void WriteHeader(const CaveSetData& set, std::string& out, uint8_t format) {
+    if (format != FF_BDCFF)
+        return;
+    const CaveSetParams& params = set.Params();
+    addLine(out, std::string("; ") + kCreatedWith);
+    addLine(out, std::string("; ") + kNotice);
+    addLine(out, "");
+    addLine(out, openingTag(section("BDCFF")));
+    addLine(out, setKey(SK_Version) + "0.5");
+    addLine(out, "");
+    addLine(out, openingTag(section("game")));
+    for (CaveSetKeyword key : kSetTexts)
+        if (const char* text = params.GetParam(key))
+            addLine(out, setKey(key) + lineSafeText(text));
+    addLine(out, setKey(SK_Levels) + std::to_string(params.LevelCount()));
+    addLine(out, setKey(SK_Caves) + std::to_string(set.GetCaves()));
+    if (params.bonusLife != 500)
+        addLine(out, setKey(SK_BonusLife) + std::to_string(params.bonusLife));
+    std::string lives = setKey(SK_Lives) + std::to_string(params.initialLives);
+    if (params.maximumLives != 99)
+        lives += std::string(kSeparator) + std::to_string(params.maximumLives);
+    addLine(out, lives);
+    if (set.IsImportDirty())
+        addLine(out, ";DIRRRRRRTY!");
+    for (uint8_t kind = 0; kind < RemarkType_MAX; ++kind)
+        for (const std::string& remark : set.Remarks(kind))
+            addLine(out, setKey(SK_Remark) + lineSafeText(remark));
+    addLine(out, "");
+}
+
+void WriteCaveDatas(CaveSetData& set, std::string& out, uint8_t format, int32_t level) {
+    const bool trace = set.Params().GetGlobalFlag(GF_LogExportCaves) != 0;
+    for (uint32_t index = 0; index < set.GetCaves(); ++index) {
+        if (trace)
+            set.Log(SPRTS("Exporting.Cave[%d]", static_cast<int>(index)), true, false);
+        if (set.AtCave(index)->Export(out, static_cast<int8_t>(format), level) != 0)
+            LogFailedPrecondition("CaveSetData::WriteCaveDatas",
+                                  SPRTS("CD->Export() const.CaveIndex[%d]", static_cast<int>(index)));
+        if (trace)
+            set.Log("", false, false);
+    }
+}
+
+void WriteFooter(std::string& out) {
+    addLine(out, closingTag(section("game")));
+    addLine(out, "");
+    addLine(out, closingTag(section("BDCFF")));
+    addLine(out, "");
+}
+
+} // namespace
+
+int32_t CaveSetData::Export(const char* fileName, uint8_t format, int32_t level) {
+    const std::string method = "CaveSetData::Export";
+    if (!fileName) {
+        LogFailedPrecondition(method, "!FileName");
+        return GALLMOND_BAD_ARGUMENT;
+    }
+    if (level < -1 || level >= static_cast<int32_t>(kMaxLevels)) {
+        LogFailedPrecondition(method, SPRTS("InvalidParameter.Level[%d]", level));
+        return GALLMOND_BAD_ARGUMENT;
+    }
+    CurrentFileName = fileName;
+    const uint32_t start = milliseconds();
+    const std::string name = formatName(format);
+    Log(SPRTS("Exporting.Format[%s].Level[%d].>>", name.c_str(), level), true, false);
+    // Only BDCFF has a writer: any other format is refused before the file is
+    // touched, so the old file stays as it was.
+    if (format != FF_BDCFF) {
+        Log(SPRTS("Exporting.FormatNotSupported.Format[%s]", name.c_str()), true, true);
+        return GALLMOND_BAD_ARGUMENT;
+    }
+    std::string text;
+    WriteHeader(*this, text, format);
+    WriteCaveDatas(*this, text, format, level);
+    WriteFooter(text);
+    // A temporary file beside the target takes the place of the target only
+    // once every byte is on disk; a failure leaves the old file whole.
+    if (writeTextFileSafely(fileName, text) != 0) {
+        LogFailedPrecondition(method, SPRTS("LF_Write().FileName[%s].Format[%s]", fileName, name.c_str()));
+        return GALLMOND_CANNOT_OPEN;
+    }
+    Log(SPRTS("Exporting.Format[%s].Level[%d].OK.Time[%u]", name.c_str(), level, milliseconds() - start),
+        true, false);
+    return 0;
 }
 
 uint8_t CaveSetData::ValidateCavesInternalData() {
-    LogFailedPrecondition("CaveSetData::ValidateCavesInternalData", "NotAvailable");
-    return 0;
+    validationDirty = 0;
+    uint8_t dirty = 0;
+    for (uint32_t index = 0; index < GetCaves() && !dirty; ++index) {
+        CaveData& cave = *AtCave(index);
+        cave.ValidateInternalData();
+        if (cave.AtParams().IsCaveDirty())
+            dirty = 1;
+    }
+    if (dirty)
+        validationDirty = 1;
+    return dirty;
 }
 
 } // namespace gallmond

@@ -4,6 +4,7 @@
 #include "cave_set_data.h"
 #include "clock.h"
 #include "elements.h"
+#include "file_formats.h"
 #include "keywords.h"
 #include "log.h"
 #include "text_scan.h"
@@ -13,10 +14,6 @@
 
 namespace gallmond {
 namespace {
-
-constexpr const char* kFormatNames[] = {"BDCFF", "OldQX7K", "NewQX7K"};
-
-const char* formatName(uint8_t format) { return format < 3 ? kFormatNames[format] : "Unknown"; }
 
 enum Section : uint8_t { S_Game = 0, S_Cave, S_Objects, S_Map, S_Demo, S_BDCFF, S_Mapcodes = 7, S_None = 10 };
 
@@ -95,12 +92,12 @@ int32_t CaveSetData::Import(const char* fileName, uint8_t format) {
     // A folder opens on this platform: only a regular file is read.
     const bool regular = std::filesystem::is_regular_file(CurrentFileName, error);
     if (!regular || LF_Read(CurrentFileName, text, static_cast<std::size_t>(size)) != 0) {
-        LogFailedPrecondition(method,
-                              SPRTS("LF_Read().FileName[%s].Format[%s]", fileName, formatName(format)));
+        LogFailedPrecondition(
+            method, SPRTS("LF_Read().FileName[%s].Format[%s]", fileName, formatName(format).c_str()));
         return GALLMOND_CANNOT_OPEN;
     }
     loadedText = text.substr(0, text.find('\0'));
-    Log(SPRTS("Importing.Format[%s].>>", formatName(format)), true, false);
+    Log(SPRTS("Importing.Format[%s].>>", formatName(format).c_str()), true, false);
     switch (format) {
     case FF_BDCFF:
         ProcessAsBDCFF();
@@ -109,10 +106,10 @@ int32_t CaveSetData::Import(const char* fileName, uint8_t format) {
         ProcessAsOldQX7K();
         break;
     default:
-        Log(SPRTS("Importing.FormatNotSupported.Format[%s]", formatName(format)), true, true);
+        Log(SPRTS("Importing.FormatNotSupported.Format[%s]", formatName(format).c_str()), true, true);
         return GALLMOND_BAD_ARGUMENT;
     }
-    Log(SPRTS("Importing.Format[%s].OK.ImportDirty[%s].Time[%u]", formatName(format),
+    Log(SPRTS("Importing.Format[%s].OK.ImportDirty[%s].Time[%u]", formatName(format).c_str(),
               importDirty ? "true" : "false", milliseconds() - start),
         true, false);
     return 0;

@@ -1,21 +1,14 @@
 #include "numbers.h"
 
+#include "ascii.h"
+
 #include <limits>
 
 namespace gallmond {
-namespace {
-
-bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-} // namespace
 
 int64_t parseInt64(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    bool negative;
+    std::size_t i = skipSpaceAndSign(text, negative);
     // Accumulate the magnitude, stopping at the saturation point.
     constexpr uint64_t limit = uint64_t{1} << 63;
     uint64_t magnitude = 0;

@@ -1,5 +1,7 @@
 #include "text_scan.h"
 
+#include "ascii.h"
+
 #include "keywords.h"
 #include "numbers.h"
 
@@ -13,18 +15,11 @@
 namespace gallmond {
 namespace {
 
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Leading white space and a sign; returns the rest, and whether the sign was '-'.
 std::string_view signPart(std::string_view text, bool& negative) {
-    std::size_t i = 0;
-    while (i < text.size() && isSpace(text[i]))
-        ++i;
-    negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    return text.substr(i);
+    return text.substr(skipSpaceAndSign(text, negative));
 }
 
 // Decimal digits into a saturating 64-bit magnitude; digits counts them.

@@ -509,11 +509,3 @@ TEST_F(KonfigWindow, RealXKeyEventsReachThePopup) {
 
 } // namespace
 } // namespace qx7k
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,0 +1,340 @@
+#include "game/core/profiles.h"
+
+#include "game/config/byte_stream.h"
+#include "game/config/safe_file.h"
+#include "game/config/stream_string.h"
+#include "game/core/game_state.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace qx7k {
+namespace {
+
+// No profile list is larger: 64 KiB names of at most kMaxStreamStringLength.
+constexpr std::size_t kMaxProfileListBytes = 16u << 20;
+
+unsigned char foldAscii(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
+
+int compareFolded(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = foldAscii(a[i]);
+        const unsigned char y = foldAscii(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// One part of a statistics file name: bytes that could reach another folder,
+// split the name differently or make it invalid text become %XX.
+std::string fileNamePart(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '_' || c == '%' || c == '/' || c == '\\' || isControl(u) || u >= 0x80) {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool readU32(ByteReader& reader, uint32_t& value) {
+    int32_t bits = 0;
+    if (!reader.readI32(bits))
+        return false;
+    value = static_cast<uint32_t>(bits);
+    return true;
+}
+
+bool readI64(ByteReader& reader, int64_t& value) {
+    int32_t low = 0;
+    int32_t high = 0;
+    if (reader.remaining() < 8 || !reader.readI32(low) || !reader.readI32(high))
+        return false;
+    value = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) |
+                                 static_cast<uint32_t>(low));
+    return true;
+}
+
+void writeI64(ByteWriter& writer, int64_t value) {
+    const auto bits = static_cast<uint64_t>(value);
+    writer.i32(static_cast<int32_t>(static_cast<uint32_t>(bits & 0xFFFFFFFFu)));
+    writer.i32(static_cast<int32_t>(static_cast<uint32_t>(bits >> 32)));
+}
+
+// Reads one level's fields in file order; stops at the first one missing.
+bool readLevel(ByteReader& reader, LevelStats& level) {
+    return readU32(reader, level.checksum) && readI64(reader, level.played) &&
+           readI64(reader, level.finished) && readI64(reader, level.bestTime) &&
+           readI64(reader, level.bestDiamonds) && readI64(reader, level.bestScore);
+}
+
+// Writes into the stats folder, creating it when it is missing.
+bool saveFile(const std::string& path, std::string_view bytes) {
+    std::error_code ignored;
+    std::filesystem::create_directories(kStatsFolder, ignored);
+    return WriteFileAtomically(path, bytes);
+}
+
+// Sets each level's matches flag from the cave's current checksum.
+void checkChecksums(const LibraryApi& lib, ProfileStats& s) {
+    for (std::size_t c = 0; c < s.caves.size(); ++c) {
+        std::array<LevelStats, kStatsLevelCount>& levels = s.caves[c].levels;
+        const auto index = static_cast<uint32_t>(c);
+        uint32_t current = 0;
+        if (s.format == 0) {
+            // The level-0 checksum says which checksum version wrote it.
+            current = lib.CSD_GetCaveCRC(index, levels[0].checksum >> 24);
+        } else {
+            current = lib.CSD_GetCaveCRC(index, lib.CSD_GetCurrentCRCVersion());
+            if (levels[0].checksum == 0)
+                levels[0].checksum = current;
+        }
+        for (LevelStats& level : levels)
+            level.matches = level.checksum == current ? 1 : 0;
+    }
+}
+
+} // namespace
+
+bool SameProfileName(std::string_view a, std::string_view b) { return compareFolded(a, b) == 0; }
+
+bool ProfileNameLess(std::string_view a, std::string_view b) {
+    const int folded = compareFolded(a, b);
+    return folded != 0 ? folded < 0 : a < b;
+}
+
+std::vector<std::string> SortedProfileNames(const ProfileList& list) {
+    std::vector<std::string> names = list.names;
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return ProfileNameLess(a, b); });
+    return names;
+}
+
+const std::string* SortedProfileName(const ProfileList& list, int32_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.names.size())
+        return nullptr;
+    std::vector<const std::string*> order;
+    for (const std::string& name : list.names)
+        order.push_back(&name);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const std::string* a, const std::string* b) { return ProfileNameLess(*a, *b); });
+    return order[static_cast<std::size_t>(index)];
+}
+
+bool IsUsableProfileName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxProfileNameLength || name.find("..") != std::string_view::npos)
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        return c == '/' || c == '\\' || isControl(static_cast<unsigned char>(c));
+    });
+}
+
+AddProfileResult AddProfile(ProfileList& list, std::string_view typed) {
+    const std::string_view name = trimmed(typed);
+    if (name.empty())
+        return AddProfileResult::Empty;
+    if (!IsUsableProfileName(name))
+        return AddProfileResult::Unusable;
+    if (std::any_of(list.names.begin(), list.names.end(),
+                    [&](const std::string& existing) { return SameProfileName(existing, name); }))
+        return AddProfileResult::Duplicate;
+    list.names.emplace_back(name);
+    const std::vector<std::string> sorted = SortedProfileNames(list);
+    list.selected = static_cast<int32_t>(std::find(sorted.begin(), sorted.end(), name) - sorted.begin());
+    return AddProfileResult::Added;
+}
+
+bool RemoveProfile(ProfileList& list, const std::string& name) {
+    const auto found = std::find(list.names.begin(), list.names.end(), name);
+    if (found == list.names.end())
+        return false;
+    list.names.erase(found);
+    if (list.selected < 0 || static_cast<std::size_t>(list.selected) >= list.names.size())
+        list.selected = 0;
+    return true;
+}
+
+std::string EncodeProfileList(const ProfileList& list) {
+    ByteWriter writer;
+    writer.i32(static_cast<int32_t>(list.names.size()));
+    for (const std::string& name : list.names)
+        WriteStreamString(writer, name);
+    writer.i32(list.selected);
+    return writer.bytes();
+}
+
+bool DecodeProfileList(std::string_view bytes, ProfileList& list) {
+    list.names.clear();
+    list.selected = 0;
+    ByteReader reader(bytes);
+    int32_t count = 0;
+    // Every name takes at least its four-byte length.
+    if (!reader.readI32(count) || count < 0 || static_cast<std::size_t>(count) > reader.remaining() / 4)
+        return false;
+    std::vector<std::string> names(static_cast<std::size_t>(count));
+    for (std::string& name : names) {
+        if (!ReadStreamString(reader, name))
+            return false;
+    }
+    int32_t selected = 0;
+    if (!reader.readI32(selected))
+        return false;
+    list.names = std::move(names);
+    list.selected = selected >= 0 && selected < count ? selected : 0;
+    return true;
+}
+
+void LoadProfileList(GameState& g) {
+    ProfileList& list = g.profiles.list;
+    std::string bytes;
+    if (!ReadFilePrefix(kProfileListFile, kMaxProfileListBytes, bytes) || !DecodeProfileList(bytes, list)) {
+        list.names.clear();
+        list.selected = 0;
+    }
+    if (list.names.empty())
+        g.config.options[kOptionRememberProfile] = 0;
+    list.loaded = true;
+}
+
+bool SaveProfileList(const GameState& g) {
+    return saveFile(kProfileListFile, EncodeProfileList(g.profiles.list));
+}
+
+void SaveProfilesAtShutdown(const GameState& g) {
+    if (g.profiles.list.loaded)
+        SaveProfileList(g);
+}
+
+std::string StatsFilePath(std::string_view profile, std::string_view setName, uint8_t format) {
+    return std::string(kStatsFolder) + "/" + fileNamePart(profile) + "_" + fileNamePart(setName) +
+           (format == 0 ? "_BD" : "") + ".qxprof";
+}
+
+std::string EncodeProfileStats(const std::vector<CaveStats>& caves) {
+    ByteWriter writer;
+    writer.i32(static_cast<int32_t>(caves.size()));
+    for (const CaveStats& cave : caves) {
+        for (const LevelStats& level : cave.levels) {
+            writer.i32(static_cast<int32_t>(level.checksum));
+            writeI64(writer, level.played);
+            writeI64(writer, level.finished);
+            writeI64(writer, level.bestTime);
+            writeI64(writer, level.bestDiamonds);
+            writeI64(writer, level.bestScore);
+        }
+    }
+    return writer.bytes();
+}
+
+void DecodeProfileStats(std::string_view bytes, std::vector<CaveStats>& caves) {
+    ByteReader reader(bytes);
+    int32_t stored = 0;
+    if (!reader.readI32(stored) || stored <= 0)
+        return;
+    const std::size_t count = std::min(static_cast<std::size_t>(stored), caves.size());
+    for (std::size_t c = 0; c < count; ++c) {
+        for (LevelStats& level : caves[c].levels) {
+            if (!readLevel(reader, level))
+                return;
+        }
+    }
+}
+
+void LoadProfileStats(GameState& g, const std::string& profile, const std::string& setName, uint8_t format) {
+    ProfileStats& s = g.profiles;
+    s.caves.assign(g.lib.CSD_GetCaves(), CaveStats{});
+    s.profile = profile;
+    s.setName = setName;
+    s.format = format;
+    s.suffix = format == 0 ? "_BD" : "";
+    std::string bytes;
+    if (ReadFilePrefix(StatsFilePath(profile, setName, format), 4 + s.caves.size() * kCaveStatsBytes, bytes))
+        DecodeProfileStats(bytes, s.caves);
+    checkChecksums(g.lib, s);
+}
+
+void LoadSetStatsForProfile(GameState& g, const std::string& setName, uint8_t format) {
+    const std::string profile = g.profiles.profile;
+    LoadProfileStats(g, profile, setName, format);
+}
+
+void RecordCaveResult(GameState& g, int32_t cave, int32_t level, bool finished) {
+    if (g.editorOn || g.gra.demo || cave < 1 || level < 0 || level >= kStatsLevelCount)
+        return;
+    ProfileStats& s = g.profiles;
+    const auto index = static_cast<std::size_t>(cave - 1);
+    if (index >= s.caves.size())
+        s.caves.resize(index + 1); // caves added since the set was loaded
+    CaveStats& stats = s.caves[index];
+    const uint32_t current =
+        g.lib.CSD_GetCaveCRC(static_cast<uint32_t>(index), g.lib.CSD_GetCurrentCRCVersion());
+    for (LevelStats& l : stats.levels) {
+        if (!l.matches)
+            l = LevelStats{};
+        l.checksum = current;
+        l.matches = 1;
+    }
+    LevelStats& l = stats.levels[static_cast<std::size_t>(level)];
+    if (g.player.hatchingCounter <= 0)
+        ++l.played;
+    if (finished) {
+        ++l.finished;
+        if (!g.optionOn(kOptionNoTimeLimit)) {
+            const CaveResultValues& r = g.caveResult;
+            l.bestTime = std::min<int64_t>(l.bestTime, static_cast<int64_t>(r.timeAtStart) - r.timeLeft);
+            l.bestDiamonds = std::max<int64_t>(l.bestDiamonds, r.diamondsCollected);
+            l.bestScore = std::max<int64_t>(l.bestScore, static_cast<int64_t>(r.scoreAtEnd) - r.scoreAtStart);
+        }
+    }
+    SaveProfileStats(g);
+}
+
+bool SaveProfileStats(const GameState& g) {
+    const ProfileStats& s = g.profiles;
+    if (s.profile.empty() || s.setName.empty())
+        return false;
+    return saveFile(StatsFilePath(s.profile, s.setName, s.format), EncodeProfileStats(s.caves));
+}
+
+const CaveStats* FindCaveStats(const ProfileStats& stats, int32_t cave) {
+    if (cave < 1 || static_cast<std::size_t>(cave) > stats.caves.size())
+        return nullptr;
+    return &stats.caves[static_cast<std::size_t>(cave - 1)];
+}
+
+LevelShade ShadeOf(const LevelStats& level) {
+    if (level.finished > 0)
+        return LevelShade::Finished;
+    return level.played > 0 ? LevelShade::Played : LevelShade::NeverPlayed;
+}
+
+bool CaveChangedSinceLastGame(const ProfileStats& stats, int32_t cave) {
+    const CaveStats* found = FindCaveStats(stats, cave);
+    return found && !found->levels[0].matches;
+}
+
+} // namespace qx7k

@@ -1,0 +1,128 @@
+// Player profiles and their per-cave statistics: the profile list
+// "Stats/Profiles.kfg" and one statistics file per profile and cave set, keyed
+// by the library's cave checksum.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qx7k {
+
+class GameState;
+
+inline constexpr const char* kStatsFolder = "Stats";
+inline constexpr const char* kProfileListFile = "Stats/Profiles.kfg";
+inline constexpr int kStatsLevelCount = 5;
+inline constexpr int64_t kNoBestTime = 999;
+// Bytes of one level and of one cave in a statistics file.
+inline constexpr std::size_t kLevelStatsBytes = 44;
+inline constexpr std::size_t kCaveStatsBytes = kStatsLevelCount * kLevelStatsBytes;
+// Longest profile name, in bytes (keeps the statistics file names short).
+inline constexpr std::size_t kMaxProfileNameLength = 64;
+
+struct LevelStats {
+    uint32_t checksum = 0; // 0: none
+    uint8_t matches = 0;   // the checksum is the cave's current one (not stored)
+    int64_t played = 0;
+    int64_t finished = 0;
+    int64_t bestTime = kNoBestTime; // cave seconds
+    int64_t bestDiamonds = 0;
+    int64_t bestScore = 0;
+
+    bool operator==(const LevelStats&) const = default;
+};
+
+struct CaveStats {
+    std::array<LevelStats, kStatsLevelCount> levels{};
+    bool operator==(const CaveStats&) const = default;
+};
+
+// The names in the order they were added; `selected` indexes them in sorted
+// order (SortedProfileNames), as the start window lists them.
+struct ProfileList {
+    std::vector<std::string> names;
+    int32_t selected = 0;
+    bool loaded = false; // written back at shutdown only when set
+
+    bool operator==(const ProfileList&) const = default;
+};
+
+// Everything the game keeps about profiles: the list, the current profile and
+// cave set, and the statistics of that pair (one entry per cave of the set).
+struct ProfileStats {
+    ProfileList list;
+    std::string profile;
+    std::string setName; // the set's file name without extension
+    uint8_t format = 0;  // 0 BDCFF, 1 the older own format
+    std::string suffix;  // "_BD" for BDCFF, "" otherwise
+    std::vector<CaveStats> caves;
+};
+
+// Profile names: compared and sorted with ASCII letters folded, nothing else.
+bool SameProfileName(std::string_view a, std::string_view b);
+bool ProfileNameLess(std::string_view a, std::string_view b);
+std::vector<std::string> SortedProfileNames(const ProfileList& list);
+// The name at a sorted position, or nullptr outside the list.
+const std::string* SortedProfileName(const ProfileList& list, int32_t index);
+
+// A name may be used for a new profile: not empty, at most
+// kMaxProfileNameLength bytes, no path separator, no "..", no control character.
+bool IsUsableProfileName(std::string_view name);
+
+enum class AddProfileResult { Added, Empty, Duplicate, Unusable };
+// Adds a typed name (blanks trimmed) unless it is empty, unusable or already
+// there in another letter case; an added name becomes the selected one.
+AddProfileResult AddProfile(ProfileList& list, std::string_view typed);
+// Removes the name (exact match); a selected index past the end becomes 0.
+bool RemoveProfile(ProfileList& list, const std::string& name);
+
+// The profile list file's bytes, and reading them back: false (and an empty
+// list) for damaged bytes; a selected index outside the names becomes 0.
+std::string EncodeProfileList(const ProfileList& list);
+bool DecodeProfileList(std::string_view bytes, ProfileList& list);
+
+// Reads "Stats/Profiles.kfg" (a missing or damaged file gives an empty list);
+// an empty list turns the remember-profile option off. Marks the list loaded.
+void LoadProfileList(GameState& g);
+// Writes the list whole; false when the old file had to be kept.
+bool SaveProfileList(const GameState& g);
+// At shutdown: writes the list when it was loaded.
+void SaveProfilesAtShutdown(const GameState& g);
+
+// "Stats/" + profile + "_" + set name + suffix + ".qxprof". Characters that
+// could leave the folder or make two pairs meet ("_", "%", "/", "\", control
+// characters, bytes above 127) are written as "%" and two hex digits.
+std::string StatsFilePath(std::string_view profile, std::string_view setName, uint8_t format);
+
+// Sets the context and loads its statistics, one entry per cave of the loaded
+// set; a missing or short file leaves defaults where nothing was read. Each
+// level's matches flag tells whether its checksum is the cave's current one.
+void LoadProfileStats(GameState& g, const std::string& profile, const std::string& setName, uint8_t format);
+// LoadProfileStats for the current profile; the program calls it whenever
+// another cave set is loaded.
+void LoadSetStatsForProfile(GameState& g, const std::string& setName, uint8_t format);
+// Records the end of cave `cave` (1-based) on `level` and saves the file;
+// nothing in the editor or the demo.
+void RecordCaveResult(GameState& g, int32_t cave, int32_t level, bool finished);
+// Writes the statistics file when there is a profile and a set name; false
+// when nothing was written (the old file stays whole).
+bool SaveProfileStats(const GameState& g);
+
+// The statistics of cave `cave` (1-based), or nullptr beyond them.
+const CaveStats* FindCaveStats(const ProfileStats& stats, int32_t cave);
+// How the statistics screen shows a level: finished on it, played, or never.
+enum class LevelShade { NeverPlayed, Played, Finished };
+LevelShade ShadeOf(const LevelStats& level);
+// The cave changed since its statistics were kept (level 0's checksum is not
+// its current one): the statistics screen warns that they will be erased.
+bool CaveChangedSinceLastGame(const ProfileStats& stats, int32_t cave);
+// The statistics file's bytes for the caves given, and reading them into caves
+// already at their defaults: at most caves.size() caves are read, and a short
+// file keeps every field read before its end.
+std::string EncodeProfileStats(const std::vector<CaveStats>& caves);
+void DecodeProfileStats(std::string_view bytes, std::vector<CaveStats>& caves);
+
+} // namespace qx7k

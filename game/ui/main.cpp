@@ -1,0 +1,43 @@
+// The game program: the window, the loading of all data, the title and the
+// main loop until the window closes.
+#include "game/core/cave_start.h"
+#include "game/ui/main_window.h"
+#include "game/ui/start/start_window.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Kavrix! 3D");
+    QApplication::setApplicationDisplayName("Kavrix! 3D");
+    // Everything lives beside the program: Data/, Levels/, Stats/, the configuration.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+    qx7k::TForm1 window;
+    if (!window.FormCreate())
+        return EXIT_FAILURE;
+    window.show();
+    while (!window.glReady() && !window.glFailed())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (window.glFailed()) {
+        window.host().error("Can't Create A GL Rendering Context.", "Error");
+        return EXIT_FAILURE;
+    }
+    qx7k::TFormStart start(window.game());
+    start.showLoading();
+    window.host().gauge = [&start] { start.advanceGauge(); };
+    window.LoadGameData();
+    window.host().gauge = nullptr;
+    if (window.host().closeRequested())
+        return EXIT_FAILURE;
+    if (!start.ChooseProfile()) {
+        window.close();
+        return EXIT_SUCCESS;
+    }
+    window.TimeryStart();
+    return QApplication::exec();
+}

@@ -1,0 +1,317 @@
+#include "game/ui/main_window.h"
+
+#include "game/config/config_file.h"
+#include "game/core/cave_set_list.h"
+#include "game/core/cave_start.h"
+#include "game/core/cave_thumbnail.h"
+#include "game/core/game_tick.h"
+#include "game/core/profiles.h"
+#include "game/core/view.h"
+#include "platform/display/xrandr_mode_switch.h"
+
+#include <GL/glu.h>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <QWindow>
+
+#include <filesystem>
+
+namespace qx7k {
+namespace {
+
+constexpr const char* kTitle = "Kavrix! 3D";
+
+QSurfaceFormat glFormat() {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    format.setDepthBufferSize(24);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setSwapInterval(1);
+    return format;
+}
+
+} // namespace
+
+TForm1::TForm1() : host_(this), keyFilter_(keys_) {
+    setWindowTitle(kTitle);
+    setFormat(glFormat());
+    setMinimumSize(240, 160);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    resize(648, 509);
+    soundLayer_ = std::make_unique<OpenAlSoundLayer>();
+    gameSound_ =
+        std::make_unique<GameSound>(*soundLayer_, host_, [this](int n) { return game_->random.next(n); });
+    sound_ = std::make_unique<LayerGameSound>(*gameSound_);
+    game_ = std::make_unique<GameState>(LinkedLibrary(), host_, *sound_);
+    sound_->setConfig(&game_->config);
+    game_->keys = &keys_;
+    host_.setGame(game_.get());
+    host_.recolourTexture = [this](int slot, const std::string& file, int mode) {
+        if (!glReady_)
+            return;
+        makeCurrent();
+        textures_.LoadRecolouredTexture(slot, file, mode, caveColours(), host_);
+        doneCurrent();
+    };
+    host_.thumbnail = [this] {
+        if (!glReady_)
+            return;
+        const RgbImage image = DrawCaveThumbnail(*game_, game_->gra.currentCave, true);
+        if (image.width == 0)
+            return;
+        makeCurrent();
+        textures_.MakeThumbnailTexture(
+            MakeThumbnailImage(image.pixels.data(), image.width, image.height, image.width * 3), host_);
+        doneCurrent();
+    };
+    host_.statisticsOpen = [this] { return game_->menu.statisticsOpen != 0; };
+    host_.loadStats = [this](const std::string& name, uint8_t format) {
+        LoadSetStatsForProfile(*game_, name, format);
+    };
+    host_.recordResult = [this](int32_t cave, int32_t level, bool finished) {
+        RecordCaveResult(*game_, cave, level, finished);
+    };
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(2);
+    connect(&timer_, &QTimer::timeout, this, &TForm1::pass);
+    keyFilter_.install();
+}
+
+TForm1::~TForm1() {
+    if (quadric_ && glReady_) {
+        makeCurrent();
+        gluDeleteQuadric(quadric_);
+        doneCurrent();
+    }
+}
+
+std::array<Rgb, 5> TForm1::caveColours() const {
+    std::array<Rgb, 5> colours;
+    for (int k = 0; k < 5; ++k)
+        colours[k] = game_->gra.colors[k + 1];
+    return colours;
+}
+
+bool TForm1::FormCreate() {
+    std::error_code ignored;
+    std::filesystem::create_directory("Stats", ignored);
+    GameState& g = *game_;
+    const ConfigReadResult read = ReadConfigFile(kConfigFileName, g.config);
+    if (read != ConfigReadResult::Ok) {
+        host_.error(ConfigReadMessage(read), kConfigErrorCaption);
+        return false;
+    }
+    fullScreen_ = g.config.fullScreen != 0;
+    if (fullScreen_ &&
+        !XrandrModeSwitch::Switch(g.config.screenWidth, g.config.screenHeight, g.config.refreshRate)) {
+        if (host_.ask("The requested fullscreen mode is not supported by\\nyour video card. Use windowed "
+                      "mode instead?",
+                      "Warning")) {
+            fullScreen_ = false;
+            g.config.fullScreen = 0;
+        } else {
+            host_.error("Program will now close.", "ERROR");
+            return false;
+        }
+    }
+    if (fullScreen_) {
+        setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+        setCursor(Qt::BlankCursor);
+    } else {
+        resize(std::max(g.config.screenWidth, 240), std::max(g.config.screenHeight, 160));
+    }
+    g.view.clientWidth = width();
+    g.view.clientHeight = height();
+    return true;
+}
+
+void TForm1::initializeGL() {
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context || !context->isValid()) {
+        glFailed_ = true;
+        return;
+    }
+    if (!context->hasExtension("GL_EXT_framebuffer_object"))
+        game_->config.options[kOptionFrameBufferObject] = 0;
+    quadric_ = gluNewQuadric();
+    glReady_ = true;
+}
+
+void TForm1::LoadGameData() {
+    GameState& g = *game_;
+    makeCurrent();
+    gameSound_->fmodstart(g.config.soundOutput,
+                          {g.config.effectsVolume, g.config.musicVolume, g.config.backgroundVolume});
+    g.seedFromClock();
+    textures_.GenerateNames();
+    textures_.LoadFileTextures(host_);
+    LoadModelTable(models_, "Data", host_);
+    g.tickCount = 0;
+    g.statusTime = 0;
+    BuildDisplayLists(lists_, textures_, models_);
+    doneCurrent();
+
+    g.lib.CSD_Reset();
+    g.lib.CSD_SetupLogFileName("Gallmond.log");
+    const std::string started = "--- game started " +
+                                QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString() +
+                                " ---";
+    g.lib.CSD_Log(started.c_str(), 0, 0);
+    if (!FindCaveSets(g, false) || (SelectSavedCaveSet(g), !LoadCaveSet(g, false))) {
+        closed_ = true;
+        return;
+    }
+    SetDisplayMode(g, g.config.displayMode);
+    g.view.zoom = g.view.defaultZoom = g.view.distance = 22;
+    g.editorOn = false;
+    g.mouse = {};
+    g.lib.CSD_SetGlobalFlag(304, 1);
+}
+
+void TForm1::TimeryStart() {
+    EnterTitleState(*game_);
+    keys_.releaseAll();
+    keys_.clearSnapshots();
+    running_ = true;
+    timer_.start();
+}
+
+void TForm1::pass() {
+    if (!running_ || ticking_ || host_.modalOpen())
+        return;
+    update();
+    ticking_ = true;
+    const int owed = scheduler_.owed(TickScheduler::Clock::now());
+    for (int i = 0; i < owed && running_; ++i)
+        GameTick(*game_);
+    ticking_ = false;
+}
+
+void TForm1::resizeGL(int width, int height) {
+    GameState& g = *game_;
+    g.view.clientWidth = width;
+    g.view.clientHeight = height;
+    if (width >= 1 && height >= 1) {
+        glViewport(0, 0, width, height);
+        ComputeViewSize(g, false);
+        ComputeViewCells(g);
+    }
+}
+
+void TForm1::paintGL() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QOpenGLWidget::resizeEvent(event);
+    // Once per user resize: the corrected size is asked for only when it differs
+    // from what was last asked, so a window manager that bounces it cannot loop.
+    if (fullScreen_ || isMaximized() || isFullScreen() || width() < 1 || height() < 1)
+        return;
+    const ClientSize snapped = SnapClientSize(width(), height());
+    const QSize wanted(std::max(snapped.width, minimumWidth()), std::max(snapped.height, minimumHeight()));
+    if (wanted != size() && wanted != requested_) {
+        requested_ = wanted;
+        resize(wanted);
+    }
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat())
+        OnKeyDown(*game_);
+    if (event->key() == Qt::Key_Alt)
+        return; // no menu handling for Alt
+    QOpenGLWidget::keyPressEvent(event);
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+    MouseState& m = game_->mouse;
+    m.x = static_cast<int32_t>(event->position().x());
+    m.y = static_cast<int32_t>(event->position().y());
+    m.inside = 1;
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+    MouseState& m = game_->mouse;
+    m.x = static_cast<int32_t>(event->position().x());
+    m.y = static_cast<int32_t>(event->position().y());
+    if (event->button() == Qt::LeftButton)
+        m.leftHeld = m.leftPressed = 1;
+    if (event->button() == Qt::RightButton)
+        m.rightHeld = m.rightPressed = 1;
+    m.inside = 1;
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event) {
+    MouseState& m = game_->mouse;
+    m.x = static_cast<int32_t>(event->position().x());
+    m.y = static_cast<int32_t>(event->position().y());
+    if (event->button() == Qt::LeftButton && m.leftHeld) {
+        m.leftHeld = 0;
+        m.leftReleased = 1;
+    }
+    if (event->button() == Qt::RightButton && m.rightHeld) {
+        m.rightHeld = 0;
+        m.rightReleased = 1;
+    }
+}
+
+void TForm1::enterEvent(QEnterEvent*) { game_->mouse.inside = 1; }
+
+void TForm1::leaveEvent(QEvent*) { game_->mouse.inside = 0; }
+
+void TForm1::changeEvent(QEvent* event) {
+    QOpenGLWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            AutoResume(*game_);
+        else
+            AutoPause(*game_);
+    } else if (event->type() == QEvent::WindowStateChange) {
+        if (isMinimized())
+            AutoPause(*game_);
+        else if (hasFocus())
+            AutoResume(*game_);
+    }
+}
+
+void TForm1::focusInEvent(QFocusEvent* event) {
+    QOpenGLWidget::focusInEvent(event);
+    AutoResume(*game_);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TForm1::FormClose() {
+    if (closed_)
+        return;
+    closed_ = true;
+    running_ = false;
+    timer_.stop();
+    if (fullScreen_) {
+        setWindowFlags(windowFlags() & ~(Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint));
+        unsetCursor();
+        XrandrModeSwitch::Restore();
+    }
+    if (!WriteConfigFile(kConfigFileName, game_->config))
+        host_.error(kConfigSaveErrorMessage, kConfigErrorCaption);
+    SaveProfilesAtShutdown(*game_);
+    soundLayer_->close();
+}
+
+} // namespace qx7k

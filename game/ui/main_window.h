@@ -1,0 +1,89 @@
+// TForm1: the game's window, an OpenGL view that draws a frame on every pass of
+// the main loop and runs the game ticks owed at 60 per second.
+#pragma once
+
+#include "game/assets/model_table.h"
+#include "game/core/game_state.h"
+#include "game/core/tick_scheduler.h"
+#include "game/render/display_lists.h"
+#include "game/render/texture_slots.h"
+#include "game/sound/game_sound.h"
+#include "game/ui/qt_host.h"
+#include "game/ui/sound_adapter.h"
+#include "platform/keys/key_state.h"
+#include "platform/keys/qt/key_event_filter.h"
+#include "platform/sound/openal_sound_layer.h"
+
+#include <QOpenGLWidget>
+#include <QTimer>
+
+#include <memory>
+
+class GLUquadric;
+
+namespace qx7k {
+
+class TForm1 : public QOpenGLWidget {
+    Q_OBJECT
+public:
+    TForm1();
+    ~TForm1() override;
+
+    GameState& game() { return *game_; }
+    QtGameHost& host() { return host_; }
+    KeyStateTable& keys() { return keys_; }
+
+    // Reads the configuration and sets up the screen; false when the program
+    // must end (the message was shown).
+    bool FormCreate();
+    // Sound, textures, models, display lists, the library and the cave sets.
+    // Needs the GL context (the window has been shown).
+    void LoadGameData();
+    // Enters the title and lets the ticks run.
+    void TimeryStart();
+    bool glReady() const { return glReady_; }
+    bool glFailed() const { return glFailed_; }
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void pass();
+    void FormClose();
+    std::array<Rgb, 5> caveColours() const;
+
+    QtGameHost host_;
+    KeyStateTable keys_;
+    KeyEventFilter keyFilter_;
+    std::unique_ptr<OpenAlSoundLayer> soundLayer_;
+    std::unique_ptr<GameSound> gameSound_;
+    std::unique_ptr<LayerGameSound> sound_;
+    std::unique_ptr<GameState> game_;
+    TextureSlots textures_;
+    DisplayLists lists_;
+    ModelTable models_;
+    GLUquadric* quadric_ = nullptr;
+    TickScheduler scheduler_;
+    QTimer timer_;
+    bool fullScreen_ = false;
+    bool glReady_ = false;
+    bool glFailed_ = false;
+    bool running_ = false;
+    bool ticking_ = false;
+    bool closed_ = false;
+    QSize requested_;
+};
+
+} // namespace qx7k

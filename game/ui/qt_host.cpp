@@ -1,0 +1,99 @@
+#include "game/ui/qt_host.h"
+
+#include "game/core/game_tick.h"
+#include "platform/display/xrandr_mode_switch.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QString>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace qx7k {
+namespace {
+
+QString text8(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+}
+
+} // namespace
+
+void QtGameHost::error(const std::string& text, const std::string& caption) {
+    ++modalDepth_;
+    QMessageBox::critical(window_, text8(caption), text8(text));
+    --modalDepth_;
+}
+
+bool QtGameHost::ask(const std::string& text, const std::string& caption) {
+    ++modalDepth_;
+    const auto answer =
+        QMessageBox::warning(window_, text8(caption), text8(text), QMessageBox::Yes | QMessageBox::No);
+    --modalDepth_;
+    return answer == QMessageBox::Yes;
+}
+
+void QtGameHost::showError(const std::string& text) { error(text, "Error!"); }
+
+void QtGameHost::requestClose() {
+    closeRequested_ = true;
+    if (window_)
+        window_->close();
+}
+
+void QtGameHost::setWaitCursor(bool on) {
+    if (on)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void QtGameHost::refreshCaption() {
+    if (!game_)
+        return;
+    const QString caption = text8(PauseCaption(*game_));
+    if (window_)
+        window_->setWindowTitle(caption);
+    QGuiApplication::setApplicationDisplayName(caption);
+}
+
+void QtGameHost::loadRecolouredTexture(int slot, const std::string& file, int flag) {
+    if (recolourTexture)
+        recolourTexture(slot, file, flag);
+}
+
+void QtGameHost::makeThumbnailTexture() {
+    if (thumbnail)
+        thumbnail();
+}
+
+bool QtGameHost::statisticsScreenOpen() const { return statisticsOpen ? statisticsOpen() : false; }
+
+void QtGameHost::loadSetStatsForProfile(const std::string& setName, uint8_t format) {
+    if (loadStats)
+        loadStats(setName, format);
+}
+
+void QtGameHost::recordCaveResult(int32_t cave, int32_t level, bool finished) {
+    if (recordResult)
+        recordResult(cave, level, finished);
+}
+
+int32_t QtGameHost::editorFindCaveSet(const std::string& name, uint8_t format) {
+    if (!game_)
+        return 0;
+    for (std::size_t i = 0; i < game_->caveSets.size(); ++i)
+        if (game_->caveSets[i].name == name && game_->caveSets[i].format == format)
+            return static_cast<int32_t>(i);
+    return 0;
+}
+
+void QtGameHost::showMessage(const std::string& text, const std::string& caption) { error(text, caption); }
+
+void QtGameHost::terminate(int status) {
+    XrandrModeSwitch::Restore();
+    std::exit(status);
+}
+
+} // namespace qx7k

@@ -1,0 +1,69 @@
+// The program's answers to what the game logic and the asset loaders ask:
+// message boxes, the caption, closing the program.
+#pragma once
+
+#include "game/assets/asset_host.h"
+#include "game/core/game_state.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace qx7k {
+
+class QtGameHost final : public IHost, public AssetHost {
+public:
+    explicit QtGameHost(QWidget* window = nullptr) : window_(window) {}
+    void setWindow(QWidget* window) { window_ = window; }
+    void setGame(GameState* game) { game_ = game; }
+    // While a message box is open no tick may run.
+    bool modalOpen() const { return modalDepth_ > 0; }
+    bool closeRequested() const { return closeRequested_; }
+
+    // Renderer and profile hooks, filled in by the window once they exist.
+    std::function<void(int, const std::string&, int)> recolourTexture;
+    std::function<void()> thumbnail;
+    std::function<bool()> statisticsOpen;
+    std::function<void(const std::string&, uint8_t)> loadStats;
+    std::function<void(int32_t, int32_t, bool)> recordResult;
+
+    // IHost
+    void showError(const std::string& text) override;
+    void requestClose() override;
+    void setWaitCursor(bool on) override;
+    void refreshCaption() override;
+    void loadRecolouredTexture(int slot, const std::string& file, int flag) override;
+    void makeThumbnailTexture() override;
+    bool statisticsScreenOpen() const override;
+    void loadSetStatsForProfile(const std::string& setName, uint8_t format) override;
+    void recordCaveResult(int32_t cave, int32_t level, bool finished) override;
+    bool editorWindowExists() const override { return false; }
+    void editorSetLevelMaximum(int32_t) override {}
+    void editorRefreshLists() override {}
+    void editorRefreshCaveView() override {}
+    void editorReturnAfterTest() override {}
+    int32_t editorFindCaveSet(const std::string& name, uint8_t format) override;
+    void openEditor() override {}
+
+    // AssetHost
+    void showMessage(const std::string& text, const std::string& caption) override;
+    void advanceGauge() override {
+        if (gauge)
+            gauge();
+    }
+    // One step of the start window's gauge while the data loads.
+    std::function<void()> gauge;
+    [[noreturn]] void terminate(int status) override;
+
+    // A message box of the given kind; Yes/No boxes return true for Yes.
+    bool ask(const std::string& text, const std::string& caption);
+    void error(const std::string& text, const std::string& caption);
+
+private:
+    QWidget* window_;
+    GameState* game_ = nullptr;
+    int modalDepth_ = 0;
+    bool closeRequested_ = false;
+};
+
+} // namespace qx7k

@@ -1,0 +1,652 @@
+#include "core_test_support.h"
+#include "game/config/config_defaults.h"
+#include "game/core/cave_set_list.h"
+#include "game/core/cave_start.h"
+#include "game/core/game_tick.h"
+#include "game/core/profiles.h"
+
+#include <sys/stat.h>
+
+namespace qx7k {
+void PrintTo(const LevelStats& l, std::ostream* os) {
+    *os << "{checksum " << std::hex << l.checksum << std::dec << ", matches " << int(l.matches) << ", played "
+        << l.played << ", finished " << l.finished << ", best " << l.bestTime << "/" << l.bestDiamonds << "/"
+        << l.bestScore << "}";
+}
+} // namespace qx7k
+
+namespace qx7k::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "02000000 0102" -> the bytes.
+std::string hex(std::string_view text) {
+    std::string out;
+    int high = -1;
+    for (const char c : text) {
+        if (c == ' ')
+            continue;
+        const int v = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+        if (high < 0) {
+            high = v;
+        } else {
+            out += static_cast<char>(high * 16 + v);
+            high = -1;
+        }
+    }
+    return out;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The checksum the fake library answers: a table per (cave, version); caves
+// and versions not in it give 0.
+std::map<std::pair<uint32_t, uint32_t>, uint32_t> gChecksums;
+std::vector<std::pair<uint32_t, uint32_t>> gChecksumCalls;
+uint32_t gCaveCount = 0;
+
+uint32_t fakeCaveCrc(uint32_t cave, uint32_t version) {
+    gChecksumCalls.emplace_back(cave, version);
+    const auto found = gChecksums.find({cave, version});
+    return found == gChecksums.end() ? 0 : found->second;
+}
+uint32_t fakeCaves() { return gCaveCount; }
+
+// What a file holds of the statistics: the matches flags are not stored.
+CaveStats stored(CaveStats cave) {
+    for (LevelStats& level : cave.levels)
+        level.matches = 0;
+    return cave;
+}
+std::vector<CaveStats> stored(std::vector<CaveStats> caves) {
+    for (CaveStats& cave : caves)
+        cave = stored(cave);
+    return caves;
+}
+uint32_t fakeCurrentVersion() { return 1; }
+
+// A game state over a library whose cave count and checksums the test sets.
+class ProfilesTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        gChecksums.clear();
+        gChecksumCalls.clear();
+        gCaveCount = 2;
+        api_ = LinkedLibrary();
+        api_.CSD_GetCaveCRC = fakeCaveCrc;
+        api_.CSD_GetCaves = fakeCaves;
+        api_.CSD_GetCurrentCRCVersion = fakeCurrentVersion;
+        g_ = std::make_unique<GameState>(api_, host_, sound_);
+    }
+    void TearDown() override {
+        g_.reset();
+        CoreTest::TearDown();
+    }
+
+    GameState& g() { return *g_; }
+    ProfileStats& stats() { return g_->profiles; }
+    LevelStats& level(int cave, int l) { return stats().caves.at(cave).levels.at(l); }
+
+    // A finished cave: 150 seconds at the start, 100 left, 40 diamonds, 500 points.
+    void finishedCave() {
+        g().caveResult.timeAtStart = 150;
+        g().caveResult.timeLeft = 100;
+        g().caveResult.diamondsCollected = 40;
+        g().caveResult.scoreAtStart = 1000;
+        g().caveResult.scoreAtEnd = 1500;
+        g().player.hatchingCounter = 0;
+    }
+
+    LibraryApi api_{};
+    std::unique_ptr<GameState> g_;
+};
+
+// ---------------------------------------------------------------- profile list
+
+TEST_F(ProfilesTest, ProfileListBytes) {
+    g().profiles.list = {{"Ann", "Bob"}, 1, false};
+    ASSERT_TRUE(SaveProfileList(g()));
+    EXPECT_EQ(readFile(kProfileListFile), hex("02000000 03000000 416E6E 03000000 426F62 01000000"));
+
+    g().profiles.list = {{""}, 0, false};
+    EXPECT_EQ(EncodeProfileList(g().profiles.list), hex("01000000 02000000 0102 00000000"));
+}
+
+TEST_F(ProfilesTest, ProfileListRoundTrip) {
+    const ProfileList written{{"Zoe", "", "\xAF\xF3\xB3w", "a_b"}, 3, false};
+    g().profiles.list = written;
+    ASSERT_TRUE(SaveProfileList(g()));
+    g().profiles.list = {};
+    g().config.options[kOptionRememberProfile] = 1;
+    LoadProfileList(g());
+    EXPECT_EQ(g().profiles.list.names, written.names);
+    EXPECT_EQ(g().profiles.list.selected, 3);
+    EXPECT_TRUE(g().profiles.list.loaded);
+    EXPECT_EQ(g().config.options[kOptionRememberProfile], 1) << "a list with names keeps the option";
+}
+
+TEST_F(ProfilesTest, DamagedProfileListsGiveAnEmptyListAndClearRemember) {
+    const std::string ann = "03000000 416E6E";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty file", ""},
+        {"count only", hex("01000000")},
+        {"cut inside a name", hex("01000000 03000000 416E")},
+        {"no selected index", hex("01000000" + ann)},
+        {"huge count", hex("FFFFFF7F" + ann + "00000000")},
+        {"negative count", hex("FDFFFFFF" + ann + "00000000")},
+        {"negative name length", hex("01000000 FEFFFFFF 00000000")},
+        {"name longer than the file", hex("01000000 FFFFFF7F 416E6E 00000000")},
+    };
+    for (const auto& c : cases) {
+        writeFile(kProfileListFile, c.bytes);
+        g().profiles.list = {{"old"}, 0, false};
+        g().config.options[kOptionRememberProfile] = 1;
+        LoadProfileList(g());
+        EXPECT_TRUE(g().profiles.list.names.empty()) << c.what;
+        EXPECT_EQ(g().profiles.list.selected, 0) << c.what;
+        EXPECT_TRUE(g().profiles.list.loaded) << c.what;
+        EXPECT_EQ(g().config.options[kOptionRememberProfile], 0) << c.what;
+    }
+    fs::remove(kProfileListFile);
+    g().config.options[kOptionRememberProfile] = 1;
+    LoadProfileList(g());
+    EXPECT_TRUE(g().profiles.list.names.empty()) << "missing file";
+    EXPECT_EQ(g().config.options[kOptionRememberProfile], 0) << "missing file";
+}
+
+TEST_F(ProfilesTest, SelectedIndexOutsideTheListBecomesZero) {
+    const std::string three = "03000000 01000000 41 01000000 42 01000000 43";
+    for (const auto& [stored, expected] : std::vector<std::pair<std::string, int32_t>>{
+             {"02000000", 2}, {"03000000", 0}, {"05000000", 0}, {"FFFFFFFF", 0}, {"00000080", 0}}) {
+        writeFile(kProfileListFile, hex(three + stored));
+        LoadProfileList(g());
+        ASSERT_EQ(g().profiles.list.names.size(), 3u);
+        EXPECT_EQ(g().profiles.list.selected, expected) << stored;
+    }
+}
+
+TEST_F(ProfilesTest, ShutdownWritesTheListOnlyWhenItWasLoaded) {
+    g().profiles.list = {{"Ann"}, 0, false};
+    SaveProfilesAtShutdown(g());
+    EXPECT_FALSE(fs::exists(kProfileListFile));
+    fs::remove_all(kStatsFolder);
+    LoadProfileList(g());
+    SaveProfilesAtShutdown(g());
+    EXPECT_EQ(readFile(kProfileListFile), hex("00000000 00000000")) << "the folder is made when missing";
+}
+
+TEST_F(ProfilesTest, SortedOrderFoldsAsciiCaseOnly) {
+    const ProfileList list{{"bob", "Cid", "ann", "Bob", "\xA3ukasz", "zed"}, 0, false};
+    EXPECT_EQ(SortedProfileNames(list),
+              (std::vector<std::string>{"ann", "Bob", "bob", "Cid", "zed", "\xA3ukasz"}));
+    EXPECT_EQ(*SortedProfileName(list, 2), "bob");
+    EXPECT_EQ(SortedProfileName(list, 6), nullptr);
+    EXPECT_EQ(SortedProfileName(list, -1), nullptr);
+}
+
+TEST_F(ProfilesTest, AddingNames) {
+    ProfileList list{{"Bob"}, 0, false};
+    EXPECT_EQ(AddProfile(list, "  bob "), AddProfileResult::Duplicate);
+    EXPECT_EQ(list.names, std::vector<std::string>{"Bob"});
+
+    list.names.push_back("ann");
+    EXPECT_EQ(AddProfile(list, " Cid\t"), AddProfileResult::Added);
+    EXPECT_EQ(list.names, (std::vector<std::string>{"Bob", "ann", "Cid"}));
+    EXPECT_EQ(list.selected, 2) << "Cid is third in sorted order";
+    EXPECT_EQ(AddProfile(list, "Al"), AddProfileResult::Added);
+    EXPECT_EQ(list.selected, 0);
+
+    const struct {
+        std::string typed;
+        AddProfileResult result;
+    } cases[] = {
+        {"", AddProfileResult::Empty},
+        {"   ", AddProfileResult::Empty},
+        {"a/b", AddProfileResult::Unusable},
+        {"a\\b", AddProfileResult::Unusable},
+        {"..", AddProfileResult::Unusable},
+        {"x..y", AddProfileResult::Unusable},
+        {"tab\there", AddProfileResult::Unusable},
+        {"del\x7F", AddProfileResult::Unusable},
+        {std::string(kMaxProfileNameLength + 1, 'x'), AddProfileResult::Unusable},
+        {std::string(kMaxProfileNameLength, 'x'), AddProfileResult::Added},
+        {"a_b %1", AddProfileResult::Added},
+        {"\xAF\xF3\xB3w", AddProfileResult::Added},
+        {".dot", AddProfileResult::Added},
+    };
+    for (const auto& c : cases) {
+        ProfileList empty;
+        EXPECT_EQ(AddProfile(empty, c.typed), c.result) << c.typed;
+        EXPECT_EQ(empty.names.size(), c.result == AddProfileResult::Added ? 1u : 0u) << c.typed;
+    }
+}
+
+TEST_F(ProfilesTest, RemovingNames) {
+    ProfileList list{{"Ann", "Bob", "Cid"}, 2, false};
+    EXPECT_FALSE(RemoveProfile(list, "bob")) << "exact comparison";
+    EXPECT_TRUE(RemoveProfile(list, "Bob"));
+    EXPECT_EQ(list.names, (std::vector<std::string>{"Ann", "Cid"}));
+    EXPECT_EQ(list.selected, 0) << "index 2 is past the end now";
+    list.selected = 1;
+    EXPECT_TRUE(RemoveProfile(list, "Ann"));
+    EXPECT_EQ(list.selected, 0);
+    EXPECT_TRUE(RemoveProfile(list, "Cid"));
+    EXPECT_TRUE(list.names.empty());
+    EXPECT_EQ(EncodeProfileList(list), hex("00000000 00000000"));
+}
+
+// ------------------------------------------------------------ statistics files
+
+TEST_F(ProfilesTest, StatisticsFileNames) {
+    EXPECT_EQ(StatsFilePath("Ann", "caves", 0), "Stats/Ann_caves_BD.qxprof");
+    EXPECT_EQ(StatsFilePath("Ann", "caves", 1), "Stats/Ann_caves.qxprof");
+    EXPECT_NE(StatsFilePath("a_b", "c", 1), StatsFilePath("a", "b_c", 1));
+    EXPECT_NE(StatsFilePath("x", "y_BD", 1), StatsFilePath("x", "y", 0));
+    EXPECT_NE(StatsFilePath("a%5Fb", "c", 1), StatsFilePath("a_b", "c", 1));
+    EXPECT_EQ(StatsFilePath("../../etc", "a\\b", 1), "Stats/..%2F..%2Fetc_a%5Cb.qxprof");
+    EXPECT_EQ(StatsFilePath("\xAF\x01", "s", 1), "Stats/%AF%01_s.qxprof");
+    for (const auto& profile : {"..", "../x", "a/../../b"})
+        EXPECT_EQ(fs::path(StatsFilePath(profile, "..", 1)).parent_path(), "Stats") << profile;
+}
+
+TEST_F(ProfilesTest, StatisticsFileBytes) {
+    std::vector<CaveStats> caves(1);
+    caves[0].levels[0] = {0x0212ABCD, 1, 3, 1, 50, 40, 500};
+    caves[0].levels[4].played = -2;
+    const std::string bytes = EncodeProfileStats(caves);
+    ASSERT_EQ(bytes.size(), 4u + 220u);
+    const std::string defaults = "00000000 0000000000000000 0000000000000000 E703000000000000 "
+                                 "0000000000000000 0000000000000000";
+    EXPECT_EQ(bytes.substr(0, 4 + 44 + 44), hex("01000000"
+                                                "CDAB1202 0300000000000000 0100000000000000 "
+                                                "3200000000000000 2800000000000000 F401000000000000" +
+                                                defaults));
+    EXPECT_EQ(bytes.substr(4 + 176, 12), hex("00000000 FEFFFFFFFFFFFFFF"));
+
+    std::vector<CaveStats> back(1);
+    DecodeProfileStats(bytes, back);
+    caves[0].levels[0].matches = 0; // not stored
+    EXPECT_EQ(back, caves);
+}
+
+TEST_F(ProfilesTest, RoundTripThroughTheFile) {
+    gCaveCount = 3;
+    LoadProfileStats(g(), "Ann", "caves", 1);
+    ASSERT_EQ(stats().caves.size(), 3u);
+    level(2, 3) = {7, 1, 11, 5, 33, 99, 123456789012345};
+    ASSERT_TRUE(SaveProfileStats(g()));
+    EXPECT_EQ(fs::file_size("Stats/Ann_caves.qxprof"), 4u + 3 * 220u);
+    stats().caves.clear();
+    LoadProfileStats(g(), "Ann", "caves", 1);
+    const LevelStats& back = level(2, 3);
+    EXPECT_EQ(back.checksum, 7u);
+    EXPECT_EQ(back.played, 11);
+    EXPECT_EQ(back.finished, 5);
+    EXPECT_EQ(back.bestTime, 33);
+    EXPECT_EQ(back.bestDiamonds, 99);
+    EXPECT_EQ(back.bestScore, 123456789012345);
+    EXPECT_EQ(stats().profile, "Ann");
+    EXPECT_EQ(stats().setName, "caves");
+    EXPECT_EQ(stats().suffix, "");
+    LoadProfileStats(g(), "Ann", "caves", 0);
+    EXPECT_EQ(stats().suffix, "_BD");
+    EXPECT_EQ(stored(stats().caves[2]), CaveStats{}) << "another file for the BDCFF set";
+}
+
+TEST_F(ProfilesTest, MoreCavesInTheFileThanInTheSet) {
+    std::vector<CaveStats> three(3);
+    for (int c = 0; c < 3; ++c)
+        three[c].levels[1].played = 10 + c;
+    writeFile("Stats/Ann_caves.qxprof", EncodeProfileStats(three));
+    gCaveCount = 2;
+    LoadProfileStats(g(), "Ann", "caves", 1);
+    ASSERT_EQ(stats().caves.size(), 2u);
+    EXPECT_EQ(level(1, 1).played, 11);
+    ASSERT_TRUE(SaveProfileStats(g()));
+    const std::string saved = readFile("Stats/Ann_caves.qxprof");
+    EXPECT_EQ(saved.size(), 4u + 440u);
+    EXPECT_EQ(saved.substr(0, 4), hex("02000000"));
+}
+
+TEST_F(ProfilesTest, FewerCavesOrACutFileKeepWhatWasRead) {
+    std::vector<CaveStats> one(1);
+    for (int l = 0; l < 5; ++l)
+        one[0].levels[l] = {uint32_t(l + 1), 0, 10 + l, 20 + l, 30 + l, 40 + l, 50 + l};
+    const std::string full = EncodeProfileStats(one);
+    gCaveCount = 3;
+    writeFile("Stats/Ann_caves.qxprof", full);
+    LoadProfileStats(g(), "Ann", "caves", 1);
+    ASSERT_EQ(stats().caves.size(), 3u);
+    EXPECT_EQ(level(0, 4).bestScore, 54);
+    EXPECT_EQ(stored(stats().caves[1]), CaveStats{});
+    EXPECT_EQ(stored(stats().caves[2]), CaveStats{});
+
+    // Cut after "played" of level 2: its checksum and played count stay, the rest default.
+    writeFile("Stats/Ann_caves.qxprof", full.substr(0, 4 + 2 * 44 + 4 + 8));
+    LoadProfileStats(g(), "Ann", "caves", 1);
+    EXPECT_EQ(level(0, 1).bestScore, 51);
+    EXPECT_EQ(level(0, 2).checksum, 3u);
+    EXPECT_EQ(level(0, 2).played, 12);
+    EXPECT_EQ(level(0, 2).finished, 0);
+    EXPECT_EQ(level(0, 2).bestTime, kNoBestTime);
+    EXPECT_EQ(level(0, 3).played, 0);
+}
+
+TEST_F(ProfilesTest, DamagedStatisticsGiveDefaults) {
+    for (const std::string& bytes : {std::string(), hex("FFFFFFFF 01000000"), hex("FFFFFF7F 01000000"),
+                                     hex("010000"), hex("02000000 01")}) {
+        writeFile("Stats/Ann_caves.qxprof", bytes);
+        LoadProfileStats(g(), "Ann", "caves", 1);
+        ASSERT_EQ(stats().caves.size(), 2u);
+        EXPECT_EQ(stats().caves[0].levels[0].played, 0);
+        EXPECT_EQ(stored(stats().caves[1]), CaveStats{});
+    }
+    fs::remove("Stats/Ann_caves.qxprof");
+    fs::create_directory("Stats/Ann_caves.qxprof");
+    LoadProfileStats(g(), "Ann", "caves", 1);
+    EXPECT_EQ(stats().caves.size(), 2u) << "a folder in the file's place";
+    EXPECT_FALSE(SaveProfileStats(g()));
+    EXPECT_TRUE(fs::is_directory("Stats/Ann_caves.qxprof"));
+}
+
+TEST_F(ProfilesTest, SavingNeedsAProfileAndASet) {
+    LoadProfileStats(g(), "", "caves", 0);
+    EXPECT_FALSE(SaveProfileStats(g()));
+    LoadProfileStats(g(), "Ann", "", 0);
+    EXPECT_FALSE(SaveProfileStats(g()));
+    EXPECT_FALSE(fs::exists(kStatsFolder) && !fs::is_empty(kStatsFolder));
+}
+
+// ----------------------------------------------------------------- checksums
+
+TEST_F(ProfilesTest, BdcffCheckUsesTheStoredVersion) {
+    std::vector<CaveStats> file(2);
+    for (auto& cave : file)
+        cave.levels[0].checksum = cave.levels[3].checksum = 0x0212ABCD;
+    writeFile("Stats/Ann_set_BD.qxprof", EncodeProfileStats(file));
+    gChecksums[{0, 2}] = 0x0212ABCD; // cave 0 unchanged, cave 1 changed
+    gChecksums[{1, 2}] = 0x02000001;
+    LoadProfileStats(g(), "Ann", "set", 0);
+    EXPECT_EQ(gChecksumCalls, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 2}, {1, 2}}));
+    EXPECT_EQ(level(0, 0).matches, 1);
+    EXPECT_EQ(level(0, 3).matches, 1);
+    EXPECT_EQ(level(0, 1).matches, 0) << "never recorded under this checksum";
+    EXPECT_EQ(level(1, 0).matches, 0);
+    EXPECT_EQ(level(1, 3).matches, 0);
+}
+
+TEST_F(ProfilesTest, BdcffNeverPlayedCaveMatches) {
+    gChecksums[{0, 1}] = 0x01000005;
+    LoadProfileStats(g(), "Ann", "set", 0);
+    for (int l = 0; l < 5; ++l)
+        EXPECT_EQ(level(0, l).matches, 1) << "version 0 gives the checksum 0";
+}
+
+TEST_F(ProfilesTest, OldFormatTakesTheCurrentChecksumForAnEmptyLevelZero) {
+    std::vector<CaveStats> file(2);
+    file[1].levels[0].checksum = 0x01000009;
+    writeFile("Stats/Ann_old.qxprof", EncodeProfileStats(file));
+    gChecksums[{0, 1}] = 0x01000005;
+    gChecksums[{1, 1}] = 0x01000006;
+    LoadProfileStats(g(), "Ann", "old", 1);
+    EXPECT_EQ(level(0, 0).checksum, 0x01000005u);
+    EXPECT_EQ(level(0, 0).matches, 1);
+    EXPECT_EQ(level(0, 1).matches, 0);
+    EXPECT_EQ(level(1, 0).checksum, 0x01000009u);
+    EXPECT_EQ(level(1, 0).matches, 0);
+}
+
+// ------------------------------------------------------------ recording a cave
+
+TEST_F(ProfilesTest, NothingIsRecordedInTheEditorOrTheDemo) {
+    LoadProfileStats(g(), "Ann", "set", 0);
+    finishedCave();
+    g().editorOn = true;
+    RecordCaveResult(g(), 1, 0, true);
+    g().editorOn = false;
+    g().gra.demo = 1;
+    RecordCaveResult(g(), 1, 0, true);
+    g().gra.demo = 0;
+    for (const auto& [cave, lvl] : std::vector<std::pair<int, int>>{{0, 0}, {-1, 0}, {1, -1}, {1, 5}})
+        RecordCaveResult(g(), cave, lvl, true);
+    EXPECT_FALSE(fs::exists("Stats/Ann_set_BD.qxprof"));
+    EXPECT_EQ(stored(stats().caves), std::vector<CaveStats>(2));
+}
+
+TEST_F(ProfilesTest, StaleCaveIsResetThenRecorded) {
+    std::vector<CaveStats> file(2);
+    for (auto& l : file[1].levels)
+        l = {0x01000001, 0, 7, 3, 20, 90, 9000};
+    writeFile("Stats/Ann_set_BD.qxprof", EncodeProfileStats(file));
+    gChecksums[{1, 1}] = 0x01000002; // cave 2 changed since
+    LoadProfileStats(g(), "Ann", "set", 0);
+    ASSERT_EQ(level(1, 0).matches, 0);
+    finishedCave();
+    RecordCaveResult(g(), 2, 3, true);
+    for (int l = 0; l < 5; ++l) {
+        EXPECT_EQ(level(1, l).checksum, 0x01000002u);
+        EXPECT_EQ(level(1, l).matches, 1);
+    }
+    EXPECT_EQ(level(1, 0), (LevelStats{0x01000002, 1, 0, 0, kNoBestTime, 0, 0})) << "stale values are gone";
+    EXPECT_EQ(level(1, 3), (LevelStats{0x01000002, 1, 1, 1, 50, 40, 500}));
+
+    std::vector<CaveStats> saved(2);
+    DecodeProfileStats(readFile("Stats/Ann_set_BD.qxprof"), saved);
+    EXPECT_EQ(saved[1].levels[3].bestScore, 500);
+    EXPECT_EQ(saved[1].levels[0].checksum, 0x01000002u);
+}
+
+TEST_F(ProfilesTest, BestValuesKeepTheBest) {
+    LoadProfileStats(g(), "Ann", "set", 1);
+    finishedCave();
+    RecordCaveResult(g(), 1, 0, true);
+    g().caveResult.timeLeft = 120; // faster (30 s), more diamonds, fewer points
+    g().caveResult.diamondsCollected = 60;
+    g().caveResult.scoreAtEnd = 1200;
+    RecordCaveResult(g(), 1, 0, true);
+    RecordCaveResult(g(), 1, 0, false);
+    EXPECT_EQ(level(0, 0), (LevelStats{0, 1, 3, 2, 30, 60, 500}));
+}
+
+TEST_F(ProfilesTest, DisabledTimeLimitCountsButKeepsTheBestValues) {
+    LoadProfileStats(g(), "Ann", "set", 1);
+    finishedCave();
+    g().config.options[kOptionNoTimeLimit] = 1;
+    RecordCaveResult(g(), 1, 2, true);
+    EXPECT_EQ(level(0, 2), (LevelStats{0, 1, 1, 1, kNoBestTime, 0, 0}));
+}
+
+TEST_F(ProfilesTest, ACaveEndedBeforeHatchingIsNotPlayed) {
+    LoadProfileStats(g(), "Ann", "set", 1);
+    g().player.hatchingCounter = 6;
+    RecordCaveResult(g(), 1, 0, false);
+    EXPECT_EQ(level(0, 0).played, 0);
+    EXPECT_TRUE(fs::exists("Stats/Ann_set.qxprof")) << "the checksum is still stored";
+}
+
+TEST_F(ProfilesTest, ACaveBeyondTheLoadedStatisticsGrowsThem) {
+    LoadProfileStats(g(), "Ann", "set", 1);
+    gChecksums[{4, 1}] = 0x01000044;
+    RecordCaveResult(g(), 5, 0, false);
+    ASSERT_EQ(stats().caves.size(), 5u);
+    EXPECT_EQ(stats().caves[3], CaveStats{});
+    EXPECT_EQ(level(4, 0).played, 1);
+    EXPECT_EQ(level(4, 0).checksum, 0x01000044u);
+    EXPECT_EQ(fs::file_size("Stats/Ann_set.qxprof"), 4u + 5 * 220u);
+    EXPECT_EQ(FindCaveStats(stats(), 5), &stats().caves[4]);
+    EXPECT_EQ(FindCaveStats(stats(), 6), nullptr);
+    EXPECT_EQ(FindCaveStats(stats(), 0), nullptr);
+}
+
+TEST_F(ProfilesTest, ChangingTheSetKeepsTheProfile) {
+    LoadProfileStats(g(), "Ann", "one", 1);
+    LoadSetStatsForProfile(g(), "two", 0);
+    EXPECT_EQ(stats().profile, "Ann");
+    EXPECT_EQ(stats().setName, "two");
+    EXPECT_EQ(stats().format, 0);
+    finishedCave();
+    RecordCaveResult(g(), 1, 0, true);
+    EXPECT_TRUE(fs::exists("Stats/Ann_two_BD.qxprof"));
+    EXPECT_FALSE(fs::exists("Stats/Ann_one.qxprof"));
+}
+
+// ------------------------------------------------------- whole games, real library
+
+// Forwards the game's statistics hooks to the profile module.
+class StatsHost : public RecordingHost {
+public:
+    GameState* game = nullptr;
+    void loadSetStatsForProfile(const std::string& name, uint8_t format) override {
+        RecordingHost::loadSetStatsForProfile(name, format);
+        LoadSetStatsForProfile(*game, name, format);
+    }
+    void recordCaveResult(int32_t cave, int32_t level, bool finished) override {
+        RecordingHost::recordCaveResult(cave, level, finished);
+        RecordCaveResult(*game, cave, level, finished);
+    }
+};
+
+std::string playSet(int diamondsOfCaveOne) {
+    return "[BDCFF]\n[game]\nName=Play\nLevels=1\nLives=3 9\n"
+           "[cave]\nName=One\nCaveScheduling=ms\nSize=10 6 0 0 9 5\nFrameTime=200\n"
+           "CaveTime=100\nDiamondsRequired=" +
+           std::to_string(diamondsOfCaveOne) +
+           "\nHatchingDelay=1\n[/cave]\n"
+           "[cave]\nName=Two\nCaveScheduling=ms\nSize=10 6 0 0 9 5\nFrameTime=200\n"
+           "CaveTime=90\nDiamondsRequired=3\nHatchingDelay=1\n[/cave]\n[/game]\n";
+}
+
+// Stands for the library's checksum: depends on the cave's content through
+// the real library, carries the version in its top byte, 0 for version 0.
+uint32_t contentChecksum(uint32_t cave, uint32_t version) {
+    CaveParamsBlock* p = CSD_AtCaveParams(cave);
+    if (!p || version == 0)
+        return 0;
+    uint32_t h = 2166136261u;
+    auto mix = [&h](uint32_t v) { h = (h ^ v) * 16777619u; };
+    for (const char* c = CP_GetName(p); c && *c; ++c)
+        mix(static_cast<unsigned char>(*c));
+    for (int l = 0; l < GALLMOND_LEVELS; ++l) {
+        mix(p->diamondsRequired[l]);
+        mix(p->caveTime[l]);
+    }
+    return (version << 24) | (h & 0xFFFFFFu);
+}
+
+class PlayedGameTest : public CoreTest {
+protected:
+    void start(LibraryApi api) {
+        api_ = api;
+        g_ = std::make_unique<GameState>(api_, statsHost_, sound_);
+        statsHost_.game = g_.get();
+        g_->clockSeed = fixedClockSeed;
+        g_->keys = &keys_;
+        SetDefaultKeys(g_->config.keyBindings);
+        writeLevel("play.bd", playSet(5));
+        ASSERT_TRUE(FindCaveSets(*g_, false));
+        ASSERT_TRUE(LoadCaveSet(*g_, false));
+        LoadProfileStats(*g_, "Ann", "play", 0);
+    }
+    void TearDown() override {
+        g_.reset();
+        CoreTest::TearDown();
+    }
+    // Starts a game and ticks until the player has hatched.
+    void playUntilHatched() {
+        StartGame(*g_, false);
+        for (int i = 0; i < 5000 && (g_->state != kStatePlaying || g_->player.hatchingCounter > 0); ++i)
+            GameTick(*g_);
+        ASSERT_EQ(g_->state, kStatePlaying);
+        ASSERT_EQ(g_->player.hatchingCounter, 0);
+    }
+    // The player reaches the exit with `left` seconds on the clock.
+    void reachExit(int32_t left) {
+        g_->gra.timeLeft = left;
+        StartTimeBonus(*g_);
+        NextCave(*g_);
+    }
+
+    StatsHost statsHost_;
+    LibraryApi api_{};
+    std::unique_ptr<GameState> g_;
+};
+
+TEST_F(PlayedGameTest, FinishingAndGivingUpAreRecordedUnderTheChecksum) {
+    LibraryApi api = LinkedLibrary();
+    api.CSD_GetCaveCRC = contentChecksum;
+    start(api);
+    playUntilHatched();
+    reachExit(60);
+    ASSERT_EQ(statsHost_.calls.back(), "result 1 0 finished");
+    const LevelStats& one = g_->profiles.caves.at(0).levels[0];
+    EXPECT_EQ(one.played, 1);
+    EXPECT_EQ(one.finished, 1);
+    EXPECT_EQ(one.bestTime, 40);
+    EXPECT_EQ(one.checksum, contentChecksum(0, 1));
+    EXPECT_NE(one.checksum, contentChecksum(1, 1));
+
+    // The second cave: the player gives up.
+    playUntilHatched();
+    ASSERT_EQ(g_->gra.currentCave, 2);
+    g_->player.givenUp = 1;
+    for (int i = 0; i < 2 * g_->gra.ticksPerScan && g_->state == kStatePlaying; ++i)
+        GameTick(*g_);
+    EXPECT_EQ(statsHost_.calls.back(), "result 2 0 not finished");
+    const LevelStats& two = g_->profiles.caves.at(1).levels[0];
+    EXPECT_EQ(two.played, 1);
+    EXPECT_EQ(two.finished, 0);
+    EXPECT_EQ(fs::file_size("Stats/Ann_play_BD.qxprof"), 4u + 2 * 220u);
+
+    // Same content after a reload: both match. A changed cave shows as changed.
+    ReloadCaveSet(*g_);
+    EXPECT_EQ(g_->profiles.caves.at(0).levels[0].matches, 1);
+    EXPECT_EQ(g_->profiles.caves.at(0).levels[0].played, 1);
+    EXPECT_FALSE(CaveChangedSinceLastGame(g_->profiles, 1));
+    writeLevel("play.bd", playSet(6));
+    ReloadCaveSet(*g_);
+    EXPECT_TRUE(CaveChangedSinceLastGame(g_->profiles, 1));
+    EXPECT_FALSE(CaveChangedSinceLastGame(g_->profiles, 2));
+    EXPECT_FALSE(CaveChangedSinceLastGame(g_->profiles, 3)) << "no statistics, nothing to warn of";
+    EXPECT_EQ(ShadeOf(g_->profiles.caves.at(0).levels[0]), LevelShade::Finished);
+    EXPECT_EQ(ShadeOf(g_->profiles.caves.at(1).levels[0]), LevelShade::Played);
+    EXPECT_EQ(ShadeOf(g_->profiles.caves.at(1).levels[1]), LevelShade::NeverPlayed);
+
+    // The first result of the changed cave starts its statistics afresh.
+    g_->gra.currentCave = 1;
+    playUntilHatched();
+    reachExit(95);
+    const LevelStats& fresh = g_->profiles.caves.at(0).levels[0];
+    EXPECT_EQ(fresh.played, 1);
+    EXPECT_EQ(fresh.finished, 1);
+    EXPECT_EQ(fresh.bestTime, 5);
+    EXPECT_EQ(fresh.matches, 1);
+}
+
+TEST_F(PlayedGameTest, TheLibrarysChecksumKeepsEqualCavesTogether) {
+    start(LinkedLibrary());
+    playUntilHatched();
+    reachExit(50);
+    const uint32_t key = g_->profiles.caves.at(0).levels[0].checksum;
+    EXPECT_EQ(key, CSD_GetCaveCRC(0, CSD_GetCurrentCRCVersion()));
+    ReloadCaveSet(*g_);
+    const LevelStats& back = g_->profiles.caves.at(0).levels[0];
+    EXPECT_EQ(back.checksum, key);
+    EXPECT_EQ(back.matches, 1);
+    EXPECT_EQ(back.finished, 1);
+}
+
+} // namespace
+} // namespace qx7k::test

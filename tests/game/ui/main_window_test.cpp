@@ -1,0 +1,103 @@
+// The real game window in a run folder of its own, driven with key events.
+#include "game/config/config_defaults.h"
+#include "game/config/config_file.h"
+#include "game/ui/main_window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace qx7k {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "qx7k-window-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        fs::create_directory_symlink(fs::path(QX7K_RUN_DIR) / "Data", dir_ / "Data");
+        fs::create_directory(dir_ / "Levels");
+        for (const auto& level : fs::directory_iterator(QX7K_LEVELS_DIR))
+            fs::copy_file(level.path(), dir_ / "Levels" / level.path().filename());
+        ConfigRecord config = DefaultConfig();
+        config.fullScreen = 0;
+        config.soundOutput = 0;
+        config.screenWidth = 648;
+        config.screenHeight = 480;
+        config.lastCaveSet = "Intro.bd";
+        ASSERT_TRUE(WriteConfigFile(dir_ / kConfigFileName, config));
+        fs::current_path(dir_);
+    }
+
+    void TearDown() override {
+        fs::current_path(previous_);
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    static void runFor(int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    static std::string readFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path dir_;
+    fs::path previous_;
+};
+
+TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
+    TForm1 window;
+    ASSERT_TRUE(window.FormCreate());
+    window.show();
+    QElapsedTimer wait;
+    wait.start();
+    while (!window.glReady() && !window.glFailed() && wait.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(window.glReady());
+    window.LoadGameData();
+    window.TimeryStart();
+    EXPECT_EQ(window.game().state, 0);
+    EXPECT_TRUE(fs::exists("Stats"));
+
+    runFor(200);
+    QTest::keyPress(&window, Qt::Key_Return);
+    runFor(100);
+    QTest::keyRelease(&window, Qt::Key_Return);
+    runFor(3000);
+    EXPECT_EQ(window.game().state, 3) << "uncovered and playing";
+    EXPECT_GT(window.game().tickCount, 150) << "about 60 ticks per second";
+    EXPECT_LT(window.game().tickCount, 260);
+
+    window.game().config.effectsVolume = 7;
+    window.close();
+    ConfigRecord written;
+    ASSERT_EQ(ReadConfigFile(kConfigFileName, written), ConfigReadResult::Ok);
+    EXPECT_EQ(written.effectsVolume, 7);
+    EXPECT_NE(readFile("Gallmond.log").find("--- game started "), std::string::npos);
+}
+
+} // namespace
+} // namespace qx7k
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,423 @@
+// Drives the real start window: loading gauge, the profile choice with its
+// keys and message boxes, and the files it leaves.
+#include "game/ui/start/start_window.h"
+
+#include "core_test_support.h"
+#include "game/core/cave_set_list.h"
+#include "game/core/profiles.h"
+#include "game/ui/start/cp1250_text.h"
+#include "recording_asset_host.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+namespace qx7k::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSet = "[BDCFF]\n[game]\nName=Start\nLevels=1\n"
+                         "[cave]\nName=One\nSize=10 6 0 0 9 5\n[/cave]\n"
+                         "[cave]\nName=Two\nSize=10 6 0 0 9 5\n[/cave]\n[/game]\n";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string profileFile(const std::vector<std::string>& names, int32_t selected) {
+    return EncodeProfileList(ProfileList{names, selected, false});
+}
+
+void writeProfiles(const std::vector<std::string>& names, int32_t selected) {
+    fs::create_directories(kStatsFolder);
+    std::ofstream(kProfileListFile, std::ios::binary) << profileFile(names, selected);
+}
+
+QStringList comboItems(const QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+// What a message box showed; it is answered with the button given.
+struct BoxSeen {
+    QString title, text;
+    int count = 0;
+};
+
+// Answers every message box that opens until the object goes, with `button`.
+class BoxAnswerer {
+public:
+    BoxAnswerer(QMessageBox::StandardButton button, BoxSeen& seen) {
+        QObject::connect(&timer_, &QTimer::timeout, [button, &seen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            ++seen.count;
+            box->button(button)->click();
+        });
+        timer_.start(10);
+    }
+
+private:
+    QTimer timer_;
+};
+
+class StartWindowTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        writeLevel("caves.bd", kSet);
+        ASSERT_TRUE(FindCaveSets(game(), false));
+        ASSERT_TRUE(LoadCaveSet(game(), false));
+        form_ = std::make_unique<TFormStart>(game());
+        form_->installEventFilter(&showCounter_);
+    }
+    void TearDown() override {
+        form_.reset();
+        CoreTest::TearDown();
+    }
+
+    TFormStart& form() { return *form_; }
+    template <class W> W* child(const char* name) {
+        W* widget = form_->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QComboBox* combo() { return child<QComboBox>("cmbProfil"); }
+    QLineEdit* edit() { return child<QLineEdit>("edDodaj"); }
+    QPushButton* okButton() { return child<QPushButton>("btnOK"); }
+
+    // Profile mode shown without a modal loop, so a test can drive it.
+    void showProfiles() {
+        form().WyborProfilu();
+        form().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    }
+    void typeAndEnter(const QString& text) {
+        edit()->clear();
+        QTest::keyClicks(edit(), text);
+        QTest::keyClick(edit(), Qt::Key_Return);
+    }
+    // Runs the modal choice; `during` drives it from inside the loop.
+    bool chooseWith(const std::function<void()>& during) {
+        QTimer::singleShot(0, &form(), [this, during] {
+            during();
+            if (form().isVisible()) {
+                ADD_FAILURE() << "the window was still open";
+                form().reject();
+            }
+        });
+        return form().ChooseProfile();
+    }
+
+    static void saveShot(QWidget& widget, const char* name) {
+        QDir().mkpath(QStringLiteral(START_SHOT_DIR));
+        const QImage shot = widget.grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(QStringLiteral(START_SHOT_DIR "/%1.png").arg(QLatin1String(name))));
+    }
+
+    // Counts the window's show events.
+    class ShowCounter : public QObject {
+    public:
+        int shows = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show)
+                ++shows;
+            return false;
+        }
+    } showCounter_;
+
+private:
+    std::unique_ptr<TFormStart> form_;
+};
+
+TEST_F(StartWindowTest, LoadingModeFollowsTheAssetLoaders) {
+    form().showLoading();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    auto* gauge = child<QProgressBar>("progres");
+    EXPECT_EQ(gauge->maximum(), 17 + 11 + 24);
+    EXPECT_FALSE(gauge->isTextVisible());
+    RecordingAssetHost loaders;
+    StartGaugeHost host(loaders, form());
+    AssetHost& asAssetHost = host;
+    for (int i = 0; i < kLoadingSteps - 1; ++i)
+        asAssetHost.advanceGauge();
+    EXPECT_LT(gauge->value(), gauge->maximum());
+    asAssetHost.advanceGauge();
+    EXPECT_EQ(gauge->value(), gauge->maximum());
+    EXPECT_EQ(loaders.gauge, kLoadingSteps) << "the program's own host still hears every step";
+    asAssetHost.showMessage("text", "caption");
+    ASSERT_EQ(loaders.messages.size(), 1u);
+
+    EXPECT_EQ(form().mode(), TFormStart::Loading);
+    EXPECT_EQ(form().size(), QSize(386, 75));
+    EXPECT_FALSE(child<QWidget>("pnlProfil")->isVisible());
+    EXPECT_FALSE(child<QToolButton>("btnZamknij")->isVisible());
+    EXPECT_TRUE(child<QLabel>("LbInfo")->isVisible());
+    EXPECT_EQ(child<QLabel>("LbInfo")->text(), "Loading data...");
+    EXPECT_TRUE(gauge->isVisible());
+    EXPECT_TRUE(form().windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(form().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const QRect screen = form().screen()->availableGeometry();
+    EXPECT_LE(std::abs(form().geometry().center().y() - screen.center().y()), 2);
+    EXPECT_LE(std::abs(form().geometry().center().x() - screen.center().x()), 2);
+    saveShot(form(), "start-loading");
+}
+
+// The whole first start: an empty list, a refused name, two added names, the
+// choice with "remember"; then the next start chooses without the window.
+TEST_F(StartWindowTest, FirstStartThenTheRememberedChoice) {
+    game().config.options[kOptionRememberProfile] = 1;
+    BoxSeen refusal;
+    const bool chosen = chooseWith([&] {
+        EXPECT_TRUE(form().isVisible());
+        EXPECT_EQ(form().mode(), TFormStart::Profile);
+        EXPECT_EQ(form().size(), QSize(386, 178));
+        EXPECT_FALSE(okButton()->isEnabled());
+        EXPECT_EQ(form().focusWidget(), edit());
+        EXPECT_EQ(game().config.options[kOptionRememberProfile], 0) << "an empty list clears it";
+        EXPECT_FALSE(child<QCheckBox>("chkZapamietaj")->isChecked());
+        EXPECT_FALSE(child<QProgressBar>("progres")->isVisible());
+        EXPECT_TRUE(child<QToolButton>("btnZamknij")->isVisible());
+
+        QTest::keyClick(&form(), Qt::Key_Escape);
+        EXPECT_TRUE(form().isVisible()) << "Escape does not close it";
+        {
+            BoxAnswerer answer(QMessageBox::Ok, refusal);
+            typeAndEnter("../Ann");
+        }
+        EXPECT_EQ(refusal.count, 1);
+        EXPECT_EQ(combo()->count(), 0);
+        EXPECT_EQ(edit()->text(), "../Ann") << "the refused name stays to be mended";
+
+        typeAndEnter("Zoe");
+        EXPECT_TRUE(edit()->text().isEmpty());
+        EXPECT_TRUE(okButton()->isEnabled());
+        edit()->insert("ann");
+        QTest::mouseClick(child<QPushButton>("btnDodaj"), Qt::LeftButton);
+        EXPECT_EQ(comboItems(combo()), (QStringList{"ann", "Zoe"}));
+        EXPECT_EQ(combo()->currentText(), "ann");
+        EXPECT_EQ(child<QLabel>("lbUser")->text(), "ann");
+        EXPECT_EQ(form().focusWidget(), combo());
+        EXPECT_FALSE(fs::exists(kProfileListFile)) << "adding writes nothing";
+        saveShot(form(), "start-profile");
+
+        combo()->setCurrentIndex(1);
+        EXPECT_EQ(child<QLabel>("lbUser")->text(), "Zoe");
+        QTest::mouseClick(child<QCheckBox>("chkZapamietaj"), Qt::LeftButton);
+        QTest::keyClick(combo(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(refusal.title, "Error!");
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_EQ(game().profiles.profile, "Zoe");
+    EXPECT_EQ(game().profiles.setName, "caves");
+    EXPECT_EQ(game().profiles.format, 0);
+    EXPECT_EQ(game().profiles.caves.size(), 2u);
+    EXPECT_EQ(game().profiles.list.selected, 1);
+    EXPECT_EQ(game().config.options[kOptionRememberProfile], 1);
+    SaveProfilesAtShutdown(game());
+    EXPECT_EQ(readFile(kProfileListFile), profileFile({"Zoe", "ann"}, 1));
+
+    // The next start: the configuration remembers, the window stays hidden.
+    const ConfigRecord config = game().config;
+    GameState next(LinkedLibrary(), host_, sound_);
+    next.config = config;
+    next.caveSets = game().caveSets;
+    next.selectedSet = game().selectedSet;
+    TFormStart again(next);
+    ShowCounter shows;
+    again.installEventFilter(&shows);
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, &again, [&] {
+        ADD_FAILURE() << "the window was shown";
+        again.reject();
+    });
+    watchdog.start(3000);
+    EXPECT_TRUE(again.ChooseProfile());
+    EXPECT_EQ(shows.shows, 0);
+    EXPECT_EQ(next.profiles.profile, "Zoe");
+    EXPECT_EQ(next.profiles.setName, "caves");
+    EXPECT_EQ(next.config.options[kOptionRememberProfile], 1);
+}
+
+TEST_F(StartWindowTest, RememberedChoiceLoadsTheSavedProfilesStatistics) {
+    writeProfiles({"Ann", "Bob"}, 1);
+    game().config.options[kOptionRememberProfile] = 1;
+    std::vector<CaveStats> bob(2);
+    bob[1].levels[0].played = 5;
+    std::ofstream(StatsFilePath("Bob", "caves", 0), std::ios::binary) << EncodeProfileStats(bob);
+    EXPECT_TRUE(form().ChooseProfile());
+    EXPECT_EQ(showCounter_.shows, 0);
+    EXPECT_EQ(game().profiles.profile, "Bob");
+    EXPECT_EQ(game().profiles.setName, "caves");
+    EXPECT_EQ(game().profiles.caves.at(1).levels[0].played, 5);
+}
+
+TEST_F(StartWindowTest, ACaseVariantIsNotAdded) {
+    writeProfiles({"Bob"}, 0);
+    showProfiles();
+    BoxSeen none;
+    BoxAnswerer answer(QMessageBox::Ok, none);
+    typeAndEnter("  bob ");
+    EXPECT_EQ(comboItems(combo()), QStringList{"Bob"});
+    EXPECT_EQ(game().profiles.list.names, std::vector<std::string>{"Bob"});
+    EXPECT_EQ(none.count, 0) << "a duplicate is dropped quietly";
+}
+
+TEST_F(StartWindowTest, AddedNameIsSelectedInSortedOrder) {
+    writeProfiles({"Bob", "ann"}, 0);
+    const std::string before = readFile(kProfileListFile);
+    showProfiles();
+    EXPECT_EQ(comboItems(combo()), (QStringList{"ann", "Bob"}));
+    EXPECT_EQ(combo()->currentText(), "ann");
+    typeAndEnter("Cid");
+    EXPECT_EQ(comboItems(combo()), (QStringList{"ann", "Bob", "Cid"}));
+    EXPECT_EQ(combo()->currentText(), "Cid");
+    EXPECT_EQ(game().profiles.list.selected, 2);
+    EXPECT_EQ(readFile(kProfileListFile), before);
+}
+
+TEST_F(StartWindowTest, NamesBeyondAsciiAreKeptInWindows1250) {
+    showProfiles();
+    edit()->insert(QStringLiteral(u"\u017B\u00F3\u0142w"));
+    QTest::keyClick(edit(), Qt::Key_Enter);
+    EXPECT_EQ(game().profiles.list.names, std::vector<std::string>{"\xAF\xF3\xB3w"});
+    EXPECT_EQ(combo()->currentText(), QStringLiteral(u"\u017B\u00F3\u0142w"));
+
+    BoxSeen refusal;
+    BoxAnswerer answer(QMessageBox::Ok, refusal);
+    edit()->insert(QStringLiteral(u"\u65E5\u672C"));
+    QTest::keyClick(edit(), Qt::Key_Return);
+    EXPECT_EQ(refusal.count, 1) << "no Windows-1250 byte for these";
+    EXPECT_EQ(game().profiles.list.names.size(), 1u);
+}
+
+TEST_F(StartWindowTest, DeletingAsksAndWritesTheList) {
+    writeProfiles({"Bob"}, 0);
+    showProfiles();
+    BoxSeen question;
+    {
+        BoxAnswerer answer(QMessageBox::No, question);
+        QTest::mouseClick(child<QPushButton>("btnUsun"), Qt::LeftButton);
+    }
+    EXPECT_EQ(question.title, "Question");
+    EXPECT_EQ(question.text, "Do you really want to delete the profile: Bob ?");
+    EXPECT_EQ(comboItems(combo()), QStringList{"Bob"});
+    EXPECT_EQ(readFile(kProfileListFile), profileFile({"Bob"}, 0));
+    {
+        BoxAnswerer answer(QMessageBox::Yes, question);
+        QTest::mouseClick(child<QPushButton>("btnUsun"), Qt::LeftButton);
+    }
+    EXPECT_EQ(question.count, 2);
+    EXPECT_EQ(combo()->count(), 0);
+    EXPECT_FALSE(okButton()->isEnabled());
+    EXPECT_TRUE(child<QLabel>("lbUser")->text().isEmpty());
+    EXPECT_EQ(readFile(kProfileListFile), std::string(8, '\0'));
+
+    // Nothing to delete or choose now.
+    QTest::mouseClick(child<QPushButton>("btnUsun"), Qt::LeftButton);
+    QTest::keyClick(combo(), Qt::Key_Return);
+    EXPECT_EQ(question.count, 2);
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(game().profiles.profile.empty());
+}
+
+TEST_F(StartWindowTest, DeletingKeepsTheStatisticsFiles) {
+    writeProfiles({"Ann", "Bob", "Cid"}, 2);
+    std::ofstream(StatsFilePath("Cid", "caves", 0), std::ios::binary) << "x";
+    showProfiles();
+    EXPECT_EQ(combo()->currentText(), "Cid");
+    BoxSeen question;
+    BoxAnswerer answer(QMessageBox::Yes, question);
+    QTest::mouseClick(child<QPushButton>("btnUsun"), Qt::LeftButton);
+    EXPECT_EQ(comboItems(combo()), (QStringList{"Ann", "Bob"}));
+    EXPECT_EQ(combo()->currentText(), "Ann") << "the saved index fell off the end";
+    EXPECT_EQ(readFile(kProfileListFile), profileFile({"Ann", "Bob"}, 0));
+    EXPECT_TRUE(fs::exists(StatsFilePath("Cid", "caves", 0)));
+}
+
+TEST_F(StartWindowTest, EnterAddsInTheEditAndChoosesElsewhere) {
+    writeProfiles({"Ann"}, 0);
+    showProfiles();
+    QTest::keyClicks(edit(), "Bob");
+    QTest::keyClick(edit(), Qt::Key_Enter);
+    EXPECT_EQ(comboItems(combo()), (QStringList{"Ann", "Bob"}));
+    EXPECT_TRUE(form().isVisible()) << "Enter in the edit only adds";
+    QTest::keyClick(edit(), Qt::Key_Return);
+    EXPECT_TRUE(form().isVisible()) << "an empty edit adds nothing";
+    QTest::keyClick(child<QCheckBox>("chkZapamietaj"), Qt::Key_Return);
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_EQ(game().profiles.profile, "Bob");
+}
+
+TEST_F(StartWindowTest, CloseButtonEndsTheProgramWithoutChoosing) {
+    writeProfiles({"Ann"}, 0);
+    game().config.options[kOptionRememberProfile] = 0;
+    const bool chosen = chooseWith([&] {
+        child<QCheckBox>("chkZapamietaj")->setChecked(true);
+        QTest::mouseClick(child<QToolButton>("btnZamknij"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(chosen);
+    EXPECT_TRUE(form().terminateRequested());
+    EXPECT_TRUE(game().profiles.profile.empty());
+    EXPECT_EQ(game().config.options[kOptionRememberProfile], 0);
+}
+
+TEST_F(StartWindowTest, CaptionsAndEveryTextFits) {
+    writeProfiles({"Ann"}, 0);
+    showProfiles();
+    const std::pair<const char*, const char*> captions[] = {
+        {"lbTytul", "Kavrix! 3D"},
+        {"lbWybierz", "Select your profile"},
+        {"lbDodaj", "Add new profile"},
+        {"lbUsun", "Delete selected profile"},
+        {"chkZapamietaj", "Remember and don't ask again"},
+        {"btnOK", "OK"},
+        {"btnDodaj", "Add"},
+        {"btnUsun", "Delete"},
+    };
+    for (const auto& [name, text] : captions) {
+        QWidget* widget = child<QWidget>(name);
+        ASSERT_NE(widget, nullptr);
+        const QString shown = widget->property("text").toString();
+        EXPECT_EQ(shown, QString::fromLatin1(text)) << name;
+        EXPECT_LE(widget->sizeHint().width(), widget->width()) << name;
+        EXPECT_LE(widget->sizeHint().height(), widget->height() + 2) << name;
+    }
+}
+
+TEST(Cp1250Text, EveryByteComesBack) {
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
+    std::string back;
+    ASSERT_TRUE(ToCp1250(FromCp1250(all), back));
+    EXPECT_EQ(back, all);
+    EXPECT_EQ(FromCp1250("\x8A\xA3\xB9\xEA\xF1\x80"),
+              QStringLiteral(u"\u0160\u0141\u0105\u0119\u0144\u20AC"));
+    std::string untouched = "old";
+    EXPECT_FALSE(ToCp1250(QStringLiteral(u"a\u00E3"), untouched)) << "a with tilde is not in the set";
+    EXPECT_EQ(untouched, "old");
+}
+
+} // namespace
+} // namespace qx7k::test

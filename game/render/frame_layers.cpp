@@ -112,7 +112,7 @@ void DrawOverlayLayer(GameState& g, RenderResources& r) {
     glDisable(GL_TEXTURE_2D);
     {
         GlCanvas canvas(*r.textures, g.fontSlot, &r.thumbnail);
-        DrawOverlay(canvas, g, r.statistics);
+        DrawOverlay(canvas, g);
     }
     glEnable(GL_LIGHTING);
     glDepthMask(GL_TRUE);

@@ -16,10 +16,10 @@ inline constexpr double kOverlayHeight = 480;
 
 // Everything of the overlay for the current state (the GL set-up around it is
 // the frame's).
-void DrawOverlay(OverlayCanvas& canvas, GameState& g, const StatsScreenData* statistics);
+void DrawOverlay(OverlayCanvas& canvas, GameState& g);
 
 // Pieces of the title state.
-void DrawTitleOverlay(OverlayCanvas& canvas, GameState& g, const StatsScreenData* statistics);
+void DrawTitleOverlay(OverlayCanvas& canvas, GameState& g);
 void DrawOptionsScreen(OverlayCanvas& canvas, const GameState& g);
 void DrawCaveSetSelection(OverlayCanvas& canvas, GameState& g);
 

@@ -7,7 +7,6 @@
 #include "frame_math.h"
 #include "gl_api.h"
 #include "render_target.h"
-#include "statistics_screen.h"
 #include "texture_slots.h"
 
 #include "game/core/game_state.h"
@@ -34,8 +33,6 @@ struct RenderResources {
     GLUquadric* quadric = nullptr;
     RenderTarget target; // valid only with the FBO option
     ThumbnailRecord thumbnail;
-    // The current profile's statistics; null shows every cave as never played.
-    const StatsScreenData* statistics = nullptr;
     BillboardVectors billboard; // from the modelview of the current frame
 };
 

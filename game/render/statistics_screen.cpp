@@ -4,6 +4,7 @@
 #include "overlay.h"
 #include "overlay_layout.h"
 
+#include "game/core/profiles.h"
 #include "game/core/text_routines.h"
 
 namespace qx7k {
@@ -22,28 +23,28 @@ constexpr Rgba kFinishedGreen{0.3, 1, 0.3, 1};
 constexpr Rgba kArrowColour{0.7, 0.8, 1, 0.7};
 constexpr int kVisibleRows = 24;
 
-const StatsScreenLevel kNeverPlayed{};
+const LevelStats kNeverPlayed{};
 
 // A cave or level the statistics do not have shows as never played.
-const StatsScreenLevel& levelOf(const StatsScreenData* s, int32_t cave, int32_t level) {
-    if (!s || cave < 0 || static_cast<std::size_t>(cave) >= s->caves.size() || level < 0 || level >= 5)
+const LevelStats& levelOf(const ProfileStats& s, int32_t cave, int32_t level) {
+    const CaveStats* stats = FindCaveStats(s, cave);
+    if (!stats || level < 0 || level >= kStatsLevelCount)
         return kNeverPlayed;
-    return s->caves[static_cast<std::size_t>(cave)].levels[static_cast<std::size_t>(level)];
+    return stats->levels[static_cast<std::size_t>(level)];
 }
 
-bool checksumMatches(const StatsScreenData* s, int32_t cave) {
-    if (!s || cave < 0 || static_cast<std::size_t>(cave) >= s->caves.size())
-        return true;
-    return s->caves[static_cast<std::size_t>(cave)].checksumMatches;
-}
-
-Rgba playColour(const StatsScreenLevel& l) {
-    if (l.finished > 0)
+Rgba playColour(const LevelStats& l, const Rgba& never) {
+    switch (ShadeOf(l)) {
+    case LevelShade::Finished:
         return kFinishedGreen;
-    return l.played > 0 ? kWhite : kDimmed;
+    case LevelShade::Played:
+        return kWhite;
+    default:
+        return never;
+    }
 }
 
-void caveRows(OverlayCanvas& canvas, GameState& g, const StatsScreenData* s, int32_t rows) {
+void caveRows(OverlayCanvas& canvas, GameState& g, int32_t rows) {
     const int32_t selected = g.gra.currentCave;
     const int32_t first = StatsFirstRow(selected, rows);
     for (int32_t k = 0; k < kVisibleRows && first + k < rows; ++k) {
@@ -55,7 +56,7 @@ void caveRows(OverlayCanvas& canvas, GameState& g, const StatsScreenData* s, int
             text += static_cast<char>(kDiamondChar);
         if (flags.sameOnAllLevels)
             text += '=';
-        Rgba colour = playColour(levelOf(s, cave, g.gra.level));
+        Rgba colour = playColour(levelOf(g.profiles, cave + 1, g.gra.level), kDimmed);
         if (cave + 1 == selected) {
             DrawPanelBox(canvas, 20, y - 8, 85, y + 9, 2);
             colour.a = PulsingAlpha(g.tickCount);
@@ -74,12 +75,11 @@ void caveRows(OverlayCanvas& canvas, GameState& g, const StatsScreenData* s, int
         canvas.triangle({{{50.5, 66}, {40.5, 66}, {45.5, 61}}});
 }
 
-void setAndCaveTexts(OverlayCanvas& canvas, GameState& g, const StatsScreenData* s,
-                     const CaveRowFlags& flags) {
+void setAndCaveTexts(OverlayCanvas& canvas, GameState& g, const CaveRowFlags& flags) {
     const auto setCount = static_cast<int32_t>(g.caveSets.size());
     const bool setKnown = g.selectedSet >= 0 && g.selectedSet < setCount;
     canvas.setColour(kWhite);
-    PrintText(canvas, "PROFILE: " + (s ? s->profileName : std::string()), kAlignCentre, 340, 428, 5);
+    PrintText(canvas, "PROFILE: " + g.profiles.profile, kAlignCentre, 340, 428, 5);
     canvas.setColour(kHeadingBlue);
     PrintText(canvas, "CAVE SET", kAlignCentre, 340, 410, 6);
     if (setKnown) {
@@ -128,19 +128,16 @@ void setAndCaveTexts(OverlayCanvas& canvas, GameState& g, const StatsScreenData*
     }
 }
 
-void levelColumns(OverlayCanvas& canvas, const GameState& g, const StatsScreenData* s) {
+void levelColumns(OverlayCanvas& canvas, const GameState& g) {
     static constexpr const char* kLabels[6] = {"LEVEL", "TIME", "DIAMONDS", "SCORE", "PLAYED", "FINISHED"};
     canvas.setColour(kHeadingBlue);
     for (int row = 0; row < 6; ++row)
         PrintText(canvas, kLabels[row], kAlignRight, 220, 160 - 20.0 * row, 4.7);
-    const int32_t cave = g.gra.currentCave - 1;
-    const int32_t levels = std::min(g.gra.levelCount, 5);
+    const int32_t levels = std::min(g.gra.levelCount, kStatsLevelCount);
     for (int32_t i = 0; i < levels; ++i) {
-        const StatsScreenLevel& l = levelOf(s, cave, i);
+        const LevelStats& l = levelOf(g.profiles, g.gra.currentCave, i);
         const double x = 290 + 60.0 * i;
-        Rgba colour = playColour(l);
-        if (colour == kDimmed)
-            colour = kGrey;
+        Rgba colour = playColour(l, kGrey);
         if (i == g.gra.level) {
             DrawPanelBox(canvas, 240 + 60.0 * i, 50, 300 + 60.0 * i, 170, 2);
             colour.a = PulsingAlpha(g.tickCount);
@@ -173,20 +170,20 @@ CaveRowFlags StatsCaveFlags(GameState& g, int32_t caveIndex) {
             (cached & kFlagImportDirty) != 0, (cached & kFlagCaveDirty) != 0};
 }
 
-void DrawStatisticsScreen(OverlayCanvas& canvas, GameState& g, const StatsScreenData* statistics) {
-    const int32_t rows =
-        statistics ? static_cast<int32_t>(statistics->caves.size()) : static_cast<int32_t>(g.caveCount);
+void DrawStatisticsScreen(OverlayCanvas& canvas, GameState& g) {
+    const auto known = static_cast<int32_t>(g.profiles.caves.size());
+    const int32_t rows = known > 0 ? known : static_cast<int32_t>(g.caveCount);
     canvas.setColour(kWhite);
     canvas.thumbnail(285, 280);
     PrintText(canvas, "CAVES", kAlignLeft, 27, 450, 4.7);
-    caveRows(canvas, g, statistics, rows);
+    caveRows(canvas, g, rows);
 
     const CaveRowFlags current = StatsCaveFlags(g, g.gra.currentCave - 1);
     canvas.pushMatrix();
     canvas.scale(0.6, 1, 1);
-    setAndCaveTexts(canvas, g, statistics, current);
-    levelColumns(canvas, g, statistics);
-    if (!checksumMatches(statistics, g.gra.currentCave - 1)) {
+    setAndCaveTexts(canvas, g, current);
+    levelColumns(canvas, g);
+    if (CaveChangedSinceLastGame(g.profiles, g.gra.currentCave)) {
         DrawTwoToneBox(canvas, {1, 0.5, 0.5, 0.3}, {0.4, 0, 0, 0.4}, 2, 240, 50, 540, 170);
         canvas.setColour(kWhite);
         PrintText(canvas,

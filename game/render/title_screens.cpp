@@ -256,7 +256,7 @@ void DrawCaveSetSelection(OverlayCanvas& canvas, GameState& g) {
     PrintText(canvas, "CAVE SET SELECTION", kAlignCentre, 168, 450, 7);
 }
 
-void DrawTitleOverlay(OverlayCanvas& canvas, GameState& g, const StatsScreenData* statistics) {
+void DrawTitleOverlay(OverlayCanvas& canvas, GameState& g) {
     const TitleMenuState& menu = g.menu;
     const bool listScreen = menu.statisticsOpen || menu.setSelectOpen;
     const bool anyScreen = listScreen || menu.optionsOpen;
@@ -264,7 +264,7 @@ void DrawTitleOverlay(OverlayCanvas& canvas, GameState& g, const StatsScreenData
     if (menu.optionsOpen)
         DrawOptionsScreen(canvas, g);
     if (menu.statisticsOpen)
-        DrawStatisticsScreen(canvas, g, statistics);
+        DrawStatisticsScreen(canvas, g);
     else if (menu.setSelectOpen)
         DrawCaveSetSelection(canvas, g);
     if (!anyScreen)

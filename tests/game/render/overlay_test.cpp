@@ -71,11 +71,10 @@ protected:
     }
     RecordingCanvas draw() {
         RecordingCanvas canvas;
-        DrawOverlay(canvas, game(), statistics);
+        DrawOverlay(canvas, game());
         EXPECT_EQ(canvas.depth(), 1u) << "pushes and pops pair up";
         return canvas;
     }
-    const StatsScreenData* statistics = nullptr;
 };
 
 TEST_F(OverlayTest, CounterLineFillsTheGapsOfTheCounts) {
@@ -305,12 +304,11 @@ TEST_F(OverlayTest, StatisticsNeverReadPastWhatTheyHave) {
     game().gra.currentCave = 30;
     game().gra.levelCount = 5;
     game().gra.level = 4;
-    StatsScreenData data;
-    data.profileName = "ANNA";
-    data.caves.resize(2);
-    data.caves[1].levels[4].played = 3;
-    data.caves[1].checksumMatches = false;
-    statistics = &data;
+    ProfileStats& stats = game().profiles;
+    stats.profile = "ANNA";
+    stats.caves.resize(2);
+    stats.caves[0].levels[0].matches = 1;
+    stats.caves[1].levels[4].played = 3;
     const auto c = draw();
     EXPECT_TRUE(c.find("PROFILE: ANNA"));
     EXPECT_TRUE(c.find("001"));

@@ -8,6 +8,7 @@
 #include "game/core/cave_set_list.h"
 #include "game/core/cave_start.h"
 #include "game/core/game_tick.h"
+#include "game/core/profiles.h"
 
 #include <QImage>
 
@@ -136,6 +137,19 @@ TEST_F(ScreenshotTest, CaveSetSelection) {
 }
 
 TEST_F(ScreenshotTest, Statistics) {
+    GameState& g = tg.game;
+    std::filesystem::create_directory("Stats");
+    const TZestawEtapow& set = g.caveSets[static_cast<std::size_t>(g.selectedSet)];
+    LoadProfileStats(g, "DIGGER", set.name, set.format);
+    ASSERT_EQ(g.profiles.caves.size(), 3u);
+    LevelStats& first = g.profiles.caves[0].levels[0];
+    first.played = 7;
+    first.finished = 2;
+    first.bestTime = 96;
+    first.bestDiamonds = 24;
+    first.bestScore = 310;
+    g.profiles.caves[0].levels[1].played = 1;
+    g.profiles.caves[1].levels[0].played = 3;
     press(kActionStatisticsScreen, 1);
     ASSERT_TRUE(tg.game.menu.statisticsOpen);
     // 40 x 22 cells of 4 pixels fitted into 90 x 37.

@@ -2,8 +2,11 @@
 
 #include "game/core/actions.h"
 #include "game/core/cave_set_list.h"
+#include "game/core/cave_time.h"
 #include "game/core/cell_animation.h"
 #include "game/core/game_texts.h"
+#include "game/core/particles.h"
+#include "game/core/sound_events.h"
 #include "game/core/text_routines.h"
 #include "game/core/timing.h"
 #include "game/core/view.h"
@@ -285,7 +288,7 @@ void RestartCave(GameState& g, bool reload) {
 
     if (g.gra.intermission && g.currentParams && g.currentParams->intermissionInstantLife) {
         p.bonusLifeFlash = 30;
-        p.lives = std::min(p.lives + 1, g.gra.maxLives);
+        AddLife(p, g.gra.maxLives);
     }
     p.heldInput.fill(0);
     p.moveInput.fill(0);
@@ -304,6 +307,9 @@ void RestartCave(GameState& g, bool reload) {
     StartCaveUncover(g);
     if (g.keys)
         g.keys->clearSnapshots();
+    ClearParticles(g);
+    for (SoundEventSlot& slot : g.soundEvents)
+        slot.pending = 0;
     g.rapidMoveDelay = 0;
     if (!g.editorOn && g.optionOn(kOptionBackgroundSounds))
         g.sound.startBackground();
@@ -333,7 +339,7 @@ void NextCave(GameState& g) {
     PlayerState& p = g.player;
     if (g.gra.intermission && g.currentParams && g.currentParams->intermissionRewardLife && !p.dead) {
         p.bonusLifeFlash = 30;
-        p.lives = std::min(p.lives + 1, g.gra.maxLives);
+        AddLife(p, g.gra.maxLives);
     }
     g.caveResult.scoreAtEnd = p.score;
     g.host.recordCaveResult(g.gra.currentCave, g.gra.level, !p.dead);
@@ -381,7 +387,7 @@ void StartCaveUncover(GameState& g) {
     setViewCover(g, 1);
     g.coverStep = 1;
     g.state = kStateUncover;
-    g.sound.playSample(kSampleFlicker, g.player.x, g.player.y);
+    PlaySample(g, kSampleFlicker);
 }
 
 void UncoverCaveStep(GameState& g) {
@@ -389,7 +395,7 @@ void UncoverCaveStep(GameState& g) {
         return;
     setViewCover(g, 0);
     g.state = g.story.text.empty() ? kStatePlaying : kStatePreStart;
-    g.sound.stopSample(kSampleFlicker);
+    StopSample(g, kSampleFlicker);
 }
 
 void StartCaveCover(GameState& g) {
@@ -397,7 +403,7 @@ void StartCaveCover(GameState& g) {
     std::fill(g.coverMask.begin(), g.coverMask.end(), 0);
     g.coverStep = 1;
     g.state = kStateCover;
-    g.sound.playSample(kSampleFlicker, g.player.x, g.player.y);
+    PlaySample(g, kSampleFlicker);
     g.infoTime = 0;
 }
 
@@ -408,7 +414,7 @@ void CoverCaveStep(GameState& g) {
     g.animationPhase = 1;
     g.player.facing = 1;
     setViewCover(g, 1);
-    g.sound.stopSample(kSampleFlicker);
+    StopSample(g, kSampleFlicker);
     if (g.editorOn)
         g.host.editorReturnAfterTest();
     else if (g.gra.demo || g.player.lives <= 0 || g.player.givenUp)

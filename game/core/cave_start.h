@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/core/game_state.h"
+#include "game/core/sample_table.h"
 
 namespace qx7k {
 
@@ -23,9 +24,5 @@ void StartCaveCover(GameState& g);
 void CoverCaveStep(GameState& g);
 void PreStartStep(GameState& g);
 void StartTimeBonus(GameState& g);
-
-// The sample of the cover's flicker.
-inline constexpr int kSampleFlicker = 8;
-inline constexpr int kSampleFlash = 3;
 
 } // namespace qx7k

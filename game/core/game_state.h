@@ -9,7 +9,9 @@
 #include "game/core/game_record.h"
 #include "game/core/host.h"
 #include "game/core/library_api.h"
+#include "game/core/particle.h"
 #include "game/core/profiles.h"
+#include "game/core/sound_event_slot.h"
 
 #include <array>
 #include <cstdint>
@@ -68,26 +70,30 @@ struct CaveResultValues {
 struct PlayerState {
     int32_t x = 1; // grid position; also the player start of the next cave
     int32_t y = 1;
-    int32_t lives = 0;
+    int32_t lives = 0; // 0..255
     int64_t score = 0;
     int64_t nextBonusScore = 0;
     uint8_t dead = 0;
     uint8_t timeBonusDone = 0;
     uint8_t exitOpen = 0;
     int32_t bonusLifeFlash = 0;
-    int32_t magicWallState = 0; // 0 dormant
+    int32_t magicWallState = 0; // 0 dormant, 1 active, 2 expired
     uint8_t inputEnabled = 0;
     uint8_t givenUp = 0;
-    int32_t hatchingCounter = 0;
+    int32_t hatchingCounter = 0; // scans until birth; 32-bit, so a long hatching never wraps
     int32_t deathDelay = 0;
-    int32_t facing = 1; // horizontal facing
-    int32_t lastDirection = 1;
+    int32_t facing = 1;        // horizontal facing: 1 right, 2 left
+    int32_t lastDirection = 1; // 1 right, 2 left, 3 down, 4 up
+    uint8_t pushing = 0;       // the cell in the chosen direction is not empty
+    uint8_t lookingUp = 0;     // a boulder or diamond at rest above
+    int32_t pose = 0;          // 0 standing, 1 and 2 walking right and left, 3..6 idle
+    int32_t idleCounter = 0;   // scans
+    uint8_t anyMove = 0;       // a move or act slot was held at the last scan
     // Input tables by slot (key scan codes of the moves): held, for this move,
     // and as at the last scan.
     std::array<uint8_t, 128> heldInput{};
     std::array<uint8_t, 128> moveInput{};
     std::array<uint8_t, 128> previousInput{};
-    uint8_t anyMove = 0; // one of the held move slots was set at the last scan
 };
 
 struct ViewState {
@@ -143,6 +149,10 @@ public:
     Tgra gra;
     CellGrid grid;
     GameRandom random;
+    // Draws that only change the look or the sound of a cave (particles, idle
+    // poses, sample pitch): display and sound options never shift the draws
+    // that the element rules see.
+    GameRandom effectsRandom;
     uint32_t (*clockSeed)() = nullptr; // the value the generator is seeded with "from the clock"
 
     // The cave-set list and the loaded set.
@@ -184,6 +194,8 @@ public:
     PlayerState player;
     CaveResultValues caveResult;
     ProfileStats profiles; // the profile list and the current profile's statistics
+    std::array<TParticle, kParticleCount> particles{};
+    std::array<SoundEventSlot, kSoundEventCount + 1> soundEvents{}; // 1..8
     int32_t diamondsAtStart = 0;
 
     // Reseeds the game's generator from the clock.
@@ -194,6 +206,8 @@ public:
         currentParams = nullptr;
     }
     bool optionOn(int option) const { return config.options[option] != 0; }
+    // The cave was read from the older own format: the bottom-up engine plays it.
+    bool oldFormatCave() const { return currentParams && currentParams->oldFormat; }
 
     // Title menus, the automatic pause and the display settings.
     TitleMenuState menu;

@@ -42,8 +42,8 @@ void toggle(GameState& g, int index) { option(g, index) = option(g, index) ? 0 :
 
 void stopEffects(GameState& g) {
     StopAllSoundEvents(g);
-    g.sound.stopSample(kSampleFlicker);
-    g.sound.stopSample(kSampleTimeBonus);
+    StopSample(g, kSampleFlicker);
+    StopSample(g, kSampleTimeBonus);
 }
 
 void functionKeys(GameState& g) {
@@ -288,7 +288,7 @@ void MapScanStep(GameState& g) {
             g.keys->clearSnapshots();
     }
     if (p.hatchingCounter > 0 && --p.hatchingCounter == 3)
-        g.sound.playSample(kSampleFlash, p.x, p.y);
+        PlaySampleAt(g, kSampleFlash, p.x, p.y);
     if (!hatching(g) && g.infoTime > 15)
         g.infoTime = 15;
     CheckBonusLife(g);

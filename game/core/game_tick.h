@@ -25,7 +25,4 @@ std::string PauseCaption(const GameState& g);
 // A key went down in the window.
 void OnKeyDown(GameState& g);
 
-inline constexpr int kSampleTimeBonus = 11;
-inline constexpr int kSampleMenu = 5;
-
 } // namespace qx7k

@@ -39,12 +39,17 @@ public:
     virtual void openEditor() = 0;
 };
 
-// The sound calls the game logic makes.
+// The sound calls the game logic makes: the sample slots of the sound system
+// and its music stream.
 class IGameSound {
 public:
     virtual ~IGameSound() = default;
-    virtual void playSample(int sample, double x, double y) = 0;
-    virtual void stopSample(int sample) = 0;
+    // Sample 0..11 of the older set, or the same sample of the new set (slot + 12)
+    // with newSet. With positional it sounds at (x, y, z); frequency 0 keeps the
+    // sample's own. A looping sample already playing only moves.
+    virtual void play(int sample, bool newSet, bool positional, double x, double y, double z,
+                      int frequency) = 0;
+    virtual void stop(int sample, bool newSet) = 0;
     virtual void startBackground() = 0;
     virtual void pauseMusic() = 0;
     virtual void startTitleMusic() = 0;
@@ -59,8 +64,8 @@ public:
 // Does nothing: for hosts and tests that need no sound.
 class SilentSound final : public IGameSound {
 public:
-    void playSample(int, double, double) override {}
-    void stopSample(int) override {}
+    void play(int, bool, bool, double, double, double, int) override {}
+    void stop(int, bool) override {}
     void startBackground() override {}
     void pauseMusic() override {}
     void startTitleMusic() override {}

@@ -1,21 +1,33 @@
-// The player, explosions, cave time and particles.
+// The player: input, direction, moves, idle poses. With it come the explosions,
+// cave time and particles that the scan engines and the tick call.
 #pragma once
 
+#include "game/core/cave_time.h"
+#include "game/core/explosions.h"
 #include "game/core/game_state.h"
+#include "game/core/particles.h"
 
 namespace qx7k {
 
+// Slots of the player input tables (the scan codes of the keys they once were).
+enum InputSlot : int {
+    kSlotSuicide = 1,
+    kSlotAct = 57, // picking: act without moving
+    kSlotUp = 72,
+    kSlotLeft = 75,
+    kSlotRight = 77,
+    kSlotDown = 80,
+};
+
+// Each tick while playing: the held-input table from the keys.
 void ReadPlayerInput(GameState& g);
+// The player's facing and pose for the direction chosen.
 void ChooseDirection(GameState& g);
+// Digging, collecting, pushing, acting without moving and entering the exit.
 void MovePlayer(GameState& g);
+// Each scan tick: the idle poses of a player standing still.
 void IdleAnimations(GameState& g);
-// Kind 0: the player dies without an explosion of its own.
-void ExplodeAtPlayer(GameState& g, int32_t kind);
-void OpenExit(GameState& g);
-void TimeBonusStep(GameState& g);
-void TickCaveSecond(GameState& g);
-// Each scan step: a new life for every bonus-life score passed.
-void CheckBonusLife(GameState& g);
-void UpdateParticles(GameState& g);
+// Clears the move-input table (entries 1..127) after a move.
+void ClearKeyFlags(GameState& g);
 
 } // namespace qx7k

@@ -4,6 +4,7 @@
 #include "game/core/cave_set_list.h"
 #include "game/core/cave_start.h"
 #include "game/core/game_tick.h"
+#include "game/core/sound_events.h"
 #include "game/core/text_routines.h"
 #include "platform/keys/key_state.h"
 
@@ -13,7 +14,6 @@ namespace qx7k {
 namespace {
 
 constexpr int kKeyEscape = 1;
-constexpr int kSampleMenuClick = 5;
 
 // The DirectInput keys of 0..9 and A..Z, in that order.
 constexpr std::pair<char, int> kSearchKeys[] = {
@@ -238,7 +238,7 @@ void optionsMenu(GameState& g) {
         if (any) {
             stepVolume(g.config.effectsVolume, up ? 2 : -2);
             g.sound.setEffectsVolume(g.config.effectsVolume * 10);
-            g.sound.playSample(kSampleMenuClick, 0, 0);
+            PlaySample(g, kSampleDirt);
         }
         break;
     case 8:

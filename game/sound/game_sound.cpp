@@ -62,8 +62,12 @@ void GameSound::graj_dzwiek(int slot, bool newSet, bool positional, double x, do
         return;
     SampleSlot& s = slots_[static_cast<std::size_t>(slot)];
     s.position = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-    if (s.started)
+    if (s.started) {
+        // A loop that follows its events moves with them.
+        if (positional)
+            layer_.set3DAttributes(s.channel, {s.position[0], s.position[1], s.position[2]});
         return;
+    }
     s.channel = layer_.playSound(s.sample, true);
     if (s.looping)
         s.started = 1;

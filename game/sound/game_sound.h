@@ -3,6 +3,7 @@
 // streams. They play through a SoundLayer, so tests can hand in a fake.
 #pragma once
 
+#include "game/core/sample_table.h"
 #include "platform/sound/sound_layer.h"
 
 #include <array>
@@ -15,32 +16,6 @@
 namespace qx7k {
 
 class AssetHost;
-
-struct SampleInfo {
-    std::string_view file; // the older set's name; the new set drops the leading '_'
-    bool positional;
-    float minDistance;
-    bool looping;
-};
-
-inline constexpr int kSamplesPerSet = 12;
-inline constexpr int kSampleSlotCount = 2 * kSamplesPerSet;
-inline constexpr float kSampleMaxDistance = 500;
-
-inline constexpr std::array<SampleInfo, kSamplesPerSet> kSampleTable{{
-    {"_kamien.wav", true, 50, false},
-    {"_diament.wav", true, 50, false},
-    {"_diazebr.wav", true, 50, false},
-    {"_blysk.wav", false, 80, false},
-    {"_puste.wav", true, 50, false},
-    {"_ziemia.wav", true, 50, false},
-    {"_wybuch.wav", true, 50, false},
-    {"_zegar.wav", false, 50, false},
-    {"_miganie.wav", false, 50, true},
-    {"_lawa.wav", true, 50, true},
-    {"_mur.wav", true, 50, true},
-    {"_konieccz.wav", false, 50, true},
-}};
 
 // File name of sample slot 0..23.
 std::string SampleFileName(int slot);

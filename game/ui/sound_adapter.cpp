@@ -7,13 +7,12 @@ SoundVolumes LayerGameSound::volumes() const {
                    : SoundVolumes{};
 }
 
-void LayerGameSound::playSample(int sample, double x, double y) {
-    if (sample < 0 || sample >= kSamplesPerSet)
-        return;
-    sound_.graj_dzwiek(sample, newSet(), kSampleTable[sample].positional, x, -y, 0, 0);
+void LayerGameSound::play(int sample, bool newSet, bool positional, double x, double y, double z,
+                          int frequency) {
+    sound_.graj_dzwiek(sample, newSet, positional, x, y, z, frequency);
 }
 
-void LayerGameSound::stopSample(int sample) { sound_.stop_dzwiek(sample, newSet()); }
+void LayerGameSound::stop(int sample, bool newSet) { sound_.stop_dzwiek(sample, newSet); }
 
 void LayerGameSound::startBackground() { sound_.muzyke_wlacz(kStreamBackground, volumes()); }
 

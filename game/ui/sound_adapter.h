@@ -13,8 +13,8 @@ public:
     // The configuration whose volumes and sound set apply.
     void setConfig(const ConfigRecord* config) { config_ = config; }
 
-    void playSample(int sample, double x, double y) override;
-    void stopSample(int sample) override;
+    void play(int sample, bool newSet, bool positional, double x, double y, double z, int frequency) override;
+    void stop(int sample, bool newSet) override;
     void startBackground() override;
     void pauseMusic() override;
     void startTitleMusic() override;
@@ -25,7 +25,6 @@ public:
 
 private:
     SoundVolumes volumes() const;
-    bool newSet() const { return config_ && config_->options[kOptionNewSounds] != 0; }
 
     GameSound& sound_;
     const ConfigRecord* config_ = nullptr;

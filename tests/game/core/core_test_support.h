@@ -53,11 +53,24 @@ public:
 
 class RecordingSound : public IGameSound {
 public:
+    struct Play {
+        int sample;
+        bool newSet;
+        bool positional;
+        double x, y, z;
+        int frequency;
+    };
+    // "play 8", "stop 9", with " new" for the new set.
     std::vector<std::string> calls;
-    void playSample(int sample, double, double) override {
-        calls.push_back("play " + std::to_string(sample));
+    std::vector<Play> plays;
+    void play(int sample, bool newSet, bool positional, double x, double y, double z,
+              int frequency) override {
+        calls.push_back("play " + std::to_string(sample) + (newSet ? " new" : ""));
+        plays.push_back({sample, newSet, positional, x, y, z, frequency});
     }
-    void stopSample(int sample) override { calls.push_back("stop " + std::to_string(sample)); }
+    void stop(int sample, bool newSet) override {
+        calls.push_back("stop " + std::to_string(sample) + (newSet ? " new" : ""));
+    }
     void startBackground() override { calls.push_back("background"); }
     void pauseMusic() override { calls.push_back("pause music"); }
     void startTitleMusic() override { calls.push_back("title music"); }

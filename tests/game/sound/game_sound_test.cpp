@@ -181,6 +181,8 @@ TEST_F(GameSoundTest, ALoopingSampleStartsOnceAndThenOnlyMoves) {
     sound.graj_dzwiek(9, false, true, 5, 6, 0, 0);
     EXPECT_EQ(layer.channels.size(), channels);
     EXPECT_EQ(sound.slots()[9].position, (std::array<float, 3>{5, 6, 0}));
+    EXPECT_FLOAT_EQ(layer.channels[channels - 1].position.x, 5) << "the playing channel moves too";
+    EXPECT_FLOAT_EQ(layer.channels[channels - 1].position.y, 6);
     sound.stop_dzwiek(9, false);
     EXPECT_TRUE(layer.channels[channels - 1].stopped);
     EXPECT_EQ(sound.slots()[9].started, 0);

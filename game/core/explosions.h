@@ -1,0 +1,26 @@
+// Explosions: at the player, and by creature kind for both scan engines.
+#pragma once
+
+#include "game/core/game_state.h"
+
+namespace qx7k {
+
+// The player dies. Kind 0 leaves the cells alone; any other kind is the stage
+// code written over the nine cells around the player (41 starts one stage later
+// in caves of the top-down engine).
+void ExplodeAtPlayer(GameState& g, int32_t kind);
+
+// Top-down engine: the nine cells around (x, y) become marked stages that end
+// as diamonds, space or boulders.
+void ExplodeToDiamondsAt(GameState& g, int x, int y);
+void ExplodeToSpaceAt(GameState& g, int x, int y);
+void ExplodeToBouldersAt(GameState& g, int x, int y);
+
+// Bottom-up engine: unmarked first stages, advanced at the end of its scan.
+void ExplodeToDiamondsBottomUp(GameState& g, int x, int y);
+void ExplodeToSpaceBottomUp(GameState& g, int x, int y);
+
+// The player is alive and past hatching.
+inline bool PlayerCanBeHurt(const GameState& g) { return !g.player.dead && g.player.hatchingCounter <= 0; }
+
+} // namespace qx7k

@@ -1,0 +1,63 @@
+// What both cave-scan engines share: neighbour tests, creature explosions, the
+// amoeba and expanding-wall growth and the end-of-scan steps.
+#pragma once
+
+#include "game/core/game_state.h"
+
+#include <array>
+
+namespace qx7k {
+
+struct Step {
+    int dx, dy;
+};
+// By creature direction: 0 up, 1 right, 2 down, 3 left.
+inline constexpr std::array<Step, 4> kStep = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
+
+// Codes 1000..1999: written in this scan.
+inline bool IsMarked(int32_t code) { return code >= kMovedMark && code < 2 * kMovedMark; }
+inline int32_t Unmarked(int32_t code) { return IsMarked(code) ? code - kMovedMark : code; }
+
+inline bool IsButterfly(int32_t code) { return code >= kButterfly && code <= kButterfly + 3; }
+inline bool IsFirefly(int32_t code) { return code >= kFirefly && code <= kFirefly + 3; }
+inline bool IsStonefly(int32_t code) { return code >= kStonefly && code <= kStonefly + 3; }
+
+// Boulder, diamond or wall, marked or not: things roll off them.
+inline bool IsRoundedAt(const GameState& g, int x, int y) {
+    const int32_t c = Unmarked(g.grid.code(x, y));
+    return c == kBoulder || c == kDiamond || c == kWall;
+}
+
+inline bool IsCreatureAt(const GameState& g, int x, int y) {
+    const int32_t c = Unmarked(g.grid.code(x, y));
+    return IsButterfly(c) || IsFirefly(c) || IsStonefly(c);
+}
+
+// One of the four neighbours holds code, marked or not.
+inline bool HasNeighbour(const GameState& g, int x, int y, int32_t code) {
+    for (int32_t c :
+         {g.grid.code(x - 1, y), g.grid.code(x + 1, y), g.grid.code(x, y - 1), g.grid.code(x, y + 1)})
+        if (c == code || c == code + kMovedMark)
+            return true;
+    return false;
+}
+
+// Beside a player who can be hurt (alive and hatched).
+bool IsNextToPlayer(const GameState& g, int x, int y);
+
+// The top-down engine's explosion of the creature at (x, y) by its kind.
+void ExplodeCreatureAt(GameState& g, int x, int y);
+
+// A new amoeba cell at (x, y) that grows out of (fromX, fromY).
+void GrowAmoebaInto(GameState& g, int fromX, int fromY, int x, int y);
+// A new piece of expanding wall `code` (marked) at (x, y), grown from (fromX, fromY).
+void ExpandWallInto(GameState& g, int fromX, int fromY, int x, int y, int32_t code);
+
+// Stops the amoeba loop when no amoeba was seen, lets an active magic wall
+// expire when its time is out and stops its loop when it is not active.
+void EndScanSounds(GameState& g, bool amoebaSeen);
+// Every amoeba cell (marked or not) in columns x0..x1, rows yBottom up to yTop,
+// becomes a diamond or a boulder.
+void ConvertAmoeba(GameState& g, int x0, int x1, int yBottom, int yTop, int32_t into);
+
+} // namespace qx7k

@@ -1,0 +1,320 @@
+#include "game/core/cell_animation.h"
+#include "game/core/explosions.h"
+#include "game/core/particles.h"
+#include "game/core/player.h"
+#include "game/core/scan_rules.h"
+#include "game/core/scans.h"
+#include "game/core/sound_events.h"
+
+#include <array>
+
+namespace qx7k {
+namespace {
+
+// Codes with a rule of their own; most cells of a cave (space, dirt, walls)
+// have none.
+constexpr std::array<bool, kStonefly + 4> kHasRule = [] {
+    std::array<bool, kStonefly + 4> rules{};
+    for (int32_t c : {kBoulder, kDiamond, kAmoeba, kSlime, kMagicWall, kFallingBoulder, kFallingDiamond,
+                      kExpandingWallHorizontal, kExpandingWallVertical, kExpandingWall})
+        rules[static_cast<std::size_t>(c)] = true;
+    for (int32_t base : {kButterfly, kFirefly, kStonefly})
+        for (int d = 0; d < 4; ++d)
+            rules[static_cast<std::size_t>(base + d)] = true;
+    for (int32_t stage = kExplodeToBoulder; stage <= kDiamondBirth + 4; ++stage)
+        rules[static_cast<std::size_t>(stage)] = true;
+    return rules;
+}();
+
+bool HasRule(int32_t c) {
+    return IsMarked(c) ||
+           (c >= 0 && c < static_cast<int32_t>(kHasRule.size()) && kHasRule[static_cast<std::size_t>(c)]);
+}
+
+class TopDownScan {
+public:
+    explicit TopDownScan(GameState& game) : g(game), grid(game.grid) {}
+
+    void run() {
+        const bool classic = !g.optionOn(kOptionControlMode);
+        for (int y = 1; y <= g.gra.innerHeight + 2; ++y)
+            for (int x = 1; x <= g.gra.innerWidth + 2; ++x) {
+                if (HasRule(code(x, y)))
+                    cell(x, y);
+                if (classic && x == g.player.x && y == g.player.y)
+                    MovePlayer(g);
+                if (skipNext) {
+                    skipNext = false;
+                    ++x;
+                }
+            }
+        finish();
+    }
+
+private:
+    int32_t& code(int x, int y) { return grid.code(x, y); }
+
+    void cell(int x, int y) {
+        const int32_t c = code(x, y);
+        switch (c) {
+        case kBoulder:
+        case kDiamond:
+            resting(x, y, c);
+            return;
+        case kFallingBoulder:
+        case kFallingDiamond:
+            falling(x, y, c);
+            return;
+        case kAmoeba:
+            amoeba(x, y);
+            return;
+        case kSlime:
+            slime(x, y);
+            return;
+        case kMagicWall:
+            magicWall(x, y);
+            return;
+        case kExpandingWallHorizontal:
+            expand(x, y, c, {3, 1});
+            return;
+        case kExpandingWallVertical:
+            expand(x, y, c, {0, 2});
+            return;
+        case kExpandingWall:
+            expand(x, y, c, {3, 1, 0, 2});
+            return;
+        case kExplodeToBoulder + 4:
+            code(x, y) = kBoulder;
+            return;
+        case kExplodeToSpace + 4:
+            code(x, y) = kSpace;
+            return;
+        case kDiamondBirth + 4:
+            code(x, y) = kDiamond;
+            return;
+        default:
+            break;
+        }
+        if ((c >= kExplodeToBoulder && c < kExplodeToBoulder + 4) ||
+            (c >= kExplodeToSpace && c < kExplodeToSpace + 4) ||
+            (c >= kDiamondBirth && c < kDiamondBirth + 4))
+            code(x, y) = c + 1;
+        else if (IsMarked(c))
+            code(x, y) = c - kMovedMark;
+        else if (IsButterfly(c) || IsFirefly(c) || IsStonefly(c))
+            creature(x, y, c);
+    }
+
+    // Rolls the object off what is under it, left first; F is the code it keeps
+    // falling with. False when neither side is free.
+    bool roll(int x, int y, int32_t F, int sound) {
+        for (int dx : {-1, 1})
+            if (code(x + dx, y) == kSpace && code(x + dx, y + 1) == kSpace) {
+                QueueSoundEvent(g, sound, x, y);
+                SwapCells(g, x, y, x + dx, y);
+                code(x + dx, y) = F + kMovedMark;
+                AddCellRoll(g, x + dx, y, dx);
+                code(x, y) = kSpace;
+                return true;
+            }
+        return false;
+    }
+
+    void resting(int x, int y, int32_t c) {
+        const bool boulder = c == kBoulder;
+        if (!boulder && EffectChance(g, 80))
+            SpawnParticles(g, 6, 1, 4, x, y, 13);
+        if (code(x, y + 1) == kSpace) {
+            SwapCells(g, x, y, x, y + 1);
+            code(x, y + 1) = (boulder ? kFallingBoulder : kFallingDiamond) + kMovedMark;
+            code(x, y) = kSpace;
+        } else if (IsRoundedAt(g, x, y + 1)) {
+            roll(x, y, boulder ? kFallingBoulder : kFallingDiamond, boulder ? kEventBoulder : kEventDiamond);
+        }
+    }
+
+    void falling(int x, int y, int32_t c) {
+        const bool boulder = c == kFallingBoulder;
+        const int sound = boulder ? kEventBoulder : kEventDiamond;
+        if (boulder && EffectChance(g, 3))
+            SpawnParticles(g, 7, 1, 6, x, y, 10);
+        const int32_t below = code(x, y + 1);
+        if (below == kSpace) {
+            SwapCells(g, x, y, x, y + 1);
+            code(x, y + 1) = c + kMovedMark;
+            code(x, y) = kSpace;
+            return;
+        }
+        if (below == kMagicWall) {
+            throughMagicWall(x, y, c);
+            return;
+        }
+        if (IsCreatureAt(g, x, y + 1)) {
+            ExplodeCreatureAt(g, x, y + 1);
+            return;
+        }
+        if (IsRoundedAt(g, x, y + 1) && roll(x, y, c, sound))
+            return;
+        QueueSoundEvent(g, sound, x, y);
+        code(x, y) = boulder ? kBoulder : kDiamond;
+        if (boulder)
+            SpawnParticles(g, 7, 3, 2, x, y, 10);
+    }
+
+    // A falling object wakes a dormant wall; an active wall turns it into the
+    // other kind two cells lower when there is room, else swallows it.
+    void throughMagicWall(int x, int y, int32_t c) {
+        QueueSoundEvent(g, kEventDiamond, x, y);
+        int32_t& state = g.player.magicWallState;
+        if (state == 0) {
+            state = 1;
+            if (g.currentParams && g.currentParams->magicWallConvertsAmoeba)
+                convertsAmoebaNow = true;
+        }
+        if (state == 1 && code(x, y + 2) == kSpace) {
+            SwapCells(g, x, y, x, y + 2);
+            code(x, y + 2) = (c == kFallingBoulder ? kFallingDiamond : kFallingBoulder) + kMovedMark;
+        } else {
+            StartAbsorbAnimation(g, x, y, c, x, y, x, y + 1);
+        }
+        SpawnParticles(g, 3, 5, 5, x, y, 13);
+        code(x, y) = kSpace;
+    }
+
+    void creature(int x, int y, int32_t c) {
+        const int32_t base = IsButterfly(c) ? kButterfly : IsFirefly(c) ? kFirefly : kStonefly;
+        if (HasNeighbour(g, x, y, kVoodooDoll)) {
+            ExplodeCreatureAt(g, x, y);
+            if (PlayerCanBeHurt(g))
+                ExplodeAtPlayer(g, kExplodeToSpace);
+            return;
+        }
+        if (IsNextToPlayer(g, x, y) || HasNeighbour(g, x, y, kAmoeba)) {
+            ExplodeCreatureAt(g, x, y);
+            return;
+        }
+        const int d = c - base;
+        const bool firefly = base == kFirefly;
+        const int right = (d + 1) % 4, left = (d + 3) % 4;
+        const int t1 = firefly ? left : right;
+        const int t2 = firefly ? right : left;
+        for (int n : {t1, d}) {
+            const int nx = x + kStep[n].dx, ny = y + kStep[n].dy;
+            const int32_t target = code(nx, ny);
+            if (target != kSpace && target != kSpace + kMovedMark)
+                continue;
+            code(x, y) = base + n + kMovedMark;
+            face(x, y, n, firefly);
+            SwapCells(g, x, y, nx, ny);
+            return;
+        }
+        code(x, y) = base + t2 + kMovedMark;
+    }
+
+    // The drawn turn takes the short way round.
+    void face(int x, int y, int n, bool firefly) {
+        if (firefly) {
+            AddCellRoll(g, x, y, -1);
+            return;
+        }
+        CellRecord& cell = grid.at(x, y);
+        cell.frame = n;
+        if (n == 0 && cell.animPhase >= 2.5 && cell.animPhase <= 3.5)
+            cell.animPhase -= 4;
+        else if (n == 3 && cell.animPhase >= -0.5 && cell.animPhase <= 0.5)
+            cell.animPhase += 4;
+    }
+
+    void amoeba(int x, int y) {
+        QueueSoundEvent(g, kEventAmoeba, x, y);
+        seen = true;
+        ++count;
+        bool room = false;
+        for (int32_t n : {code(x + 1, y), code(x - 1, y), code(x, y + 1), code(x, y - 1)})
+            room = room || n == kSpace || n == kDirt;
+        if (!room)
+            return;
+        enclosed = false;
+        if (g.gra.amoebaHold) {
+            g.gra.amoebaHold = 0;
+            return;
+        }
+        const uint8_t fast = g.gra.amoebaTimer < 1 ? 1 : 0;
+        if (!CaveParamsAmoebaMoves(g.lib, g.currentParams, fast))
+            return;
+        // Left, right, below, above.
+        constexpr std::array<Step, 4> kGrowth = {{{-1, 0}, {1, 0}, {0, 1}, {0, -1}}};
+        const int r = g.random.next(4);
+        const int tx = x + kGrowth[static_cast<std::size_t>(r)].dx;
+        const int ty = y + kGrowth[static_cast<std::size_t>(r)].dy;
+        const int32_t target = code(tx, ty);
+        if (target != kSpace && target != kDirt)
+            return;
+        GrowAmoebaInto(g, x, y, tx, ty);
+        if (r == 1)
+            skipNext = true;
+    }
+
+    void slime(int x, int y) {
+        if (!CaveParamsSlimeLetsThrough(g.lib, g.currentParams, g.gra.level))
+            return;
+        for (auto [resting, falling, sound] :
+             {std::array<int32_t, 3>{kBoulder, kFallingBoulder, kEventBoulder},
+              std::array<int32_t, 3>{kDiamond, kFallingDiamond, kEventDiamond}})
+            if (code(x, y - 1) == resting && code(x, y + 1) == kSpace) {
+                SwapCells(g, x, y - 1, x, y + 1);
+                code(x, y - 1) = kSpace;
+                code(x, y + 1) = falling + kMovedMark;
+                QueueSoundEvent(g, sound, x, y);
+                SpawnParticles(g, 5, 4, 5, x, y - 1, 10);
+            }
+    }
+
+    void magicWall(int x, int y) {
+        if (g.player.magicWallState != 1)
+            return;
+        if (EffectChance(g, 10))
+            SpawnParticles(g, 6, 1, 4, x, y, 13);
+        QueueSoundEvent(g, kEventMagicWall, x, y);
+    }
+
+    void expand(int x, int y, int32_t c, std::initializer_list<int> directions) {
+        for (int n : directions) {
+            const int nx = x + kStep[static_cast<std::size_t>(n)].dx;
+            const int ny = y + kStep[static_cast<std::size_t>(n)].dy;
+            if (code(nx, ny) == kSpace)
+                ExpandWallInto(g, x, y, nx, ny, c + kMovedMark);
+        }
+    }
+
+    void finish() {
+        EndScanSounds(g, seen);
+        const int width = g.gra.innerWidth, height = g.gra.innerHeight;
+        for (int x = 1; x <= width + 2; ++x)
+            for (int y = 1; y <= height + 2; ++y) {
+                int32_t& c = code(x, y);
+                if (IsMarked(c))
+                    c -= kMovedMark;
+            }
+        if (g.gra.amoebaHold)
+            return;
+        if ((enclosed && seen) || convertsAmoebaNow)
+            ConvertAmoeba(g, 0, width + 3, height + 3, 1, kDiamond);
+        if (count >= g.gra.maxAmoeba)
+            ConvertAmoeba(g, 0, width + 3, height + 3, 1, kBoulder);
+    }
+
+    GameState& g;
+    CellGrid& grid;
+    bool enclosed = true;
+    bool seen = false;
+    int32_t count = 0;
+    bool convertsAmoebaNow = false;
+    bool skipNext = false;
+};
+
+} // namespace
+
+void ScanCaveTopDown(GameState& g) { TopDownScan(g).run(); }
+
+} // namespace qx7k

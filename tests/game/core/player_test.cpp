@@ -1,0 +1,349 @@
+#include "game/core/actions.h"
+#include "game/core/player.h"
+#include "platform/keys/dik_codes.h"
+#include "scan_test_support.h"
+
+namespace qx7k::test {
+namespace {
+
+class PlayerTest : public ScanTest {
+protected:
+    void SetUp() override {
+        KeyBindings& k = game.config.keyBindings;
+        k.primary[kActionUp] = dik::kUp;
+        k.primary[kActionDown] = dik::kDown;
+        k.primary[kActionLeft] = dik::kLeft;
+        k.primary[kActionRight] = dik::kRight;
+        k.primary[kActionPick] = dik::kSpace;
+        k.primary[kActionSuicide] = dik::kEscape;
+        game.player.inputEnabled = 1;
+        game.gra.ticksPerScan = 4;
+    }
+
+    void hold(int code) {
+        keys.press(code);
+        keys.poll();
+    }
+    void release(int code) {
+        keys.release(code);
+        keys.poll();
+    }
+
+    // One tick of input as the game tick reads it; on a scan tick the scan
+    // first remembers the move table, then the player moves.
+    void tick(bool scanTick) {
+        ReadPlayerInput(game);
+        if (scanTick) {
+            game.player.previousInput = game.player.moveInput;
+            MovePlayer(game);
+        }
+        game.player.moveInput = game.player.heldInput;
+    }
+};
+
+TEST_F(PlayerTest, ClassicInputHorizontalWins) {
+    hold(dik::kRight);
+    hold(dik::kUp);
+    ReadPlayerInput(game);
+    EXPECT_EQ(game.player.heldInput[kSlotRight], 1);
+    EXPECT_EQ(game.player.heldInput[kSlotUp], 0);
+    EXPECT_EQ(game.player.heldInput[kSlotSuicide], 0);
+    hold(dik::kEscape);
+    hold(dik::kSpace);
+    ReadPlayerInput(game);
+    EXPECT_EQ(game.player.heldInput[kSlotSuicide], 1);
+    EXPECT_EQ(game.player.heldInput[kSlotAct], 1);
+}
+
+TEST_F(PlayerTest, NothingIsReadBeforeInputIsEnabled) {
+    game.player.inputEnabled = 0;
+    hold(dik::kRight);
+    ReadPlayerInput(game);
+    EXPECT_EQ(game.player.heldInput[kSlotRight], 0);
+}
+
+TEST_F(PlayerTest, AShortTapStillMovesOnce) {
+    load({"WWWWWWW", "W     W", "W P   W", "W     W", "WWWWWWW"});
+    hold(dik::kRight);
+    tick(false);
+    release(dik::kRight);
+    tick(false);
+    EXPECT_EQ(game.player.heldInput[kSlotRight], 1) << "kept until a scan has seen it";
+    tick(true);
+    EXPECT_EQ(game.player.x, 3);
+    tick(false);
+    tick(false);
+    tick(true);
+    EXPECT_EQ(game.player.x, 3) << "one move only";
+}
+
+TEST_F(PlayerTest, KeysOutsideTheTableAreNoKeys) {
+    for (int32_t code : {0, -1, 256, 256 + dik::kRight, 100000}) {
+        game.config.keyBindings.primary[kActionRight] = code;
+        game.config.keyBindings.alternate[kActionRight] = code;
+        hold(dik::kRight);
+        game.player.heldInput.fill(0);
+        game.player.previousInput.fill(0);
+        ReadPlayerInput(game);
+        EXPECT_EQ(game.player.heldInput[kSlotRight], 0) << code;
+    }
+    game.config.keyBindings.alternate[kActionRight] = dik::kRight;
+    ReadPlayerInput(game);
+    EXPECT_EQ(game.player.heldInput[kSlotRight], 1) << "the alternate key works alone";
+}
+
+TEST_F(PlayerTest, RapidInputTakesPressesUntilAMoveIsHeld) {
+    game.config.options[kOptionControlMode] = 1;
+    hold(dik::kLeft);
+    ReadPlayerInput(game);
+    EXPECT_EQ(game.player.heldInput[kSlotLeft], 1) << "pressed this tick";
+    keys.poll();
+    ReadPlayerInput(game);
+    EXPECT_EQ(game.player.heldInput[kSlotLeft], 1) << "a set slot stays while no move was held";
+    game.player.anyMove = 1;
+    release(dik::kLeft);
+    ReadPlayerInput(game);
+    EXPECT_EQ(game.player.heldInput[kSlotLeft], 0) << "with a move held the slots follow the keys";
+}
+
+TEST_F(PlayerTest, ChooseDirectionSetsFacingAndPose) {
+    load({"WWWWWWW", "W     W", "W rP  W", "W     W", "WWWWWWW"});
+    game.player.heldInput[kSlotLeft] = 1;
+    game.player.heldInput[kSlotRight] = 1;
+    ChooseDirection(game);
+    EXPECT_EQ(game.player.pose, 2) << "left comes first";
+    EXPECT_EQ(game.player.facing, 2);
+    EXPECT_EQ(game.player.lastDirection, 2);
+    EXPECT_EQ(game.player.pushing, 1) << "a boulder on the left";
+
+    game.player.heldInput.fill(0);
+    hold(dik::kDown);
+    ChooseDirection(game);
+    EXPECT_EQ(game.player.pose, 2) << "vertical moves keep the horizontal facing";
+    EXPECT_EQ(game.player.lastDirection, 3);
+    EXPECT_EQ(game.player.pushing, 0);
+
+    game.config.options[kOptionControlMode] = 1;
+    game.rapidMoveDelay = 2;
+    release(dik::kDown);
+    hold(dik::kRight);
+    ChooseDirection(game);
+    EXPECT_EQ(game.player.lastDirection, 3) << "nothing while the rapid move delay runs";
+}
+
+// The player at (3, 2); the cell to its right, the one behind that, and the
+// cell under the right one.
+struct MoveCase {
+    const char* name;
+    char target, behind, support;
+    bool acting;
+    float pushProbability;
+    bool scanTick;
+    const char* row; // row 2 afterwards
+    int px;
+    std::string events;
+    int64_t score;
+};
+
+TEST_F(PlayerTest, MoveTable) {
+    const MoveCase cases[] = {
+        {"step into space", ' ', ' ', 'w', false, 1, true, "W   P  W", 4, "6:(4,2)", 0},
+        {"dig dirt", '.', ' ', 'w', false, 1, true, "W   P  W", 4, "4:(4,2)", 0},
+        {"collect a diamond", 'd', ' ', 'w', false, 1, true, "W   P  W", 4, "3:(4,2)", 5},
+        {"wall blocks", 'w', ' ', 'w', false, 1, true, "W  Pw  W", 3, "", 0},
+        {"push with space behind", 'r', ' ', 'w', false, 1, true, "W   Pr W", 4, "1:(5,2)", 0},
+        {"push never with probability 0", 'r', ' ', 'w', false, 0, true, "W  Pr  W", 3, "", 0},
+        {"push needs support", 'r', ' ', ' ', false, 1, true, "W  Pr  W", 3, "", 0},
+        {"push needs space behind", 'r', 'd', 'w', false, 1, true, "W  Prd W", 3, "", 0},
+        {"push only on the scan tick", 'r', ' ', 'w', false, 1, false, "W  Pr  W", 3, "", 0},
+        {"act on a diamond collects it", 'd', ' ', 'w', true, 1, true, "W  P   W", 3, "3:(4,2)", 5},
+        {"act on dirt digs it", '.', ' ', 'w', true, 1, true, "W  P   W", 3, "4:(4,2)", 0},
+        {"act into space only turns", ' ', ' ', 'w', true, 1, true, "W  P   W", 3, "", 0},
+        {"act on a boulder pushes it", 'r', ' ', 'w', true, 1, true, "W  P r W", 3, "1:(5,2)", 0},
+        {"act pushes only on the scan tick", 'r', ' ', 'w', true, 1, false, "W  Pr  W", 3, "", 0},
+    };
+    for (const MoveCase& c : cases) {
+        std::string row = "W  P   W";
+        row[4] = c.target;
+        row[5] = c.behind;
+        std::string below = "W      W";
+        below[4] = c.support;
+        load({"WWWWWWWW", "W      W", row, below, "WWWWWWWW"});
+        game.soundEvents = {};
+        game.player.score = 0;
+        game.gra.diamondsNeeded = 3;
+        game.gra.pushProbability = c.pushProbability;
+        game.tickCount = c.scanTick ? 3 : 2;
+        game.player.moveInput.fill(0);
+        game.player.moveInput[kSlotRight] = 1;
+        game.player.moveInput[kSlotAct] = c.acting ? 1 : 0;
+        MovePlayer(game);
+        EXPECT_EQ(DumpGrid(game.grid, 0, 2, 8, 1), std::string(c.row) + "\n") << c.name;
+        EXPECT_EQ(game.player.x, c.px) << c.name;
+        EXPECT_EQ(game.grid.code(game.player.x, 2), kPlayer) << c.name;
+        EXPECT_EQ(events(), c.events) << c.name;
+        EXPECT_EQ(game.player.score, c.score) << c.name;
+        EXPECT_EQ(game.gra.diamondsNeeded, c.score ? 2 : 3) << c.name;
+        const bool acted = std::string(c.events) != "" || std::string(c.name) == "act into space only turns";
+        EXPECT_EQ(game.player.moveInput[kSlotRight], acted ? 0 : 1) << c.name << ": a move clears the table";
+        EXPECT_EQ(game.rapidMoveDelay, acted ? 4 : 0) << c.name;
+        game.rapidMoveDelay = 0;
+    }
+}
+
+TEST_F(PlayerTest, APushedBoulderRollsAndThePlayerMovesWithItsRecord) {
+    load({"WWWWWWWW", "W      W", "W  Pr  W", "W  ww  W", "WWWWWWWW"});
+    game.gra.pushProbability = 1;
+    game.tickCount = 3;
+    game.player.moveInput[kSlotRight] = 1;
+    game.grid.at(3, 2).frame = 7;
+    MovePlayer(game);
+    EXPECT_EQ(game.grid.at(5, 2).frame, 1);
+    EXPECT_EQ(game.grid.at(5, 2).drawX, 4.0) << "the boulder's record moved";
+    EXPECT_EQ(game.grid.at(4, 2).drawX, 3.0) << "so did the player's";
+    EXPECT_EQ(game.grid.at(4, 2).frame, 0) << "the player's cell is reset after a move";
+    EXPECT_EQ(game.player.lastDirection, 1);
+
+    // Pushing left rolls the other way; the rapid mode pushes on tick 0.
+    load({"WWWWWWWW", "W      W", "W  rP  W", "W  ww  W", "WWWWWWWW"});
+    game.config.options[kOptionControlMode] = 1;
+    game.tickCount = 8;
+    game.player.moveInput[kSlotLeft] = 1;
+    MovePlayer(game);
+    EXPECT_EQ(DumpGrid(game.grid, 0, 2, 8, 1), "W rP   W\n");
+    EXPECT_EQ(game.grid.at(2, 2).frame, -1);
+    EXPECT_EQ(game.player.lastDirection, 2);
+}
+
+TEST_F(PlayerTest, PushProbabilityIsDrawnFromTheGameGenerator) {
+    int pushes = 0;
+    game.random.seed(99);
+    for (int i = 0; i < 400; ++i) {
+        load({"WWWWWWWW", "W      W", "W  Pr  W", "W  ww  W", "WWWWWWWW"});
+        game.gra.pushProbability = 0.25f;
+        game.tickCount = 3;
+        game.player.moveInput[kSlotRight] = 1;
+        MovePlayer(game);
+        pushes += game.player.x == 4 ? 1 : 0;
+    }
+    EXPECT_GT(pushes, 60);
+    EXPECT_LT(pushes, 140);
+}
+
+TEST_F(PlayerTest, TheExitOpensToThePlayerOnlyWithoutDiamondsNeeded) {
+    for (int needed : {1, 0, -1}) {
+        load({"WWWWWWW", "W     W", "W PX  W", "W     W", "WWWWWWW"});
+        game.state = kStatePlaying;
+        game.gra.diamondsNeeded = needed;
+        game.gra.timeLeft = 40;
+        game.player.moveInput[kSlotRight] = 1;
+        MovePlayer(game);
+        if (needed > 0) {
+            EXPECT_EQ(game.player.x, 2);
+            EXPECT_EQ(game.state, kStatePlaying);
+        } else {
+            EXPECT_EQ(DumpGrid(game.grid, 0, 2, 7, 1), "W  P  W\n") << needed;
+            EXPECT_EQ(game.player.x, 3);
+            EXPECT_EQ(game.state, kStateTimeBonus);
+            EXPECT_EQ(game.caveResult.timeLeft, 40);
+            EXPECT_EQ(game.player.moveInput[kSlotRight], 0);
+        }
+    }
+    load({"WWWWWWW", "W  H  W", "W  P  W", "W     W", "WWWWWWW"});
+    game.gra.diamondsNeeded = 0;
+    game.player.moveInput[kSlotUp] = 1;
+    MovePlayer(game);
+    EXPECT_EQ(game.player.y, 1) << "the hidden outbox is an exit too";
+    EXPECT_EQ(game.player.lastDirection, 4);
+}
+
+TEST_F(PlayerTest, ADeadPlayerDoesNotMove) {
+    load({"WWWWWWW", "W     W", "W P   W", "W     W", "WWWWWWW"});
+    game.player.dead = 1;
+    game.player.moveInput[kSlotRight] = 1;
+    MovePlayer(game);
+    EXPECT_EQ(game.player.x, 2);
+}
+
+TEST_F(PlayerTest, IdlePoses) {
+    load({"WWWWWWW", "W  r  W", "W  P  W", "W     W", "WWWWWWW"});
+    game.player.idleCounter = 1;
+    game.effectsRandom.seed(7);
+    GameRandom replay = game.effectsRandom;
+    const int r = replay.next(40);
+    IdleAnimations(game);
+    EXPECT_EQ(game.player.lookingUp, 1);
+    const int expectedPose[] = {0, 3, 4, 5, 6};
+    EXPECT_EQ(game.player.pose, r >= 1 && r <= 4 ? expectedPose[r] : 0);
+
+    // Poses come from the effects generator only.
+    game.effectsRandom.seed(SeedWhere([](GameRandom& g) { return g.next(40) == 2; }));
+    replay = game.effectsRandom;
+    replay.next(40);
+    const int counter = 3 + replay.next(10);
+    game.player.idleCounter = 0;
+    const GameRandom before = game.random;
+    IdleAnimations(game);
+    EXPECT_EQ(game.player.pose, 4);
+    EXPECT_EQ(game.player.idleCounter, counter);
+    EXPECT_EQ(game.random.state(), before.state());
+
+    // Walking poses end at once; a held direction or a move under way stops it.
+    game.player.pose = 1;
+    game.player.idleCounter = 50;
+    game.player.heldInput[kSlotDown] = 1;
+    IdleAnimations(game);
+    EXPECT_EQ(game.player.pose, 1);
+    game.player.heldInput[kSlotDown] = 0;
+    game.grid.at(3, 2).drawX = 2.5;
+    IdleAnimations(game);
+    EXPECT_EQ(game.player.pose, 1);
+    game.grid.at(3, 2).drawX = 3.04;
+    IdleAnimations(game);
+    EXPECT_NE(game.player.pose, 1) << "close enough to its cell";
+}
+
+TEST_F(PlayerTest, ExplodingThePlayer) {
+    load({"WWWWWWW", "W  E  W", "W WP  W", "W  .  W", "WWWWWWW"});
+    ExplodeAtPlayer(game, 0);
+    EXPECT_EQ(DumpGrid(game.grid, 0, 0, 7, 5),
+              Picture({"WWWWWWW", "W  E  W", "W WP  W", "W  .  W", "WWWWWWW"}))
+        << "kind 0 touches no cell";
+    EXPECT_EQ(game.player.dead, 1);
+    EXPECT_EQ(game.player.lives, 2);
+    EXPECT_EQ(game.player.deathDelay, 10);
+
+    game.player.dead = 0;
+    ExplodeAtPlayer(game, kExplodeToSpace);
+    EXPECT_EQ(game.grid.code(3, 2), kExplodeToSpace + 1 + kMovedMark) << "one stage later, marked";
+    EXPECT_EQ(game.grid.code(2, 2), kSteelWall);
+    EXPECT_EQ(game.grid.code(3, 1), kExplodeToSpace + 1 + kMovedMark) << "destructible steel goes";
+    EXPECT_EQ(game.grid.at(4, 3).drawX, 3.0);
+    EXPECT_EQ(events(), "5:(3,2)");
+
+    params.oldFormat = 1;
+    ExplodeAtPlayer(game, kExplodeToSpace);
+    EXPECT_EQ(game.grid.code(3, 2), kExplodeToSpace) << "the older format advances stages itself";
+    ExplodeAtPlayer(game, kDiamondBirth);
+    EXPECT_EQ(game.grid.code(4, 3), kDiamondBirth);
+    EXPECT_EQ(game.player.lives, 0);
+    ExplodeAtPlayer(game, 0);
+    EXPECT_EQ(game.player.lives, 0) << "lives never wrap";
+}
+
+TEST_F(PlayerTest, CreatureExplosionsSpareAHatchingPlayer) {
+    load({"WWWWWWW", "W     W", "W  P  W", "W     W", "WWWWWWW"});
+    game.player.hatchingCounter = 1;
+    ExplodeToSpaceAt(game, 2, 2);
+    EXPECT_EQ(game.player.dead, 0);
+    EXPECT_EQ(game.player.lives, 3);
+    game.player.hatchingCounter = 0;
+    ExplodeToBouldersAt(game, 2, 2);
+    EXPECT_EQ(game.player.dead, 1);
+    EXPECT_EQ(game.player.lives, 2);
+    EXPECT_EQ(game.grid.code(3, 2), kExplodeToBoulder + 1 + kMovedMark) << "the player dies in the explosion";
+    EXPECT_EQ(events(), "5:(2,2)x2") << "no explosion of the player's own";
+}
+
+} // namespace
+} // namespace qx7k::test

@@ -227,8 +227,8 @@ std::vector<TileDraw> PlanOriginalCells(const GameState& g) {
     const VisibleWindow window = ComputeVisibleWindow(v.cx, v.cy, v.columns, v.rows, w, h);
     const SpriteContext context{g.state, g.animationPhase, g.gra.diamondsNeeded, g.blink,
                                 g.player.magicWallState == 1};
-    const PlayerLook look{g.player.hatchingCounter, g.player.dead != 0, PlayerPoseOf(g.player),
-                          g.animationPhase, g.blink};
+    const PlayerLook look{g.player.hatchingCounter, g.player.dead != 0, g.player.pose, g.animationPhase,
+                          g.blink};
     const bool flash = g.player.bonusLifeFlash > 0;
 
     std::vector<TileDraw> out;

@@ -63,14 +63,6 @@ struct TileDraw {
     bool randomCell = false; // the cell's element is still to be chosen (editor)
 };
 
-// The player's pose as the views read it (0 standing until the game keeps one).
-template <typename Player> int32_t PlayerPoseOf(const Player& player) {
-    if constexpr (requires { player.pose; })
-        return static_cast<int32_t>(player.pose);
-    else
-        return 0;
-}
-
 // Every cell the flat view visits, in drawing order, with its sprite. Cells that
 // draw nothing outside the editor are left out.
 std::vector<TileDraw> PlanOriginalCells(const GameState& g);

@@ -178,6 +178,14 @@ TEST_F(PlanTest, AnAbsorbedElementDrawsAtItsOwnPosition) {
     EXPECT_EQ(d.y, 1.5);
 }
 
+TEST_F(PlanTest, ThePlayersPoseChoosesItsSprite) {
+    t.game.player.pose = 2;
+    t.game.animationPhase = 5;
+    EXPECT_EQ((plan()[{3, 4}].sprite), 69) << "walking left";
+    t.game.player.dead = 1;
+    EXPECT_EQ((plan()[{3, 4}].sprite), kNoSprite) << "a dead player's cell is the inbox code";
+}
+
 TEST_F(PlanTest, HatchingPlayerBlinksInTheInbox) {
     t.game.player.hatchingCounter = 9;
     t.game.blink = 1;

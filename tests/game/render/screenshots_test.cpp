@@ -169,7 +169,9 @@ TEST_F(ScreenshotTest, CaveInTheOriginalMode) {
     shoot("cave_story");
     press(kActionPick, 2);
     tickUntil(kStatePlaying);
-    ticks(240);
+    ticks(200);
+    press(kActionDown, 40);
+    press(kActionRight, 60);
     const QImage image = shoot("cave");
     EXPECT_GT(brightPixels(image, 0, 464, 336, 480, 120), 300) << "the status line";
     // The cave under it: many colours of recoloured sprites, not one fill.

@@ -1,5 +1,6 @@
 #include "display_lists.h"
 
+#include "gl_state.h"
 #include "model_drawing.h"
 
 #include <string_view>
@@ -50,11 +51,7 @@ void lineStrip(std::initializer_list<std::array<double, 2>> points, double z, GL
 }
 
 void markerMaterial() {
-    const GLfloat white[] = {1, 1, 1, 1};
-    glMaterialfv(GL_FRONT, GL_AMBIENT, white);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, white);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, white);
-    glMaterialf(GL_FRONT, GL_SHININESS, 120);
+    SetWhiteMaterial(120);
     glTexCoord2f(0, 0);
     glNormal3f(0, 0, 1);
 }

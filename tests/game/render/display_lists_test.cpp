@@ -8,20 +8,6 @@
 namespace qx7k {
 namespace {
 
-struct Depths {
-    GLint modelview = 0, projection = 0, texture = 0, attrib = 0;
-    bool operator==(const Depths&) const = default;
-};
-
-Depths depths() {
-    Depths d;
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &d.modelview);
-    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &d.projection);
-    glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &d.texture);
-    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &d.attrib);
-    return d;
-}
-
 // The real assets: every texture, model and list the game builds at start-up.
 class DisplayListsTest : public test::GlTest {
 protected:
@@ -66,13 +52,13 @@ TEST_F(DisplayListsTest, EveryListExistsWithoutGlErrors) {
 
 TEST_F(DisplayListsTest, CallingAListLeavesTheStacksAsTheyWere) {
     ortho();
-    const Depths before = depths();
+    const test::StackDepths before = test::CurrentStackDepths();
     std::vector<GLuint> all(lists.sprite.begin(), lists.sprite.end());
     for (int e = kListCoverSprite; e < kDisplayListEntryCount; ++e)
         all.push_back(lists.list(e));
     for (GLuint list : all) {
         glCallList(list);
-        ASSERT_EQ(depths(), before) << list;
+        ASSERT_EQ(test::CurrentStackDepths(), before) << list;
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -13,6 +13,20 @@
 
 namespace qx7k::test {
 
+struct StackDepths {
+    GLint modelview = 0, projection = 0, texture = 0, attrib = 0;
+    bool operator==(const StackDepths&) const = default;
+};
+
+inline StackDepths CurrentStackDepths() {
+    StackDepths d;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &d.modelview);
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &d.projection);
+    glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &d.texture);
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &d.attrib);
+    return d;
+}
+
 class GlTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -51,6 +65,16 @@ protected:
         context_.reset();
         surface_.reset();
     }
+
+    // Replaces the framebuffer object by one of another size and binds it.
+    void resizeFramebuffer(int width, int height) {
+        fbo_.reset();
+        fbo_ = std::make_unique<QOpenGLFramebufferObject>(width, height,
+                                                          QOpenGLFramebufferObject::CombinedDepthStencil);
+        ASSERT_TRUE(fbo_->bind());
+        glViewport(0, 0, width, height);
+    }
+    GLuint framebuffer() const { return fbo_->handle(); }
 
     // RGBA of a pixel of the framebuffer object (origin bottom left).
     std::array<uint8_t, 4> pixel(int x, int y) {

@@ -1,0 +1,160 @@
+#include "bitmap_font.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace qx7k {
+namespace {
+
+constexpr int kNeverDrawnGlyph = 63;
+
+constexpr std::array<int, 256> makeGlyphTable() {
+    std::array<int, 256> t{};
+    for (int& g : t)
+        g = -1;
+    for (int c = 0; c < 10; ++c)
+        t['0' + c] = c;
+    for (int c = 0; c < 26; ++c) {
+        t['A' + c] = 10 + c;
+        t['a' + c] = 10 + c;
+    }
+    const char punctuation[] = ".:,?!";
+    for (int i = 0; i < 5; ++i)
+        t[static_cast<unsigned char>(punctuation[i])] = 36 + i;
+    // The Polish letters, capital and small (code page 1250).
+    const int polish[9][2] = {{165, 185}, {198, 230}, {202, 234}, {163, 179}, {209, 241},
+                              {211, 243}, {140, 156}, {143, 159}, {175, 191}};
+    for (int i = 0; i < 9; ++i) {
+        t[polish[i][0]] = 41 + i;
+        t[polish[i][1]] = 41 + i;
+    }
+    const char signs[] = "-/@+=()[]\\';";
+    for (int i = 0; i < 12; ++i)
+        t[static_cast<unsigned char>(signs[i])] = 50 + i;
+    t[169] = 62;
+    const char more[] = "#$%^&*_`~\"<>|";
+    for (int i = 0; i < 13; ++i)
+        t[static_cast<unsigned char>(more[i])] = 64 + i;
+    return t;
+}
+
+constexpr std::array<int, 256> kGlyphs = makeGlyphTable();
+
+double alignedStart(std::string_view text, int align, double x, double h) {
+    const int longest = LongestLineLength(text);
+    if (align == kAlignCentre)
+        return x - h * (longest - 1);
+    if (align == kAlignRight)
+        return x - 2 * h * (longest - 1);
+    return x;
+}
+
+} // namespace
+
+int CharToGlyph(unsigned char c) { return kGlyphs[c]; }
+
+int LongestLineLength(std::string_view text) {
+    int longest = 0, current = 0;
+    for (char c : text) {
+        if (c == '\r') {
+            current = 0;
+            continue;
+        }
+        longest = std::max(longest, ++current);
+    }
+    return longest;
+}
+
+int CountTextLines(std::string_view text) {
+    return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\r'));
+}
+
+std::string TruncateText(std::string_view text, int n) {
+    if (static_cast<int>(text.size()) <= std::max(n, 0))
+        return std::string(text);
+    if (n < 3)
+        return std::string(static_cast<std::size_t>(std::max(n, 0)), '.');
+    return std::string(text.substr(0, static_cast<std::size_t>(n - 3))) + "...";
+}
+
+void PrintText(OverlayCanvas& canvas, std::string_view text, int align, double x, double y, double h) {
+    const double lineStart = alignedStart(text, align, x, h);
+    double cx = lineStart, cy = y;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\r') {
+            cx = lineStart;
+            cy -= 2 * h;
+            continue;
+        }
+        if (c == '\n')
+            continue;
+        const int g = CharToGlyph(c);
+        if (g >= 0 && g != kNeverDrawnGlyph)
+            canvas.glyph(g, cx, cy, h);
+        cx += 2 * h;
+    }
+}
+
+double FitTextSize(std::string_view text, double w, double h, double minimum) {
+    // Each step from the start size, not a running sum: 0.2 is inexact and a sum
+    // of them drifts below the minimum.
+    const double length = static_cast<double>(text.size());
+    constexpr double kEpsilon = 1e-9;
+    double size = h;
+    for (int step = 1; size > minimum + kEpsilon && w / (2 * size) < length; ++step)
+        size = h - 0.2 * step;
+    return size;
+}
+
+void PrintTextFit(OverlayCanvas& canvas, std::string_view text, double w, int align, double x, double y,
+                  double h, double minimum) {
+    const double size = FitTextSize(text, w, h, minimum);
+    const double fits = w / (2 * size);
+    if (fits < static_cast<double>(text.size())) {
+        const std::string cut = TruncateText(text, static_cast<int>(std::trunc(fits)));
+        PrintText(canvas, cut, align, x, y, size);
+        return;
+    }
+    PrintText(canvas, text, align, x, y, size);
+}
+
+double FadeFactor(double y, double band, double top, double bottom) {
+    if (y < bottom || y > top)
+        return 0;
+    if (band > 0 && y < bottom + band)
+        return (y - bottom) / band;
+    if (band > 0 && y > top - band)
+        return (top - y) / band;
+    return 1;
+}
+
+void PrintTextFaded(OverlayCanvas& canvas, std::string_view text, const FadedTextStyle& style, double h,
+                    double y, double x) {
+    const double lineStart = alignedStart(text, style.align, x, h);
+    double cx = lineStart, cy = y;
+    double factor = FadeFactor(cy, style.band, style.top, style.bottom);
+    Rgba colour = style.colour;
+    colour.a = style.colour.a * factor;
+    canvas.setColour(colour);
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\r') {
+            cx = lineStart;
+            cy -= 2 * h * style.lineSpacing;
+            factor = FadeFactor(cy, style.band, style.top, style.bottom);
+            colour.a = style.colour.a * factor;
+            canvas.setColour(colour);
+            continue;
+        }
+        if (c == '\n')
+            continue;
+        const int g = CharToGlyph(c);
+        if (g >= 0 && g != kNeverDrawnGlyph && factor > 0)
+            canvas.glyph(g, cx, cy, h);
+        cx += 2 * h;
+    }
+}
+
+} // namespace qx7k

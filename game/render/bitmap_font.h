@@ -1,0 +1,54 @@
+// The bitmap font: code page 1250 characters to glyphs of the 8 x 16 atlas,
+// and the text routines that lay glyphs out in rows.
+#pragma once
+
+#include "overlay_canvas.h"
+
+#include <string>
+#include <string_view>
+
+namespace qx7k {
+
+// Glyph of the atlas, or -1 for a character that draws nothing (it still advances).
+int CharToGlyph(unsigned char c);
+
+enum TextAlign : int { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
+
+// Length of the longest CR-separated line (an LF counts as a character).
+int LongestLineLength(std::string_view text);
+// 1 + the number of CRs.
+int CountTextLines(std::string_view text);
+// A text longer than n: its first n - 3 characters and "...", n characters in all.
+std::string TruncateText(std::string_view text, int n);
+
+// Glyph half size h drawn at the origin: each character moves 2h to the right
+// (LF excepted), CR goes back to the line start and 2h down. Centred texts start
+// at x - h (L - 1), right-aligned ones at x - 2h (L - 1), L the longest line.
+void PrintText(OverlayCanvas& canvas, std::string_view text, int align, double x, double y, double h);
+
+// The half size PrintTextFit draws with: h lowered by steps of 0.2 while the
+// text is wider than w and h is above the minimum.
+double FitTextSize(std::string_view text, double w, double h, double minimum);
+// PrintText at the fitted size; a text that still does not fit is cut.
+void PrintTextFit(OverlayCanvas& canvas, std::string_view text, double w, int align, double x, double y,
+                  double h, double minimum);
+
+// Fade factor of a line at height y in a window from `bottom` to `top` with
+// fade bands of height `band`.
+double FadeFactor(double y, double band, double top, double bottom);
+
+struct FadedTextStyle {
+    int align = kAlignLeft;
+    double lineSpacing = 1; // lines move 2h x lineSpacing down
+    Rgba colour;
+    double band = 0, top = 0, bottom = 0;
+};
+// PrintText with every line's alpha scaled by its fade factor; lines with
+// factor 0 are not drawn.
+void PrintTextFaded(OverlayCanvas& canvas, std::string_view text, const FadedTextStyle& style, double h,
+                    double y, double x);
+
+// One glyph drawn by code: for glyphs without a character of their own.
+inline constexpr unsigned char kDiamondChar = 169;
+
+} // namespace qx7k

@@ -1,0 +1,18 @@
+// The layers the frame draws, each setting up its own projection and state.
+#pragma once
+
+#include "render_frame.h"
+
+namespace qx7k {
+
+// The flat cave view of sprite tiles (through the render target with the FBO
+// option).
+void DrawCaveViewOriginal(GameState& g, RenderResources& r, const FrameTarget& target);
+// The creeping tile background behind the title.
+void DrawTitleBackground(const GameState& g, RenderResources& r);
+// The tiles that hide the cave while it is uncovered and covered.
+void DrawCaveCover(const GameState& g, RenderResources& r);
+// Texts and menus over the fixed 336 x 480 space.
+void DrawOverlayLayer(GameState& g, RenderResources& r);
+
+} // namespace qx7k

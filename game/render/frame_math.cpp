@@ -1,0 +1,63 @@
+#include "frame_math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qx7k {
+
+int32_t RoundHalfEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
+
+ClearRgba FrameClearColour(int32_t state, double exitFlash, const Rgb& background) {
+    if (state == 0)
+        return {};
+    if (exitFlash > 0)
+        return {exitFlash, exitFlash, exitFlash / 2, 0};
+    return {background.r / 256.0, background.g / 256.0, background.b / 256.0, 0};
+}
+
+int32_t RenderTargetSize(int32_t maxTextureSize, int32_t screenWidth, int32_t screenHeight) {
+    int32_t size = maxTextureSize;
+    const int32_t larger = std::max(screenWidth, screenHeight);
+    while (size > 1 && larger < size / 2)
+        size /= 2;
+    return size;
+}
+
+PictureSize FboPictureSize(int32_t columns, int32_t rows, int32_t screenWidth, int32_t screenHeight,
+                           int32_t targetWidth, int32_t targetHeight) {
+    // trunc(v x (max / side)) computed exactly: in doubles the side itself can
+    // come out one below a multiple of 8 and lose 8 pixels.
+    int64_t w = int64_t{columns} * 16;
+    int64_t h = int64_t{rows} * 16;
+    const int64_t maxW = std::min(screenWidth, targetWidth);
+    const int64_t maxH = std::min(screenHeight, targetHeight);
+    auto shrink = [](int64_t v, int64_t num, int64_t den) { return den > 0 ? v * num / den / 8 * 8 : 0; };
+    if (maxW < w) {
+        const int64_t side = w;
+        w = shrink(w, maxW, side);
+        h = shrink(h, maxW, side);
+    }
+    if (maxH < h) {
+        const int64_t side = h;
+        h = shrink(h, maxH, side);
+        w = shrink(w, maxH, side);
+    }
+    return {static_cast<int32_t>(std::max<int64_t>(w, 0)), static_cast<int32_t>(std::max<int64_t>(h, 0))};
+}
+
+std::array<Vec3, 4> BillboardCorners(const Vec3& c, double s, const Vec3& r, const Vec3& u) {
+    std::array<Vec3, 4> out{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        out[0][i] = c[i] - s * (r[i] + u[i]);
+        out[1][i] = c[i] + s * (r[i] - u[i]);
+        out[2][i] = c[i] + s * (r[i] + u[i]);
+        out[3][i] = c[i] + s * (u[i] - r[i]);
+    }
+    return out;
+}
+
+BillboardVectors BillboardFromModelview(const std::array<float, 16>& m) {
+    return {{m[0], m[4], m[8]}, {m[1], m[5], m[9]}};
+}
+
+} // namespace qx7k

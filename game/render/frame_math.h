@@ -1,0 +1,48 @@
+// The frame's decisions that need no GL: clear colour, render-target and
+// picture sizes, billboard corners and rounding.
+#pragma once
+
+#include "game/assets/rgb.h"
+
+#include <array>
+#include <cstdint>
+
+namespace qx7k {
+
+// Round to nearest, halves to even.
+int32_t RoundHalfEven(double value);
+
+struct ClearRgba {
+    double r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const ClearRgba&) const = default;
+};
+
+// Black on the title; the exit flash while it lasts; else the cave background.
+ClearRgba FrameClearColour(int32_t state, double exitFlash, const Rgb& background);
+
+// Side of the square render target: the largest texture, halved while the
+// larger screen side is smaller than half of it.
+int32_t RenderTargetSize(int32_t maxTextureSize, int32_t screenWidth, int32_t screenHeight);
+
+// The picture the flat view draws into the render target: 16 pixels per cell,
+// shrunk in multiples of 8 to what the screen and the target hold.
+struct PictureSize {
+    int32_t width = 0, height = 0;
+    bool operator==(const PictureSize&) const = default;
+};
+PictureSize FboPictureSize(int32_t columns, int32_t rows, int32_t screenWidth, int32_t screenHeight,
+                           int32_t targetWidth, int32_t targetHeight);
+
+using Vec3 = std::array<double, 3>;
+
+// Corners of a camera-facing square of half size s, in drawing order.
+std::array<Vec3, 4> BillboardCorners(const Vec3& centre, double s, const Vec3& right, const Vec3& up);
+
+// The camera's right and up vectors from a column-major modelview matrix.
+struct BillboardVectors {
+    std::array<float, 3> right{1, 0, 0};
+    std::array<float, 3> up{0, 1, 0};
+};
+BillboardVectors BillboardFromModelview(const std::array<float, 16>& m);
+
+} // namespace qx7k

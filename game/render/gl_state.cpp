@@ -1,0 +1,43 @@
+#include "gl_state.h"
+
+#include "texture_slots.h"
+
+#include "game/core/game_state.h"
+
+#include <algorithm>
+
+namespace qx7k {
+
+void SetWhiteMaterial(GLfloat shininess) {
+    const GLfloat white[] = {1, 1, 1, 1};
+    glMaterialfv(GL_FRONT, GL_AMBIENT, white);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, white);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, white);
+    glMaterialf(GL_FRONT, GL_SHININESS, shininess);
+}
+
+void ClampWithClearBorder() {
+    const GLfloat clear[] = {0, 0, 0, 0};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, clear);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+}
+
+void BeginFlatTiles(const ViewState& view, const TextureSlots& textures) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // A zero-row window (a strip of a client area) would make an invalid box.
+    glOrtho(0, std::max(view.columns, 1), 0, std::max(view.rows, 1), 0.1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    glColor3d(1, 1, 1);
+    glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    // Sprite quads face the camera; a model list may have left culling on.
+    glDisable(GL_CULL_FACE);
+    textures.BindTextureSlot(kSpriteSheetSlot);
+    ClampWithClearBorder();
+    SetWhiteMaterial();
+}
+
+} // namespace qx7k

@@ -1,0 +1,19 @@
+// Small pieces of GL state that several layers set the same way.
+#pragma once
+
+#include "gl_api.h"
+
+namespace qx7k {
+
+class TextureSlots;
+struct ViewState;
+
+// Front material ambient, diffuse and specular (1, 1, 1, 1).
+void SetWhiteMaterial(GLfloat shininess = 1);
+// Wrap S and T CLAMP with a transparent border, for the bound texture.
+void ClampWithClearBorder();
+// The flat tiles' set-up: glOrtho (0, C, 0, R) over the frame's modelview,
+// white, unlit, blended, not culled, the sprite sheet bound and clamped.
+void BeginFlatTiles(const ViewState& view, const TextureSlots& textures);
+
+} // namespace qx7k

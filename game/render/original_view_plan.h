@@ -1,0 +1,70 @@
+// What the flat (ORIGINAL) cave view draws: the sprite of each element, the
+// player's sprite, the visible window and the editor's markers. No GL here.
+#pragma once
+
+#include "game/core/game_state.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace qx7k {
+
+inline constexpr int kNoSprite = -1;
+
+// The values the sprite of an element depends on.
+struct SpriteContext {
+    int32_t state = kStatePlaying;
+    int32_t phase = 0; // animation phase 0..7
+    int32_t diamondsNeeded = 0;
+    int32_t blink = 0;
+    bool magicWallActive = false;
+};
+// Sprite of element code e, or kNoSprite.
+int SpriteFor(int32_t e, const SpriteContext& context);
+
+struct PlayerLook {
+    int32_t hatching = 0;
+    bool dead = false;
+    int32_t pose = 0;
+    int32_t phase = 0;
+    int32_t blink = 0;
+};
+// The player rules at the player's cell, applied over the element's sprite s.
+int PlayerSprite(int s, const PlayerLook& look);
+// The space cell's sprite while the bonus-life flash shows.
+int BonusFlashSprite(int32_t phase);
+
+// Cells x0..x1, y0..y1 (grid coordinates) are drawn.
+struct VisibleWindow {
+    int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool operator==(const VisibleWindow&) const = default;
+};
+// Around the focus (fx, fy) with C x R cells shown; W, H the cave's visible size
+// minus 2. `extra` raises x1 to at least C + extra and y1 to R + extra.
+VisibleWindow ComputeVisibleWindow(double fx, double fy, int32_t columns, int32_t rows, int32_t w, int32_t h,
+                                   int32_t extra = 0);
+
+// The editor's mark over an element: marker lists turned about z, or a text.
+struct EditorMarker {
+    int list = 0; // 0: none
+    double rotation = 0;
+    bool twice = false; // the list again after a further 90 degrees
+    const char* text = nullptr;
+    double textSize = 0;
+};
+EditorMarker EditorMarkerFor(int32_t e);
+
+// One cell of the flat view: where it goes and what it shows.
+struct TileDraw {
+    int32_t gridX = 0, gridY = 0;
+    double x = 0, y = 0; // drawing position, in cells
+    int sprite = kNoSprite;
+    int32_t element = 0;
+    bool randomCell = false; // the cell's element is still to be chosen (editor)
+};
+
+// Every cell the flat view visits, in drawing order, with its sprite. Cells that
+// draw nothing outside the editor are left out.
+std::vector<TileDraw> PlanOriginalCells(const GameState& g);
+
+} // namespace qx7k

@@ -1,0 +1,150 @@
+#include "overlay.h"
+
+#include "bitmap_font.h"
+#include "overlay_layout.h"
+
+#include "game/core/actions.h"
+#include "game/core/text_routines.h"
+#include "platform/keys/key_names.h"
+
+namespace qx7k {
+namespace {
+
+constexpr Rgba kBlack{0, 0, 0, 1};
+
+Rgba black(double alpha) { return {0, 0, 0, alpha}; }
+
+void drawStatusLine(OverlayCanvas& canvas, const GameState& g) {
+    const PlayerState& p = g.player;
+    const Rgba c2 = CaveColour(g, 2);
+    const Rgba c3 = CaveColour(g, 3);
+    canvas.setColour(c3);
+    auto centred = [&](const std::string& text) {
+        PrintTextFit(canvas, text, kOverlayWidth, kAlignCentre, 168, 472, 8, 6);
+    };
+    if (g.paused && PositiveMod(g.tickCount, 200) < 100) {
+        centred(PrimaryKeyName(g, kActionPause) + ": RESUME GAME");
+        return;
+    }
+    if (g.state == kStateUncover || (g.state == kStatePlaying && p.hatchingCounter != 0)) {
+        const std::string text =
+            g.gra.intermission
+                ? std::string("B O N U S   L I F E")
+                : "PLAYER 1, " + std::to_string(p.lives) + " " + (p.lives == 1 ? "MAN" : "MEN") + " " +
+                      IntToStrZeroPad(3, g.gra.currentCave) + "/" + std::to_string(g.gra.level + 1);
+        PrintTextFit(canvas, text, kOverlayWidth, kAlignLeft, 8, 472, 8, 6);
+        return;
+    }
+    if (p.lives < 1) {
+        centred("G A M E  O V E R");
+        return;
+    }
+    if (p.dead && g.gra.timeLeft < 1) {
+        centred("OUT OF TIME");
+        return;
+    }
+    // The counter line: two texts over each other, the counts in colour 2 and
+    // the value, time and score in colour 3 in the gaps between them.
+    const bool quota = p.exitOpen != 0;
+    const int32_t required = g.diamondsAtStart;
+    const int32_t collected = required - g.gra.diamondsNeeded;
+    const std::string diamond(1, static_cast<char>(kDiamondChar));
+    const std::string counts = quota ? "       " + IntToStrZeroPad(3, collected)
+                                     : IntToStrZeroPad(3, required) + "    " + IntToStrZeroPad(3, collected);
+    const std::string values = (quota ? " " + diamond + diamond + diamond : "   " + diamond) +
+                               IntToStrZeroPad(2, g.gra.diamondValue) + "     " +
+                               IntToStrZeroPad(3, g.gra.timeLeft) + " " + IntToStrZeroPad(6, p.score);
+    canvas.setColour(c2);
+    PrintText(canvas, counts, kAlignLeft, 8, 472, 8);
+    canvas.setColour(c3);
+    PrintText(canvas, values, kAlignLeft, 8, 472, 8);
+    if (g.optionOn(kOptionNoTimeLimit)) {
+        canvas.setColour(c2);
+        PrintText(canvas, "           XXX", kAlignLeft, 8, 472, 8);
+    }
+}
+
+void drawPlayingOverlay(OverlayCanvas& canvas, const GameState& g) {
+    FillRect(canvas, -1, 464, 337, 480, kBlack);
+    drawStatusLine(canvas, g);
+    if (g.state == kStatePreStart) {
+        FillVerticalGradient(canvas, 0, 0, kOverlayWidth, 464, black(0.9), black(0.6));
+        canvas.pushMatrix();
+        canvas.scale(0.6, 1, 1);
+        FadedTextStyle style;
+        style.lineSpacing = g.story.step;
+        style.colour = kWhite;
+        style.band = 50;
+        style.top = 440;
+        style.bottom = 60;
+        PrintTextFaded(canvas, g.story.text, style, 5, g.story.position, 105);
+        canvas.popMatrix();
+    }
+    if (g.paused)
+        FillVerticalGradient(canvas, 0, 0, kOverlayWidth, 464, black(0.4), black(0.8));
+}
+
+void drawEditorOverlay(OverlayCanvas& canvas, const GameState& g) {
+    canvas.setColour({1, 1, 1, 0.5});
+    PrintText(canvas, "CAVE EDITOR", kAlignCentre, 168, 472, 8);
+    if (ActionHeld(g, kActionEditorMouseScroll)) {
+        canvas.setColour({1, 1, 1, 0.8});
+        canvas.lineLoop({{2, 4}, {334, 4}, {334, 476}, {2, 476}});
+    }
+}
+
+void drawMessageLine(OverlayCanvas& canvas, const GameState& g) {
+    const int32_t length = static_cast<int32_t>(g.statusMessage.size());
+    const double x = MessageLineX(length, g.statusTime);
+    const Rgba shade = black(0.6);
+    canvas.quad({{{x - 20, 442, shade},
+                  {10.0 * length + x + 15, 440, shade},
+                  {10.0 * length + x + 15, 460, shade},
+                  {x - 20, 458, shade}}});
+    canvas.setColour(kWhite);
+    PrintTextFit(canvas, g.statusMessage, 326, kAlignLeft, x, 450, 5, 3);
+}
+
+void drawInfoBox(OverlayCanvas& canvas, const GameState& g) {
+    const double fade = InfoBoxFade(g.infoTime);
+    const int longest = LongestLineLength(g.infoLine);
+    const int lines = CountTextLines(g.infoLine);
+    canvas.pushMatrix();
+    canvas.scale(0.6, 1, 1);
+    FillRect(canvas, 0, 0, 10.0 * longest + 10, 10.0 * lines + 10, black(0.4 * fade));
+    canvas.setColour({1, 1, 1, 0.8 * fade});
+    PrintText(canvas, g.infoLine, kAlignLeft, 10, 10.0 * lines, 5);
+    canvas.popMatrix();
+}
+
+} // namespace
+
+Rgba CaveColour(const GameState& g, int k, double alpha) {
+    const Rgb& c = g.gra.colors[static_cast<std::size_t>(k)];
+    return {c.r / 256.0, c.g / 256.0, c.b / 256.0, alpha};
+}
+
+std::string CaveSetFileName(const TZestawEtapow& entry) { return entry.name + "." + entry.extension; }
+
+std::string AuthorWithDate(const std::string& author, const std::string& date) {
+    return date.empty() ? author : author + " (" + date + ")";
+}
+
+std::string PrimaryKeyName(const GameState& g, int action) {
+    return KeyName(g.config.keyBindings.primary[static_cast<std::size_t>(action)]);
+}
+
+void DrawOverlay(OverlayCanvas& canvas, GameState& g) {
+    if (g.state == kStateEditor)
+        drawEditorOverlay(canvas, g);
+    else if (g.state >= kStateUncover && g.state <= kStateEndOfGame)
+        drawPlayingOverlay(canvas, g);
+    else if (g.state == kStateTitle)
+        DrawTitleOverlay(canvas, g);
+    if (g.statusTime > 0)
+        drawMessageLine(canvas, g);
+    if (g.infoTime > 0)
+        drawInfoBox(canvas, g);
+}
+
+} // namespace qx7k

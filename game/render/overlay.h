@@ -1,0 +1,46 @@
+// The flat overlay over the 336 x 480 space: status line, story text, pause
+// shading, the title page and its screens, the message line and the info box.
+#pragma once
+
+#include "overlay_canvas.h"
+#include "statistics_screen.h"
+
+#include "game/core/game_state.h"
+
+#include <string>
+
+namespace qx7k {
+
+inline constexpr double kOverlayWidth = 336;
+inline constexpr double kOverlayHeight = 480;
+
+// Everything of the overlay for the current state (the GL set-up around it is
+// the frame's).
+void DrawOverlay(OverlayCanvas& canvas, GameState& g);
+
+// Pieces of the title state.
+void DrawTitleOverlay(OverlayCanvas& canvas, GameState& g);
+void DrawOptionsScreen(OverlayCanvas& canvas, const GameState& g);
+void DrawCaveSetSelection(OverlayCanvas& canvas, GameState& g);
+
+inline constexpr int kOptionRowCount = 15;
+// Label (with its key prefix) and value text of an options row.
+std::string OptionRowLabel(int row);
+std::string OptionRowValue(const GameState& g, int row);
+// Hint i of the title page, with the names of its actions' primary keys.
+std::string TitleHintText(const GameState& g, int index);
+
+// The loaded set's name (white), author and date, and description (grey),
+// centred at x = 340 in lines 15 apart from nameY down.
+void DrawSetTexts(OverlayCanvas& canvas, const GameState& g, double nameY, int descriptionWidth);
+
+// Small shared pieces.
+Rgba CaveColour(const GameState& g, int k, double alpha = 1);
+// "NAME.EXT" of a cave-set entry.
+std::string CaveSetFileName(const TZestawEtapow& entry);
+// The author with " (date)" when a date is set.
+std::string AuthorWithDate(const std::string& author, const std::string& date);
+// The key name of an action's primary key; empty when unbound.
+std::string PrimaryKeyName(const GameState& g, int action);
+
+} // namespace qx7k

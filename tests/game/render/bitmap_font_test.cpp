@@ -1,0 +1,150 @@
+#include "game/render/bitmap_font.h"
+
+#include "game/assets/texture_table.h"
+#include "render_test_support.h"
+
+namespace qx7k {
+namespace {
+
+using test::RecordingCanvas;
+
+TEST(BitmapFont, CharactersToGlyphs) {
+    struct Case {
+        int c, glyph;
+    };
+    const Case cases[] = {{'0', 0},   {'9', 9},  {'A', 10}, {'a', 10}, {'Z', 35},  {'z', 35}, {'.', 36},
+                          {':', 37},  {',', 38}, {'?', 39}, {'!', 40}, {165, 41},  {185, 41}, {198, 42},
+                          {230, 42},  {175, 49}, {191, 49}, {'-', 50}, {'/', 51},  {'@', 52}, {'\\', 59},
+                          {'\'', 60}, {';', 61}, {169, 62}, {'#', 64}, {'$', 65},  {'_', 70}, {'`', 71},
+                          {'"', 73},  {'|', 76}, {'{', -1}, {' ', -1}, {'\r', -1}, {255, -1}, {0, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CharToGlyph(static_cast<unsigned char>(c.c)), c.glyph) << c.c;
+}
+
+TEST(BitmapFont, GlyphCellHasAHalfTexelInset) {
+    const SheetCell cell = SheetCellTexCoords(62);
+    EXPECT_NEAR(cell.u0, 0.751953, 1e-6);
+    EXPECT_NEAR(cell.u1, 0.873047, 1e-6);
+    EXPECT_NEAR(cell.v0, 0.500977, 1e-6);
+    EXPECT_NEAR(cell.v1, 0.561523, 1e-6);
+}
+
+TEST(BitmapFont, AlignmentPlacesGlyphCentres) {
+    struct Case {
+        int align;
+        double first, second;
+    };
+    for (const Case& c :
+         {Case{kAlignLeft, 100, 110}, Case{kAlignCentre, 95, 105}, Case{kAlignRight, 90, 100}}) {
+        RecordingCanvas canvas;
+        PrintText(canvas, "AB", c.align, 100, 50, 5);
+        ASSERT_EQ(canvas.glyphs.size(), 2u);
+        EXPECT_EQ(canvas.glyphs[0].x, c.first);
+        EXPECT_EQ(canvas.glyphs[1].x, c.second);
+        EXPECT_EQ(canvas.glyphs[0].glyph, 10);
+        EXPECT_EQ(canvas.glyphs[1].glyph, 11);
+        EXPECT_EQ(canvas.glyphs[0].hx, 5);
+    }
+}
+
+TEST(BitmapFont, LinesBreakAtCrAndLfDoesNotAdvance) {
+    RecordingCanvas canvas;
+    PrintText(canvas, "AB\rC", kAlignLeft, 0, 100, 5);
+    ASSERT_EQ(canvas.glyphs.size(), 3u);
+    EXPECT_EQ(canvas.glyphs[2].x, 0);
+    EXPECT_EQ(canvas.glyphs[2].y, 90);
+
+    RecordingCanvas lf;
+    PrintText(lf, "A\nB", kAlignLeft, 0, 100, 5);
+    ASSERT_EQ(lf.glyphs.size(), 2u);
+    EXPECT_EQ(lf.glyphs[1].x, 10);
+    EXPECT_EQ(lf.glyphs[1].y, 100);
+
+    // Centred lines all start where the longest one does.
+    RecordingCanvas centred;
+    PrintText(centred, "A\rBCD\rE", kAlignCentre, 100, 0, 5);
+    ASSERT_EQ(centred.glyphs.size(), 5u);
+    EXPECT_EQ(centred.glyphs[0].x, 90);
+    EXPECT_EQ(centred.glyphs[1].x, 90);
+    EXPECT_EQ(centred.glyphs[4].x, 90);
+    EXPECT_EQ(centred.glyphs[4].y, -20);
+}
+
+TEST(BitmapFont, UnknownCharactersAdvanceWithoutDrawing) {
+    RecordingCanvas canvas;
+    PrintText(canvas, "\xA5\xB9 {X", kAlignLeft, 0, 0, 1);
+    ASSERT_EQ(canvas.glyphs.size(), 3u);
+    EXPECT_EQ(canvas.glyphs[0].glyph, 41);
+    EXPECT_EQ(canvas.glyphs[1].glyph, 41);
+    EXPECT_EQ(canvas.glyphs[2].x, 8) << "the blank and { each take a place";
+}
+
+TEST(BitmapFont, LineLengthsAndCounts) {
+    EXPECT_EQ(LongestLineLength("ab\rcdef\rg"), 4);
+    EXPECT_EQ(CountTextLines("ab\rcdef\rg"), 3);
+    EXPECT_EQ(LongestLineLength(""), 0);
+    EXPECT_EQ(CountTextLines(""), 1);
+    EXPECT_EQ(LongestLineLength("ab\r\ncd"), 3) << "the LF is a character of its line";
+}
+
+TEST(BitmapFont, TruncateKeepsTheLengthItWasCutTo) {
+    const std::string fifty(50, 'x');
+    EXPECT_EQ(TruncateText(fifty, 39), std::string(36, 'x') + "...");
+    EXPECT_EQ(TruncateText(fifty, 39).size(), 39u);
+    EXPECT_EQ(TruncateText("short", 39), "short");
+    EXPECT_EQ(TruncateText("abcdef", 6), "abcdef");
+    EXPECT_EQ(TruncateText("abcdef", 2), "..");
+    EXPECT_EQ(TruncateText("abcdef", 0), "");
+    EXPECT_EQ(TruncateText("abcdef", -3), "");
+}
+
+TEST(BitmapFont, FitShrinksBySteps) {
+    // 20 characters in 336: 336 / (2 x 8) = 21 fits at once.
+    EXPECT_EQ(FitTextSize(std::string(20, 'x'), 336, 8, 6), 8);
+    // 24 characters need h <= 7: 8, 7.8, ..., 7.0.
+    EXPECT_NEAR(FitTextSize(std::string(24, 'x'), 336, 8, 6), 7.0, 1e-9);
+    // 40 characters never fit above 6: the loop stops at the minimum.
+    EXPECT_NEAR(FitTextSize(std::string(40, 'x'), 336, 8, 6), 6.0, 1e-9);
+}
+
+TEST(BitmapFont, FitCutsWhatStillDoesNotFit) {
+    RecordingCanvas canvas;
+    PrintTextFit(canvas, std::string(40, 'x'), 336, kAlignLeft, 8, 472, 8, 6);
+    // At h = 6, 336 / 12 = 28 characters: 25 x's and "...".
+    ASSERT_EQ(canvas.glyphs.size(), 28u);
+    EXPECT_EQ(canvas.glyphs[24].glyph, CharToGlyph('x'));
+    EXPECT_EQ(canvas.glyphs[25].glyph, 36);
+    EXPECT_NEAR(canvas.glyphs[27].x + 6, 8 - 6 + 336, 1e-6) << "the cut text ends at the width";
+
+    RecordingCanvas fits;
+    PrintTextFit(fits, "OUT OF TIME", 336, kAlignCentre, 168, 472, 8, 6);
+    EXPECT_EQ(fits.glyphs.front().hx, 8);
+}
+
+TEST(BitmapFont, FadedLinesByHeight) {
+    EXPECT_EQ(FadeFactor(50, 50, 440, 60), 0);
+    EXPECT_EQ(FadeFactor(60, 50, 440, 60), 0);
+    EXPECT_EQ(FadeFactor(85, 50, 440, 60), 0.5);
+    EXPECT_EQ(FadeFactor(200, 50, 440, 60), 1);
+    EXPECT_EQ(FadeFactor(420, 50, 440, 60), 0.4);
+    EXPECT_EQ(FadeFactor(441, 50, 440, 60), 0);
+
+    RecordingCanvas canvas;
+    FadedTextStyle style;
+    style.lineSpacing = 1.5;
+    style.colour = {1, 1, 1, 1};
+    style.band = 50;
+    style.top = 440;
+    style.bottom = 60;
+    // Lines at 100, 85 and 70 (15 apart): alphas 0.8, 0.5, 0.2; the fourth at
+    // 55 is below the window and not drawn.
+    PrintTextFaded(canvas, "A\rB\rC\rD", style, 5, 100, 105);
+    ASSERT_EQ(canvas.glyphs.size(), 3u);
+    EXPECT_NEAR(canvas.glyphs[0].colour.a, 0.8, 1e-9);
+    EXPECT_NEAR(canvas.glyphs[1].colour.a, 0.5, 1e-9);
+    EXPECT_EQ(canvas.glyphs[1].y, 85);
+    EXPECT_NEAR(canvas.glyphs[2].colour.a, 0.2, 1e-9);
+}
+
+} // namespace
+} // namespace qx7k

@@ -1,0 +1,70 @@
+#include "game/render/frame_math.h"
+
+#include <gtest/gtest.h>
+
+namespace qx7k {
+namespace {
+
+TEST(FrameMath, RenderTargetIsHalvedWhileTheScreenFitsInHalf) {
+    struct Case {
+        int maxTexture, width, height, expected;
+    };
+    const Case cases[] = {
+        {4096, 1024, 768, 2048},   // halved once: 1024 is not below 1024
+        {16384, 1920, 1080, 2048}, // three times
+        {2048, 2560, 1440, 2048},  // never
+        {8192, 768, 1024, 2048},   // the larger side counts, whichever it is
+        {1024, 100, 100, 128},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RenderTargetSize(c.maxTexture, c.width, c.height), c.expected)
+            << c.maxTexture << " " << c.width << "x" << c.height;
+}
+
+TEST(FrameMath, ClearColourByStateFlashAndBackground) {
+    EXPECT_EQ(FrameClearColour(0, 0.5, {255, 255, 255}), (ClearRgba{0, 0, 0, 0}));
+    EXPECT_EQ(FrameClearColour(3, 0.5, {255, 255, 255}), (ClearRgba{0.5, 0.5, 0.25, 0}));
+    EXPECT_EQ(FrameClearColour(3, 0, {128, 64, 0}), (ClearRgba{0.5, 0.25, 0, 0}));
+    EXPECT_EQ(FrameClearColour(7, -0.1, {0, 0, 64}), (ClearRgba{0, 0, 0.25, 0}));
+}
+
+TEST(FrameMath, FboPictureIsShrunkInMultiplesOfEight) {
+    EXPECT_EQ(FboPictureSize(40, 23, 1920, 1080, 2048, 2048), (PictureSize{640, 368}));
+    // 3136 x (1920 / 3136) is 1920 exactly, not 1919.99...: no 8 pixels lost.
+    EXPECT_EQ(FboPictureSize(196, 110, 1920, 1080, 2048, 2048), (PictureSize{1920, 1072}));
+    // The target, not the screen, limits here; then the height.
+    EXPECT_EQ(FboPictureSize(100, 50, 4096, 4096, 1024, 1024), (PictureSize{1024, 512}));
+    EXPECT_EQ(FboPictureSize(20, 100, 1920, 1080, 2048, 2048), (PictureSize{216, 1080}));
+    EXPECT_EQ(FboPictureSize(10, 10, 0, 0, 2048, 2048), (PictureSize{0, 0}));
+}
+
+TEST(FrameMath, BillboardCornersWithAnIdentityCamera) {
+    const auto c = BillboardCorners({1, 2, 3}, 0.5, {1, 0, 0}, {0, 1, 0});
+    EXPECT_EQ(c[0], (Vec3{0.5, 1.5, 3}));
+    EXPECT_EQ(c[1], (Vec3{1.5, 1.5, 3}));
+    EXPECT_EQ(c[2], (Vec3{1.5, 2.5, 3}));
+    EXPECT_EQ(c[3], (Vec3{0.5, 2.5, 3}));
+    // A camera turned about z: the square turns with it.
+    const auto t = BillboardCorners({0, 0, 0}, 1, {0, 1, 0}, {-1, 0, 0});
+    EXPECT_EQ(t[0], (Vec3{1, -1, 0}));
+    EXPECT_EQ(t[2], (Vec3{-1, 1, 0}));
+}
+
+TEST(FrameMath, BillboardVectorsAreTheModelviewRows) {
+    std::array<float, 16> m{};
+    for (int i = 0; i < 16; ++i)
+        m[static_cast<std::size_t>(i)] = static_cast<float>(i);
+    const BillboardVectors v = BillboardFromModelview(m);
+    EXPECT_EQ(v.right, (std::array<float, 3>{0, 4, 8}));
+    EXPECT_EQ(v.up, (std::array<float, 3>{1, 5, 9}));
+}
+
+TEST(FrameMath, RoundingHalvesToEven) {
+    EXPECT_EQ(RoundHalfEven(16.5), 16);
+    EXPECT_EQ(RoundHalfEven(33.5), 34);
+    EXPECT_EQ(RoundHalfEven(-7.5), -8);
+    EXPECT_EQ(RoundHalfEven(2.49), 2);
+}
+
+} // namespace
+} // namespace qx7k

@@ -1,0 +1,346 @@
+#include "game/render/overlay.h"
+#include "game/render/overlay_layout.h"
+
+#include "game/core/actions.h"
+#include "game/core/cave_set_list.h"
+#include "render_test_support.h"
+
+namespace qx7k {
+namespace {
+
+using test::RecordingCanvas;
+
+TEST(OverlayLayout, MessageLineSlidesInAndOut) {
+    const int cases[][2] = {{150, -72}, {135, 8}, {100, 8}, {15, 8}, {1, -67}, {142, -29}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MessageLineX(10, c[0]), c[1]) << c[0];
+}
+
+TEST(OverlayLayout, InfoBoxFadesInAndOut) {
+    const double cases[][2] = {{1800, 0}, {1790, 2 / 3.0}, {1785, 1}, {1784, 1}, {25, 1}, {10, 0.4}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(InfoBoxFade(static_cast<int32_t>(c[0])), c[1], 1e-9) << c[0];
+}
+
+TEST(OverlayLayout, ListScrolling) {
+    EXPECT_EQ(OptionsScroll(0, 15), 0);
+    EXPECT_EQ(OptionsScroll(5, 15), 3);
+    EXPECT_EQ(OptionsScroll(14, 15), 9);
+    EXPECT_EQ(OptionsScroll(3.5, 15), 1.5) << "the highlight moves smoothly";
+    EXPECT_EQ(StatsFirstRow(13, 30), 0);
+    EXPECT_EQ(StatsFirstRow(14, 30), 2);
+    EXPECT_EQ(StatsFirstRow(30, 30), 6);
+    EXPECT_EQ(StatsFirstRow(30, 20), 0) << "all fit";
+    EXPECT_EQ(CaveSetFirstRow(9, 40), 0);
+    EXPECT_EQ(CaveSetFirstRow(10, 40), 1);
+    EXPECT_EQ(CaveSetFirstRow(39, 40), 22);
+    EXPECT_EQ(CaveSetFirstRow(5, 3), 0);
+}
+
+TEST(OverlayLayout, TitleHintRisesStaysAndSinks) {
+    EXPECT_NEAR(TitleHintPlacement(0).factor, 0.4, 1e-9);
+    EXPECT_NEAR(TitleHintPlacement(0).alpha, 0, 1e-9);
+    EXPECT_NEAR(TitleHintPlacement(60).factor, 0.5, 1e-9);
+    EXPECT_NEAR(TitleHintPlacement(60).alpha, 1, 1e-9);
+    EXPECT_NEAR(TitleHintPlacement(149).factor, 149 / 150.0 - 0.4, 1e-9);
+    EXPECT_EQ(TitleHintIndex(149), 0);
+    EXPECT_EQ(TitleHintIndex(150), 1);
+    EXPECT_EQ(TitleHintIndex(1500 + 450), 3);
+}
+
+class OverlayTest : public test::CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        GameState& g = game();
+        g.gra.colors[2] = {128, 128, 128};
+        g.gra.colors[3] = {255, 0, 0};
+        g.config.keyBindings.primary[kActionPause] = 25; // P
+    }
+    void playing() {
+        GameState& g = game();
+        g.state = kStatePlaying;
+        g.player.lives = 3;
+        g.diamondsAtStart = 12;
+        g.gra.diamondsNeeded = 5;
+        g.gra.diamondValue = 7;
+        g.gra.timeLeft = 95;
+        g.player.score = 1234;
+        g.gra.currentCave = 4;
+        g.gra.level = 2;
+    }
+    RecordingCanvas draw() {
+        RecordingCanvas canvas;
+        DrawOverlay(canvas, game());
+        EXPECT_EQ(canvas.depth(), 1u) << "pushes and pops pair up";
+        return canvas;
+    }
+};
+
+TEST_F(OverlayTest, CounterLineFillsTheGapsOfTheCounts) {
+    playing();
+    const RecordingCanvas c = draw();
+    const auto runs = c.runs();
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "012    007");
+    EXPECT_EQ(runs[0].x, 8);
+    EXPECT_EQ(runs[0].y, 472);
+    EXPECT_NEAR(runs[0].colour.r, 0.5, 1e-9) << "cave colour 2";
+    EXPECT_EQ(runs[1].text, "*07     095 001234") << "starts three places on";
+    EXPECT_EQ(runs[1].x, 8 + 3 * 16);
+    EXPECT_NEAR(runs[1].colour.r, 255 / 256.0, 1e-9);
+    ASSERT_FALSE(c.quads.empty());
+    EXPECT_EQ(c.quads[0].points[0].y, 464) << "the black bar";
+    EXPECT_EQ(c.quads[0].points[2].y, 480);
+}
+
+TEST_F(OverlayTest, CounterLineOnceTheQuotaIsReachedAndWithoutTimeLimit) {
+    playing();
+    game().player.exitOpen = 1;
+    game().gra.diamondsNeeded = -2;
+    game().config.options[kOptionNoTimeLimit] = 1;
+    const auto runs = draw().runs();
+    ASSERT_GE(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text, "014");
+    EXPECT_EQ(runs[0].x, 8 + 7 * 16);
+    EXPECT_EQ(runs[1].text, "***07     095 001234");
+    EXPECT_EQ(runs[1].x, 8 + 16);
+    EXPECT_EQ(runs[2].text, "XXX");
+    EXPECT_EQ(runs[2].x, 8 + 11 * 16) << "over the time";
+}
+
+TEST_F(OverlayTest, StatusLineCases) {
+    playing();
+    game().player.hatchingCounter = 6;
+    auto c = draw();
+    ASSERT_TRUE(c.find("PLAYER 1, 3 MEN 004/3")) << c.allText();
+    EXPECT_EQ(c.find("PLAYER")->x, 8);
+
+    game().player.lives = 1;
+    game().state = kStateUncover;
+    EXPECT_TRUE(draw().find("PLAYER 1, 1 MAN 004/3"));
+    game().gra.intermission = 1;
+    EXPECT_TRUE(draw().find("B O N U S   L I F E"));
+
+    game().gra.intermission = 0;
+    game().state = kStatePlaying;
+    game().player.hatchingCounter = 0;
+    game().player.dead = 1;
+    game().gra.timeLeft = 0;
+    c = draw();
+    const auto out = c.find("OUT OF TIME");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->x, 168 - 8 * 10) << "centred";
+    game().player.lives = 0;
+    EXPECT_TRUE(draw().find("G A M E  O V E R"));
+}
+
+TEST_F(OverlayTest, PausedBlinksTheResumeKeyAndShadesTheCave) {
+    playing();
+    game().paused = 1;
+    game().tickCount = 250; // 250 mod 200 < 100
+    auto c = draw();
+    ASSERT_TRUE(c.find("P: RESUME GAME")) << c.allText();
+    ASSERT_EQ(c.quads.size(), 2u);
+    EXPECT_EQ(c.quads[1].colours[0].a, 0.4);
+    EXPECT_EQ(c.quads[1].colours[2].a, 0.8);
+    game().tickCount = 350;
+    EXPECT_TRUE(draw().find("012")) << "the counters in the other half";
+    game().config.keyBindings.primary[kActionPause] = -1;
+    game().tickCount = 0;
+    EXPECT_TRUE(draw().find(": RESUME GAME")) << "an unbound key has no name";
+}
+
+TEST_F(OverlayTest, StoryTextScrollsAndFadesBeforeTheStart) {
+    playing();
+    game().state = kStatePreStart;
+    game().story.text = "FIRST\rSECOND";
+    game().story.step = 1.5;
+    game().story.position = 200;
+    const auto c = draw();
+    const auto first = c.find("FIRST");
+    const auto second = c.find("SECOND");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_NEAR(first->x, 105 * 0.6, 1e-9) << "scaled to 0.6";
+    EXPECT_EQ(first->y, 200);
+    EXPECT_EQ(second->y, 185);
+    EXPECT_NEAR(first->hx, 3, 1e-9);
+    EXPECT_EQ(first->hy, 5);
+}
+
+TEST_F(OverlayTest, MessageLineAndInfoBox) {
+    playing();
+    game().statusMessage = "SMOOTH MOVEMENT: ON";
+    game().statusTime = 100;
+    game().infoLine = "SET\rC:004/010";
+    game().infoTime = 10;
+    const auto c = draw();
+    const auto message = c.find("SMOOTH MOVEMENT: ON");
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->x, 8);
+    EXPECT_EQ(message->y, 450);
+    const auto info = c.find("C:004/010");
+    ASSERT_TRUE(info);
+    EXPECT_NEAR(info->x, 6, 1e-9);
+    EXPECT_EQ(info->y, 10);
+    EXPECT_NEAR(info->colour.a, 0.8 * 0.4, 1e-9);
+    const auto& box = c.quads.back();
+    EXPECT_NEAR(box.points[2].x, (10 * 9 + 10) * 0.6, 1e-9);
+    EXPECT_EQ(box.points[2].y, 30);
+}
+
+TEST_F(OverlayTest, EditorCaptionAndScrollFrame) {
+    game().state = kStateEditor;
+    auto c = draw();
+    ASSERT_TRUE(c.find("CAVE EDITOR"));
+    EXPECT_TRUE(c.lines.empty());
+    game().config.keyBindings.primary[kActionEditorMouseScroll] = 30;
+    keys_.press(30);
+    keys_.poll();
+    c = draw();
+    ASSERT_EQ(c.lines.size(), 1u);
+    EXPECT_EQ(c.lines[0].points.size(), 4u);
+}
+
+TEST_F(OverlayTest, TitleHintsNameTheirKeys) {
+    game().config.keyBindings.primary[kActionPreviousCave] = 203;
+    game().config.keyBindings.primary[kActionNextCave] = 205;
+    game().config.keyBindings.primary[kActionGameStart] = -1;
+    EXPECT_EQ(TitleHintText(game(), 4), "'Left Arrow'/'Right Arrow': SELECT CAVE");
+    EXPECT_EQ(TitleHintText(game(), 9), "PRESS '' TO PLAY");
+}
+
+TEST_F(OverlayTest, TitlePageShowsTheSetCaveAndLevel) {
+    writeLevel("alpha.bd",
+               "[BDCFF]\n[game]\nName=A\n[cave]\nName=One\n[map]\nWWW\nWPW\nWWW\n[/map]\n[/cave]\n"
+               "[/game]\n[/BDCFF]\n");
+    ASSERT_TRUE(FindCaveSets(game(), false));
+    ASSERT_TRUE(LoadCaveSet(game(), false));
+    game().credits.window = "HELLO";
+    game().tickCount = 5;
+    const auto c = draw();
+    EXPECT_TRUE(c.find("CAVE SET: (1/1)")) << c.allText();
+    EXPECT_TRUE(c.find("ALPHA.BD"));
+    EXPECT_TRUE(c.find("CAVE: 001/001"));
+    EXPECT_TRUE(c.find("LEVEL: 1/1"));
+    const auto scroller = c.find("HELLO");
+    ASSERT_TRUE(scroller);
+    EXPECT_NEAR(scroller->x, -16 * 5 / 10.0, 1e-9);
+    EXPECT_TRUE(c.find("PRESENTS:"));
+    EXPECT_TRUE(c.find("PRESS '' FOR OPTIONS")) << "hint 0 in the first 150 ticks";
+    EXPECT_FALSE(c.find("ESC: RETURN TO TITLE"));
+}
+
+TEST_F(OverlayTest, OptionsShowSixRowsAroundTheHighlight) {
+    game().menu.optionsOpen = 1;
+    game().menu.optionsRow = 7;
+    game().menu.smoothedRow = 7;
+    game().config.effectsVolume = 10;
+    const auto c = draw();
+    // s = 5: rows 5 to 10 from y = 420 down by 45.
+    EXPECT_FALSE(c.find("(F2) DISPLAY MODE"));
+    const auto first = c.find("BLUR ORIGINAL");
+    ASSERT_TRUE(first) << c.allText();
+    EXPECT_EQ(first->y, 420);
+    const auto sound = c.find("(F4/F5) SOUND VOLUME:");
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->y, 420 - 90);
+    EXPECT_NEAR(sound->colour.a, PulsingAlpha(0), 1e-9);
+    EXPECT_TRUE(c.find("-----*-------")) << "the volume bar";
+    EXPECT_TRUE(c.find("(F6) NEW SOUND EFFECTS:"));
+    EXPECT_FALSE(c.find("BACKGROUND SOUND EFFECTS"));
+    EXPECT_TRUE(c.find("ESC: RETURN TO TITLE"));
+    EXPECT_FALSE(c.find("PRESENTS:")) << "no title page under a screen";
+}
+
+TEST_F(OverlayTest, OptionValues) {
+    GameState& g = game();
+    g.config.displayMode = 2;
+    g.config.options[kOptionBlur] = 1;
+    g.config.options[kOptionControlMode] = 1;
+    EXPECT_EQ(OptionRowValue(g, 0), "NEW 3D");
+    EXPECT_EQ(OptionRowValue(g, 5), "ON");
+    EXPECT_EQ(OptionRowValue(g, 4), "OFF");
+    EXPECT_EQ(OptionRowValue(g, 14), "RAPID");
+    g.config.options[kOptionBackgroundImage] = 1;
+    EXPECT_EQ(OptionRowValue(g, 4), "ON") << "row 4 is the background image, not option 4";
+    EXPECT_EQ(OptionRowLabel(12), "CAVE SETS SUCCEEDING:");
+}
+
+TEST_F(OverlayTest, CaveSetSelectionScrollsAndMarksDirtySets) {
+    for (int i = 0; i < 25; ++i) {
+        TZestawEtapow e;
+        e.name = "SET" + std::to_string(i);
+        e.extension = "BD";
+        e.state = i == 20 ? 2 : 1;
+        game().caveSets.push_back(e);
+    }
+    game().selectedSet = 20;
+    game().menu.setSelectOpen = 1;
+    const auto c = draw();
+    // First row 20 - 9 = 11, at most 25 - 18 = 7: rows 7..24.
+    EXPECT_FALSE(c.find("SET6.BD"));
+    const auto first = c.find("SET7.BD");
+    ASSERT_TRUE(first) << c.allText();
+    EXPECT_EQ(first->y, 420);
+    const auto selected = c.find("SET20.BD");
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->y, 225);
+    const auto mark = c.find("X");
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->y, 225);
+    EXPECT_EQ(mark->colour, kRed);
+    EXPECT_EQ(c.triangles.size(), 1u) << "rows hidden above only";
+    EXPECT_TRUE(c.find("SELECTED CAVE SET (21/25)"));
+    EXPECT_TRUE(c.find("IMPORT DIRTY!"));
+    EXPECT_TRUE(c.find("CAVE SET SELECTION"));
+}
+
+TEST_F(OverlayTest, StatisticsNeverReadPastWhatTheyHave) {
+    game().menu.statisticsOpen = 1;
+    game().caveCount = 30;
+    game().statsFlagCache.assign(30, 0);
+    game().gra.currentCave = 30;
+    game().gra.levelCount = 5;
+    game().gra.level = 4;
+    ProfileStats& stats = game().profiles;
+    stats.profile = "ANNA";
+    stats.caves.resize(2);
+    stats.caves[0].levels[0].matches = 1;
+    stats.caves[1].levels[4].played = 3;
+    const auto c = draw();
+    EXPECT_TRUE(c.find("PROFILE: ANNA"));
+    EXPECT_TRUE(c.find("001"));
+    EXPECT_TRUE(c.find("002"));
+    EXPECT_FALSE(c.find("003")) << "one row per cave of the statistics";
+    EXPECT_FALSE(c.find("WARNING!")) << "cave 30 has no statistics: defaults";
+    EXPECT_TRUE(c.find("999")) << "no best time";
+    EXPECT_EQ(c.thumbnails.size(), 1u);
+
+    game().gra.currentCave = 2;
+    const auto d = draw();
+    EXPECT_TRUE(d.find("WARNING!"));
+    const auto played = d.find("002");
+    ASSERT_TRUE(played);
+    EXPECT_NEAR(played->colour.a, PulsingAlpha(0), 1e-9) << "the selected row";
+    EXPECT_EQ(played->colour.r, 1) << "played on this level: white";
+}
+
+TEST_F(OverlayTest, StatisticsRowsScrollWithTheSelectedCave) {
+    game().menu.statisticsOpen = 1;
+    game().caveCount = 40;
+    game().statsFlagCache.assign(40, 0);
+    game().gra.currentCave = 20;
+    const auto c = draw();
+    // First row 8 (cave 9) at y = 420; rows hidden above and below.
+    EXPECT_FALSE(c.find("008"));
+    const auto first = c.find("009");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->y, 420);
+    EXPECT_EQ(c.triangles.size(), 2u);
+    EXPECT_TRUE(c.find("STATISTICS"));
+}
+
+} // namespace
+} // namespace qx7k

@@ -1,0 +1,204 @@
+// Fixtures of the renderer tests: a game state on the real library, test
+// atlases of one solid colour per cell, and a canvas that records what the
+// overlay draws in overlay coordinates.
+#pragma once
+
+#include "core_test_support.h"
+#include "game/render/bitmap_font.h"
+#include "game/render/overlay_canvas.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qx7k::test {
+
+// A recording host whose renderer calls can be passed on.
+class HookedHost : public RecordingHost {
+public:
+    std::function<void(int, const std::string&, int)> recolour;
+    std::function<void()> thumbnail;
+    const uint8_t* statisticsOpen = nullptr;
+
+    void loadRecolouredTexture(int slot, const std::string& file, int flag) override {
+        RecordingHost::loadRecolouredTexture(slot, file, flag);
+        if (recolour)
+            recolour(slot, file, flag);
+    }
+    void makeThumbnailTexture() override {
+        RecordingHost::makeThumbnailTexture();
+        if (thumbnail)
+            thumbnail();
+    }
+    bool statisticsScreenOpen() const override { return statisticsOpen && *statisticsOpen != 0; }
+};
+
+// A game state with recording host and sound, outside any folder of its own.
+struct TestGame {
+    HookedHost host;
+    RecordingSound sound;
+    KeyStateTable keys;
+    GameState game{LinkedLibrary(), host, sound};
+    TestGame() {
+        game.keys = &keys;
+        game.clockSeed = fixedClockSeed;
+    }
+};
+
+// The colour of cell i of a test atlas: unique per cell, none of them one of
+// the sprite sheet's reference colours.
+inline Rgb CellColour(int i) {
+    return {static_cast<uint8_t>(10 + (i % 8) * 30), static_cast<uint8_t>(10 + (i / 8) * 15),
+            static_cast<uint8_t>(200 - i)};
+}
+// The cell whose colour a pixel shows, -1 for none.
+inline int CellOfColour(int r, int g, int b) {
+    for (int i = 0; i < 128; ++i) {
+        const Rgb c = CellColour(i);
+        if (std::abs(c.r - r) <= 1 && std::abs(c.g - g) <= 1 && std::abs(c.b - b) <= 1)
+            return i;
+    }
+    return -1;
+}
+
+// A 256 x 512 32-bit TGA of 8 x 16 cells, cell i solid in CellColour(i) and
+// opaque. The file's first row is the texture's bottom row.
+inline void WriteCellAtlas(const std::filesystem::path& path) {
+    std::vector<uint8_t> f = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2, 32, 0};
+    for (int row = 0; row < 512; ++row)
+        for (int x = 0; x < 256; ++x) {
+            const int cell = ((511 - row) / 32) * 8 + x / 32;
+            const Rgb c = CellColour(cell);
+            f.insert(f.end(), {c.b, c.g, c.r, 255});
+        }
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
+}
+
+// Records glyphs and shapes with their positions in overlay coordinates.
+class RecordingCanvas final : public OverlayCanvas {
+public:
+    struct Glyph {
+        int glyph;
+        double x, y, hx, hy;
+        Rgba colour;
+    };
+    struct Shape {
+        std::vector<Point2> points;
+        std::vector<Rgba> colours;
+    };
+    // One row of glyphs drawn left to right; blanks restored from the gaps.
+    struct Run {
+        std::string text;
+        double x = 0, y = 0, hx = 0, hy = 0; // centre of the first glyph
+        Rgba colour;
+    };
+
+    std::vector<Glyph> glyphs;
+    std::vector<Shape> quads, triangles, lines;
+    std::vector<Point2> thumbnails;
+
+    void setColour(const Rgba& c) override { colour_ = c; }
+    void glyph(int g, double x, double y, double h) override {
+        const Point2 p = map(x, y);
+        glyphs.push_back({g, p.x, p.y, h * top().sx, h * top().sy, colour_});
+    }
+    void quad(const std::array<ColouredPoint, 4>& c) override {
+        Shape s;
+        for (const auto& p : c) {
+            s.points.push_back(map(p.x, p.y));
+            s.colours.push_back(p.colour);
+        }
+        quads.push_back(s);
+    }
+    void triangle(const std::array<Point2, 3>& c) override {
+        Shape s;
+        for (const auto& p : c)
+            s.points.push_back(map(p.x, p.y));
+        triangles.push_back(s);
+    }
+    void lineLoop(const std::vector<Point2>& points) override {
+        Shape s;
+        for (const auto& p : points)
+            s.points.push_back(map(p.x, p.y));
+        lines.push_back(s);
+    }
+    void thumbnail(double x, double y) override { thumbnails.push_back(map(x, y)); }
+    void pushMatrix() override { stack_.push_back(top()); }
+    void popMatrix() override { stack_.pop_back(); }
+    void scale(double x, double y, double) override {
+        top().sx *= x;
+        top().sy *= y;
+    }
+    void translate(double x, double y, double) override {
+        top().tx += top().sx * x;
+        top().ty += top().sy * y;
+    }
+    std::size_t depth() const { return stack_.size(); }
+
+    static char charOfGlyph(int g) {
+        if (g < 10)
+            return static_cast<char>('0' + g);
+        if (g < 36)
+            return static_cast<char>('A' + g - 10);
+        static const std::string rest = ".:,?!";
+        if (g < 41)
+            return rest[static_cast<std::size_t>(g - 36)];
+        if (g >= 50 && g <= 61)
+            return "-/@+=()[]\\';"[g - 50];
+        if (g == 62)
+            return '*';
+        if (g >= 64 && g <= 76)
+            return "#$%^&*_`~\"<>|"[g - 64];
+        return '?';
+    }
+
+    std::vector<Run> runs() const {
+        std::vector<Run> out;
+        for (const Glyph& g : glyphs) {
+            Run* last = out.empty() ? nullptr : &out.back();
+            const double step = 2 * g.hx;
+            const bool sameRow = last && std::abs(last->y - g.y) < 1e-6 && std::abs(last->hx - g.hx) < 1e-9;
+            const double lastX = last ? last->x + step * static_cast<double>(last->text.size() - 1) : 0;
+            if (sameRow && g.x > lastX + 1e-9) {
+                const auto gap = static_cast<std::size_t>(std::lround((g.x - lastX) / step)) - 1;
+                last->text += std::string(gap, ' ');
+                last->text += charOfGlyph(g.glyph);
+            } else {
+                out.push_back({std::string(1, charOfGlyph(g.glyph)), g.x, g.y, g.hx, g.hy, g.colour});
+            }
+        }
+        return out;
+    }
+    // The first run whose text contains `part`.
+    std::optional<Run> find(const std::string& part) const {
+        for (const Run& r : runs())
+            if (r.text.find(part) != std::string::npos)
+                return r;
+        return std::nullopt;
+    }
+    std::string allText() const {
+        std::string s;
+        for (const Run& r : runs())
+            s += r.text + "\n";
+        return s;
+    }
+
+private:
+    struct Affine {
+        double sx = 1, sy = 1, tx = 0, ty = 0;
+    };
+    Affine& top() { return stack_.back(); }
+    const Affine& top() const { return stack_.back(); }
+    Point2 map(double x, double y) const { return {top().sx * x + top().tx, top().sy * y + top().ty}; }
+
+    std::vector<Affine> stack_ = std::vector<Affine>(1);
+    Rgba colour_;
+};
+
+} // namespace qx7k::test

@@ -1,0 +1,186 @@
+// Whole frames with the real generated assets and a cave set: the title, the
+// options, cave-set and statistics screens and a cave being played, each saved
+// as a PNG in the test's output folder.
+#include "frame_fixture.h"
+
+#include "game/config/config_defaults.h"
+#include "game/core/actions.h"
+#include "game/core/cave_set_list.h"
+#include "game/core/cave_start.h"
+#include "game/core/game_tick.h"
+#include "game/core/profiles.h"
+
+#include <QImage>
+
+namespace qx7k::test {
+namespace {
+
+constexpr int kWidth = 648;
+constexpr int kHeight = 504;
+
+class ScreenshotTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        loadRealAssets(QX7K_DATA_DIR);
+        ASSERT_TRUE(assetHost.messages.empty());
+        previous_ = std::filesystem::current_path();
+        const auto run = dir_ / "run";
+        std::filesystem::create_directories(run / "Levels");
+        std::filesystem::copy_file(QX7K_RENDER_CAVES, run / "Levels" / "Deep Quarry.bd");
+        for (const char* name : {"Gravel Pit", "Old Mine", "Crystal Caves"})
+            std::ofstream(run / "Levels" / (std::string(name) + ".bd"), std::ios::binary)
+                << "[BDCFF]\r\n[game]\r\nName=" << name << "\r\n[cave]\r\nName=One\r\nSize=4 3 0 0 3 2\r\n"
+                << "[map]\r\nWWWW\r\nWPXW\r\nWWWW\r\n[/map]\r\n[/cave]\r\n[/game]\r\n[/BDCFF]\r\n";
+        std::filesystem::current_path(run);
+        CSD_Reset();
+
+        GameState& g = tg.game;
+        tg.host.recolour = [this](int slot, const std::string& file, int flag) {
+            std::array<Rgb, 5> colours{};
+            for (std::size_t k = 0; k < 5; ++k)
+                colours[k] = tg.game.gra.colors[k + 1];
+            textures->LoadRecolouredTexture(slot, file, flag, colours, assetHost);
+        };
+        tg.host.thumbnail = [this] { MakeThumbnailTexture(tg.game, resources, assetHost); };
+        tg.host.statisticsOpen = &g.menu.statisticsOpen;
+        g.config = DefaultConfig();
+        g.config.lastCaveSet = "Deep Quarry.bd";
+        useWindow(kWidth, kHeight);
+        ASSERT_TRUE(FindCaveSets(g, false));
+        SelectSavedCaveSet(g);
+        ASSERT_TRUE(LoadCaveSet(g, false));
+        SetDisplayMode(g, 0);
+        EnterTitleState(g);
+        depths_ = CurrentStackDepths();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        CSD_Reset();
+        FrameTest::TearDown();
+    }
+
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i)
+            GameTick(tg.game);
+    }
+    void tickUntil(int state, int limit = 3000) {
+        for (int i = 0; i < limit && tg.game.state != state; ++i)
+            GameTick(tg.game);
+        ASSERT_EQ(tg.game.state, state);
+    }
+    void press(int action, int ticksHeld) {
+        const int code = tg.game.config.keyBindings.primary[static_cast<std::size_t>(action)];
+        tg.keys.press(code);
+        ticks(ticksHeld);
+        tg.keys.release(code);
+        ticks(1);
+    }
+
+    // Draws a frame, checks the GL state it leaves and saves it.
+    QImage shoot(const std::string& name) {
+        frame();
+        EXPECT_EQ(CurrentStackDepths(), depths_) << name;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << name;
+        QImage image = fbo_->toImage(true).convertToFormat(QImage::Format_RGB32);
+        std::filesystem::create_directories(QX7K_SCREENSHOT_DIR);
+        EXPECT_TRUE(
+            image.save(QString::fromStdString(std::string(QX7K_SCREENSHOT_DIR) + "/" + name + ".png")));
+        return image;
+    }
+
+    // Pixels of a rectangle of the overlay space (origin bottom left) brighter
+    // than `level` in all three channels.
+    static int brightPixels(const QImage& image, double x1, double y1, double x2, double y2,
+                            int level = 200) {
+        int count = 0;
+        const int px1 = static_cast<int>(x1 * kWidth / 336), px2 = static_cast<int>(x2 * kWidth / 336);
+        const int py1 = static_cast<int>((480 - y2) * kHeight / 480),
+                  py2 = static_cast<int>((480 - y1) * kHeight / 480);
+        for (int y = std::max(py1, 0); y < std::min(py2, kHeight); ++y)
+            for (int x = std::max(px1, 0); x < std::min(px2, kWidth); ++x) {
+                const QRgb p = image.pixel(x, y);
+                count += qRed(p) > level && qGreen(p) > level && qBlue(p) > level;
+            }
+        return count;
+    }
+
+    std::filesystem::path previous_;
+    StackDepths depths_;
+};
+
+TEST_F(ScreenshotTest, Title) {
+    ticks(200);
+    const QImage image = shoot("title");
+    EXPECT_GT(brightPixels(image, 21, 303, 135, 417), 2000) << "the logo's first line";
+    EXPECT_GT(brightPixels(image, 60, 448, 276, 464), 200) << "the maker";
+    EXPECT_GT(brightPixels(image, 0, 0, 336, 20), 200) << "the scroller";
+    EXPECT_EQ(brightPixels(image, 240, 300, 330, 420, 250), 0) << "the creeping background stays dim";
+}
+
+TEST_F(ScreenshotTest, Options) {
+    press(kActionOptionsScreen, 1);
+    ASSERT_TRUE(tg.game.menu.optionsOpen);
+    ticks(30);
+    const QImage image = shoot("options");
+    EXPECT_GT(brightPixels(image, 100, 440, 236, 460), 300) << "the heading";
+    EXPECT_GT(brightPixels(image, 20, 380, 316, 430, 150), 300) << "the highlighted row";
+}
+
+TEST_F(ScreenshotTest, CaveSetSelection) {
+    press(kActionSetSelectScreen, 1);
+    ASSERT_TRUE(tg.game.menu.setSelectOpen);
+    ticks(10);
+    const QImage image = shoot("cave_sets");
+    EXPECT_GT(brightPixels(image, 20, 350, 200, 430, 100), 300) << "the list";
+    EXPECT_GT(brightPixels(image, 100, 440, 236, 460, 150), 100) << "the heading";
+}
+
+TEST_F(ScreenshotTest, Statistics) {
+    GameState& g = tg.game;
+    std::filesystem::create_directory("Stats");
+    const TZestawEtapow& set = g.caveSets[static_cast<std::size_t>(g.selectedSet)];
+    LoadProfileStats(g, "DIGGER", set.name, set.format);
+    ASSERT_EQ(g.profiles.caves.size(), 3u);
+    LevelStats& first = g.profiles.caves[0].levels[0];
+    first.played = 7;
+    first.finished = 2;
+    first.bestTime = 96;
+    first.bestDiamonds = 24;
+    first.bestScore = 310;
+    g.profiles.caves[0].levels[1].played = 1;
+    g.profiles.caves[1].levels[0].played = 3;
+    press(kActionStatisticsScreen, 1);
+    ASSERT_TRUE(tg.game.menu.statisticsOpen);
+    // 40 x 22 cells of 4 pixels fitted into 90 x 37.
+    EXPECT_EQ(resources.thumbnail.width, 160);
+    EXPECT_EQ(resources.thumbnail.fittedWidth, 67);
+    EXPECT_EQ(resources.thumbnail.fittedHeight, 37);
+    EXPECT_NEAR(resources.thumbnail.extentV, 88 / 128.0, 1e-12);
+    ticks(10);
+    const QImage image = shoot("statistics");
+    EXPECT_GT(brightPixels(image, 20, 380, 90, 430, 100), 100) << "the cave rows";
+}
+
+TEST_F(ScreenshotTest, CaveInTheOriginalMode) {
+    press(kActionGameStart, 1);
+    tickUntil(kStatePreStart);
+    ticks(90);
+    shoot("cave_story");
+    press(kActionPick, 2);
+    tickUntil(kStatePlaying);
+    ticks(200);
+    press(kActionDown, 40);
+    press(kActionRight, 60);
+    const QImage image = shoot("cave");
+    EXPECT_GT(brightPixels(image, 0, 464, 336, 480, 120), 300) << "the status line";
+    // The cave under it: many colours of recoloured sprites, not one fill.
+    std::set<QRgb> colours;
+    for (int y = 40; y < kHeight; y += 3)
+        for (int x = 0; x < kWidth; x += 3)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 40u);
+}
+
+} // namespace
+} // namespace qx7k::test

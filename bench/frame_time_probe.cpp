@@ -1,7 +1,7 @@
-// Milliseconds per frame (the Time column) of the title and of a 40 x 22 cave in the flat view at
-// the window's design size, with the real assets, under whatever GL the
-// display offers (Mesa's software renderer under xvfb-run). Each frame ends
-// with glFinish, so the figure is the whole frame's drawing time.
+// Milliseconds per frame (the Time column) of the title and of a 40 x 22 cave in each display mode
+// (the flat view with and without the render target, NEW 2D and NEW 3D) at the window's design size, with the
+// real assets, under whatever GL the display offers (Mesa's software renderer under xvfb-run). Each frame
+// ends with glFinish, so the figure is the whole frame's drawing time.
 #include "game/core/cave_set_list.h"
 #include "game/core/cave_start.h"
 #include "game/core/game_tick.h"
@@ -167,6 +167,23 @@ void BM_CaveFrameOriginal(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CaveFrameOriginal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The model views with every effect on: lighting, particles, the background image.
+void BM_CaveFrameNew(benchmark::State& state) {
+    Probe& p = probe();
+    p.playFirstCave();
+    if (p.game.gra.innerWidth != 38 || p.game.gra.innerHeight != 20) {
+        state.SkipWithError("the first cave is not 40 x 22");
+        return;
+    }
+    SetDisplayMode(p.game, static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) {
+        GameTick(p.game);
+        p.frame();
+    }
+    SetDisplayMode(p.game, 0);
+}
+BENCHMARK(BM_CaveFrameNew)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace qx7k

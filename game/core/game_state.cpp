@@ -5,7 +5,7 @@
 namespace qx7k {
 
 GameState::GameState(const LibraryApi& library, IHost& hostWindow, IGameSound& soundOutput)
-    : lib(library), host(hostWindow), sound(soundOutput), coverMask(201 * 201, 0) {}
+    : lib(library), host(hostWindow), sound(soundOutput), coverMask(kCoverSide * kCoverSide, 0) {}
 
 void GameState::seedFromClock() {
     if (clockSeed) {

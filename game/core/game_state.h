@@ -187,9 +187,10 @@ public:
     bool testPlay = false;
 
     // Cover and uncover: 1 covers the view cell (x, y), 1 <= x, y <= 200.
+    static constexpr int kCoverSide = 201;
     std::vector<int32_t> coverMask;
     int32_t coverStep = 0;
-    int32_t& cover(int x, int y) { return coverMask[static_cast<std::size_t>(x) * 201 + y]; }
+    int32_t& cover(int x, int y) { return coverMask[static_cast<std::size_t>(x) * kCoverSide + y]; }
 
     PlayerState player;
     CaveResultValues caveResult;

@@ -2,6 +2,7 @@
 // parts, the explosion quad, editor markers and the wire cube.
 #pragma once
 
+#include "display_list_entries.h"
 #include "game/assets/model_table.h"
 #include "gl_api.h"
 #include "texture_slots.h"
@@ -12,43 +13,6 @@
 namespace qx7k {
 
 inline constexpr int kSpriteListCount = 200;
-
-// Entries of DisplayLists::entries.
-enum DisplayListEntry : int {
-    kEntryClientWidth = 0,
-    kEntryClientHeight = 1,
-    kListCoverSprite = 9,
-    kListTitleSprite = 10,
-    kListCoverTile = 11,
-    kListVignette = 12,
-    kListWall = 13,
-    kListSteelWall = 14,
-    kListExit = 15,
-    kListBoulder = 16,
-    kListDiamond = 17,
-    kListDirt = 18,
-    kListAmoeba = 19,
-    kListFirefly = 20,
-    kListButterflyWingA = 21,
-    kListButterflyBody = 22,
-    kListButterflyWingB = 23,
-    kListStoneflyWingA = 24,
-    kListStoneflyBody = 25,
-    kListStoneflyWingB = 26,
-    kListExplosion = 27,
-    kListPlayerBody = 28,
-    kListPlayerBodyOpenEyes = 29,
-    kListArms = 30,
-    kListArmsOnHips = 31,
-    kListStrideLeg = 32,
-    kListStandingLeg = 33,
-    kListMarkerArrow = 34,
-    kListMarkerArrowMirrored = 35,
-    kListMarkerDoubleArrow = 36,
-    kListMarkerCross = 37,
-    kListWireCube = 38,
-    kDisplayListEntryCount = 39,
-};
 
 struct DisplayLists {
     // 0 and 1: the client size (kept by the frame); 9..38: list names.

@@ -1,7 +1,10 @@
 #include "frame_layers.h"
 
+#include "cave_effects_plan.h"
 #include "gl_canvas.h"
 #include "gl_state.h"
+#include "model_cells.h"
+#include "new_view_plan.h"
 #include "overlay.h"
 #include "overlay_layout.h"
 
@@ -11,6 +14,8 @@ namespace qx7k {
 namespace {
 
 constexpr int kVignetteSlot = 14;
+// The steel texture the flat cover tile model is drawn with.
+constexpr int kCoverTileSlot = 6;
 
 void creepTexture(double v) {
     glMatrixMode(GL_TEXTURE);
@@ -61,24 +66,59 @@ void DrawTitleBackground(const GameState& g, RenderResources& r) {
     glEnable(GL_LIGHTING);
 }
 
+void DrawParticles(const GameState& g, const RenderResources& r) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glEnable(GL_COLOR_MATERIAL);
+    glDisable(GL_LIGHTING);
+    glPolygonMode(GL_FRONT, GL_FILL);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_FOG);
+    glMaterialf(GL_FRONT, GL_SHININESS, 1);
+    for (const ParticleDraw& p : ParticlesToDraw(g)) {
+        glBlendFunc(GL_SRC_ALPHA, p.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        r.textures->BindTextureSlot(p.texture);
+        glColor4d(p.colour[0], p.colour[1], p.colour[2], p.colour[3]);
+        DrawBillboard(p.x, p.y, p.z, p.size, p.angle, r.billboard);
+    }
+    TextureSlots::UnbindTexture();
+    glPopAttrib();
+}
+
 void DrawCaveCover(const GameState& g, RenderResources& r) {
-    // The flat cover, over every display mode's view for now (the NEW views and
-    // their cover of model tiles are not part of this renderer yet).
     const ViewState& v = g.view;
-    BeginFlatTiles(v, *r.textures);
-    creepTexture(-(PositiveMod(g.tickCount, 20) / 20.0) / 16);
-    const GLuint tile = r.lists->list(kListCoverSprite);
-    const double w = g.gra.visibleWidth2, h = g.gra.visibleHeight2;
-    const int32_t columns = std::min(v.columns, 200), rows = std::min(v.rows, 200);
-    for (int32_t y = 1; y <= rows; ++y)
-        for (int32_t x = 1; x <= columns; ++x) {
-            if (g.coverMask[static_cast<std::size_t>(x) * 201 + static_cast<std::size_t>(y)] != 1)
-                continue;
-            glPushMatrix();
-            glTranslated(x + w / 2 + 1, v.rows - 1.5 - h / 2 - y, v.oz + 1);
-            glCallList(tile);
-            glPopMatrix();
-        }
+    const int32_t mode = CaveDisplayMode(g);
+    const double creep = PositiveMod(g.tickCount, 20) / 20.0;
+    GLuint tile = 0;
+    if (mode == 0) {
+        BeginFlatTiles(v, *r.textures);
+        creepTexture(-creep / 16);
+        tile = r.lists->list(kListCoverSprite);
+    } else {
+        LoadCaveProjection(CaveViewProjection(v.columns, v.rows, v.columns2, v.rows2, v.distance, mode));
+        glColor3d(1, 1, 1);
+        glDisable(GL_COLOR_MATERIAL);
+        glEnable(GL_BLEND);
+        glEnable(GL_LIGHTING);
+        r.textures->BindTextureSlot(kCoverTileSlot);
+        const GLfloat clear[] = {0, 0, 0, 0};
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, clear);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        creepTexture(-creep);
+        SetAmbientLight(0.2, 0.2, 0.2);
+        SetCaveMaterial(g, {false, 2, 3, 90, 1});
+        tile = r.lists->list(kListCoverTile);
+    }
+    for (const ScreenCell& c : CoveredCells(g)) {
+        const auto p = CoverTilePosition(g, c.x, c.y);
+        glPushMatrix();
+        glTranslated(p[0], p[1], p[2]);
+        glCallList(tile);
+        glPopMatrix();
+    }
     resetTextureMatrix();
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);

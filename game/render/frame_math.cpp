@@ -60,4 +60,27 @@ BillboardVectors BillboardFromModelview(const std::array<float, 16>& m) {
     return {{m[0], m[4], m[8]}, {m[1], m[5], m[9]}};
 }
 
+CaveProjection CaveViewProjection(int32_t columns, int32_t rows, int32_t columns2, int32_t rows2,
+                                  int32_t distance, int32_t displayMode) {
+    CaveProjection p;
+    if (displayMode == 2) {
+        p.perspective = true;
+        const double c2 = std::max(columns2, 1), r2 = std::max(rows2, 1);
+        p.left = -c2 / 2;
+        p.right = c2 / 2;
+        p.bottom = -r2 / 2;
+        p.top = r2 / 2;
+        p.zNear = std::max(distance - 2, 1);
+        p.zFar = std::max(50.0, p.zNear + 1);
+        p.shiftX = -columns / 2.0;
+        p.shiftY = -rows / 2.0;
+        return p;
+    }
+    p.right = std::max(columns, 1);
+    p.top = std::max(rows, 1);
+    p.zNear = 0.1;
+    p.zFar = 1000;
+    return p;
+}
+
 } // namespace qx7k

@@ -45,4 +45,18 @@ struct BillboardVectors {
 };
 BillboardVectors BillboardFromModelview(const std::array<float, 16>& m);
 
+// The projection of a cave view: an orthographic box, or a frustum followed by
+// a translation (both in the projection matrix).
+struct CaveProjection {
+    bool perspective = false;
+    double left = 0, right = 0, bottom = 0, top = 0, zNear = 0, zFar = 0;
+    double shiftX = 0, shiftY = 0;
+    bool operator==(const CaveProjection&) const = default;
+};
+// Display modes 0 and 1: glOrtho (0, C, 0, R, 0.1, 1000). Mode 2: glFrustum over
+// C2 x R2 from D - 2 to 50, shifted by (-C/2, -R/2). A degenerate window (no
+// rows, a tiny zoom) gets at least one cell and a near plane of 1.
+CaveProjection CaveViewProjection(int32_t columns, int32_t rows, int32_t columns2, int32_t rows2,
+                                  int32_t distance, int32_t displayMode);
+
 } // namespace qx7k

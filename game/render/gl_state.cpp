@@ -4,8 +4,6 @@
 
 #include "game/core/game_state.h"
 
-#include <algorithm>
-
 namespace qx7k {
 
 void SetWhiteMaterial(GLfloat shininess) {
@@ -23,12 +21,21 @@ void ClampWithClearBorder() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
 }
 
-void BeginFlatTiles(const ViewState& view, const TextureSlots& textures) {
+void LoadCaveProjection(const CaveProjection& p) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    // A zero-row window (a strip of a client area) would make an invalid box.
-    glOrtho(0, std::max(view.columns, 1), 0, std::max(view.rows, 1), 0.1, 1000);
+    if (p.perspective) {
+        glFrustum(p.left, p.right, p.bottom, p.top, p.zNear, p.zFar);
+        glTranslated(p.shiftX, p.shiftY, 0);
+    } else {
+        glOrtho(p.left, p.right, p.bottom, p.top, p.zNear, p.zFar);
+    }
     glMatrixMode(GL_MODELVIEW);
+}
+
+void BeginFlatTiles(const ViewState& view, const TextureSlots& textures) {
+    LoadCaveProjection(
+        CaveViewProjection(view.columns, view.rows, view.columns2, view.rows2, view.distance, 0));
     glColor3d(1, 1, 1);
     glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_LIGHTING);

@@ -1,51 +1,11 @@
-#include "bitmap_font.h"
+#include "editor_marks.h"
 #include "frame_layers.h"
-#include "gl_canvas.h"
 #include "gl_state.h"
 #include "original_view_plan.h"
 
 #include <algorithm>
 
 namespace qx7k {
-namespace {
-
-void editorMarks(const GameState& g, const RenderResources& r, const TileDraw& t) {
-    const EditorMarker marker = EditorMarkerFor(t.element);
-    glPushMatrix();
-    if (marker.list) {
-        // The marker lines take the current colour, not a texel of the sheet.
-        TextureSlots::UnbindTexture();
-        glRotated(marker.rotation, 0, 0, 1);
-        glCallList(r.lists->list(marker.list));
-        if (marker.twice) {
-            glRotated(90, 0, 0, 1);
-            glCallList(r.lists->list(marker.list));
-        }
-    } else if (marker.text) {
-        glTranslated(0, 0, 0.5);
-        glEnable(GL_COLOR_MATERIAL);
-        GlCanvas canvas(*r.textures, g.fontSlot);
-        canvas.setColour(kRed);
-        glScaled(1, 2.4, 1);
-        PrintText(canvas, marker.text, kAlignCentre, 0, 0, marker.textSize);
-        glColor3d(1, 1, 1);
-        glDisable(GL_COLOR_MATERIAL);
-    }
-    glPopMatrix();
-    glPushMatrix();
-    if (t.randomCell && g.optionOn(kOptionEditorLabels)) {
-        glTranslated(0, 0, 0.5);
-        glEnable(GL_COLOR_MATERIAL);
-        GlCanvas canvas(*r.textures, g.fontSlot);
-        canvas.setColour({1, 1, 1, 0.6});
-        PrintText(canvas, "?", kAlignLeft, -0.2, 0.2, 0.3);
-        glColor3d(1, 1, 1);
-        glDisable(GL_COLOR_MATERIAL);
-    }
-    glPopMatrix();
-}
-
-} // namespace
 
 void DrawCaveViewOriginal(GameState& g, RenderResources& r, const FrameTarget& target) {
     const ViewState& v = g.view;
@@ -80,8 +40,11 @@ void DrawCaveViewOriginal(GameState& g, RenderResources& r, const FrameTarget& t
         glTranslated(v.ox + t.x, v.oy - t.y, v.oz);
         if (t.sprite >= 0 && t.sprite < kSpriteListCount)
             glCallList(r.lists->sprite[static_cast<std::size_t>(t.sprite)]);
-        if (editor)
-            editorMarks(g, r, t);
+        if (editor) {
+            DrawEditorMarker(g, r, t.element, 0.5, false);
+            if (t.randomCell)
+                DrawRandomCellLabel(g, r, 0.5, 0.6);
+        }
         glPopMatrix();
     }
     glDisable(GL_BLEND);

@@ -30,6 +30,14 @@ constexpr int32_t kLastGridCell = CellGrid::kSize - 1;
 
 } // namespace
 
+SpriteContext CellLookContext(const GameState& g) {
+    return {g.state, g.animationPhase, g.gra.diamondsNeeded, g.blink, g.player.magicWallState == 1};
+}
+
+PlayerLook PlayerLookOf(const GameState& g) {
+    return {g.player.hatchingCounter, g.player.dead != 0, g.player.pose, g.animationPhase, g.blink};
+}
+
 int SpriteFor(int32_t e, const SpriteContext& c) {
     const int32_t p = c.phase & 7;
     switch (e) {
@@ -219,40 +227,49 @@ EditorMarker EditorMarkerFor(int32_t e) {
     }
 }
 
-std::vector<TileDraw> PlanOriginalCells(const GameState& g) {
+ViewCell ResolveViewCell(const GameState& g, int32_t x, int32_t y) {
     const bool editor = g.state == kStateEditor;
+    const CellRecord& cell = g.grid.at(x, y);
+    ViewCell c{x, y, cell.drawX, cell.drawY, cell.code, cell.code == kRandomCell, false};
+    if (editor && cell.code == kRandomCell) {
+        const MapCell* shown = g.currentMap
+                                   ? MapDataAtElement(g.lib, g.currentMap, static_cast<uint32_t>(x - 1),
+                                                      static_cast<uint32_t>(y - 1), 0)
+                                   : nullptr;
+        if (shown)
+            c.element = MapCodeToElement(NormalizeMapCode(shown->element));
+    } else if (cell.absorbed != kNoAbsorbed) {
+        c.element = cell.absorbed;
+        c.x = cell.absorbStartX;
+        c.y = cell.absorbStartY;
+    }
+    c.playerCell = !editor && x == g.player.x && y == g.player.y;
+    return c;
+}
+
+CellSpan VisitedCells(const GameState& g, int32_t extra) {
     const ViewState& v = g.view;
     const int32_t w = g.gra.visibleWidth2;
     const int32_t h = g.gra.visibleHeight2;
-    const VisibleWindow window = ComputeVisibleWindow(v.cx, v.cy, v.columns, v.rows, w, h);
-    const SpriteContext context{g.state, g.animationPhase, g.gra.diamondsNeeded, g.blink,
-                                g.player.magicWallState == 1};
-    const PlayerLook look{g.player.hatchingCounter, g.player.dead != 0, g.player.pose, g.animationPhase,
-                          g.blink};
+    const VisibleWindow window = ComputeVisibleWindow(v.cx, v.cy, v.columns, v.rows, w, h, extra);
+    // The loops stop at the grid's last cell whatever the record says.
+    return {std::max(1, window.x0), std::min({w + 2, window.x1, kLastGridCell}), std::max(1, window.y0),
+            std::min({h + 2, window.y1, kLastGridCell})};
+}
+
+std::vector<TileDraw> PlanOriginalCells(const GameState& g) {
+    const bool editor = g.state == kStateEditor;
+    const SpriteContext context = CellLookContext(g);
+    const PlayerLook look = PlayerLookOf(g);
     const bool flash = g.player.bonusLifeFlash > 0;
 
     std::vector<TileDraw> out;
-    // The loops stop at the grid's last cell whatever the record says.
-    const int32_t yFrom = std::max(1, window.y0), yTo = std::min({h + 2, window.y1, kLastGridCell});
-    const int32_t xFrom = std::max(1, window.x0), xTo = std::min({w + 2, window.x1, kLastGridCell});
-    if (yTo >= yFrom && xTo >= xFrom)
-        out.reserve(static_cast<std::size_t>(yTo - yFrom + 1) * static_cast<std::size_t>(xTo - xFrom + 1));
-    for (int32_t y = yFrom; y <= yTo; ++y)
-        for (int32_t x = xFrom; x <= xTo; ++x) {
-            const CellRecord& cell = g.grid.at(x, y);
-            TileDraw t{x, y, cell.drawX, cell.drawY, kNoSprite, cell.code, cell.code == kRandomCell};
-            if (editor && cell.code == kRandomCell) {
-                const MapCell* shown =
-                    g.currentMap ? MapDataAtElement(g.lib, g.currentMap, static_cast<uint32_t>(x - 1),
-                                                    static_cast<uint32_t>(y - 1), 0)
-                                 : nullptr;
-                if (shown)
-                    t.element = MapCodeToElement(NormalizeMapCode(shown->element));
-            } else if (cell.absorbed != kNoAbsorbed) {
-                t.element = cell.absorbed;
-                t.x = cell.absorbStartX;
-                t.y = cell.absorbStartY;
-            }
+    const CellSpan span = VisitedCells(g, 0);
+    out.reserve(span.count());
+    for (int32_t y = span.yFrom; y <= span.yTo; ++y)
+        for (int32_t x = span.xFrom; x <= span.xTo; ++x) {
+            const ViewCell c = ResolveViewCell(g, x, y);
+            TileDraw t{x, y, c.x, c.y, kNoSprite, c.element, c.randomCell};
             if (t.element == kSpace && !editor) {
                 if (!flash)
                     continue;
@@ -262,7 +279,7 @@ std::vector<TileDraw> PlanOriginalCells(const GameState& g) {
             } else {
                 t.sprite = SpriteFor(t.element, context);
             }
-            if (!editor && x == g.player.x && y == g.player.y)
+            if (c.playerCell)
                 t.sprite = PlayerSprite(t.sprite, look);
             if (t.element == kRandomCell)
                 t.sprite = kNoSprite;

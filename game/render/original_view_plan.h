@@ -4,6 +4,7 @@
 
 #include "game/core/game_state.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct SpriteContext {
     int32_t blink = 0;
     bool magicWallActive = false;
 };
+// The game's values that choose the look of elements and of the player.
+SpriteContext CellLookContext(const GameState& g);
 // Sprite of element code e, or kNoSprite.
 int SpriteFor(int32_t e, const SpriteContext& context);
 
@@ -29,6 +32,7 @@ struct PlayerLook {
     int32_t phase = 0;
     int32_t blink = 0;
 };
+PlayerLook PlayerLookOf(const GameState& g);
 // The player rules at the player's cell, applied over the element's sprite s.
 int PlayerSprite(int s, const PlayerLook& look);
 // The space cell's sprite while the bonus-life flash shows.
@@ -53,6 +57,29 @@ struct EditorMarker {
     double textSize = 0;
 };
 EditorMarker EditorMarkerFor(int32_t e);
+
+// A visited cell as both cave views see it: the element it shows (the overlay
+// element, or in the editor what the random fill chose) and where it is drawn.
+struct ViewCell {
+    int32_t gridX = 0, gridY = 0;
+    double x = 0, y = 0; // drawing position, in cells
+    int32_t element = 0;
+    bool randomCell = false; // the cell's element is still to be chosen (editor)
+    bool playerCell = false; // the player's position, outside the editor
+};
+ViewCell ResolveViewCell(const GameState& g, int32_t x, int32_t y);
+
+// The grid cells a view visits: the visible window within the cave's rows and
+// columns 1..H + 2 and 1..W + 2 (and the grid).
+struct CellSpan {
+    int32_t xFrom = 0, xTo = -1, yFrom = 0, yTo = -1;
+    std::size_t count() const {
+        return xTo < xFrom || yTo < yFrom
+                   ? 0
+                   : static_cast<std::size_t>(xTo - xFrom + 1) * static_cast<std::size_t>(yTo - yFrom + 1);
+    }
+};
+CellSpan VisitedCells(const GameState& g, int32_t extra);
 
 // One cell of the flat view: where it goes and what it shows.
 struct TileDraw {

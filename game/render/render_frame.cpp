@@ -93,10 +93,13 @@ void RenderFrame(GameState& g, RenderResources& r, const FrameTarget& target) {
     if (g.state == kStateTitle) {
         DrawTitleBackground(g, r);
     } else {
-        // The NEW 2D and 3D views are not part of this renderer yet: every
-        // display mode shows the flat view until they are.
-        DrawCaveViewOriginal(g, r, target);
+        if (g.optionOn(kOptionNewRenderer))
+            DrawCaveView3D(g, r);
+        else
+            DrawCaveViewOriginal(g, r, target);
         if (g.state != kStateEditor) {
+            if (g.optionOn(kOptionParticles))
+                DrawParticles(g, r);
             SetAmbientLight(1, 1, 1);
             DrawCaveCover(g, r);
         }

@@ -9,10 +9,61 @@
 #include "render_test_support.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace qx7k::test {
+
+// Cells of a cave drawn as text, one character per element; the drawing
+// position of each cell is its own.
+inline void FillGrid(GameState& g, const std::vector<std::string>& rows) {
+    static const std::map<char, int32_t> codes = {{'W', kSteelWall},
+                                                  {'r', kBoulder},
+                                                  {'.', kDirt},
+                                                  {'d', kDiamond},
+                                                  {' ', kSpace},
+                                                  {'w', kWall},
+                                                  {'c', kButterfly},
+                                                  {'q', kFirefly},
+                                                  {'P', kPlayer},
+                                                  {'a', kAmoeba},
+                                                  {'b', kStonefly},
+                                                  {'m', kMagicWall},
+                                                  {'s', kSlime},
+                                                  {'X', kOutbox},
+                                                  {'H', kHiddenOutbox},
+                                                  {'S', kFallingBoulder},
+                                                  {'V', kVoodooDoll},
+                                                  {'E', kSteelWallDestructible},
+                                                  {'x', kExplodeToSpace + 1}};
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        for (std::size_t x = 0; x < rows[y].size(); ++x) {
+            CellRecord& c = g.grid.at(static_cast<int>(x) + 1, static_cast<int>(y) + 1);
+            c.code = codes.at(rows[y][x]);
+            c.drawX = static_cast<double>(x) + 1;
+            c.drawY = static_cast<double>(y) + 1;
+        }
+}
+
+// A 10 x 10 cave (8 x 8 inside its steel border) played in a window that
+// shows all of it: the view's columns and rows are the cave's.
+inline void ShowTenByTenCave(GameState& g, const Rgb& background) {
+    g.state = kStatePlaying;
+    g.gra.visibleWidth2 = 8;
+    g.gra.visibleHeight2 = 8;
+    g.gra.colors[0] = background;
+    g.gra.diamondsNeeded = 5;
+    g.view.zoom = 10;
+    g.view.distance = 10;
+    g.view.columns = g.view.rows = 10;
+    g.view.columns2 = g.view.rows2 = 8;
+    g.view.cx = g.view.cy = 5;
+    g.view.ox = g.view.oy = 5; // a cave no wider than the view is centred
+    g.player.lives = 3;
+}
 
 class FrameTest : public GlTest {
 protected:

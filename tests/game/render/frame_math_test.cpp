@@ -66,5 +66,20 @@ TEST(FrameMath, RoundingHalvesToEven) {
     EXPECT_EQ(RoundHalfEven(2.49), 2);
 }
 
+TEST(FrameMath, CaveProjectionsOfTheDisplayModes) {
+    const CaveProjection flat{false, 0, 22, 0, 17, 0.1, 1000, 0, 0};
+    EXPECT_EQ(CaveViewProjection(22, 17, 20, 15, 22, 0), flat);
+    EXPECT_EQ(CaveViewProjection(22, 17, 20, 15, 22, 1), flat);
+    // At the cave's depth D the frustum over C2 x R2 from D - 2 shows C columns.
+    const CaveProjection perspective = CaveViewProjection(22, 17, 20, 15, 22, 2);
+    EXPECT_EQ(perspective, (CaveProjection{true, -10, 10, -7.5, 7.5, 20, 50, -11, -8.5}));
+    EXPECT_DOUBLE_EQ(perspective.right * 22 / perspective.zNear, 22 / 2.0);
+    // A strip of a window and a camera too close for the near plane.
+    const CaveProjection strip = CaveViewProjection(10, 0, 8, 0, 2, 2);
+    EXPECT_EQ(strip.top, 0.5);
+    EXPECT_EQ(strip.zNear, 1);
+    EXPECT_EQ(CaveViewProjection(10, 0, 8, 0, 2, 0).top, 1);
+}
+
 } // namespace
 } // namespace qx7k

@@ -113,27 +113,9 @@ TEST(OriginalViewPlan, FlashSpritesAndEditorMarkers) {
     EXPECT_EQ(EditorMarkerFor(30).textSize, 0.16);
 }
 
-// A 10 x 10 visible cave (8 x 8 inside its border) shown whole.
 class PlanTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GameState& g = t.game;
-        g.state = kStatePlaying;
-        g.gra.visibleWidth2 = 8;
-        g.gra.visibleHeight2 = 8;
-        g.view.columns = g.view.rows = 10;
-        g.view.cx = g.view.cy = 5;
-        for (int x = 1; x <= 10; ++x)
-            for (int y = 1; y <= 10; ++y) {
-                CellRecord& c = g.grid.at(x, y);
-                c.code = kDirt;
-                c.drawX = x;
-                c.drawY = y;
-            }
-        g.player.x = 3;
-        g.player.y = 4;
-        g.grid.code(3, 4) = kPlayer;
-    }
+    void SetUp() override { test::ShowDirtCave(t.game); }
     std::map<std::pair<int, int>, TileDraw> plan() {
         std::map<std::pair<int, int>, TileDraw> m;
         for (const TileDraw& d : PlanOriginalCells(t.game))

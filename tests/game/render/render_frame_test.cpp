@@ -3,7 +3,6 @@
 #include "game/render/frame_layers.h"
 #include "game/render/gl_canvas.h"
 
-#include <map>
 #include <set>
 
 namespace qx7k::test {
@@ -20,47 +19,13 @@ protected:
         loadCellAtlases();
         useWindow(320, 320);
         GameState& g = tg.game;
-        g.state = kStatePlaying;
+        ShowTenByTenCave(g, kBackground);
         g.config.displayMode = 0;
         g.fontSlot = 0;
-        g.gra.visibleWidth2 = 8;
-        g.gra.visibleHeight2 = 8;
-        g.gra.colors[0] = kBackground;
-        g.gra.diamondsNeeded = 5;
-        g.view.zoom = 10;
-        g.view.distance = 10;
-        g.view.columns = g.view.rows = 10;
-        g.view.cx = g.view.cy = 5;
-        g.view.ox = g.view.oy = 5; // a cave no wider than the view is centred
-        g.player.lives = 3;
         g.player.x = 3;
         g.player.y = 3;
-        const char* map[10] = {"WWWWWWWWWW", "Wr.d  wcqW", "W P abmsSW", "W........W", "W.rrrdddXW",
-                               "W........W", "W   ..   W", "W..wwww..W", "W.V.....EW", "WWWWWWWWWW"};
-        const std::map<char, int> codes = {{'W', kSteelWall},
-                                           {'r', kBoulder},
-                                           {'.', kDirt},
-                                           {'d', kDiamond},
-                                           {' ', kSpace},
-                                           {'w', kWall},
-                                           {'c', kButterfly},
-                                           {'q', kFirefly},
-                                           {'P', kPlayer},
-                                           {'a', kAmoeba},
-                                           {'b', kStonefly},
-                                           {'m', kMagicWall},
-                                           {'s', kSlime},
-                                           {'X', kOutbox},
-                                           {'S', kFallingBoulder},
-                                           {'V', kVoodooDoll},
-                                           {'E', kSteelWallDestructible}};
-        for (int y = 1; y <= 10; ++y)
-            for (int x = 1; x <= 10; ++x) {
-                CellRecord& c = g.grid.at(x, y);
-                c.code = codes.at(map[y - 1][x - 1]);
-                c.drawX = x;
-                c.drawY = y;
-            }
+        FillGrid(g, {"WWWWWWWWWW", "Wr.d  wcqW", "W P abmsSW", "W........W", "W.rrrdddXW", "W........W",
+                     "W   ..   W", "W..wwww..W", "W.V.....EW", "WWWWWWWWWW"});
     }
 
     // The sprite whose colour the middle of cell (x, y) shows; -2 for the

@@ -50,6 +50,25 @@ struct TestGame {
     }
 };
 
+// A 10 x 10 visible cave of dirt shown whole, the player standing at (3, 4).
+inline void ShowDirtCave(GameState& g) {
+    g.state = kStatePlaying;
+    g.gra.visibleWidth2 = 8;
+    g.gra.visibleHeight2 = 8;
+    g.view.columns = g.view.rows = 10;
+    g.view.cx = g.view.cy = 5;
+    for (int x = 1; x <= 10; ++x)
+        for (int y = 1; y <= 10; ++y) {
+            CellRecord& c = g.grid.at(x, y);
+            c.code = kDirt;
+            c.drawX = x;
+            c.drawY = y;
+        }
+    g.player.x = 3;
+    g.player.y = 4;
+    g.grid.code(3, 4) = kPlayer;
+}
+
 // The colour of cell i of a test atlas: unique per cell, none of them one of
 // the sprite sheet's reference colours.
 inline Rgb CellColour(int i) {

@@ -7,10 +7,13 @@
 #include "game/core/actions.h"
 #include "game/core/cave_set_list.h"
 #include "game/core/cave_start.h"
+#include "game/core/explosions.h"
 #include "game/core/game_tick.h"
 #include "game/core/profiles.h"
 
 #include <QImage>
+
+#include <set>
 
 namespace qx7k::test {
 namespace {
@@ -77,6 +80,15 @@ protected:
         ticks(1);
     }
 
+    // Starts the first cave and plays it until the player is long born.
+    void playFirstCave() {
+        press(kActionGameStart, 1);
+        tickUntil(kStatePreStart);
+        press(kActionPick, 2);
+        tickUntil(kStatePlaying);
+        ticks(200);
+    }
+
     // Draws a frame, checks the GL state it leaves and saves it.
     QImage shoot(const std::string& name) {
         frame();
@@ -103,6 +115,15 @@ protected:
                 count += qRed(p) > level && qGreen(p) > level && qBlue(p) > level;
             }
         return count;
+    }
+
+    // Distinct colours of a sample of the picture below the status line.
+    static std::size_t caveColours(const QImage& image) {
+        std::set<QRgb> colours;
+        for (int y = 40; y < kHeight; y += 3)
+            for (int x = 0; x < kWidth; x += 3)
+                colours.insert(image.pixel(x, y));
+        return colours.size();
     }
 
     std::filesystem::path previous_;
@@ -175,11 +196,47 @@ TEST_F(ScreenshotTest, CaveInTheOriginalMode) {
     const QImage image = shoot("cave");
     EXPECT_GT(brightPixels(image, 0, 464, 336, 480, 120), 300) << "the status line";
     // The cave under it: many colours of recoloured sprites, not one fill.
-    std::set<QRgb> colours;
-    for (int y = 40; y < kHeight; y += 3)
-        for (int x = 0; x < kWidth; x += 3)
-            colours.insert(image.pixel(x, y));
-    EXPECT_GT(colours.size(), 40u);
+    EXPECT_GT(caveColours(image), 40u);
+}
+
+// The same moment of a played cave in each display mode: the status line
+// shows, and the cave below it is drawn in many colours.
+TEST_F(ScreenshotTest, CaveInEveryDisplayMode) {
+    playFirstCave();
+    press(kActionDown, 40);
+    press(kActionRight, 60);
+    const char* names[] = {"cave_mode_original", "cave_mode_new2d", "cave_mode_new3d"};
+    for (int mode = 0; mode <= 2; ++mode) {
+        SetDisplayMode(tg.game, mode);
+        const QImage image = shoot(names[mode]);
+        EXPECT_GT(brightPixels(image, 0, 464, 336, 480, 120), 300) << names[mode] << ": the status line";
+        EXPECT_GT(caveColours(image), 40u) << names[mode];
+    }
+}
+
+// The player blown up beside a creature turning into diamonds, in the NEW 3D
+// mode: the flames with their glow, and the particles flying out.
+TEST_F(ScreenshotTest, ExplosionWithParticles) {
+    GameState& g = tg.game;
+    playFirstCave();
+    press(kActionDown, 40);
+    SetDisplayMode(g, 2);
+    ExplodeAtPlayer(g, kExplodeToSpace);
+    ExplodeToDiamondsAt(g, g.player.x + 4, g.player.y + 1);
+    ticks(6);
+    int live = 0;
+    for (const TParticle& p : g.particles)
+        live += p.active;
+    ASSERT_GT(live, 0);
+    const QImage withParticles = shoot("explosion_new3d");
+    g.config.options[kOptionParticles] = 0;
+    frame();
+    const QImage without = fbo_->toImage(true).convertToFormat(QImage::Format_RGB32);
+    int changed = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            changed += withParticles.pixel(x, y) != without.pixel(x, y);
+    EXPECT_GT(changed, 500) << "the particles show";
 }
 
 } // namespace

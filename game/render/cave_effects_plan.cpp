@@ -1,0 +1,48 @@
+#include "cave_effects_plan.h"
+
+#include "game/assets/texture_table.h"
+
+#include <algorithm>
+
+namespace qx7k {
+
+std::vector<ParticleDraw> ParticlesToDraw(const GameState& g) {
+    std::vector<ParticleDraw> out;
+    const ViewState& v = g.view;
+    for (const TParticle& p : g.particles) {
+        if (!p.active || p.texture >= kTextureSlotCount)
+            continue;
+        out.push_back({v.ox + p.x,
+                       v.oy - p.y,
+                       p.z,
+                       p.size,
+                       p.angle,
+                       {p.red, p.green, p.blue, p.alpha},
+                       p.texture,
+                       p.motion == 3});
+    }
+    return out;
+}
+
+std::vector<ScreenCell> CoveredCells(const GameState& g) {
+    std::vector<ScreenCell> out;
+    // The view never shows more than 196 columns or rows, but the loops stay
+    // inside the mask whatever the view says.
+    const int32_t limit = GameState::kCoverSide - 1;
+    const int32_t columns = std::min(g.view.columns, limit), rows = std::min(g.view.rows, limit);
+    for (int32_t y = 1; y <= rows; ++y)
+        for (int32_t x = 1; x <= columns; ++x) {
+            const std::size_t i =
+                static_cast<std::size_t>(x) * GameState::kCoverSide + static_cast<std::size_t>(y);
+            if (i < g.coverMask.size() && g.coverMask[i] == 1)
+                out.push_back({x, y});
+        }
+    return out;
+}
+
+std::array<double, 3> CoverTilePosition(const GameState& g, int32_t x, int32_t y) {
+    const double w = g.gra.visibleWidth2, h = g.gra.visibleHeight2;
+    return {x + w / 2 + 1, g.view.rows - 1.5 - h / 2 - y, g.view.oz + 1};
+}
+
+} // namespace qx7k

@@ -1,0 +1,379 @@
+#include "new_view_plan.h"
+
+#include "display_list_entries.h"
+#include "overlay_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace qx7k {
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180;
+
+double part(uint8_t c) { return c / 256.0; }
+
+} // namespace
+
+int ModelIndexFor(int32_t e, const SpriteContext& c) {
+    const bool editor = c.state == kStateEditor;
+    switch (e) {
+    case 2:
+    case 58:
+        return kModelSteel;
+    case 1:
+    case 51:
+        return kModelBoulder;
+    case 3:
+    case 53:
+        return kModelDiamond;
+    case 5:
+    case 55:
+    case 56:
+    case 57:
+        return kModelWall;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+        return kModelButterfly;
+    case 66:
+    case 67:
+    case 68:
+    case 69:
+        return kModelStonefly;
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+        return kModelFirefly;
+    case 10:
+        return kModelDirt;
+    case 21:
+        return kModelSlime;
+    case 20:
+        return kModelAmoeba;
+    case 31:
+        return kModelExitFrame;
+    case 30:
+        if (editor)
+            return kModelExitFrame;
+        return c.diamondsNeeded > 0 || c.blink == 0 ? kModelSteel : kModelExitFrame;
+    case 4:
+        return editor ? kModelExitFrame : kNoModel;
+    case 40:
+    case 50:
+        return kModelBirthA;
+    case 39:
+    case 49:
+        return kModelBirthB;
+    case 38:
+    case 48:
+        return kModelBirthD;
+    case 37:
+    case 47:
+        return kModelBirthC;
+    case 36:
+    case 46:
+    case 45:
+    case 41:
+        return kModelExplosionC;
+    case 44:
+    case 42:
+        return kModelExplosionA;
+    case 43:
+        return kModelExplosionB;
+    case 25:
+        return c.magicWallActive || editor ? kModelMagicWall : kModelWall;
+    case 22:
+        return kModelPlayer;
+    case kRandomCell:
+        return kModelRandomCell;
+    default:
+        return kNoModel;
+    }
+}
+
+ModelChoice PlayerModel(ModelChoice m, const PlayerLook& look) {
+    static constexpr int kByPose[7] = {kModelPlayer,      kModelPlayerWalkingRight, kModelPlayerWalkingLeft,
+                                       kModelPlayerIdle3, kModelPlayerIdle4,        kModelPlayerIdle5,
+                                       kModelPlayerIdle6};
+    if (look.hatching == 0 && !look.dead && look.pose >= 0 && look.pose <= 6)
+        m.u = kByPose[look.pose];
+    if (look.hatching > 3)
+        m.u = look.blink == 0 ? kModelSteel : kModelExitFrame;
+    if (look.hatching == 3)
+        m = {kExplodeToSpace + 2, kModelExplosionC};
+    else if (look.hatching == 2)
+        m = {kExplodeToSpace + 3, kModelExplosionA};
+    else if (look.hatching == 1)
+        m = {kExplodeToSpace + 4, kModelExplosionB};
+    return m;
+}
+
+bool IsExplosionStage(int32_t e) { return e >= kExplodeToBoulder && e <= kDiamondBirth + 4; }
+
+bool IsPlayerModel(int u) {
+    switch (u) {
+    case kModelPlayer:
+    case kModelPlayerWalkingRight:
+    case kModelPlayerWalkingLeft:
+    case kModelPlayerIdle4:
+    case kModelPlayerIdle3:
+    case kModelPlayerIdle5:
+    case kModelPlayerIdle6:
+        return true;
+    default:
+        return false;
+    }
+}
+
+MaterialSpec ModelMaterial(int u, int32_t e, double scale, int32_t t) {
+    if (IsExplosionStage(e))
+        return {true, 3, 3, 127, 1};
+    if (IsPlayerModel(u))
+        return {false, 2, 3, 127, 1};
+    switch (u) {
+    case kModelBoulder:
+        return {true, 7, 3, 70, scale};
+    case kModelSteel:
+        return {false, 2, 3, 90, 1};
+    case kModelDiamond:
+        return {true, 6, 1, 127, scale};
+    case kModelWall:
+        return {false, 3, 1, 70, 1};
+    case kModelButterfly:
+        return {true, 6, 1, 127, 1};
+    case kModelStonefly:
+        return {true, 7, 3, 70, 1};
+    case kModelFirefly:
+        return {true, 8, 8, 50, 1 + 0.2 * std::sin(t / 5.0)};
+    case kModelDirt:
+        return {false, 1, 1, 120, scale};
+    case kModelAmoeba:
+        return {false, 4, 2, 10, 1};
+    case kModelSlime:
+        return {false, 5, 5, 80, 1};
+    case kModelMagicWall:
+        return {false, 1, 3, 120, 1 + 0.3 * std::sin(t / 5.0)};
+    case kModelExitFrame:
+        // The hidden exit looks like steel wall; the open exit and the inbox
+        // show the frame darker.
+        return e == kHiddenOutbox ? MaterialSpec{false, 2, 3, 90, 1} : MaterialSpec{false, 2, 3, 120, 0.3};
+    default:
+        return {};
+    }
+}
+
+MaterialColours MaterialFromColour(bool diffuseFromSecond, const Rgb& c1, const Rgb& c2, double shininess,
+                                   double m, double alpha) {
+    auto first = [&](uint8_t c) {
+        double v = part(c);
+        if (m > 1)
+            v = m * (v + 0.1);
+        else if (m < 1)
+            v = m * v;
+        return std::min(v, 1.0);
+    };
+    auto second = [&](uint8_t c) { return std::min(m * ((part(c) + 0.2) * 2), 1.0); };
+    MaterialColours out;
+    out.ambient = {first(c1.r), first(c1.g), first(c1.b), alpha};
+    out.specular = {second(c2.r), second(c2.g), second(c2.b), alpha};
+    out.diffuse = diffuseFromSecond ? out.specular : out.ambient;
+    out.shininess = shininess;
+    return out;
+}
+
+TextureMotion ModelTextureMotion(int u, int32_t t, int32_t x, int32_t y, double facing) {
+    TextureMotion m;
+    switch (u) {
+    case kModelDiamond:
+        // The column and row put neighbouring diamonds out of step.
+        m.ty = -PositiveMod(t + x + y, 250) / 250.0;
+        m.turn = facing * 90;
+        break;
+    case kModelFirefly:
+        m.centredScale = 0.9 + 0.3 * std::cos(t / 4.0);
+        break;
+    case kModelAmoeba:
+        m.tx = std::sin(t / 400.0) + PositiveMod(t, 310) / 310.0;
+        m.ty = std::cos(t / 269.0) + PositiveMod(t, 320) / 320.0;
+        break;
+    case kModelSlime:
+        m.tx = 5 * std::sin(t / 430.0) + PositiveMod(t, 310) / 310.0;
+        m.ty = 5 * std::cos(t / 449.0) + PositiveMod(t, 220) / 220.0;
+        break;
+    case kModelMagicWall:
+        m.tx = PositiveMod(t, 30) / 30.0;
+        break;
+    default:
+        return m;
+    }
+    m.moves = true;
+    return m;
+}
+
+bool ModelTextureRepeats(int u) {
+    return u == kModelDiamond || u == kModelFirefly || u == kModelAmoeba || u == kModelSlime;
+}
+
+Glows ModelGlows(int u, int32_t e, int32_t t, double k) {
+    Glows out;
+    auto add = [&](int colour, double alpha, double halfSize, double z) {
+        out.glow[static_cast<std::size_t>(out.count++)] = {colour, alpha, halfSize, z};
+    };
+    if (IsExplosionStage(e)) {
+        const int g = e >= kExplodeToSpace && e <= kExplodeToSpace + 4 ? 8 : 6;
+        add(g, 0.09 * k, 2.3 * k, 0);
+        add(g, 0.09 * k, 4 * k, 0.6);
+        return out;
+    }
+    switch (u) {
+    case kModelButterfly:
+        add(6, 0.23, 2.8, 0);
+        break;
+    case kModelStonefly:
+        add(7, 0.23, 2.8, 0);
+        break;
+    case kModelFirefly:
+        add(8, 0.22, 2.4, 0);
+        break;
+    case kModelMagicWall:
+        add(3, 0.22 + 0.03 * std::sin(t / 5.0), 2.8 + 0.5 * std::sin(t / 5.0), 0);
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+double ScanProgress(int32_t t, int32_t ticksPerScan) {
+    const int32_t T = ticksPerScan > 0 ? ticksPerScan : 1;
+    return PositiveMod(t + 1, T) / static_cast<double>(T);
+}
+
+double ExplosionGrowth(int32_t e, double q) {
+    if (e >= 41 && e <= 43)
+        return (q + e - 42) / 7 + 1;
+    if (e == 44 || e == 45)
+        return (46 - e - q) / 7 + 1;
+    if (e == 46 || e == 47)
+        return (q + e - 46) / 7 + 1;
+    if (e >= 48 && e <= 50)
+        return (50 - e - q) / 7 + 1;
+    return 1;
+}
+
+double ExplosionTurn(int32_t t, int32_t x, int32_t y) { return 3.0 * t + 16.0 * x + 39.0 * y; }
+
+BirthModel BirthModelFor(int32_t e, double q, double scale) {
+    if (e >= kExplodeToBoulder && e <= kExplodeToBoulder + 4)
+        return {kListBoulder, {true, 7, 3, 70, scale, (e - 35 + q) / 7}};
+    if (e >= kDiamondBirth && e <= kDiamondBirth + 4)
+        return {kListDiamond, {true, 6, 1, 127, scale, (q + e - 45) / 7}};
+    return {};
+}
+
+double WingTurn(int32_t t) { return 40 + 35 * std::sin(t / 4.2); }
+
+double FireflyPulse(int32_t t) { return 0.9 + 0.1 * std::sin(t / 3.0); }
+
+PlayerFigure PlayerFigureFor(const PlayerFigureInput& in) {
+    const double a = 11.0 * in.t * kDegree;
+    const bool walking = in.u == kModelPlayerWalkingRight || in.u == kModelPlayerWalkingLeft;
+    const bool voodoo = in.element == kVoodooDoll;
+    PlayerFigure f;
+
+    f.bodyList =
+        in.u == kModelPlayerIdle3 || in.u == kModelPlayerIdle5 ? kListPlayerBodyOpenEyes : kListPlayerBody;
+    if (walking) {
+        f.body.translate = {0, 0.07 * std::cos(2 * a), 0};
+        if (in.lastDirection == 4) {
+            f.body.turn = 180;
+            f.body.axis = {0, 1, 0};
+        } else if (in.lastDirection == 1 || in.lastDirection == 2) {
+            f.body.turn = 90;
+            f.body.axis = {0, in.u == kModelPlayerWalkingRight ? 1.0 : -1.0, 0};
+        }
+    }
+
+    const bool hipsPose = in.u == kModelPlayerIdle4 || in.u == kModelPlayerIdle5 || in.u == kModelPlayerIdle6;
+    f.armsList = in.armsUp || !hipsPose ? kListArms : kListArmsOnHips;
+    if (walking) {
+        if (in.blockedAhead) {
+            f.arms.turn = 90;
+            f.arms.axis = {-1, 0, 0};
+        } else {
+            f.arms.translate = {0, 0.1, 0};
+            f.arms.turn = -45 * std::cos(a);
+            f.arms.axis = {0, 1, 0};
+        }
+        f.arms.scale = {0.7, 1.4, 1};
+    } else if (!voodoo && in.armsUp) {
+        f.arms.translate = {0, 0.05, 0};
+        f.arms.turn = 180;
+        f.arms.axis = {-1, 0, 0};
+        f.arms.scale = {1.2, 1.6, 1};
+    } else {
+        f.arms.translate = {0, 0.1, 0};
+    }
+
+    f.legLists = {kListStrideLeg, kListStandingLeg};
+    for (std::size_t i = 0; i < 2; ++i) {
+        PartTransform& leg = f.legs[i];
+        leg.translate = {0, -0.2, 0};
+        leg.axis = {1, 0, 0};
+        if (walking) {
+            // The legs swing in opposite phase.
+            leg.translate[1] += i == 0 ? -0.05 - 0.05 * std::cos(a) : 0.05 * std::cos(a) - 0.05;
+            leg.turn = (i == 0 ? 75 : -75) * std::sin(a);
+            leg.scale = {1, 1 - 0.5 * std::cos(2 * a), 0.7 + 0.3 * std::cos(2 * a)};
+        }
+    }
+    if (!voodoo && in.pose == 6)
+        f.legs[0].scale[1] *= 1 - std::fabs(0.4 * std::cos(a));
+    return f;
+}
+
+std::vector<ModelCellDraw> PlanNewCells(const GameState& g) {
+    const bool editor = g.state == kStateEditor;
+    const SpriteContext context = CellLookContext(g);
+    const PlayerLook look = PlayerLookOf(g);
+    std::vector<ModelCellDraw> out;
+    const CellSpan span = VisitedCells(g, 1);
+    out.reserve(span.count());
+    for (int32_t y = span.yFrom; y <= span.yTo; ++y)
+        for (int32_t x = span.xFrom; x <= span.xTo; ++x) {
+            ViewCell c = ResolveViewCell(g, x, y);
+            if (c.element == kSpace && !editor)
+                continue;
+            ModelChoice m{c.element, ModelIndexFor(c.element, context)};
+            if (c.playerCell)
+                m = PlayerModel(m, look);
+            if (!editor && (m.u == kNoModel || m.u == kModelRandomCell))
+                continue;
+            c.element = m.element;
+            const CellRecord& record = g.grid.at(x, y);
+            out.push_back({c, m.u, record.animPhase, record.scale});
+        }
+    return out;
+}
+
+std::array<double, 3> BackgroundImageColour(double f, const Rgb& background) {
+    std::array<double, 3> c =
+        f > 0 ? std::array<double, 3>{f, f, 0.8 * f}
+              : std::array<double, 3>{part(background.r), part(background.g), part(background.b)};
+    if (c[0] < 0.1 && c[1] < 0.1 && c[2] < 0.1)
+        for (double& v : c)
+            v += 0.1;
+    return c;
+}
+
+int32_t CaveDisplayMode(const GameState& g) {
+    if (!g.optionOn(kOptionNewRenderer))
+        return 0;
+    return g.config.displayMode == 2 ? 2 : 1;
+}
+
+} // namespace qx7k

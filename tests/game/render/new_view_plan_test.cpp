@@ -1,0 +1,411 @@
+#include "game/render/new_view_plan.h"
+
+#include "game/render/display_list_entries.h"
+
+#include "render_test_support.h"
+
+#include <cmath>
+#include <map>
+#include <numbers>
+
+namespace qx7k {
+namespace {
+
+using test::TestGame;
+
+TEST(NewViewPlan, ModelOfEveryElement) {
+    struct Case {
+        int e, u;
+    };
+    const Case cases[] = {
+        {2, 2},   {58, 2},  {1, 0},   {51, 0},  {3, 3},     {53, 3},        {5, 7},   {55, 7},  {56, 7},
+        {57, 7},  {6, 8},   {9, 8},   {66, 80}, {69, 80},   {16, 17},       {19, 17}, {10, 10}, {21, 42},
+        {20, 30}, {31, 16}, {40, 46}, {39, 47}, {38, 49},   {37, 48},       {36, 13}, {50, 46}, {49, 47},
+        {48, 49}, {47, 48}, {46, 13}, {45, 13}, {44, 11},   {43, 12},       {42, 11}, {41, 13}, {22, 1},
+        {25, 7},  {4, -1},  {0, -1},  {12, -1}, {1001, -1}, {99999, 99999},
+    };
+    const SpriteContext playing;
+    for (const Case& c : cases)
+        EXPECT_EQ(ModelIndexFor(c.e, playing), c.u) << "e " << c.e;
+}
+
+TEST(NewViewPlan, ExitInboxAndMagicWallFollowTheGame) {
+    SpriteContext c;
+    c.diamondsNeeded = 0;
+    c.blink = 1;
+    EXPECT_EQ(ModelIndexFor(30, c), 16) << "open exit, blink on";
+    c.blink = 0;
+    EXPECT_EQ(ModelIndexFor(30, c), 2);
+    c.diamondsNeeded = 3;
+    c.blink = 1;
+    EXPECT_EQ(ModelIndexFor(30, c), 2) << "closed while diamonds are needed";
+    c.state = kStateEditor;
+    EXPECT_EQ(ModelIndexFor(30, c), 16);
+    EXPECT_EQ(ModelIndexFor(4, c), 16);
+    EXPECT_EQ(ModelIndexFor(25, c), 34) << "the editor shows the magic wall";
+    SpriteContext active;
+    active.magicWallActive = true;
+    EXPECT_EQ(ModelIndexFor(25, active), 34);
+}
+
+TEST(NewViewPlan, PlayerRulesAtThePlayersCell) {
+    struct Case {
+        PlayerLook look;
+        ModelChoice expected;
+    };
+    const ModelChoice inbox{4, -1};
+    const Case cases[] = {
+        {{0, false, 0, 0, 0}, {4, 1}},   {{0, false, 1, 0, 0}, {4, 15}},  {{0, false, 2, 0, 0}, {4, 23}},
+        {{0, false, 3, 0, 0}, {4, 27}},  {{0, false, 4, 0, 0}, {4, 26}},  {{0, false, 5, 0, 0}, {4, 28}},
+        {{0, false, 6, 0, 0}, {4, 29}},  {{7, false, 0, 0, 0}, {4, 2}},   {{7, false, 0, 0, 1}, {4, 16}},
+        {{3, false, 0, 0, 0}, {43, 13}}, {{2, false, 0, 0, 0}, {44, 11}}, {{1, false, 4, 0, 0}, {45, 12}},
+        {{0, true, 4, 0, 0}, {4, -1}}, // dead: nothing of its own
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlayerModel(inbox, c.look), c.expected)
+            << "hatching " << c.look.hatching << " pose " << c.look.pose;
+}
+
+TEST(NewViewPlan, MaterialOfEachModel) {
+    struct Case {
+        int u, e;
+        MaterialSpec expected;
+    };
+    const double scale = 1.2;
+    const int t = 10;
+    const Case cases[] = {
+        {0, 1, {true, 7, 3, 70, scale}},
+        {2, 2, {false, 2, 3, 90, 1}},
+        {3, 3, {true, 6, 1, 127, scale}},
+        {7, 5, {false, 3, 1, 70, 1}},
+        {8, 6, {true, 6, 1, 127, 1}},
+        {80, 66, {true, 7, 3, 70, 1}},
+        {17, 16, {true, 8, 8, 50, 1 + 0.2 * std::sin(2.0)}},
+        {10, 10, {false, 1, 1, 120, scale}},
+        {30, 20, {false, 4, 2, 10, 1}},
+        {42, 21, {false, 5, 5, 80, 1}},
+        {34, 25, {false, 1, 3, 120, 1 + 0.3 * std::sin(2.0)}},
+        {16, 31, {false, 2, 3, 90, 1}},    // the hidden exit looks like steel
+        {16, 30, {false, 2, 3, 120, 0.3}}, // the open exit, darker
+        {16, 4, {false, 2, 3, 120, 0.3}},
+        {13, 41, {true, 3, 3, 127, 1}},
+        {48, 47, {true, 3, 3, 127, 1}},
+        {1, 4, {false, 2, 3, 127, 1}},
+        {15, 4, {false, 2, 3, 127, 1}},
+        {1, 22, {false, 2, 3, 127, 1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ModelMaterial(c.u, c.e, scale, t), c.expected) << "u " << c.u << " e " << c.e;
+}
+
+void expectRgba(const std::array<double, 4>& actual, const std::array<double, 4>& expected,
+                const char* what) {
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-12) << what << " " << i;
+}
+
+TEST(NewViewPlan, MaterialFromTwoColours) {
+    const Rgb first{128, 64, 0}, black{0, 0, 0};
+    MaterialColours m = MaterialFromColour(true, first, black, 50, 1);
+    expectRgba(m.ambient, {0.5, 0.25, 0, 1}, "ambient");
+    expectRgba(m.diffuse, {0.4, 0.4, 0.4, 1}, "diffuse from the second");
+    expectRgba(m.specular, {0.4, 0.4, 0.4, 1}, "specular");
+    EXPECT_EQ(m.shininess, 50);
+
+    m = MaterialFromColour(true, first, black, 50, 2);
+    expectRgba(m.ambient, {1, 0.7, 0.2, 1}, "brighter: raised by 0.1, capped at 1");
+    expectRgba(m.specular, {0.8, 0.8, 0.8, 1}, "second doubled");
+
+    m = MaterialFromColour(false, first, black, 50, 0.5, 0.25);
+    expectRgba(m.ambient, {0.25, 0.125, 0, 0.25}, "darker");
+    expectRgba(m.diffuse, {0.25, 0.125, 0, 0.25}, "diffuse from the first");
+    expectRgba(m.specular, {0.2, 0.2, 0.2, 0.25}, "second");
+
+    m = MaterialFromColour(false, first, {255, 102, 0}, 1, 1);
+    expectRgba(m.specular, {1, 1, 0.4, 1}, "second capped at 1");
+}
+
+TEST(NewViewPlan, ExplosionGrowthOverTheScan) {
+    struct Case {
+        int e;
+        double q, k;
+    };
+    const Case cases[] = {{41, 0.5, 0.9286}, {43, 0.5, 1.2143}, {45, 0.5, 1.0714}, {44, 0, 1.2857},
+                          {47, 0.5, 1.2143}, {46, 0, 1},        {50, 0.5, 0.9286}, {48, 0.25, 1.25},
+                          {38, 0.5, 1},      {36, 0.9, 1}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(ExplosionGrowth(c.e, c.q), c.k, 1e-4) << "e " << c.e << " q " << c.q;
+    EXPECT_EQ(ExplosionTurn(10, 2, 3), 30 + 32 + 117);
+}
+
+TEST(NewViewPlan, ScanProgressNeverDividesByZero) {
+    EXPECT_EQ(ScanProgress(10, 0), 0);
+    EXPECT_EQ(ScanProgress(10, 4), 0.75);
+    EXPECT_EQ(ScanProgress(11, 4), 0);
+    EXPECT_EQ(ScanProgress(0, 3), 1.0 / 3);
+}
+
+TEST(NewViewPlan, BirthsFadeInTheirObject) {
+    BirthModel b = BirthModelFor(37, 0.5, 1.1);
+    EXPECT_EQ(b.list, kListBoulder);
+    EXPECT_EQ(b.material, (MaterialSpec{true, 7, 3, 70, 1.1, 2.5 / 7}));
+    b = BirthModelFor(48, 0.5, 0.9);
+    EXPECT_EQ(b.list, kListDiamond);
+    EXPECT_EQ(b.material, (MaterialSpec{true, 6, 1, 127, 0.9, 3.5 / 7}));
+    EXPECT_EQ(BirthModelFor(42, 0.5, 1).list, 0) << "turning into space";
+}
+
+TEST(NewViewPlan, TexturesThatMoveUnderTheirModels) {
+    const int t = 500;
+    TextureMotion m = ModelTextureMotion(kModelDiamond, t, 3, 4, 2);
+    EXPECT_TRUE(m.moves);
+    EXPECT_DOUBLE_EQ(m.ty, -7 / 250.0);
+    EXPECT_EQ(m.turn, 180);
+    EXPECT_NE(ModelTextureMotion(kModelDiamond, t, 4, 4, 2).ty, m.ty) << "neighbours sparkle out of step";
+
+    m = ModelTextureMotion(kModelAmoeba, t, 3, 4, 0);
+    EXPECT_DOUBLE_EQ(m.tx, std::sin(500 / 400.0) + 190 / 310.0);
+    EXPECT_DOUBLE_EQ(m.ty, std::cos(500 / 269.0) + 180 / 320.0);
+    m = ModelTextureMotion(kModelSlime, t, 3, 4, 0);
+    EXPECT_DOUBLE_EQ(m.tx, 5 * std::sin(500 / 430.0) + 190 / 310.0);
+    EXPECT_DOUBLE_EQ(m.ty, 5 * std::cos(500 / 449.0) + 60 / 220.0);
+    EXPECT_DOUBLE_EQ(ModelTextureMotion(kModelMagicWall, t, 3, 4, 0).tx, 20 / 30.0);
+    EXPECT_DOUBLE_EQ(ModelTextureMotion(kModelFirefly, t, 3, 4, 0).centredScale, 0.9 + 0.3 * std::cos(125.0));
+    for (int u : {kModelBoulder, kModelSteel, kModelWall, kModelDirt, kModelExitFrame, kModelButterfly})
+        EXPECT_FALSE(ModelTextureMotion(u, t, 3, 4, 1).moves) << u;
+    EXPECT_TRUE(ModelTextureRepeats(kModelSlime));
+    EXPECT_FALSE(ModelTextureRepeats(kModelMagicWall));
+}
+
+TEST(NewViewPlan, GlowsOfCreaturesMagicWallAndFlames) {
+    struct Case {
+        int u, e, count, colour;
+        double alpha, halfSize;
+    };
+    const double s = std::sin(2.0);
+    const Case cases[] = {
+        {8, 7, 1, 6, 0.23, 2.8},
+        {80, 67, 1, 7, 0.23, 2.8},
+        {17, 18, 1, 8, 0.22, 2.4},
+        {34, 25, 1, 3, 0.22 + 0.03 * s, 2.8 + 0.5 * s},
+        {13, 41, 2, 8, 0.09 * 1.5, 2.3 * 1.5},
+        {13, 46, 2, 6, 0.09 * 1.5, 2.3 * 1.5},
+        {49, 38, 2, 6, 0.09 * 1.5, 2.3 * 1.5},
+        {0, 1, 0, 0, 0, 0},
+        {7, 25, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Glows g = ModelGlows(c.u, c.e, 10, 1.5);
+        ASSERT_EQ(g.count, c.count) << "u " << c.u << " e " << c.e;
+        if (c.count == 0)
+            continue;
+        EXPECT_EQ(g.glow[0].colour, c.colour) << c.e;
+        EXPECT_NEAR(g.glow[0].alpha, c.alpha, 1e-12) << c.e;
+        EXPECT_NEAR(g.glow[0].halfSize, c.halfSize, 1e-12) << c.e;
+        EXPECT_EQ(g.glow[0].z, 0);
+    }
+    const Glows flames = ModelGlows(13, 44, 0, 2);
+    EXPECT_EQ(flames.glow[1].halfSize, 8);
+    EXPECT_EQ(flames.glow[1].z, 0.6);
+}
+
+TEST(NewViewPlan, WingsFlapAndTheFireflyPulses) {
+    EXPECT_DOUBLE_EQ(WingTurn(0), 40);
+    EXPECT_DOUBLE_EQ(WingTurn(21), 40 + 35 * std::sin(5.0));
+    EXPECT_DOUBLE_EQ(FireflyPulse(6), 0.9 + 0.1 * std::sin(2.0));
+}
+
+bool sameTransform(const PartTransform& a, const PartTransform& b) {
+    auto near = [](const std::array<double, 3>& x, const std::array<double, 3>& y) {
+        for (std::size_t i = 0; i < 3; ++i)
+            if (std::abs(x[i] - y[i]) > 1e-9)
+                return false;
+        return true;
+    };
+    return near(a.translate, b.translate) && std::abs(a.turn - b.turn) < 1e-9 &&
+           (a.turn == 0 || near(a.axis, b.axis)) && near(a.scale, b.scale);
+}
+
+TEST(NewViewPlan, ThePlayerStandingAndIdle) {
+    PlayerFigure f = PlayerFigureFor({kModelPlayer, kPlayer, 5, 1, false, false, 0});
+    EXPECT_EQ(f.bodyList, kListPlayerBody);
+    EXPECT_TRUE(sameTransform(f.body, {}));
+    EXPECT_EQ(f.armsList, kListArms);
+    EXPECT_TRUE(sameTransform(f.arms, {{0, 0.1, 0}}));
+    EXPECT_EQ(f.legLists, (std::array<int, 2>{kListStrideLeg, kListStandingLeg}));
+    EXPECT_TRUE(sameTransform(f.legs[0], {{0, -0.2, 0}}));
+    EXPECT_TRUE(sameTransform(f.legs[1], {{0, -0.2, 0}}));
+
+    struct Case {
+        int u;
+        bool armsUp;
+        int bodyList, armsList;
+    };
+    const Case cases[] = {
+        {kModelPlayerIdle3, false, kListPlayerBodyOpenEyes, kListArms},
+        {kModelPlayerIdle5, false, kListPlayerBodyOpenEyes, kListArmsOnHips},
+        {kModelPlayerIdle4, false, kListPlayerBody, kListArmsOnHips},
+        {kModelPlayerIdle6, false, kListPlayerBody, kListArmsOnHips},
+        {kModelPlayerIdle6, true, kListPlayerBody, kListArms},
+    };
+    for (const Case& c : cases) {
+        f = PlayerFigureFor({c.u, kPlayer, 5, 1, false, c.armsUp, 0});
+        EXPECT_EQ(f.bodyList, c.bodyList) << c.u;
+        EXPECT_EQ(f.armsList, c.armsList) << c.u << " " << c.armsUp;
+    }
+
+    // Arms raised under a resting boulder, but never the voodoo doll's.
+    f = PlayerFigureFor({kModelPlayer, kPlayer, 5, 1, false, true, 0});
+    EXPECT_TRUE(sameTransform(f.arms, {{0, 0.05, 0}, 180, {-1, 0, 0}, {1.2, 1.6, 1}}));
+    f = PlayerFigureFor({kModelPlayer, kVoodooDoll, 5, 1, false, true, 0});
+    EXPECT_TRUE(sameTransform(f.arms, {{0, 0.1, 0}}));
+
+    // The animated idle pose squashes the first leg.
+    const double a = 11.0 * 5 * std::numbers::pi / 180;
+    f = PlayerFigureFor({kModelPlayerIdle6, kPlayer, 5, 1, false, false, 6});
+    EXPECT_NEAR(f.legs[0].scale[1], 1 - std::abs(0.4 * std::cos(a)), 1e-12);
+    EXPECT_EQ(f.legs[1].scale[1], 1);
+    f = PlayerFigureFor({kModelPlayer, kVoodooDoll, 5, 1, false, false, 6});
+    EXPECT_EQ(f.legs[0].scale[1], 1);
+}
+
+TEST(NewViewPlan, ThePlayerWalking) {
+    const int t = 7;
+    const double a = 11.0 * t * std::numbers::pi / 180;
+    struct Case {
+        int u, lastDirection;
+        double turn;
+        std::array<double, 3> axis;
+    };
+    const Case cases[] = {
+        {kModelPlayerWalkingRight, 1, 90, {0, 1, 0}},  {kModelPlayerWalkingLeft, 2, 90, {0, -1, 0}},
+        {kModelPlayerWalkingRight, 4, 180, {0, 1, 0}}, {kModelPlayerWalkingLeft, 4, 180, {0, 1, 0}},
+        {kModelPlayerWalkingLeft, 3, 0, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        const PlayerFigure f = PlayerFigureFor({c.u, kPlayer, t, c.lastDirection, false, false, 1});
+        EXPECT_TRUE(sameTransform(f.body, {{0, 0.07 * std::cos(2 * a), 0}, c.turn, c.axis}))
+            << c.u << " " << c.lastDirection;
+    }
+    const std::array<double, 3> stride{1, 1 - 0.5 * std::cos(2 * a), 0.7 + 0.3 * std::cos(2 * a)};
+    PlayerFigure f = PlayerFigureFor({kModelPlayerWalkingRight, kPlayer, t, 1, false, false, 1});
+    EXPECT_TRUE(sameTransform(f.arms, {{0, 0.1, 0}, -45 * std::cos(a), {0, 1, 0}, {0.7, 1.4, 1}}));
+    EXPECT_TRUE(
+        sameTransform(f.legs[0], {{0, -0.25 - 0.05 * std::cos(a), 0}, 75 * std::sin(a), {1, 0, 0}, stride}));
+    EXPECT_TRUE(
+        sameTransform(f.legs[1], {{0, -0.25 + 0.05 * std::cos(a), 0}, -75 * std::sin(a), {1, 0, 0}, stride}));
+    // Blocked: the arms reach forward.
+    f = PlayerFigureFor({kModelPlayerWalkingRight, kPlayer, t, 1, true, false, 1});
+    EXPECT_TRUE(sameTransform(f.arms, {{0, 0, 0}, 90, {-1, 0, 0}, {0.7, 1.4, 1}}));
+}
+
+TEST(NewViewPlan, BackgroundImageColour) {
+    auto expect = [](const std::array<double, 3>& c, const std::array<double, 3>& e) {
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(c[i], e[i], 1e-12) << i;
+    };
+    expect(BackgroundImageColour(0.5, {0, 0, 0}), {0.5, 0.5, 0.4});
+    expect(BackgroundImageColour(0, {128, 64, 0}), {0.5, 0.25, 0});
+    expect(BackgroundImageColour(0, {0, 0, 0}), {0.1, 0.1, 0.1});
+    expect(BackgroundImageColour(0, {12, 0, 0}), {12 / 256.0 + 0.1, 0.1, 0.1});
+    // One part bright enough: nothing is lifted.
+    expect(BackgroundImageColour(0, {0, 26, 0}), {0, 26 / 256.0, 0});
+    expect(BackgroundImageColour(0.05, {0, 0, 0}), {0.15, 0.15, 0.14});
+}
+
+TEST(NewViewPlan, DisplayModeOfTheCaveViews) {
+    TestGame t;
+    GameState& g = t.game;
+    g.config.displayMode = 2;
+    EXPECT_EQ(CaveDisplayMode(g), 0) << "the flag picks the renderer";
+    g.config.options[kOptionNewRenderer] = 1;
+    EXPECT_EQ(CaveDisplayMode(g), 2);
+    g.config.displayMode = 1;
+    EXPECT_EQ(CaveDisplayMode(g), 1);
+    g.config.displayMode = 0;
+    EXPECT_EQ(CaveDisplayMode(g), 1);
+}
+
+class NewPlanTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::ShowDirtCave(t.game); }
+    std::map<std::pair<int, int>, ModelCellDraw> plan() {
+        std::map<std::pair<int, int>, ModelCellDraw> m;
+        for (const ModelCellDraw& d : PlanNewCells(t.game))
+            m[{d.cell.gridX, d.cell.gridY}] = d;
+        return m;
+    }
+    TestGame t;
+};
+
+TEST_F(NewPlanTest, CellsWithTheirModelFacingAndScale) {
+    GameState& g = t.game;
+    g.grid.code(6, 6) = kSpace;
+    g.grid.code(2, 2) = kButterfly + 2;
+    g.grid.at(2, 2).animPhase = 1.5;
+    g.grid.at(5, 5).scale = 0.8;
+    g.grid.at(5, 5).drawY = 5.5;
+    const auto cells = PlanNewCells(g);
+    EXPECT_EQ(cells.size(), 99u) << "every cell but the space";
+    auto p = plan();
+    EXPECT_EQ(p.count({6, 6}), 0u);
+    EXPECT_EQ((p[{2, 2}].u), kModelButterfly);
+    EXPECT_EQ((p[{2, 2}].facing), 1.5);
+    EXPECT_EQ((p[{5, 5}].u), kModelDirt);
+    EXPECT_EQ((p[{5, 5}].scale), 0.8);
+    EXPECT_EQ((p[{5, 5}].cell.y), 5.5);
+    EXPECT_EQ((p[{3, 4}].u), kModelPlayer);
+    g.player.pose = 2;
+    EXPECT_EQ((plan()[{3, 4}].u), kModelPlayerWalkingLeft);
+    g.player.hatchingCounter = 1;
+    EXPECT_EQ((plan()[{3, 4}].cell.element), 45) << "the inbox bursts open";
+    g.player.hatchingCounter = 0;
+    g.player.dead = 1;
+    EXPECT_EQ(plan().count({3, 4}), 0u) << "nothing of the inbox code outside the editor";
+}
+
+TEST_F(NewPlanTest, AnAbsorbedElementDrawsItsOwnModelAtItsPosition) {
+    CellRecord& c = t.game.grid.at(7, 2);
+    c.code = kMagicWall;
+    c.absorbed = kDiamond;
+    c.absorbStartX = 7;
+    c.absorbStartY = 1.25;
+    const ModelCellDraw d = plan()[{7, 2}];
+    EXPECT_EQ(d.u, kModelDiamond);
+    EXPECT_EQ(d.cell.y, 1.25);
+}
+
+TEST_F(NewPlanTest, OneMoreColumnAndRowThanTheFlatView) {
+    // A 40 x 30 cave seen 10 x 10 cells at a time from its top left corner.
+    GameState& g = t.game;
+    g.gra.visibleWidth2 = 38;
+    g.gra.visibleHeight2 = 28;
+    g.view.cx = g.view.cy = 1;
+    for (int i : {11, 12}) {
+        g.grid.code(i, 5) = kBoulder;
+        g.grid.code(5, i) = kBoulder;
+    }
+    int maxX = 0, maxY = 0;
+    for (const ModelCellDraw& d : PlanNewCells(g)) {
+        maxX = std::max(maxX, d.cell.gridX);
+        maxY = std::max(maxY, d.cell.gridY);
+    }
+    EXPECT_EQ(maxX, 11);
+    EXPECT_EQ(maxY, 11);
+}
+
+TEST_F(NewPlanTest, TheEditorKeepsEveryCellForItsMarks) {
+    GameState& g = t.game;
+    g.state = kStateEditor;
+    g.grid.code(6, 6) = kSpace;
+    g.grid.code(7, 7) = kRandomCell; // no map: the cell shows nothing but its label
+    auto p = plan();
+    EXPECT_EQ(p.size(), 100u);
+    EXPECT_EQ((p[{6, 6}].u), kNoModel);
+    EXPECT_EQ((p[{7, 7}].u), kModelRandomCell);
+    EXPECT_TRUE((p[{7, 7}].cell.randomCell));
+    EXPECT_EQ((p[{3, 4}].u), kModelExitFrame) << "the inbox, no player rules in the editor";
+}
+
+} // namespace
+} // namespace qx7k

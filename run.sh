@@ -7,10 +7,6 @@ tools/install_deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
 cd build/run
-if [ ! -x ./QX7K ]; then
-    echo "The game program is not built yet: so far this tree builds the cave-set library Gallmond and its tests."
-    exit 0
-fi
 if [ ! -f QX7K.kfg ]; then
     [ -x ./Konfig ] && ./Konfig
 fi

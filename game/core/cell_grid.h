@@ -1,5 +1,5 @@
 // The cell grid: 202 x 202 cell records, one per position of the largest cave
-// with the game's steel ring, stored column by column.
+// with the game's steel ring, stored row by row (the order the scans walk).
 #pragma once
 
 #include "game/core/element_codes.h"
@@ -30,8 +30,8 @@ public:
 
     CellGrid() : cells_(kSize * kSize) {}
 
-    CellRecord& at(int x, int y) { return cells_[static_cast<std::size_t>(x) * kSize + y]; }
-    const CellRecord& at(int x, int y) const { return cells_[static_cast<std::size_t>(x) * kSize + y]; }
+    CellRecord& at(int x, int y) { return cells_[static_cast<std::size_t>(y) * kSize + x]; }
+    const CellRecord& at(int x, int y) const { return cells_[static_cast<std::size_t>(y) * kSize + x]; }
     int32_t& code(int x, int y) { return at(x, y).code; }
     int32_t code(int x, int y) const { return at(x, y).code; }
     static bool inside(int x, int y) { return x >= 0 && y >= 0 && x < kSize && y < kSize; }

@@ -3,7 +3,6 @@
 #include "game/config/config_file.h"
 #include "game/core/cave_set_list.h"
 #include "game/core/cave_start.h"
-#include "game/core/cave_thumbnail.h"
 #include "game/core/game_tick.h"
 #include "game/core/profiles.h"
 #include "game/core/view.h"
@@ -16,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QScreen>
 #include <QSurfaceFormat>
 #include <QWindow>
 
@@ -67,12 +67,8 @@ TForm1::TForm1() : host_(this), keyFilter_(keys_) {
     host_.thumbnail = [this] {
         if (!glReady_)
             return;
-        const RgbImage image = DrawCaveThumbnail(*game_, game_->gra.currentCave, true);
-        if (image.width == 0)
-            return;
         makeCurrent();
-        textures_.MakeThumbnailTexture(
-            MakeThumbnailImage(image.pixels.data(), image.width, image.height, image.width * 3), host_);
+        MakeThumbnailTexture(*game_, res_, host_);
         doneCurrent();
     };
     host_.statisticsOpen = [this] { return game_->menu.statisticsOpen != 0; };
@@ -91,6 +87,7 @@ TForm1::TForm1() : host_(this), keyFilter_(keys_) {
 TForm1::~TForm1() {
     if (quadric_ && glReady_) {
         makeCurrent();
+        DestroyRenderTarget(res_.target);
         gluDeleteQuadric(quadric_);
         doneCurrent();
     }
@@ -142,9 +139,12 @@ void TForm1::initializeGL() {
         glFailed_ = true;
         return;
     }
-    if (!context->hasExtension("GL_EXT_framebuffer_object"))
-        game_->config.options[kOptionFrameBufferObject] = 0;
     quadric_ = gluNewQuadric();
+    res_.textures = &textures_;
+    res_.lists = &lists_;
+    res_.models = &models_;
+    res_.quadric = quadric_;
+    InitGlState(width(), height());
     glReady_ = true;
 }
 
@@ -159,7 +159,10 @@ void TForm1::LoadGameData() {
     LoadModelTable(models_, "Data", host_);
     g.tickCount = 0;
     g.statusTime = 0;
+    SetAssetLoadGlState();
     BuildDisplayLists(lists_, textures_, models_);
+    prepareRenderTarget();
+    drawing_ = true;
     doneCurrent();
 
     g.lib.CSD_Reset();
@@ -209,9 +212,32 @@ void TForm1::resizeGL(int width, int height) {
     }
 }
 
+void TForm1::prepareRenderTarget() {
+    GameState& g = *game_;
+    if (!g.optionOn(kOptionFrameBufferObject))
+        return;
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    FboApi api;
+    const bool loaded =
+        LoadFboApi(api, context->hasExtension("GL_EXT_framebuffer_object"), [context](const char* name) {
+            return reinterpret_cast<void*>(context->getProcAddress(name));
+        });
+    const QSize screenSize = screen()->size() * screen()->devicePixelRatio();
+    if (!loaded || !CreateRenderTarget(res_.target, api, screenSize.width(), screenSize.height(),
+                                       defaultFramebufferObject()))
+        g.config.options[kOptionFrameBufferObject] = 0;
+}
+
 void TForm1::paintGL() {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!drawing_) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    const qreal ratio = devicePixelRatio();
+    DrawFrame(*game_, res_,
+              FrameTarget{static_cast<int32_t>(width() * ratio), static_cast<int32_t>(height() * ratio),
+                          defaultFramebufferObject()});
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -6,6 +6,7 @@
 #include "game/core/game_state.h"
 #include "game/core/tick_scheduler.h"
 #include "game/render/display_lists.h"
+#include "game/render/render_frame.h"
 #include "game/render/texture_slots.h"
 #include "game/sound/game_sound.h"
 #include "game/ui/qt_host.h"
@@ -61,6 +62,8 @@ protected:
 
 private:
     void pass();
+    // With the FBO option: the render target, or the option cleared.
+    void prepareRenderTarget();
     void FormClose();
     std::array<Rgb, 5> caveColours() const;
 
@@ -75,11 +78,13 @@ private:
     DisplayLists lists_;
     ModelTable models_;
     GLUquadric* quadric_ = nullptr;
+    RenderResources res_;
     TickScheduler scheduler_;
     QTimer timer_;
     bool fullScreen_ = false;
     bool glReady_ = false;
     bool glFailed_ = false;
+    bool drawing_ = false; // the assets are loaded: frames are drawn
     bool running_ = false;
     bool ticking_ = false;
     bool closed_ = false;

@@ -2,6 +2,7 @@
 #include "game/config/config_defaults.h"
 #include "game/config/config_file.h"
 #include "game/ui/main_window.h"
+#include "tests/support/gl_driver_pin.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace qx7k {
 namespace {
@@ -69,6 +71,7 @@ TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
     while (!window.glReady() && !window.glFailed() && wait.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(window.glReady());
+    EXPECT_GT(test::PinLoadedGlDrivers(), 0);
     window.LoadGameData();
     window.TimeryStart();
     EXPECT_EQ(window.game().state, 0);
@@ -82,6 +85,13 @@ TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
     EXPECT_EQ(window.game().state, 3) << "uncovered and playing";
     EXPECT_GT(window.game().tickCount, 150) << "about 60 ticks per second";
     EXPECT_LT(window.game().tickCount, 260);
+    // The cave is drawn: many colours from the sprite sheet, not a cleared window.
+    const QImage frame = window.grabFramebuffer();
+    std::set<QRgb> colours;
+    for (int y = 0; y < frame.height(); y += 4)
+        for (int x = 0; x < frame.width(); x += 4)
+            colours.insert(frame.pixel(x, y));
+    EXPECT_GT(colours.size(), 20u);
 
     window.game().config.effectsVolume = 7;
     window.close();

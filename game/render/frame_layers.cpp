@@ -8,8 +8,6 @@
 #include "overlay.h"
 #include "overlay_layout.h"
 
-#include <algorithm>
-
 namespace qx7k {
 namespace {
 

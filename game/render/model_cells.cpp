@@ -1,7 +1,5 @@
 #include "model_cells.h"
 
-#include "game/assets/texture_table.h"
-
 namespace qx7k {
 namespace {
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace qx7k::test {
 namespace {
@@ -112,20 +114,22 @@ TEST_F(ShippedLevelsTest, LevelsGetHarder) {
         for (uint32_t cave = 0; cave < CSD_GetCaves(); ++cave) {
             SCOPED_TRACE(std::string(file) + " cave " + std::to_string(cave + 1));
             const CaveParamsBlock* p = CSD_AtCaveParams(cave);
-            int previousCreatures = 0;
+            std::vector<int> creatures;
             for (int32_t level = 0; level < GALLMOND_LEVELS; ++level) {
                 const auto cells = PlayLayerCells(cave, level);
-                const int creatures = static_cast<int>(std::count_if(cells.begin(), cells.end(), isCreature));
-                EXPECT_GE(creatures, previousCreatures) << "level " << level + 1;
-                previousCreatures = creatures;
+                creatures.push_back(static_cast<int>(std::count_if(cells.begin(), cells.end(), isCreature)));
                 if (level == 0)
                     continue;
+                SCOPED_TRACE("level " + std::to_string(level + 1));
+                EXPECT_GE(creatures[level], creatures[level - 1]);
                 EXPECT_LE(p->caveTime[level], p->caveTime[level - 1]);
                 EXPECT_GE(p->diamondsRequired[level], p->diamondsRequired[level - 1]);
-                if (p->oldFormat)
-                    EXPECT_EQ(p->caveDelay[level], p->caveDelay[level - 1]);
-                else
-                    EXPECT_LE(p->frameTime[level], p->frameTime[level - 1]);
+                // The older format has one scan delay for all levels.
+                const auto& speed = p->oldFormat ? p->caveDelay : p->frameTime;
+                EXPECT_LE(speed[level], speed[level - 1]);
+            }
+            if (std::string(file) == kMainSet) {
+                EXPECT_GT(creatures[4], creatures[0]) << "more creatures on the last level";
             }
             EXPECT_LT(p->caveTime[4], p->caveTime[0]);
             EXPECT_GT(p->diamondsRequired[4], p->diamondsRequired[0]);

@@ -119,29 +119,33 @@ testing::AssertionResult CaveRoute::step(char token) {
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult CaveRoute::play(std::string_view route) {
-    std::size_t i = 0;
-    int stepNumber = 0;
-    while (i < route.size()) {
+std::string ExpandRoute(std::string_view route) {
+    std::string steps;
+    for (std::size_t i = 0; i < route.size();) {
         const char token = route[i++];
         if (token == ' ' || token == '\n')
             continue;
         int count = 0;
         while (i < route.size() && std::isdigit(static_cast<unsigned char>(route[i])))
             count = count * 10 + (route[i++] - '0');
-        count = std::max(count, 1);
-        for (int n = 0; n < count; ++n) {
-            ++stepNumber;
-            if (g.state != kStatePlaying)
-                return testing::AssertionFailure() << "step " << stepNumber << " '" << token
-                                                   << "' after the cave was left (state " << g.state << ")";
-            testing::AssertionResult result = step(token);
-            if (trace)
-                *trace << "step " << stepNumber << " '" << token << "'\n" << describe();
-            if (!result)
-                return testing::AssertionFailure()
-                       << "step " << stepNumber << " '" << token << "': " << result.message();
-        }
+        steps.append(static_cast<std::size_t>(std::max(count, 1)), token);
+    }
+    return steps;
+}
+
+testing::AssertionResult CaveRoute::play(std::string_view route) {
+    const std::string steps = ExpandRoute(route);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const char token = steps[i];
+        if (g.state != kStatePlaying)
+            return testing::AssertionFailure() << "step " << i + 1 << " '" << token
+                                               << "' after the cave was left (state " << g.state << ")";
+        testing::AssertionResult result = step(token);
+        if (trace)
+            *trace << "step " << i + 1 << " '" << token << "'\n" << describe();
+        if (!result)
+            return testing::AssertionFailure()
+                   << "step " << i + 1 << " '" << token << "': " << result.message();
     }
     return testing::AssertionSuccess();
 }

@@ -20,6 +20,9 @@
 
 namespace qx7k::test {
 
+// The route with one token per step: repeat counts written out, blanks dropped.
+std::string ExpandRoute(std::string_view route);
+
 class CaveRoute {
 public:
     CaveRoute(GameState& game, KeyStateTable& keys);

@@ -21,7 +21,18 @@ struct CaveRoutes {
 };
 
 // Found with the seeds of the files, the core tests' clock seed and a 640 x 480
-// view (the uncover draws from the game's generator before the first move).
+// view (the uncover draws from the game's generator before the first move) by
+// levels_route_finder, run in the run folder with these scripts:
+//   Kavrix.bd   1 "*"
+//               2 "@7,3 ?rL2.6 @19,3 ?rL2.6 @31,3 ?rL2.6 @9,17 ?rL2.6 *"
+//               3 "@1,6 R20 *"
+//               4 "*" --draws 1,7,100
+//               5 "@7,3 ?rL2.8 @23,3 ?rL2.8 *"
+//   Relics.map  1 "@9,2 ?rL2.6 *"
+//               2 "@6,5 R8 *"
+//               3 "@8,6 ?rL2.6 *"
+// The routes change when the rules or the draws of the game's generator do:
+// find them again then.
 const CaveRoutes kRoutes[] = {
     {"Kavrix.bd",
      1,
@@ -100,11 +111,11 @@ const CaveRoutes kRoutes[] = {
      3,
      false,
      {
-         "R4D2RD2RDR.rL2.6L4D2LD2U6RURUR3UR.R10DRD2LD2RD2L3D2L2U",
-         "R4D2RD2RDR.rL2.6L4D2LD2U6RURUR3UR.R10DRD2LD2RD4L5U",
-         "R4D2RD2RDR.rL2.6L4D2LD2U6RURUR3UR.R10DRD2LD2RD4L2ULDL2U",
-         "R4D2RD2RDR.rL2.6L4D2LD2U6RURUR3UR.R10DRD2LD2RD4L2U3L2U2RD5L2U",
-         "R4D2RD2RDR.rL2.6L4D2LD2U6RURUR3UR.R10DRD2LD2RD4L2U3L2U2RU2R5U2LD4RD4L5DL2U",
+         "R4D2RD2RDR.rL2.4L4D2LD2U6RURUR3UR.R10DRD2LD2RD2L3D2L2U",
+         "R4D2RD2RDR.rL2.4L4D2LD2U6RURUR3UR.R10DRD2LD2RD4L5U",
+         "R4D2RD2RDR.rL2.4L4D2LD2U6RURUR3UR.R10DRD2LD2RD4L2ULDL2U",
+         "R4D2RD2RDR.rL2.4L4D2LD2U6RURUR3UR.R10DRD2LD2RD4L2U3L2U2RD5L2U",
+         "R4D2RD2RDR.rL2.4L4D2LD2U6RURUR3UR.R10DRD2LD2RD4L2U3L2U2RU2R5U2LD4RD4L5DL2U",
      }},
 };
 

@@ -35,7 +35,7 @@ protected:
         config.soundOutput = 0;
         config.screenWidth = 648;
         config.screenHeight = 480;
-        config.lastCaveSet = "Intro.bd";
+        config.lastCaveSet = "Kavrix.bd";
         ASSERT_TRUE(WriteConfigFile(dir_ / kConfigFileName, config));
         fs::current_path(dir_);
     }

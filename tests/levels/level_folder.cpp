@@ -1,0 +1,59 @@
+#include "level_folder.h"
+
+#include "game/config/config_defaults.h"
+#include "game/core/cave_set_list.h"
+
+#include <algorithm>
+
+namespace qx7k::test {
+
+std::vector<LevelFile> ShippedLevelFiles() {
+    std::vector<LevelFile> files;
+    for (const auto& entry : std::filesystem::directory_iterator(QX7K_LEVELS_DIR)) {
+        std::string ext = entry.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (ext == ".bd")
+            files.push_back({entry.path(), 0});
+        else if (ext == ".map")
+            files.push_back({entry.path(), 1});
+    }
+    std::sort(files.begin(), files.end(),
+              [](const LevelFile& a, const LevelFile& b) { return a.path < b.path; });
+    return files;
+}
+
+void LevelFolderTest::SetUp() {
+    CoreTest::SetUp();
+    for (const LevelFile& file : ShippedLevelFiles())
+        std::filesystem::copy_file(file.path, std::filesystem::path("Levels") / file.path.filename());
+    SetDefaultKeys(game().config.keyBindings);
+    game().config.options.fill(0);
+}
+
+testing::AssertionResult LevelFolderTest::loadSet(const std::string& fileName) {
+    GameState& g = game();
+    if (!FindCaveSets(g, false))
+        return testing::AssertionFailure() << "no cave sets listed";
+    const auto at = std::find_if(g.caveSets.begin(), g.caveSets.end(),
+                                 [&](const TZestawEtapow& e) { return e.fileName == fileName; });
+    if (at == g.caveSets.end())
+        return testing::AssertionFailure() << fileName << " is not listed";
+    g.selectedSet = static_cast<int32_t>(at - g.caveSets.begin());
+    if (!LoadCaveSet(g, false))
+        return testing::AssertionFailure() << fileName << " does not load";
+    return testing::AssertionSuccess();
+}
+
+std::vector<uint8_t> PlayLayerCells(uint32_t cave, int32_t level) {
+    std::vector<uint8_t> found;
+    MapDataHandle* map = CSD_AtMapData(cave, level, 0);
+    const CaveParamsBlock* p = CSD_AtCaveParams(cave);
+    if (!map || !p)
+        return found;
+    for (uint32_t y = 0; y < p->height; ++y)
+        for (uint32_t x = 0; x < p->width; ++x)
+            found.push_back(MD_AtElement(map, x, y, 0)->element);
+    return found;
+}
+
+} // namespace qx7k::test

@@ -26,7 +26,8 @@ template <typename T, typename S> void copyLevels(PerLevel<T>& to, const S (&fro
 }
 
 // One step of the cover or uncover: turn up to k random cells of the view to
-// `to`; true when the transition is complete.
+// `to`; true when the transition is complete. The cells are drawn from the
+// effects generator: how many the view holds must not change the cave's draws.
 bool coverStep(GameState& g, int32_t to) {
     const int columns = g.view.columns, rows = g.view.rows;
     const int cells = columns * rows;
@@ -35,8 +36,8 @@ bool coverStep(GameState& g, int32_t to) {
     const int perTick = std::max(1, static_cast<int>(std::nearbyint(cells / 75.0)));
     for (int k = 0; k < perTick; ++k) {
         for (int pick = 0; pick < 101; ++pick) {
-            const int x = 1 + g.random.next(columns);
-            const int y = 1 + g.random.next(rows);
+            const int x = 1 + g.effectsRandom.next(columns);
+            const int y = 1 + g.effectsRandom.next(rows);
             if (g.cover(x, y) != to) {
                 g.cover(x, y) = to;
                 break;

@@ -199,6 +199,22 @@ TEST_F(CaveStartTest, UncoverRevealsTheViewStepByStep) {
     EXPECT_EQ(game().state, kStatePlaying) << "an empty view ends at once";
 }
 
+TEST_F(CaveStartTest, TheViewSizeNeverChangesTheCavesDraws) {
+    load();
+    std::vector<uint32_t> after;
+    for (const auto& [columns, rows] : {std::pair{20, 15}, std::pair{48, 36}}) {
+        StartGame(game(), false);
+        game().view.columns = columns;
+        game().view.rows = rows;
+        StartCaveUncover(game());
+        for (int ticks = 0; game().state == kStateUncover && ticks < 1000; ++ticks)
+            UncoverCaveStep(game());
+        ASSERT_EQ(game().state, kStatePlaying);
+        after.push_back(game().random.state());
+    }
+    EXPECT_EQ(after[0], after[1]) << "the uncover draws from the effects generator only";
+}
+
 TEST_F(CaveStartTest, CoverEndsTheGameWithoutLives) {
     load();
     StartGame(game(), false);

@@ -108,7 +108,7 @@ public:
     void reset() {
         for (int x = 0; x <= game.gra.innerWidth + 3; ++x)
             for (int y = 0; y <= game.gra.innerHeight + 3; ++y)
-                game.grid.at(x, y) = start.at(x, y);
+                game.grid.copyCell(x, y, start, x, y);
         game.player.magicWallState = 1;
         game.random.seed(7);
     }

@@ -22,7 +22,7 @@ int32_t facingOf(int32_t code) {
 
 void InitCellAnimation(GameState& g, int x, int y) {
     CellRecord& cell = g.grid.at(x, y);
-    int32_t code = cell.code;
+    int32_t code = g.grid.code(x, y);
     if (code == kRandomCell && g.currentMap) {
         const MapCell* chosen = MapDataAtElement(g.lib, g.currentMap, x - 1, y - 1, 0);
         code = chosen ? MapCodeToElement(NormalizeMapCode(chosen->element)) : kSpace;
@@ -53,9 +53,7 @@ void ResetCellAnimation(GameState& g, int x, int y, bool randomFrame) {
     cell.scale = 1.0;
 }
 
-void SwapCells(GameState& g, int x1, int y1, int x2, int y2) {
-    std::swap(g.grid.at(x1, y1), g.grid.at(x2, y2));
-}
+void SwapCells(GameState& g, int x1, int y1, int x2, int y2) { g.grid.swap(x1, y1, x2, y2); }
 
 void AddCellRoll(GameState& g, int x, int y, int delta) { g.grid.at(x, y).frame += delta; }
 

@@ -1,17 +1,20 @@
-// The cell grid: 202 x 202 cell records, one per position of the largest cave
-// with the game's steel ring, stored row by row (the order the scans walk).
+// The cell grid: 202 x 202 cells, one per position of the largest cave with
+// the game's steel ring, stored row by row (the order the scans walk). The
+// element codes lie apart from the drawing records, so the scans, which read
+// mostly codes, walk a small array.
 #pragma once
 
 #include "game/core/element_codes.h"
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace qx7k {
 
+// What a cell draws with besides its element code.
 struct CellRecord {
-    int32_t code = kSpace;
     double drawX = 0; // where the content is drawn, in cells
     double drawY = 0;
     int32_t absorbed = kNoAbsorbed; // element sliding into a magic wall
@@ -28,27 +31,43 @@ class CellGrid {
 public:
     static constexpr int kSize = 202;
 
-    CellGrid() : cells_(kSize * kSize) {}
+    CellGrid() : codes_(kSize * kSize, kSpace), cells_(kSize * kSize) {}
 
-    CellRecord& at(int x, int y) { return cells_[static_cast<std::size_t>(y) * kSize + x]; }
-    const CellRecord& at(int x, int y) const { return cells_[static_cast<std::size_t>(y) * kSize + x]; }
-    int32_t& code(int x, int y) { return at(x, y).code; }
-    int32_t code(int x, int y) const { return at(x, y).code; }
+    CellRecord& at(int x, int y) { return cells_[index(x, y)]; }
+    const CellRecord& at(int x, int y) const { return cells_[index(x, y)]; }
+    int32_t& code(int x, int y) { return codes_[index(x, y)]; }
+    int32_t code(int x, int y) const { return codes_[index(x, y)]; }
     static bool inside(int x, int y) { return x >= 0 && y >= 0 && x < kSize && y < kSize; }
+
+    // Code and record of one cell moved to the other's place and back.
+    void swap(int x1, int y1, int x2, int y2) {
+        std::swap(codes_[index(x1, y1)], codes_[index(x2, y2)]);
+        std::swap(cells_[index(x1, y1)], cells_[index(x2, y2)]);
+    }
+    // Code and record of (x, y) made those of (fromX, fromY) of `from`.
+    void copyCell(int x, int y, const CellGrid& from, int fromX, int fromY) {
+        codes_[index(x, y)] = from.codes_[index(fromX, fromY)];
+        cells_[index(x, y)] = from.cells_[index(fromX, fromY)];
+    }
 
     bool operator==(const CellGrid& other) const;
 
 private:
+    static std::size_t index(int x, int y) { return static_cast<std::size_t>(y) * kSize + x; }
+
+    std::vector<int32_t> codes_;
     std::vector<CellRecord> cells_;
 };
 
 inline bool operator==(const CellRecord& a, const CellRecord& b) {
-    return a.code == b.code && a.drawX == b.drawX && a.drawY == b.drawY && a.absorbed == b.absorbed &&
+    return a.drawX == b.drawX && a.drawY == b.drawY && a.absorbed == b.absorbed &&
            a.absorbStartX == b.absorbStartX && a.absorbStartY == b.absorbStartY &&
            a.absorbTargetX == b.absorbTargetX && a.absorbTargetY == b.absorbTargetY &&
            a.animPhase == b.animPhase && a.frame == b.frame && a.scale == b.scale;
 }
 
-inline bool CellGrid::operator==(const CellGrid& other) const { return cells_ == other.cells_; }
+inline bool CellGrid::operator==(const CellGrid& other) const {
+    return codes_ == other.codes_ && cells_ == other.cells_;
+}
 
 } // namespace qx7k

@@ -18,10 +18,10 @@ void explodeCells(GameState& g, int x, int y, int32_t code, Look look) {
         for (int cx = x - 1; cx <= x + 1; ++cx) {
             if (!CellGrid::inside(cx, cy))
                 continue;
-            CellRecord& cell = g.grid.at(cx, cy);
-            if (cell.code == kSteelWall)
+            if (g.grid.code(cx, cy) == kSteelWall)
                 continue;
-            cell.code = code;
+            g.grid.code(cx, cy) = code;
+            CellRecord& cell = g.grid.at(cx, cy);
             cell.drawX = x;
             cell.drawY = y;
             ResetCellAnimation(g, cx, cy, look == Look::Varied);

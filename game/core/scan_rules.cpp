@@ -24,10 +24,11 @@ void ExplodeCreatureAt(GameState& g, int x, int y) {
 }
 
 void GrowAmoebaInto(GameState& g, int fromX, int fromY, int x, int y) {
-    CellRecord& cell = g.grid.at(x, y);
-    if (cell.code == kDirt)
+    int32_t& code = g.grid.code(x, y);
+    if (code == kDirt)
         QueueSoundEvent(g, kEventDirt, fromX, fromY);
-    cell.code = kAmoeba + kMovedMark;
+    code = kAmoeba + kMovedMark;
+    CellRecord& cell = g.grid.at(x, y);
     cell.drawX = fromX;
     cell.drawY = fromY;
     cell.frame = g.random.next(4);
@@ -36,8 +37,8 @@ void GrowAmoebaInto(GameState& g, int fromX, int fromY, int x, int y) {
 }
 
 void ExpandWallInto(GameState& g, int fromX, int fromY, int x, int y, int32_t code) {
+    g.grid.code(x, y) = code;
     CellRecord& cell = g.grid.at(x, y);
-    cell.code = code;
     QueueSoundEvent(g, kEventBoulder, fromX, fromY);
     cell.drawX = fromX;
     cell.drawY = fromY;
@@ -56,10 +57,11 @@ void EndScanSounds(GameState& g, bool amoebaSeen) {
 void ConvertAmoeba(GameState& g, int x0, int x1, int yBottom, int yTop, int32_t into) {
     for (int y = yBottom; y >= yTop; --y)
         for (int x = x0; x <= x1; ++x) {
-            CellRecord& cell = g.grid.at(x, y);
-            if (Unmarked(cell.code) != kAmoeba)
+            int32_t& code = g.grid.code(x, y);
+            if (Unmarked(code) != kAmoeba)
                 continue;
-            cell.code = into;
+            code = into;
+            CellRecord& cell = g.grid.at(x, y);
             if (into == kDiamond) {
                 cell.frame = g.random.next(4);
                 cell.animPhase = cell.frame;

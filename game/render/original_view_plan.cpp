@@ -230,8 +230,9 @@ EditorMarker EditorMarkerFor(int32_t e) {
 ViewCell ResolveViewCell(const GameState& g, int32_t x, int32_t y) {
     const bool editor = g.state == kStateEditor;
     const CellRecord& cell = g.grid.at(x, y);
-    ViewCell c{x, y, cell.drawX, cell.drawY, cell.code, cell.code == kRandomCell, false};
-    if (editor && cell.code == kRandomCell) {
+    const int32_t code = g.grid.code(x, y);
+    ViewCell c{x, y, cell.drawX, cell.drawY, code, code == kRandomCell, false};
+    if (editor && code == kRandomCell) {
         const MapCell* shown = g.currentMap
                                    ? MapDataAtElement(g.lib, g.currentMap, static_cast<uint32_t>(x - 1),
                                                       static_cast<uint32_t>(y - 1), 0)

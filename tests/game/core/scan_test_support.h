@@ -111,7 +111,8 @@ struct ScanCave {
                 cell.absorbed = kNoAbsorbed;
                 cell.drawX = cell.absorbStartX = cell.absorbTargetX = x;
                 cell.drawY = cell.absorbStartY = cell.absorbTargetY = y;
-                if (cell.code == kPlayer && game.grid.code(game.player.x, game.player.y) != kPlayer) {
+                if (game.grid.code(x, y) == kPlayer &&
+                    game.grid.code(game.player.x, game.player.y) != kPlayer) {
                     game.player.x = x;
                     game.player.y = y;
                 }

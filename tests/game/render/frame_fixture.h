@@ -41,8 +41,8 @@ inline void FillGrid(GameState& g, const std::vector<std::string>& rows) {
                                                   {'x', kExplodeToSpace + 1}};
     for (std::size_t y = 0; y < rows.size(); ++y)
         for (std::size_t x = 0; x < rows[y].size(); ++x) {
+            g.grid.code(static_cast<int>(x) + 1, static_cast<int>(y) + 1) = codes.at(rows[y][x]);
             CellRecord& c = g.grid.at(static_cast<int>(x) + 1, static_cast<int>(y) + 1);
-            c.code = codes.at(rows[y][x]);
             c.drawX = static_cast<double>(x) + 1;
             c.drawY = static_cast<double>(y) + 1;
         }

@@ -365,8 +365,8 @@ TEST_F(NewPlanTest, CellsWithTheirModelFacingAndScale) {
 }
 
 TEST_F(NewPlanTest, AnAbsorbedElementDrawsItsOwnModelAtItsPosition) {
+    t.game.grid.code(7, 2) = kMagicWall;
     CellRecord& c = t.game.grid.at(7, 2);
-    c.code = kMagicWall;
     c.absorbed = kDiamond;
     c.absorbStartX = 7;
     c.absorbStartY = 1.25;

@@ -150,8 +150,8 @@ TEST_F(PlanTest, SpaceDrawsNothingUnlessTheBonusLifeFlashes) {
 }
 
 TEST_F(PlanTest, AnAbsorbedElementDrawsAtItsOwnPosition) {
+    t.game.grid.code(7, 2) = kMagicWall;
     CellRecord& c = t.game.grid.at(7, 2);
-    c.code = kMagicWall;
     c.absorbed = kBoulder;
     c.absorbStartX = 7;
     c.absorbStartY = 1.5;

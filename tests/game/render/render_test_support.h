@@ -59,8 +59,8 @@ inline void ShowDirtCave(GameState& g) {
     g.view.cx = g.view.cy = 5;
     for (int x = 1; x <= 10; ++x)
         for (int y = 1; y <= 10; ++y) {
+            g.grid.code(x, y) = kDirt;
             CellRecord& c = g.grid.at(x, y);
-            c.code = kDirt;
             c.drawX = x;
             c.drawY = y;
         }

@@ -51,7 +51,7 @@ void applyPart(const PartTransform& p) {
 
 void drawGlows(const GameState& g, const RenderResources& r, const Glows& glows) {
     for (int i = 0; i < glows.count; ++i) {
-        const GlowSpec& s = glows.glow[static_cast<std::size_t>(i)];
+        const GlowLook& s = glows.glow[static_cast<std::size_t>(i)];
         DrawGlow(g, r, s.colour, s.alpha, s.halfSize, s.z);
     }
 }
@@ -127,7 +127,7 @@ void SetMaterialFromColour(bool diffuseFromSecond, const Rgb& c1, const Rgb& c2,
     setMaterial(MaterialFromColour(diffuseFromSecond, c1, c2, shininess, brightness, alpha));
 }
 
-void SetCaveMaterial(const GameState& g, const MaterialSpec& s) {
+void SetCaveMaterial(const GameState& g, const MaterialChoice& s) {
     SetMaterialFromColour(s.diffuseFromSecond, caveColour(g, s.colour1), caveColour(g, s.colour2),
                           s.shininess, s.brightness, s.alpha);
 }

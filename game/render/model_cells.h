@@ -11,7 +11,7 @@ namespace qx7k {
 void SetMaterialFromColour(bool diffuseFromSecond, const Rgb& colour1, const Rgb& colour2, double shininess,
                            double brightness, double alpha = 1);
 // The same with cave colours by index.
-void SetCaveMaterial(const GameState& g, const MaterialSpec& spec);
+void SetCaveMaterial(const GameState& g, const MaterialChoice& choice);
 
 // With the lighting-effects option: an additive billboard of the glow texture
 // in cave colour k at (0, 0, z) of the current matrix. Otherwise nothing.

@@ -129,7 +129,7 @@ bool IsPlayerModel(int u) {
     }
 }
 
-MaterialSpec ModelMaterial(int u, int32_t e, double scale, int32_t t) {
+MaterialChoice ModelMaterial(int u, int32_t e, double scale, int32_t t) {
     if (IsExplosionStage(e))
         return {true, 3, 3, 127, 1};
     if (IsPlayerModel(u))
@@ -160,7 +160,8 @@ MaterialSpec ModelMaterial(int u, int32_t e, double scale, int32_t t) {
     case kModelExitFrame:
         // The hidden exit looks like steel wall; the open exit and the inbox
         // show the frame darker.
-        return e == kHiddenOutbox ? MaterialSpec{false, 2, 3, 90, 1} : MaterialSpec{false, 2, 3, 120, 0.3};
+        return e == kHiddenOutbox ? MaterialChoice{false, 2, 3, 90, 1}
+                                  : MaterialChoice{false, 2, 3, 120, 0.3};
     default:
         return {};
     }

@@ -60,16 +60,16 @@ bool IsExplosionStage(int32_t e); // 36..50: explosions and births
 bool IsPlayerModel(int u);
 
 // A material made from two cave colours (indices 0..8).
-struct MaterialSpec {
+struct MaterialChoice {
     bool diffuseFromSecond = false;
     int colour1 = 0, colour2 = 0;
     double shininess = 0;
     double brightness = 1;
     double alpha = 1;
-    bool operator==(const MaterialSpec&) const = default;
+    bool operator==(const MaterialChoice&) const = default;
 };
 // The material of model u showing element e with the cell's scale at tick t.
-MaterialSpec ModelMaterial(int u, int32_t e, double scale, int32_t t);
+MaterialChoice ModelMaterial(int u, int32_t e, double scale, int32_t t);
 
 // Front material colours: ambient, diffuse, specular (RGBA) and shininess.
 struct MaterialColours {
@@ -93,13 +93,13 @@ TextureMotion ModelTextureMotion(int u, int32_t t, int32_t x, int32_t y, double 
 // The models whose texture moves need their texture to repeat.
 bool ModelTextureRepeats(int u);
 
-struct GlowSpec {
+struct GlowLook {
     int colour = 0;
     double alpha = 0, halfSize = 0, z = 0;
 };
 struct Glows {
     int count = 0;
-    std::array<GlowSpec, 2> glow{};
+    std::array<GlowLook, 2> glow{};
 };
 // The glows of model u (k: the explosion growth).
 Glows ModelGlows(int u, int32_t e, int32_t t, double k);
@@ -114,7 +114,7 @@ double ExplosionTurn(int32_t t, int32_t x, int32_t y);
 // The boulder or diamond fading in over an explosion stage.
 struct BirthModel {
     int list = 0; // 0: none
-    MaterialSpec material;
+    MaterialChoice material;
 };
 BirthModel BirthModelFor(int32_t e, double q, double scale);
 

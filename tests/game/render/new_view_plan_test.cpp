@@ -69,7 +69,7 @@ TEST(NewViewPlan, PlayerRulesAtThePlayersCell) {
 TEST(NewViewPlan, MaterialOfEachModel) {
     struct Case {
         int u, e;
-        MaterialSpec expected;
+        MaterialChoice expected;
     };
     const double scale = 1.2;
     const int t = 10;
@@ -148,10 +148,10 @@ TEST(NewViewPlan, ScanProgressNeverDividesByZero) {
 TEST(NewViewPlan, BirthsFadeInTheirObject) {
     BirthModel b = BirthModelFor(37, 0.5, 1.1);
     EXPECT_EQ(b.list, kListBoulder);
-    EXPECT_EQ(b.material, (MaterialSpec{true, 7, 3, 70, 1.1, 2.5 / 7}));
+    EXPECT_EQ(b.material, (MaterialChoice{true, 7, 3, 70, 1.1, 2.5 / 7}));
     b = BirthModelFor(48, 0.5, 0.9);
     EXPECT_EQ(b.list, kListDiamond);
-    EXPECT_EQ(b.material, (MaterialSpec{true, 6, 1, 127, 0.9, 3.5 / 7}));
+    EXPECT_EQ(b.material, (MaterialChoice{true, 6, 1, 127, 0.9, 3.5 / 7}));
     EXPECT_EQ(BirthModelFor(42, 0.5, 1).list, 0) << "turning into space";
 }
 

@@ -27,27 +27,12 @@ constexpr int kWidth = 648;
 constexpr int kHeight = 509;
 
 // The renderer's calls of the game logic go to the probe's textures.
-class ProbeHost final : public IHost {
+class ProbeHost final : public QuietHost {
 public:
     std::function<void(int, const std::string&, int)> recolour;
-    void showError(const std::string&) override {}
-    void requestClose() override {}
-    void setWaitCursor(bool) override {}
-    void refreshCaption() override {}
     void loadRecolouredTexture(int slot, const std::string& file, int flag) override {
         recolour(slot, file, flag);
     }
-    void makeThumbnailTexture() override {}
-    bool statisticsScreenOpen() const override { return false; }
-    void loadSetStatsForProfile(const std::string&, uint8_t) override {}
-    void recordCaveResult(int32_t, int32_t, bool) override {}
-    bool editorWindowExists() const override { return false; }
-    void editorSetLevelMaximum(int32_t) override {}
-    void editorRefreshLists() override {}
-    void editorRefreshCaveView() override {}
-    void editorReturnAfterTest() override {}
-    int32_t editorFindCaveSet(const std::string&, uint8_t) override { return 0; }
-    void openEditor() override {}
 };
 
 struct Probe {

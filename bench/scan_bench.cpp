@@ -12,26 +12,6 @@ namespace {
 
 using namespace qx7k;
 
-class NullHost final : public IHost {
-public:
-    void showError(const std::string&) override {}
-    void requestClose() override {}
-    void setWaitCursor(bool) override {}
-    void refreshCaption() override {}
-    void loadRecolouredTexture(int, const std::string&, int) override {}
-    void makeThumbnailTexture() override {}
-    bool statisticsScreenOpen() const override { return false; }
-    void loadSetStatsForProfile(const std::string&, uint8_t) override {}
-    void recordCaveResult(int32_t, int32_t, bool) override {}
-    bool editorWindowExists() const override { return false; }
-    void editorSetLevelMaximum(int32_t) override {}
-    void editorRefreshLists() override {}
-    void editorRefreshCaveView() override {}
-    void editorReturnAfterTest() override {}
-    int32_t editorFindCaveSet(const std::string&, uint8_t) override { return 0; }
-    void openEditor() override {}
-};
-
 // The library's decisions, cheaply: about one amoeba cell in sixteen grows.
 uint32_t decisions = 1;
 uint8_t sometimes(CaveParamsBlock*, uint8_t) {
@@ -113,7 +93,7 @@ public:
         game.random.seed(7);
     }
 
-    NullHost host;
+    QuietHost host;
     SilentSound sound;
     LibraryApi library;
     CaveParamsBlock params{};

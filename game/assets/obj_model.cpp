@@ -1,6 +1,7 @@
 #include "obj_model.h"
 
 #include "asset_host.h"
+#include "game/core/ascii_case.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,17 +11,6 @@
 
 namespace qx7k {
 namespace {
-
-constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    return true;
-}
 
 std::vector<std::string_view> splitAtSpaces(std::string_view line) {
     std::vector<std::string_view> tokens;
@@ -191,7 +181,7 @@ std::size_t TOBJModel::triangleCount() const {
 
 int FindModelGroup(std::string_view name, const TOBJModel& model) {
     for (std::size_t i = 0; i < model.groups.size(); ++i)
-        if (equalsIgnoreAsciiCase(model.groups[i].name, name))
+        if (EqualsIgnoreAsciiCase(model.groups[i].name, name))
             return static_cast<int>(i);
     return -1;
 }

@@ -1,5 +1,6 @@
 #include "game/core/cave_set_list.h"
 
+#include "game/core/ascii_case.h"
 #include "game/core/cave_start.h"
 
 #include <algorithm>
@@ -7,13 +8,6 @@
 
 namespace qx7k {
 namespace {
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 std::string formatTag(uint8_t format) { return format == 0 ? "BDCFF" : "QX7K"; }
 
@@ -41,7 +35,7 @@ void AddCaveSetFiles(GameState& g, const std::string& extension, uint8_t format,
     for (const auto& item : std::filesystem::directory_iterator(kLevelsFolder, error)) {
         const std::filesystem::path& path = item.path();
         const std::string ext = path.extension().string();
-        if (upper(ext) != "." + extension)
+        if (AsciiUpper(ext) != "." + extension)
             continue;
         std::error_code sizeError;
         const auto size = std::filesystem::file_size(path, sizeError);
@@ -58,9 +52,9 @@ void AddCaveSetFiles(GameState& g, const std::string& extension, uint8_t format,
         entry.extension = extension;
         entry.listText = entry.name + "   [" + formatTag(format) + "]";
         entry.format = format;
-        const std::string key = upper(entry.name);
+        const std::string key = AsciiUpper(entry.name);
         auto at = std::find_if(g.caveSets.begin(), g.caveSets.end(),
-                               [&](const TZestawEtapow& e) { return !(upper(e.name) < key); });
+                               [&](const TZestawEtapow& e) { return !(AsciiUpper(e.name) < key); });
         at = g.caveSets.insert(at, entry);
         if (validate) {
             g.lib.CSD_Reset();
@@ -102,9 +96,9 @@ bool FindCaveSets(GameState& g, bool reselect) {
 }
 
 void SelectSavedCaveSet(GameState& g) {
-    const std::string saved = upper(g.config.lastCaveSet);
+    const std::string saved = AsciiUpper(g.config.lastCaveSet);
     for (std::size_t i = 0; i < g.caveSets.size(); ++i)
-        if (upper(g.caveSets[i].name + "." + g.caveSets[i].extension) == saved) {
+        if (AsciiUpper(g.caveSets[i].name + "." + g.caveSets[i].extension) == saved) {
             g.selectedSet = static_cast<int32_t>(i);
             g.gra.currentCave = g.config.cave;
             g.gra.level = g.config.level;

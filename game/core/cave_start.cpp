@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kMaxInner = 150;
 
+int32_t capToInt32(uint32_t value) { return static_cast<int32_t>(std::min<uint32_t>(value, INT32_MAX)); }
+
 template <typename T, typename S> void copyLevels(PerLevel<T>& to, const S (&from)[kLevelCount]) {
     for (int i = 0; i < kLevelCount; ++i)
         to[i] = static_cast<T>(from[i]);
@@ -134,12 +136,10 @@ bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
     }
     R.msPerCaveSecond = P->palTiming ? 1200 : 1000;
     R.ticksPerScan =
-        P->oldFormat
-            ? std::max<int32_t>(1, static_cast<int32_t>(std::min<uint32_t>(P->caveDelay[level], INT32_MAX)))
-            : MsToTicks(P->frameTime[level]);
-    R.scanPeriod = static_cast<int32_t>(std::min<uint32_t>(P->frameTime[level], INT32_MAX));
-    R.bonusLifePoints = static_cast<int32_t>(std::min<uint32_t>(P->bonusLife, INT32_MAX));
-    R.maxAmoeba = static_cast<int32_t>(std::min<uint32_t>(P->amoebaThreshold[level], INT32_MAX));
+        P->oldFormat ? std::max<int32_t>(1, capToInt32(P->caveDelay[level])) : MsToTicks(P->frameTime[level]);
+    R.scanPeriod = capToInt32(P->frameTime[level]);
+    R.bonusLifePoints = capToInt32(P->bonusLife);
+    R.maxAmoeba = capToInt32(P->amoebaThreshold[level]);
     copyLevels(R.seeds, P->randSeed);
     copyLevels(R.caveTimes, P->caveTime);
     copyLevels(R.diamondsRequired, P->diamondsRequired);

@@ -61,6 +61,28 @@ public:
     virtual void update() = 0;
 };
 
+// Answers every call with nothing: for programs that run the game logic
+// without windows (benchmarks, tools). Override what is needed.
+class QuietHost : public IHost {
+public:
+    void showError(const std::string&) override {}
+    void requestClose() override {}
+    void setWaitCursor(bool) override {}
+    void refreshCaption() override {}
+    void loadRecolouredTexture(int, const std::string&, int) override {}
+    void makeThumbnailTexture() override {}
+    bool statisticsScreenOpen() const override { return false; }
+    void loadSetStatsForProfile(const std::string&, uint8_t) override {}
+    void recordCaveResult(int32_t, int32_t, bool) override {}
+    bool editorWindowExists() const override { return false; }
+    void editorSetLevelMaximum(int32_t) override {}
+    void editorRefreshLists() override {}
+    void editorRefreshCaveView() override {}
+    void editorReturnAfterTest() override {}
+    int32_t editorFindCaveSet(const std::string&, uint8_t) override { return 0; }
+    void openEditor() override {}
+};
+
 // Does nothing: for hosts and tests that need no sound.
 class SilentSound final : public IGameSound {
 public:

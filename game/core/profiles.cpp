@@ -3,6 +3,7 @@
 #include "game/config/byte_stream.h"
 #include "game/config/safe_file.h"
 #include "game/config/stream_string.h"
+#include "game/core/ascii_case.h"
 #include "game/core/game_state.h"
 
 #include <algorithm>
@@ -15,10 +16,7 @@ namespace {
 // No profile list is larger: 64 KiB names of at most kMaxStreamStringLength.
 constexpr std::size_t kMaxProfileListBytes = 16u << 20;
 
-unsigned char foldAscii(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
-}
+unsigned char foldAscii(char c) { return static_cast<unsigned char>(AsciiUpper(c)); }
 
 int compareFolded(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());

@@ -1,6 +1,7 @@
 #include "game/core/title_menus.h"
 
 #include "game/core/actions.h"
+#include "game/core/ascii_case.h"
 #include "game/core/cave_set_list.h"
 #include "game/core/cave_start.h"
 #include "game/core/game_tick.h"
@@ -173,8 +174,7 @@ void setSelection(GameState& g) {
             for (int32_t i = 1; i <= count; ++i) {
                 const int32_t at = (g.selectedSet + i) % count;
                 const std::string& name = g.caveSets[at].name;
-                const char first = name.empty() ? 0 : name[0];
-                if (!name.empty() && (first >= 'a' && first <= 'z' ? first - 'a' + 'A' : first) == wanted) {
+                if (!name.empty() && AsciiUpper(name[0]) == wanted) {
                     g.selectedSet = at;
                     break;
                 }

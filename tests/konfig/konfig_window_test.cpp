@@ -2,6 +2,7 @@
 // the written "QX7K.kfg" byte for byte.
 #include "konfig/konfig_window.h"
 
+#include "config_bytes.h"
 #include "fake_x_keyboard.h"
 #include "game/config/byte_stream.h"
 #include "game/config/config_file.h"
@@ -33,24 +34,6 @@ namespace qx7k {
 namespace {
 
 using namespace std::string_literals;
-
-std::string golden() {
-    std::ifstream in(QX7K_CONFIG_GOLDEN, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string le32(int32_t value) {
-    ByteWriter writer;
-    writer.i32(value);
-    return writer.bytes();
-}
-
-std::string patched(std::string bytes, std::size_t offset, const std::string& with) {
-    bytes.replace(offset, with.size(), with);
-    return bytes;
-}
-
-std::size_t keyOffset(int action, int column) { return kConfigKeysOffset + 8 * action + 4 * column; }
 
 std::vector<std::size_t> differingOffsets(const std::string& a, const std::string& b) {
     std::vector<std::size_t> offsets;

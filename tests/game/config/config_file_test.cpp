@@ -1,5 +1,6 @@
 #include "game/config/config_file.h"
 
+#include "config_bytes.h"
 #include "game/config/byte_stream.h"
 #include "game/config/config_defaults.h"
 #include "game/config/stream_string.h"
@@ -15,25 +16,6 @@ namespace {
 using namespace std::string_literals;
 
 class ConfigFileOnDisk : public TestFolder {};
-
-std::string golden() {
-    std::ifstream in(QX7K_CONFIG_GOLDEN, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string le32(int32_t value) {
-    ByteWriter writer;
-    writer.i32(value);
-    return writer.bytes();
-}
-
-// Overwrites bytes at an offset of a copy.
-std::string patched(std::string bytes, std::size_t offset, const std::string& with) {
-    bytes.replace(offset, with.size(), with);
-    return bytes;
-}
-
-std::size_t keyOffset(int action, int column) { return kConfigKeysOffset + 8 * action + 4 * column; }
 
 TEST(ConfigFile, DefaultsAreWrittenAsTheGoldenFile) {
     const std::string expected = golden();

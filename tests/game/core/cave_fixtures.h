@@ -5,6 +5,21 @@
 
 namespace qx7k::test {
 
+// The corridor cave's map, and the same after the player has walked it to
+// the exit.
+inline const std::string kCorridorMap = "WWWWWWWWWW\n"
+                                        "WP.d.d.dXW\n"
+                                        "W...r....W\n"
+                                        "W........W\n"
+                                        "W........W\n"
+                                        "WWWWWWWWWW\n";
+inline const std::string kCorridorWalked = "WWWWWWWWWW\n"
+                                           "W       PW\n"
+                                           "W...r....W\n"
+                                           "W........W\n"
+                                           "W........W\n"
+                                           "WWWWWWWWWW\n";
+
 // A corridor of dirt and three diamonds (two needed) from the player to the
 // exit, six ticks a scan, fifty seconds.
 inline const std::string kCorridorCave = "[cave]\n"
@@ -17,13 +32,8 @@ inline const std::string kCorridorCave = "[cave]\n"
                                          "DiamondValue=10 15\n"
                                          "TimeValue=3\n"
                                          "HatchingDelay=0\n"
-                                         "[map]\n"
-                                         "WWWWWWWWWW\n"
-                                         "WP.d.d.dXW\n"
-                                         "W...r....W\n"
-                                         "W........W\n"
-                                         "W........W\n"
-                                         "WWWWWWWWWW\n"
+                                         "[map]\n" +
+                                         kCorridorMap +
                                          "[/map]\n"
                                          "[/cave]\n";
 

@@ -104,12 +104,7 @@ TEST_F(GameFlowTest, FromTheTitleThroughACaveToTheNextOne) {
     EXPECT_EQ(g.caveResult.diamondsCollected, 3);
     // Four scans of hatching and seven steps at six ticks a scan: one second.
     EXPECT_EQ(g.gra.timeLeft, 49);
-    EXPECT_EQ(DumpGrid(g.grid, 1, 1, 10, 6), "WWWWWWWWWW\n"
-                                             "W       PW\n"
-                                             "W...r....W\n"
-                                             "W........W\n"
-                                             "W........W\n"
-                                             "WWWWWWWWWW\n");
+    EXPECT_EQ(DumpGrid(g.grid, 1, 1, 10, 6), kCorridorWalked);
 
     ASSERT_TRUE(runUntil([&] { return g.state != kStateTimeBonus; }, 1000));
     EXPECT_EQ(g.state, kStateCover);

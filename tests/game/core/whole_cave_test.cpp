@@ -90,12 +90,7 @@ TEST_F(WholeCaveTest, WalkToTheExit) {
         tick();
     EXPECT_EQ(g.gra.timeLeft, 48);
     EXPECT_EQ(g.player.inputEnabled, 1);
-    EXPECT_EQ(DumpGrid(g.grid, 1, 1, 10, 6), "WWWWWWWWWW\n"
-                                             "WP.d.d.dXW\n"
-                                             "W...r....W\n"
-                                             "W........W\n"
-                                             "W........W\n"
-                                             "WWWWWWWWWW\n");
+    EXPECT_EQ(DumpGrid(g.grid, 1, 1, 10, 6), kCorridorMap);
 
     keys_.press(dik::kRight);
     scans = 0;
@@ -112,12 +107,7 @@ TEST_F(WholeCaveTest, WalkToTheExit) {
     EXPECT_EQ(scans, 7) << "one cell per scan";
     EXPECT_EQ(g.gra.timeLeft, 48);
     EXPECT_EQ(g.caveResult.diamondsCollected, 3);
-    EXPECT_EQ(DumpGrid(g.grid, 1, 1, 10, 6), "WWWWWWWWWW\n"
-                                             "W       PW\n"
-                                             "W...r....W\n"
-                                             "W........W\n"
-                                             "W........W\n"
-                                             "WWWWWWWWWW\n");
+    EXPECT_EQ(DumpGrid(g.grid, 1, 1, 10, 6), kCorridorWalked);
     keys_.release(dik::kRight);
 
     while (g.state == kStateTimeBonus && ticks < 2000) {

@@ -103,11 +103,3 @@ TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
 
 } // namespace
 } // namespace qx7k
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -55,11 +55,11 @@ int patternOf(int32_t code) {
     case kVoodooDoll:
         return 11;
     default:
-        if (code >= kButterfly && code <= kButterfly + 3)
+        if (IsButterfly(code))
             return 7;
-        if (code >= kFirefly && code <= kFirefly + 3)
+        if (IsFirefly(code))
             return 10;
-        if (code >= kStonefly && code <= kStonefly + 3)
+        if (IsStonefly(code))
             return 9;
         return 12;
     }

@@ -5,11 +5,6 @@
 namespace qx7k {
 namespace {
 
-bool isCreature(int32_t code) {
-    return (code >= kButterfly && code <= kButterfly + 3) || (code >= kFirefly && code <= kFirefly + 3) ||
-           (code >= kStonefly && code <= kStonefly + 3);
-}
-
 int32_t facingOf(int32_t code) {
     if (code >= kStonefly)
         return code - kStonefly;
@@ -29,7 +24,7 @@ void InitCellAnimation(GameState& g, int x, int y) {
     }
     if (code == kBoulder || code == kDiamond || code == kDirt || code == kAmoeba)
         cell.frame = g.random.next(4);
-    else if (isCreature(code))
+    else if (IsCreature(code))
         cell.frame = facingOf(code);
     else
         cell.frame = 0;
@@ -41,7 +36,7 @@ void InitCellAnimation(GameState& g, int x, int y) {
         cell.scale = varied(p ? p->sizeVariationDiamond : 0.0f);
     else if (code == kDirt)
         cell.scale = varied(p ? p->sizeVariationDirt : 0.0f);
-    else if (!isCreature(code))
+    else if (!IsCreature(code))
         cell.scale = 1.0;
     cell.animPhase = cell.frame;
 }

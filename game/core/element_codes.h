@@ -41,6 +41,12 @@ inline constexpr int32_t kMovedMark = 1000;
 // The absorbed element of a cell that absorbs nothing.
 inline constexpr int32_t kNoAbsorbed = -99999;
 
+// The creatures, each in its four facings.
+inline bool IsButterfly(int32_t code) { return code >= kButterfly && code <= kButterfly + 3; }
+inline bool IsFirefly(int32_t code) { return code >= kFirefly && code <= kFirefly + 3; }
+inline bool IsStonefly(int32_t code) { return code >= kStonefly && code <= kStonefly + 3; }
+inline bool IsCreature(int32_t code) { return IsButterfly(code) || IsFirefly(code) || IsStonefly(code); }
+
 // 41 (the library's "no element") becomes 1; other ids stay.
 uint8_t NormalizeMapCode(uint8_t id);
 // The element code of a library element id (its low 7 bits).

@@ -120,8 +120,6 @@ void functionKeys(GameState& g) {
 // Cells next to the player in the order above, below, left, right.
 constexpr int kNeighbours[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 
-bool inRange(int32_t code, int32_t first) { return code >= first && code <= first + 3; }
-
 } // namespace
 
 std::string MakePositionBar(int32_t value) {
@@ -262,21 +260,23 @@ void MapScanStep(GameState& g) {
     if (g.state == kStatePlaying) {
         p.previousInput = p.moveInput;
         const int32_t above = g.grid.code(p.x, p.y - 1);
-        if ((above == kFallingBoulder || above == kFallingDiamond) && !p.dead && !hatching(g))
+        if ((above == kFallingBoulder || above == kFallingDiamond) && PlayerCanBeHurt(g))
             ExplodeAtPlayer(g, 41);
-        if (g.currentParams && g.currentParams->oldFormat) {
+        if (g.oldFormatCave()) {
             // Every explosion at the player is guarded, so a player between two
-            // creatures dies once, and never while hatching.
-            for (int32_t first : {kButterfly, kFirefly})
-                for (const auto& d : kNeighbours)
-                    if (inRange(g.grid.code(p.x + d[0], p.y + d[1]), first) && !p.dead && !hatching(g))
-                        ExplodeAtPlayer(g, first == kButterfly ? 46 : 41);
+            // creatures dies once, and never while hatching. Butterflies first.
+            for (const bool butterflies : {true, false})
+                for (const auto& d : kNeighbours) {
+                    const int32_t c = g.grid.code(p.x + d[0], p.y + d[1]);
+                    if ((butterflies ? IsButterfly(c) : IsFirefly(c)) && PlayerCanBeHurt(g))
+                        ExplodeAtPlayer(g, butterflies ? 46 : 41);
+                }
             ScanCaveBottomUp(g);
         } else {
             ScanCaveTopDown(g);
         }
     }
-    if (g.gra.timeLeft <= 0 && !p.dead && !hatching(g))
+    if (g.gra.timeLeft <= 0 && PlayerCanBeHurt(g))
         ExplodeAtPlayer(g, 41);
     if (g.gra.diamondsNeeded == 0 && !p.exitOpen)
         OpenExit(g);

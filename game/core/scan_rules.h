@@ -18,10 +18,6 @@ inline constexpr std::array<Step, 4> kStep = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}
 inline bool IsMarked(int32_t code) { return code >= kMovedMark && code < 2 * kMovedMark; }
 inline int32_t Unmarked(int32_t code) { return IsMarked(code) ? code - kMovedMark : code; }
 
-inline bool IsButterfly(int32_t code) { return code >= kButterfly && code <= kButterfly + 3; }
-inline bool IsFirefly(int32_t code) { return code >= kFirefly && code <= kFirefly + 3; }
-inline bool IsStonefly(int32_t code) { return code >= kStonefly && code <= kStonefly + 3; }
-
 // Boulder, diamond or wall, marked or not: things roll off them.
 inline bool IsRoundedAt(const GameState& g, int x, int y) {
     const int32_t c = Unmarked(g.grid.code(x, y));
@@ -29,8 +25,7 @@ inline bool IsRoundedAt(const GameState& g, int x, int y) {
 }
 
 inline bool IsCreatureAt(const GameState& g, int x, int y) {
-    const int32_t c = Unmarked(g.grid.code(x, y));
-    return IsButterfly(c) || IsFirefly(c) || IsStonefly(c);
+    return IsCreature(Unmarked(g.grid.code(x, y)));
 }
 
 // One of the four neighbours holds code, marked or not.

@@ -17,6 +17,10 @@ template <typename Test> bool eitherKey(const GameState& g, int action, Test tes
 
 } // namespace
 
+bool KeyDown(const GameState& g, int code) { return g.keys && g.keys->down(code); }
+
+bool KeyPressed(const GameState& g, int code) { return g.keys && g.keys->pressed(code); }
+
 bool ActionHeld(const GameState& g, int action) {
     return eitherKey(g, action, [&](int code) { return g.keys->down(code); });
 }

@@ -40,6 +40,10 @@ enum Action : int {
     kActionFastSearch = 31,
 };
 
+// One physical key (DirectInput code): down at the last poll, or went down at it.
+bool KeyDown(const GameState& g, int code);
+bool KeyPressed(const GameState& g, int code);
+
 // Down at the last poll (either of its two keys).
 bool ActionHeld(const GameState& g, int action);
 // Went down at the last poll.

@@ -52,7 +52,7 @@ void TickCaveSecond(GameState& g) {
         return;
     PlayerState& p = g.player;
     Tgra& t = g.gra;
-    const bool hatching = p.hatchingCounter > 0;
+    const bool hatching = p.hatching();
     if (!hatching) {
         if (t.timeLeft > 0 && !p.dead && !p.givenUp && !g.optionOn(kOptionNoTimeLimit))
             --t.timeLeft;

@@ -21,6 +21,6 @@ void ExplodeToDiamondsBottomUp(GameState& g, int x, int y);
 void ExplodeToSpaceBottomUp(GameState& g, int x, int y);
 
 // The player is alive and past hatching.
-inline bool PlayerCanBeHurt(const GameState& g) { return !g.player.dead && g.player.hatchingCounter <= 0; }
+inline bool PlayerCanBeHurt(const GameState& g) { return !g.player.dead && !g.player.hatching(); }
 
 } // namespace qx7k

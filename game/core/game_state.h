@@ -68,6 +68,8 @@ struct CaveResultValues {
 };
 
 struct PlayerState {
+    bool hatching() const { return hatchingCounter > 0; }
+
     int32_t x = 1; // grid position; also the player start of the next cave
     int32_t y = 1;
     int32_t lives = 0; // 0..255

@@ -8,6 +8,7 @@
 #include "game/core/timing.h"
 #include "game/core/title_menus.h"
 #include "game/core/view.h"
+#include "platform/keys/dik_codes.h"
 #include "platform/keys/key_state.h"
 
 #include <algorithm>
@@ -16,15 +17,8 @@
 namespace qx7k {
 namespace {
 
-constexpr int kKeyF1 = 59;
-constexpr int kKeyLeftShift = 42;
-constexpr int kKeyRightShift = 54;
 constexpr const char* kCaption = "Kavrix! 3D";
 constexpr const char* kDisplayModeNames[] = {"ORIGINAL", "NEW 2D", "NEW 3D"};
-
-bool keyPressed(const GameState& g, int code) { return g.keys && g.keys->pressed(code); }
-bool keyDown(const GameState& g, int code) { return g.keys && g.keys->down(code); }
-bool hatching(const GameState& g) { return g.player.hatchingCounter > 0; }
 
 std::string onOff(bool on) { return on ? "ON" : "OFF"; }
 
@@ -47,8 +41,8 @@ void stopEffects(GameState& g) {
 }
 
 void functionKeys(GameState& g) {
-    const bool shift = keyDown(g, kKeyLeftShift) || keyDown(g, kKeyRightShift);
-    auto pressed = [&](int n) { return keyPressed(g, kKeyF1 + n - 1); };
+    const bool shift = KeyDown(g, dik::kLeftShift) || KeyDown(g, dik::kRightShift);
+    auto pressed = [&](int n) { return KeyPressed(g, dik::kF1 + n - 1); };
     if (pressed(1)) {
         if (shift) {
             stopEffects(g);
@@ -209,7 +203,7 @@ void UpdatePlayTick(GameState& g) {
         }
     if (g.state == kStatePlaying && ActionPressed(g, kActionPause)) {
         g.paused = g.paused ? 0 : 1;
-        g.caveClockRunning = !g.paused && !hatching(g) ? 1 : 0;
+        g.caveClockRunning = !g.paused && !g.player.hatching() ? 1 : 0;
         g.host.refreshCaption();
     }
     const int zoom = g.view.zoom;
@@ -251,12 +245,14 @@ void UpdatePlayTick(GameState& g) {
 
 void MapScanStep(GameState& g) {
     PlayerState& p = g.player;
-    if (p.moveInput[1] && !p.dead) {
+    if (p.moveInput[kSlotSuicide] && !p.dead) {
         ExplodeAtPlayer(g, 0);
         p.deathDelay = 0;
     }
-    p.anyMove =
-        (p.heldInput[57] || p.heldInput[77] || p.heldInput[75] || p.heldInput[72] || p.heldInput[80]) ? 1 : 0;
+    p.anyMove = (p.heldInput[kSlotAct] || p.heldInput[kSlotRight] || p.heldInput[kSlotLeft] ||
+                 p.heldInput[kSlotUp] || p.heldInput[kSlotDown])
+                    ? 1
+                    : 0;
     if (g.state == kStatePlaying) {
         p.previousInput = p.moveInput;
         const int32_t above = g.grid.code(p.x, p.y - 1);
@@ -282,22 +278,23 @@ void MapScanStep(GameState& g) {
         OpenExit(g);
     if (p.bonusLifeFlash > 0)
         --p.bonusLifeFlash;
-    if (!hatching(g) && !p.inputEnabled) {
+    if (!p.hatching() && !p.inputEnabled) {
         p.inputEnabled = 1;
         if (g.keys)
             g.keys->clearSnapshots();
     }
     if (p.hatchingCounter > 0 && --p.hatchingCounter == 3)
         PlaySampleAt(g, kSampleFlash, p.x, p.y);
-    if (!hatching(g) && g.infoTime > 15)
+    if (!p.hatching() && g.infoTime > 15)
         g.infoTime = 15;
     CheckBonusLife(g);
     if (p.deathDelay > 0)
         --p.deathDelay;
     if (!g.paused)
         g.caveClockRunning = 1;
-    const bool lifeOver =
-        p.dead && (p.moveInput[1] || p.moveInput[57] || g.gra.demo || g.editorOn) && p.deathDelay == 0;
+    const bool lifeOver = p.dead &&
+                          (p.moveInput[kSlotSuicide] || p.moveInput[kSlotAct] || g.gra.demo || g.editorOn) &&
+                          p.deathDelay == 0;
     if (lifeOver || p.timeBonusDone || p.givenUp) {
         if (g.gra.demo || p.givenUp || !g.gra.intermission || p.timeBonusDone)
             g.host.recordCaveResult(g.gra.currentCave, g.gra.level, false);
@@ -382,7 +379,7 @@ void AutoResume(GameState& g) {
         return;
     g.autoPaused = 0;
     g.paused = 0;
-    g.caveClockRunning = hatching(g) ? 0 : 1;
+    g.caveClockRunning = g.player.hatching() ? 0 : 1;
     g.host.refreshCaption();
 }
 

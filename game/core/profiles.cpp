@@ -297,7 +297,7 @@ void RecordCaveResult(GameState& g, int32_t cave, int32_t level, bool finished) 
         l.matches = 1;
     }
     LevelStats& l = stats.levels[static_cast<std::size_t>(level)];
-    if (g.player.hatchingCounter <= 0)
+    if (!g.player.hatching())
         ++l.played;
     if (finished) {
         ++l.finished;

@@ -53,7 +53,7 @@ public:
 
 private:
     int32_t& code(int x, int y) { return grid.code(x, y); }
-    bool hatching() const { return g.player.hatchingCounter > 0; }
+    bool hatching() const { return g.player.hatching(); }
     // 1 in n; always for n <= 1.
     bool chance(int32_t n) { return g.random.next(n) == 0; }
 

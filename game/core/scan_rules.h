@@ -24,9 +24,7 @@ inline bool IsRoundedAt(const GameState& g, int x, int y) {
     return c == kBoulder || c == kDiamond || c == kWall;
 }
 
-inline bool IsCreatureAt(const GameState& g, int x, int y) {
-    return IsCreature(Unmarked(g.grid.code(x, y)));
-}
+inline bool IsCreatureAt(const GameState& g, int x, int y) { return IsCreature(Unmarked(g.grid.code(x, y))); }
 
 // One of the four neighbours holds code, marked or not.
 inline bool HasNeighbour(const GameState& g, int x, int y, int32_t code) {

@@ -5,16 +5,16 @@
 #include "game/core/cave_set_list.h"
 #include "game/core/cave_start.h"
 #include "game/core/game_tick.h"
+#include "game/core/player.h"
 #include "game/core/sound_events.h"
 #include "game/core/text_routines.h"
+#include "platform/keys/dik_codes.h"
 #include "platform/keys/key_state.h"
 
 #include <algorithm>
 
 namespace qx7k {
 namespace {
-
-constexpr int kKeyEscape = 1;
 
 // The DirectInput keys of 0..9 and A..Z, in that order.
 constexpr std::pair<char, int> kSearchKeys[] = {
@@ -24,12 +24,9 @@ constexpr std::pair<char, int> kSearchKeys[] = {
     {'R', 19}, {'S', 31}, {'T', 20}, {'U', 22}, {'V', 47}, {'W', 17}, {'X', 45}, {'Y', 21}, {'Z', 44},
 };
 
-bool keyPressed(const GameState& g, int code) { return g.keys && g.keys->pressed(code); }
-bool keyDown(const GameState& g, int code) { return g.keys && g.keys->down(code); }
-
 bool anyKeyHeld(const GameState& g) {
     for (int code = 2; code <= 211; ++code)
-        if (keyDown(g, code))
+        if (KeyDown(g, code))
             return true;
     return false;
 }
@@ -104,7 +101,7 @@ void mainMenu(GameState& g) {
         caveAndLevelChoice(g);
     if (!m.statisticsOpen) {
         ++g.titleIdle;
-        if (keyPressed(g, kKeyEscape)) {
+        if (KeyPressed(g, dik::kEscape)) {
             g.sound.pauseMusic();
             g.host.requestClose();
         }
@@ -132,14 +129,14 @@ void mainMenu(GameState& g) {
     }
     if (m.statisticsOpen) {
         g.titleIdle = 0;
-        if (keyPressed(g, kKeyEscape))
+        if (KeyPressed(g, dik::kEscape))
             m.statisticsOpen = 0;
     }
 }
 
 void setSelection(GameState& g) {
     TitleMenuState& m = g.menu;
-    if (ActionPressed(g, kActionGameStart) || ActionPressed(g, kActionPick) || keyPressed(g, kKeyEscape)) {
+    if (ActionPressed(g, kActionGameStart) || ActionPressed(g, kActionPick) || KeyPressed(g, dik::kEscape)) {
         m.setSelectOpen = 0;
         if (m.statisticsWasOpen) {
             m.statisticsOpen = 1;
@@ -164,7 +161,7 @@ void setSelection(GameState& g) {
     if (ActionHeld(g, kActionFastSearch)) {
         char wanted = 0;
         for (const auto& [character, code] : kSearchKeys)
-            if (keyDown(g, code)) {
+            if (KeyDown(g, code)) {
                 wanted = character;
                 break;
             }
@@ -189,7 +186,7 @@ void stepVolume(int32_t& volume, int delta) { volume = std::clamp(volume + delta
 void optionsMenu(GameState& g) {
     TitleMenuState& m = g.menu;
     g.titleIdle = 0;
-    if (keyPressed(g, kKeyEscape)) {
+    if (KeyPressed(g, dik::kEscape)) {
         m.optionsOpen = 0;
         return;
     }
@@ -381,9 +378,9 @@ void DemoWalk(GameState& g) {
         if (free)
             m.walkMode = 0;
     }
-    for (int slot : {57, 77, 75, 72, 80})
+    for (int slot : {kSlotAct, kSlotRight, kSlotLeft, kSlotUp, kSlotDown})
         p.heldInput[slot] = 0;
-    constexpr int kSlots[] = {0, 77, 75, 72, 80};
+    constexpr int kSlots[] = {0, kSlotRight, kSlotLeft, kSlotUp, kSlotDown};
     if (d >= 1 && d <= 4)
         p.heldInput[kSlots[d]] = 1;
     m.lastX = p.x;

@@ -92,16 +92,12 @@ private:
             magicWall(x, y, c);
             slime(x, y, c);
             if ((c == kFallingBoulder || c == kFallingBoulder + kMovedMark) && EffectChance(g, 3))
-                SpawnParticles(g, 7, 1, 6, x, y, 10);
+                SpawnBoulderDust(g, x, y);
             objectRules(x, y, c, kBoulder, kFallingBoulder, kEventBoulder);
             objectRules(x, y, c, kDiamond, kFallingDiamond, kEventDiamond);
             return;
         case kMagicWall:
-            if (g.player.magicWallState == 1) {
-                if (EffectChance(g, 10))
-                    SpawnParticles(g, 6, 1, 4, x, y, 13);
-                QueueSoundEvent(g, kEventMagicWall, x, y);
-            }
+            ActiveMagicWall(g, x, y);
             return;
         case kExpandingWallHorizontal:
             for (int dx : {-1, 1})
@@ -152,7 +148,7 @@ private:
             QueueSoundEvent(g, sound, x, y);
             if (state < 2)
                 state = 1;
-            SpawnParticles(g, 3, 5, 5, x, y, 13);
+            SpawnMagicWallPass(g, x, y);
         }
     }
 
@@ -169,14 +165,14 @@ private:
             c = kSpace;
             code(x, y + 2) = into + kMovedMark;
             QueueSoundEvent(g, sound, x, y);
-            SpawnParticles(g, 5, 4, 5, x, y, 10);
+            SpawnSlimePass(g, x, y);
         }
     }
 
     // Falling, rolling and landing of boulders (or diamonds), in the engine's order.
     void objectRules(int x, int y, int32_t& c, int32_t resting, int32_t falling, int sound) {
         if (resting == kDiamond && c == kDiamond && EffectChance(g, 80))
-            SpawnParticles(g, 6, 1, 4, x, y, 13);
+            SpawnSparkle(g, x, y);
         if ((c == resting || c == falling) && code(x, y + 1) == kSpace) {
             if (c == resting)
                 QueueSoundEvent(g, sound, x, y);
@@ -198,7 +194,7 @@ private:
                 c = resting + kMovedMark;
                 QueueSoundEvent(g, sound, x, y);
                 if (resting == kBoulder)
-                    SpawnParticles(g, 7, 3, 2, x, y, 10);
+                    SpawnLandingDust(g, x, y);
             }
     }
 

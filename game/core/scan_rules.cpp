@@ -2,6 +2,7 @@
 
 #include "game/core/cell_animation.h"
 #include "game/core/explosions.h"
+#include "game/core/particles.h"
 #include "game/core/sound_events.h"
 
 namespace qx7k {
@@ -43,6 +44,14 @@ void ExpandWallInto(GameState& g, int fromX, int fromY, int x, int y, int32_t co
     cell.drawX = fromX;
     cell.drawY = fromY;
     ResetCellAnimation(g, x, y, false);
+}
+
+void ActiveMagicWall(GameState& g, int x, int y) {
+    if (g.player.magicWallState != 1)
+        return;
+    if (EffectChance(g, 10))
+        SpawnSparkle(g, x, y);
+    QueueSoundEvent(g, kEventMagicWall, x, y);
 }
 
 void EndScanSounds(GameState& g, bool amoebaSeen) {

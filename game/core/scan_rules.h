@@ -49,6 +49,8 @@ void ExpandWallInto(GameState& g, int fromX, int fromY, int x, int y, int32_t co
 // Stops the amoeba loop when no amoeba was seen, lets an active magic wall
 // expire when its time is out and stops its loop when it is not active.
 void EndScanSounds(GameState& g, bool amoebaSeen);
+// An active magic wall now and then sparkles, and it hums.
+void ActiveMagicWall(GameState& g, int x, int y);
 // Every amoeba cell (marked or not) in columns x0..x1, rows yBottom up to yTop,
 // becomes a diamond or a boulder.
 void ConvertAmoeba(GameState& g, int x0, int x1, int yBottom, int yTop, int32_t into);

@@ -72,7 +72,7 @@ private:
             slime(x, y);
             return;
         case kMagicWall:
-            magicWall(x, y);
+            ActiveMagicWall(g, x, y);
             return;
         case kExpandingWallHorizontal:
             expand(x, y, c, {3, 1});
@@ -123,7 +123,7 @@ private:
     void resting(int x, int y, int32_t c) {
         const bool boulder = c == kBoulder;
         if (!boulder && EffectChance(g, 80))
-            SpawnParticles(g, 6, 1, 4, x, y, 13);
+            SpawnSparkle(g, x, y);
         if (code(x, y + 1) == kSpace) {
             SwapCells(g, x, y, x, y + 1);
             code(x, y + 1) = (boulder ? kFallingBoulder : kFallingDiamond) + kMovedMark;
@@ -137,7 +137,7 @@ private:
         const bool boulder = c == kFallingBoulder;
         const int sound = boulder ? kEventBoulder : kEventDiamond;
         if (boulder && EffectChance(g, 3))
-            SpawnParticles(g, 7, 1, 6, x, y, 10);
+            SpawnBoulderDust(g, x, y);
         const int32_t below = code(x, y + 1);
         if (below == kSpace) {
             SwapCells(g, x, y, x, y + 1);
@@ -158,7 +158,7 @@ private:
         QueueSoundEvent(g, sound, x, y);
         code(x, y) = boulder ? kBoulder : kDiamond;
         if (boulder)
-            SpawnParticles(g, 7, 3, 2, x, y, 10);
+            SpawnLandingDust(g, x, y);
     }
 
     // A falling object wakes a dormant wall; an active wall turns it into the
@@ -177,7 +177,7 @@ private:
         } else {
             StartAbsorbAnimation(g, x, y, c, x, y, x, y + 1);
         }
-        SpawnParticles(g, 3, 5, 5, x, y, 13);
+        SpawnMagicWallPass(g, x, y);
         code(x, y) = kSpace;
     }
 
@@ -266,16 +266,8 @@ private:
                 code(x, y - 1) = kSpace;
                 code(x, y + 1) = falling + kMovedMark;
                 QueueSoundEvent(g, sound, x, y);
-                SpawnParticles(g, 5, 4, 5, x, y - 1, 10);
+                SpawnSlimePass(g, x, y - 1);
             }
-    }
-
-    void magicWall(int x, int y) {
-        if (g.player.magicWallState != 1)
-            return;
-        if (EffectChance(g, 10))
-            SpawnParticles(g, 6, 1, 4, x, y, 13);
-        QueueSoundEvent(g, kEventMagicWall, x, y);
     }
 
     void expand(int x, int y, int32_t c, std::initializer_list<int> directions) {

@@ -41,6 +41,16 @@ bool readModeAndSound(ByteReader& reader, ConfigRecord& record) {
            readByteAsInt(reader, record.backgroundVolume);
 }
 
+// Options from `first` on, the last cave set, cave, level and resume.
+bool readOptionsAndTail(ByteReader& reader, ConfigRecord& record, int first) {
+    for (int option = first; option < kOptionCount; ++option) {
+        if (!reader.readU8(record.options[option]))
+            return false;
+    }
+    return ReadStreamString(reader, record.lastCaveSet) && reader.readI32(record.cave) &&
+           reader.readI32(record.level) && reader.readU8(record.resume);
+}
+
 // Fields from offset 12 on, assigned one by one so a failure keeps what came before.
 bool readCurrentLayout(ByteReader& reader, ConfigRecord& record) {
     if (!readModeAndSound(reader, record))
@@ -50,23 +60,7 @@ bool readCurrentLayout(ByteReader& reader, ConfigRecord& record) {
             !readKey(reader, record.keyBindings.alternate[action]))
             return false;
     }
-    if (!reader.readI32(record.displayMode))
-        return false;
-    for (uint8_t& option : record.options) {
-        if (!reader.readU8(option))
-            return false;
-    }
-    return ReadStreamString(reader, record.lastCaveSet) && reader.readI32(record.cave) &&
-           reader.readI32(record.level) && reader.readU8(record.resume);
-}
-
-bool readOldTail(ByteReader& reader, ConfigRecord& record) {
-    for (int option = 10; option < kOptionCount; ++option) {
-        if (!reader.readU8(record.options[option]))
-            return false;
-    }
-    return ReadStreamString(reader, record.lastCaveSet) && reader.readI32(record.cave) &&
-           reader.readI32(record.level) && reader.readU8(record.resume);
+    return reader.readI32(record.displayMode) && readOptionsAndTail(reader, record, 0);
 }
 
 void readOldLayout(ByteReader& reader, ConfigRecord& record) {
@@ -85,7 +79,7 @@ void readOldLayout(ByteReader& reader, ConfigRecord& record) {
         if (!reader.readU8(record.options[option]))
             return;
     }
-    if (!readOldTail(reader, record)) {
+    if (!readOptionsAndTail(reader, record, 10)) {
         std::copy(kOldTailOptions.begin(), kOldTailOptions.end(), record.options.begin() + 10);
         record.lastCaveSet.clear();
         record.cave = 0;

@@ -181,8 +181,8 @@ void UpdatePlayTick(GameState& g) {
     const int height = g.gra.innerHeight + 2;
     const bool smooth = g.optionOn(kOptionSmoothMovement);
     const double s = 1.0 / std::max(g.gra.ticksPerScan, 1);
-    for (int x = 1; x <= width; ++x)
-        for (int y = 1; y <= height; ++y) {
+    for (int y = 1; y <= height; ++y)
+        for (int x = 1; x <= width; ++x) {
             CellRecord& cell = g.grid.at(x, y);
             if (!smooth) {
                 cell.drawX = x;

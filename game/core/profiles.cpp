@@ -125,22 +125,31 @@ bool ProfileNameLess(std::string_view a, std::string_view b) {
     return folded != 0 ? folded < 0 : a < b;
 }
 
+namespace {
+
+// The names of the list in the order the profile window shows them.
+std::vector<const std::string*> sortedOrder(const ProfileList& list) {
+    std::vector<const std::string*> order;
+    for (const std::string& name : list.names)
+        order.push_back(&name);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const std::string* a, const std::string* b) { return ProfileNameLess(*a, *b); });
+    return order;
+}
+
+} // namespace
+
 std::vector<std::string> SortedProfileNames(const ProfileList& list) {
-    std::vector<std::string> names = list.names;
-    std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return ProfileNameLess(a, b); });
+    std::vector<std::string> names;
+    for (const std::string* name : sortedOrder(list))
+        names.push_back(*name);
     return names;
 }
 
 const std::string* SortedProfileName(const ProfileList& list, int32_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.names.size())
         return nullptr;
-    std::vector<const std::string*> order;
-    for (const std::string& name : list.names)
-        order.push_back(&name);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const std::string* a, const std::string* b) { return ProfileNameLess(*a, *b); });
-    return order[static_cast<std::size_t>(index)];
+    return sortedOrder(list)[static_cast<std::size_t>(index)];
 }
 
 bool IsUsableProfileName(std::string_view name) {

@@ -1,15 +1,11 @@
 #include "game/core/view.h"
 
+#include "game/core/round_half_even.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace qx7k {
-namespace {
-
-// Round to the nearest whole number, halves to even.
-int32_t roundEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
-
-} // namespace
 
 void ComputeViewSize(GameState& g, bool remember) {
     ViewState& v = g.view;
@@ -18,7 +14,7 @@ void ComputeViewSize(GameState& g, bool remember) {
     const double H = std::max(v.clientHeight, 1);
     const double w = g.gra.visibleWidth2;
     const double h = g.gra.visibleHeight2;
-    const int32_t fit = h / H >= w / W ? roundEven(W / (H / (h + 2))) : static_cast<int32_t>(w) + 2;
+    const int32_t fit = h / H >= w / W ? RoundHalfEven(W / (H / (h + 2))) : static_cast<int32_t>(w) + 2;
     v.zoom = std::max(std::min(v.zoom, fit), 1);
     if (remember)
         v.defaultZoom = v.zoom;
@@ -30,9 +26,9 @@ void ComputeViewCells(GameState& g) {
     const double W = std::max(v.clientWidth, 1);
     const double H = std::max(v.clientHeight, 1);
     v.columns = std::min(v.zoom, 196);
-    v.rows = std::min(roundEven(H / (W / v.zoom)), 196);
+    v.rows = std::min(RoundHalfEven(H / (W / v.zoom)), 196);
     v.columns2 = std::min(v.zoom - 2, 196);
-    v.rows2 = std::min(v.zoom > 2 ? roundEven(H / (W / (v.zoom - 2))) : 0, 196);
+    v.rows2 = std::min(v.zoom > 2 ? RoundHalfEven(H / (W / (v.zoom - 2))) : 0, 196);
 }
 
 } // namespace qx7k

@@ -5,8 +5,6 @@
 
 namespace qx7k {
 
-int32_t RoundHalfEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
-
 ClearRgba FrameClearColour(int32_t state, double exitFlash, const Rgb& background) {
     if (state == 0)
         return {};

@@ -3,14 +3,12 @@
 #pragma once
 
 #include "game/assets/rgb.h"
+#include "game/core/round_half_even.h"
 
 #include <array>
 #include <cstdint>
 
 namespace qx7k {
-
-// Round to nearest, halves to even.
-int32_t RoundHalfEven(double value);
 
 struct ClearRgba {
     double r = 0, g = 0, b = 0, a = 0;

@@ -18,7 +18,7 @@
 
 namespace qx7k::test {
 
-class RecordingHost : public IHost {
+class RecordingHost : public QuietHost {
 public:
     std::vector<std::string> errors;
     int closeRequests = 0;
@@ -28,13 +28,11 @@ public:
 
     void showError(const std::string& text) override { errors.push_back(text); }
     void requestClose() override { ++closeRequests; }
-    void setWaitCursor(bool) override {}
     void refreshCaption() override { ++captionRefreshes; }
     void loadRecolouredTexture(int slot, const std::string& file, int flag) override {
         textures.push_back(std::to_string(slot) + " " + file + " " + std::to_string(flag));
     }
     void makeThumbnailTexture() override { calls.push_back("thumbnail"); }
-    bool statisticsScreenOpen() const override { return false; }
     void loadSetStatsForProfile(const std::string& name, uint8_t format) override {
         calls.push_back("stats " + name + " " + std::to_string(format));
     }
@@ -42,12 +40,7 @@ public:
         calls.push_back("result " + std::to_string(cave) + " " + std::to_string(level) + " " +
                         (finished ? "finished" : "not finished"));
     }
-    bool editorWindowExists() const override { return false; }
-    void editorSetLevelMaximum(int32_t) override {}
-    void editorRefreshLists() override {}
-    void editorRefreshCaveView() override {}
     void editorReturnAfterTest() override { calls.push_back("editor return"); }
-    int32_t editorFindCaveSet(const std::string&, uint8_t) override { return 0; }
     void openEditor() override { calls.push_back("open editor"); }
 };
 

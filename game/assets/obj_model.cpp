@@ -3,6 +3,7 @@
 #include "asset_host.h"
 #include "game/core/ascii_case.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -167,7 +168,7 @@ void TOBJModel::LoadFromFile(const std::string& path, double scale, AssetHost& h
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in && !in.eof())
         fatalAssetError(host, "Nie wczytano obiektu! " + path, "ERROR");
-    if (!ParseOBJ(text, scale, *this))
+    if (!ParseOBJ(text, scale, *this) || !hasUsableFace())
         fatalAssetError(host, "Nie wczytano obiektu! " + path, "ERROR");
     host.advanceGauge();
 }
@@ -177,6 +178,17 @@ std::size_t TOBJModel::triangleCount() const {
     for (const TOBJGroup& g : groups)
         n += g.faces.size();
     return n;
+}
+
+bool TOBJModel::hasUsableFace() const {
+    const auto onVertex = [this](int32_t index) {
+        return index >= 0 && static_cast<std::size_t>(index) < vertices.size();
+    };
+    return std::any_of(groups.begin(), groups.end(), [&](const TOBJGroup& group) {
+        return std::any_of(group.faces.begin(), group.faces.end(), [&](const ObjFace& face) {
+            return std::all_of(face.vertex.begin(), face.vertex.end(), onVertex);
+        });
+    });
 }
 
 int FindModelGroup(std::string_view name, const TOBJModel& model) {

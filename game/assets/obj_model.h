@@ -41,11 +41,14 @@ public:
     char decimalSeparator = 0;
 
     // Reads the file (vertices multiplied by scale) and advances the gauge. A file
-    // that cannot be read or holds a malformed number is fatal:
-    // "Nie wczytano obiektu! " + path.
+    // that cannot be read, holds a malformed number or has no usable face is
+    // fatal: "Nie wczytano obiektu! " + path.
     void LoadFromFile(const std::string& path, double scale, AssetHost& host);
 
     std::size_t triangleCount() const;
+    // Some face has all three corners on vertices of the model: anything else
+    // draws nothing, and a cell that draws nothing is an invisible danger.
+    bool hasUsableFace() const;
 };
 
 // Parses OBJ text into a new model. Returns false, with the line number, on a

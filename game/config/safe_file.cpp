@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +46,47 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+constexpr std::string_view kTemporaryMarker = ".tmp-";
+constexpr std::size_t kTemporaryRandomLength = 6; // mkstemp's XXXXXX
+constexpr int kMaxLinkHops = 40;                  // the kernel's own limit
+
+// Follows a chain of symbolic links to the path the data is written to; a
+// missing file or one that is no link ends the chain. False for a loop or a
+// link that cannot be read.
+bool resolveLinks(std::filesystem::path& path) {
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return true;
+        std::error_code error;
+        const std::filesystem::path link = std::filesystem::read_symlink(path, error);
+        if (error)
+            return false;
+        path = link.is_absolute() ? link : path.parent_path() / link;
+    }
+    return false;
+}
+
+// The permission bits the written file gets: those of the file it replaces.
+mode_t modeFor(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        return info.st_mode & 07777;
+    return 0644;
+}
+
+// A rename is on disk only once the folder holding both names is. A folder
+// that cannot be synced leaves the write done: the data is already in place.
+void syncFolder(const std::filesystem::path& folder) {
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        static_cast<void>(::fsync(dir.get()));
+}
+
+bool isTemporaryRandomChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
 } // namespace
 
 bool ReadFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std::string& out) {
@@ -73,17 +115,50 @@ bool ReadFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std
 }
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string tempName = (folder / (target.filename().string() + ".tmp-XXXXXX")).string();
+    std::filesystem::path destination = target;
+    if (!resolveLinks(destination))
+        return false;
+    const std::filesystem::path folder = destination.has_parent_path() ? destination.parent_path() : ".";
+    std::string tempName =
+        (folder / (destination.filename().string() + std::string(kTemporaryMarker) + "XXXXXX")).string();
     FileDescriptor file(::mkstemp(tempName.data()));
     if (file.get() < 0)
         return false;
-    const bool complete = ::fchmod(file.get(), 0644) == 0 && writeAll(file.get(), bytes) &&
+    const bool complete = ::fchmod(file.get(), modeFor(destination)) == 0 && writeAll(file.get(), bytes) &&
                           ::fsync(file.get()) == 0 && file.close() &&
-                          std::rename(tempName.c_str(), target.c_str()) == 0;
-    if (!complete)
+                          std::rename(tempName.c_str(), destination.c_str()) == 0;
+    if (!complete) {
         ::unlink(tempName.c_str());
-    return complete;
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+bool IsTemporaryFileName(std::string_view name) {
+    if (name.size() <= kTemporaryMarker.size() + kTemporaryRandomLength)
+        return false;
+    const std::string_view random = name.substr(name.size() - kTemporaryRandomLength);
+    const std::string_view marker =
+        name.substr(name.size() - kTemporaryRandomLength - kTemporaryMarker.size(), kTemporaryMarker.size());
+    return marker == kTemporaryMarker && std::all_of(random.begin(), random.end(), isTemporaryRandomChar);
+}
+
+int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, std::chrono::seconds age) {
+    const std::time_t cutoff = std::time(nullptr) - static_cast<std::time_t>(age.count());
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::filesystem::path& path = entry->path();
+        struct stat info {};
+        if (!IsTemporaryFileName(path.filename().string()) || ::lstat(path.c_str(), &info) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_mtime >= cutoff)
+            continue;
+        if (::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace qx7k

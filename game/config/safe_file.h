@@ -1,6 +1,7 @@
 // Whole-file reading and crash-safe writing.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -12,9 +13,25 @@ namespace qx7k {
 // does not exist, is not a regular file or cannot be read.
 bool ReadFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std::string& out);
 
-// Writes to a temporary file in the target's folder, flushes it to disk and
-// renames it over the target. On any failure the temporary file is removed,
-// the old target is left whole, and the result is false.
+// Writes to a temporary file in the target's folder, flushes it to disk,
+// renames it over the target and syncs the folder. A target that is a symbolic
+// link stays one: the file it names is written, with the temporary file beside
+// that file. An existing file keeps its permission bits; a new one gets 0644.
+// On any failure the temporary file is removed, the old target is left whole,
+// and the result is false.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// The temporary files of WriteFileAtomically and of the library's writer: the
+// target's name + ".tmp-" + six letters or digits.
+bool IsTemporaryFileName(std::string_view name);
+
+// A temporary file this old was left by a save that was killed before its
+// rename; a younger one may still belong to a save in progress (Konfig's).
+inline constexpr std::chrono::minutes kStaleTemporaryAge{5};
+
+// Removes the regular files in `folder` named like our temporary files and last
+// written more than `age` ago. Returns how many went.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& folder,
+                              std::chrono::seconds age = kStaleTemporaryAge);
 
 } // namespace qx7k

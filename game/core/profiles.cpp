@@ -83,11 +83,28 @@ void writeI64(ByteWriter& writer, int64_t value) {
     writer.i32(static_cast<int32_t>(static_cast<uint32_t>(bits >> 32)));
 }
 
+// A count read from a file or grown by one never leaves 0 to kMaxStatsCount.
+int64_t countInRange(int64_t count) { return std::clamp<int64_t>(count, 0, kMaxStatsCount); }
+
+int64_t countPlusOne(int64_t count) { return count < kMaxStatsCount ? count + 1 : kMaxStatsCount; }
+
+// What a file says brought into the values a game can give.
+void bringIntoRange(LevelStats& level) {
+    level.played = countInRange(level.played);
+    level.finished = countInRange(level.finished);
+    if (level.bestTime < 0 || level.bestTime > kNoBestTime)
+        level.bestTime = kNoBestTime;
+    level.bestDiamonds = std::max<int64_t>(level.bestDiamonds, 0);
+    level.bestScore = std::max<int64_t>(level.bestScore, 0);
+}
+
 // Reads one level's fields in file order; stops at the first one missing.
 bool readLevel(ByteReader& reader, LevelStats& level) {
-    return readU32(reader, level.checksum) && readI64(reader, level.played) &&
-           readI64(reader, level.finished) && readI64(reader, level.bestTime) &&
-           readI64(reader, level.bestDiamonds) && readI64(reader, level.bestScore);
+    const bool whole = readU32(reader, level.checksum) && readI64(reader, level.played) &&
+                       readI64(reader, level.finished) && readI64(reader, level.bestTime) &&
+                       readI64(reader, level.bestDiamonds) && readI64(reader, level.bestScore);
+    bringIntoRange(level);
+    return whole;
 }
 
 // Writes into the stats folder, creating it when it is missing.
@@ -199,17 +216,27 @@ bool DecodeProfileList(std::string_view bytes, ProfileList& list) {
     list.selected = 0;
     ByteReader reader(bytes);
     int32_t count = 0;
-    // Every name takes at least its four-byte length.
-    if (!reader.readI32(count) || count < 0 || static_cast<std::size_t>(count) > reader.remaining() / 4)
+    if (!reader.readI32(count) || count < 0)
         return false;
-    std::vector<std::string> names(static_cast<std::size_t>(count));
-    for (std::string& name : names) {
-        if (!ReadStreamString(reader, name))
-            return false;
+    // A count beyond what the file holds stops at the first name that cannot
+    // be read: every read takes at least four bytes.
+    std::vector<std::string> names;
+    std::string name;
+    bool whole = true;
+    for (int32_t i = 0; i < count && whole; ++i) {
+        whole = ReadStreamString(reader, name);
+        if (whole)
+            names.push_back(std::move(name));
     }
     int32_t selected = 0;
-    if (!reader.readI32(selected))
+    whole = whole && reader.readI32(selected);
+    if (!whole) {
+        // Past the damage, bytes that read as a name (the selected index as an
+        // empty one) are no name a player could have added.
+        std::erase_if(names, [](const std::string& n) { return !IsUsableProfileName(n); });
+        list.names = std::move(names);
         return false;
+    }
     list.names = std::move(names);
     list.selected = selected >= 0 && selected < count ? selected : 0;
     return true;
@@ -218,22 +245,56 @@ bool DecodeProfileList(std::string_view bytes, ProfileList& list) {
 void LoadProfileList(GameState& g) {
     ProfileList& list = g.profiles.list;
     std::string bytes;
-    if (!ReadFilePrefix(kProfileListFile, kMaxProfileListBytes, bytes) || !DecodeProfileList(bytes, list)) {
+    if (ReadFilePrefix(kProfileListFile, kMaxProfileListBytes, bytes)) {
+        list.damaged = !DecodeProfileList(bytes, list);
+    } else {
         list.names.clear();
         list.selected = 0;
+        // A file that is there but cannot be read is kept like a damaged one.
+        std::error_code error;
+        list.damaged = std::filesystem::exists(std::filesystem::symlink_status(kProfileListFile, error));
     }
-    if (list.names.empty())
+    // The selected index of a damaged list is a guess: the player chooses again.
+    if (list.names.empty() || list.damaged)
         g.config.options[kOptionRememberProfile] = 0;
     list.loaded = true;
 }
 
-bool SaveProfileList(const GameState& g) {
-    return saveFile(kProfileListFile, EncodeProfileList(g.profiles.list));
+namespace {
+
+// Before a damaged list is first written over, its file is kept beside it; a
+// list whose file has gone since has nothing to keep.
+bool keepDamagedList(const LibraryApi& lib) {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(kProfileListFile, error)))
+        return true;
+    std::string bytes;
+    const bool kept = ReadFilePrefix(kProfileListFile, kMaxProfileListBytes, bytes) &&
+                      WriteFileAtomically(kProfileListBackupFile, bytes);
+    const std::string line =
+        kept ? std::string("Profiles.DamagedList.KeptAs[") + kProfileListBackupFile + "]"
+             : std::string("Profiles.DamagedList.CannotKeep[") + kProfileListBackupFile + "].NotWritten";
+    lib.CSD_Log(line.c_str(), 0, 1);
+    return kept;
 }
 
-void SaveProfilesAtShutdown(const GameState& g) {
+} // namespace
+
+bool SaveProfileList(GameState& g) {
+    ProfileList& list = g.profiles.list;
+    if (list.damaged) {
+        if (!keepDamagedList(g.lib))
+            return false;
+        list.damaged = false;
+    }
+    return saveFile(kProfileListFile, EncodeProfileList(list));
+}
+
+void SaveProfilesAtShutdown(GameState& g) {
     if (g.profiles.list.loaded)
         SaveProfileList(g);
+    if (g.profiles.unsaved)
+        g.profiles.unsaved = !SaveProfileStats(g);
 }
 
 std::string StatsFilePath(std::string_view profile, std::string_view setName, uint8_t format) {
@@ -273,6 +334,10 @@ void DecodeProfileStats(std::string_view bytes, std::vector<CaveStats>& caves) {
 
 void LoadProfileStats(GameState& g, const std::string& profile, const std::string& setName, uint8_t format) {
     ProfileStats& s = g.profiles;
+    // One more try for results not on disk before another set's replace them.
+    if (s.unsaved)
+        SaveProfileStats(g);
+    s.unsaved = false;
     s.caves.assign(g.lib.CSD_GetCaves(), CaveStats{});
     s.profile = profile;
     s.setName = setName;
@@ -307,9 +372,9 @@ void RecordCaveResult(GameState& g, int32_t cave, int32_t level, bool finished) 
     }
     LevelStats& l = stats.levels[static_cast<std::size_t>(level)];
     if (!g.player.hatching())
-        ++l.played;
+        l.played = countPlusOne(l.played);
     if (finished) {
-        ++l.finished;
+        l.finished = countPlusOne(l.finished);
         if (!g.optionOn(kOptionNoTimeLimit)) {
             const CaveResultValues& r = g.caveResult;
             l.bestTime = std::min<int64_t>(l.bestTime, static_cast<int64_t>(r.timeAtStart) - r.timeLeft);
@@ -317,7 +382,7 @@ void RecordCaveResult(GameState& g, int32_t cave, int32_t level, bool finished) 
             l.bestScore = std::max<int64_t>(l.bestScore, static_cast<int64_t>(r.scoreAtEnd) - r.scoreAtStart);
         }
     }
-    SaveProfileStats(g);
+    s.unsaved = !SaveProfileStats(g);
 }
 
 bool SaveProfileStats(const GameState& g) {

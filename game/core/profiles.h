@@ -22,6 +22,12 @@ inline constexpr std::size_t kLevelStatsBytes = 44;
 inline constexpr std::size_t kCaveStatsBytes = kStatsLevelCount * kLevelStatsBytes;
 // Longest profile name, in bytes (keeps the statistics file names short).
 inline constexpr std::size_t kMaxProfileNameLength = 64;
+// The played and finished counts stop here: six digits are what a column of the
+// statistics screen holds.
+inline constexpr int64_t kMaxStatsCount = 999'999;
+// Where the old profile list is kept before a list that did not read cleanly is
+// first written over.
+inline constexpr const char* kProfileListBackupFile = "Stats/Profiles.kfg.bak";
 
 struct LevelStats {
     uint32_t checksum = 0; // 0: none
@@ -45,7 +51,8 @@ struct CaveStats {
 struct ProfileList {
     std::vector<std::string> names;
     int32_t selected = 0;
-    bool loaded = false; // written back at shutdown only when set
+    bool loaded = false;  // written back at shutdown only when set
+    bool damaged = false; // the file did not read cleanly and has not been kept aside yet
 
     bool operator==(const ProfileList&) const = default;
 };
@@ -59,6 +66,7 @@ struct ProfileStats {
     uint8_t format = 0;  // 0 BDCFF, 1 the older own format
     std::string suffix;  // "_BD" for BDCFF, "" otherwise
     std::vector<CaveStats> caves;
+    bool unsaved = false; // recorded results whose write failed: the shutdown tries again
 };
 
 // Profile names: compared and sorted with ASCII letters folded, nothing else.
@@ -79,18 +87,23 @@ AddProfileResult AddProfile(ProfileList& list, std::string_view typed);
 // Removes the name (exact match); a selected index past the end becomes 0.
 bool RemoveProfile(ProfileList& list, const std::string& name);
 
-// The profile list file's bytes, and reading them back: false (and an empty
-// list) for damaged bytes; a selected index outside the names becomes 0.
+// The profile list file's bytes, and reading them back: false for damaged
+// bytes, which keep every whole name before the damage; a selected index
+// outside the names (or missing) becomes 0.
 std::string EncodeProfileList(const ProfileList& list);
 bool DecodeProfileList(std::string_view bytes, ProfileList& list);
 
-// Reads "Stats/Profiles.kfg" (a missing or damaged file gives an empty list);
-// an empty list turns the remember-profile option off. Marks the list loaded.
+// Reads "Stats/Profiles.kfg" (a missing file gives an empty list, a damaged one
+// the names it still holds and the damaged mark); an empty list turns the
+// remember-profile option off. Marks the list loaded.
 void LoadProfileList(GameState& g);
-// Writes the list whole; false when the old file had to be kept.
-bool SaveProfileList(const GameState& g);
-// At shutdown: writes the list when it was loaded.
-void SaveProfilesAtShutdown(const GameState& g);
+// Writes the list whole; false when the old file had to be kept. The first
+// write over a damaged list copies the old file to kProfileListBackupFile (with
+// a log line) and writes nothing when that copy fails.
+bool SaveProfileList(GameState& g);
+// At shutdown: writes the list when it was loaded, and the statistics when
+// the write after the last recorded result failed.
+void SaveProfilesAtShutdown(GameState& g);
 
 // "Stats/" + profile + "_" + set name + suffix + ".qxprof". Characters that
 // could leave the folder or make two pairs meet ("_", "%", "/", "\", control
@@ -120,8 +133,10 @@ LevelShade ShadeOf(const LevelStats& level);
 // its current one): the statistics screen warns that they will be erased.
 bool CaveChangedSinceLastGame(const ProfileStats& stats, int32_t cave);
 // The statistics file's bytes for the caves given, and reading them into caves
-// already at their defaults: at most caves.size() caves are read, and a short
-// file keeps every field read before its end.
+// already at their defaults: at most caves.size() caves are read, a short file
+// keeps every field read before its end, and values outside their range are
+// brought into it (counts 0 to kMaxStatsCount, a best time outside 0 to
+// kNoBestTime is none, negative bests are 0).
 std::string EncodeProfileStats(const std::vector<CaveStats>& caves);
 void DecodeProfileStats(std::string_view bytes, std::vector<CaveStats>& caves);
 

@@ -2,6 +2,7 @@
 // main loop until the window closes.
 #include "game/core/cave_start.h"
 #include "game/ui/main_window.h"
+#include "game/ui/signal_bridge.h"
 #include "game/ui/start/start_window.h"
 
 #include <QApplication>
@@ -17,7 +18,11 @@ int main(int argc, char** argv) {
     // Everything lives beside the program: Data/, Levels/, Stats/, the configuration.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 
+    // From here on a logout, a shutdown or Ctrl+C ends the program through its
+    // normal close, which saves the files and puts the screen mode back.
+    qx7k::SignalBridge stopSignals;
     qx7k::TForm1 window;
+    QObject::connect(&stopSignals, &qx7k::SignalBridge::requested, &window, &qx7k::TForm1::closeFromOutside);
     if (!window.FormCreate())
         return EXIT_FAILURE;
     window.show();
@@ -28,13 +33,15 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     qx7k::TFormStart start(window.game());
+    QObject::connect(&stopSignals, &qx7k::SignalBridge::requested, &start,
+                     &qx7k::TFormStart::closeFromOutside);
     start.showLoading();
     window.host().gauge = [&start] { start.advanceGauge(); };
     window.LoadGameData();
     window.host().gauge = nullptr;
     if (window.host().closeRequested())
         return EXIT_FAILURE;
-    if (!start.ChooseProfile()) {
+    if (window.stopRequested() || !start.ChooseProfile()) {
         window.close();
         return EXIT_SUCCESS;
     }

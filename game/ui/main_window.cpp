@@ -1,6 +1,7 @@
 #include "game/ui/main_window.h"
 
 #include "game/config/config_file.h"
+#include "game/config/safe_file.h"
 #include "game/core/cave_set_list.h"
 #include "game/core/cave_start.h"
 #include "game/core/game_tick.h"
@@ -102,7 +103,10 @@ std::array<Rgb, 5> TForm1::caveColours() const {
 
 bool TForm1::FormCreate() {
     std::error_code ignored;
-    std::filesystem::create_directory("Stats", ignored);
+    std::filesystem::create_directory(kStatsFolder, ignored);
+    // Saves killed before their rename leave their temporary files behind.
+    for (const char* folder : {".", kStatsFolder, kLevelsFolder})
+        RemoveStaleTemporaryFiles(folder);
     GameState& g = *game_;
     const ConfigReadResult read = ReadConfigFile(kConfigFileName, g.config);
     if (read != ConfigReadResult::Ok) {
@@ -188,6 +192,12 @@ void TForm1::TimeryStart() {
     keys_.clearSnapshots();
     running_ = true;
     timer_.start();
+}
+
+void TForm1::closeFromOutside() {
+    stopRequested_ = true;
+    if (running_)
+        host_.requestClose();
 }
 
 void TForm1::pass() {

@@ -45,6 +45,12 @@ public:
     bool glReady() const { return glReady_; }
     bool glFailed() const { return glFailed_; }
 
+    // The program was asked from outside to end (SIGTERM, SIGINT, SIGHUP): the
+    // normal close once the main loop runs; before that the start-up asks
+    // stopRequested() and stops at its next step.
+    void closeFromOutside();
+    bool stopRequested() const { return stopRequested_; }
+
 protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
@@ -88,6 +94,7 @@ private:
     bool running_ = false;
     bool ticking_ = false;
     bool closed_ = false;
+    bool stopRequested_ = false;
     QSize requested_;
 };
 

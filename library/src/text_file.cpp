@@ -32,7 +32,8 @@ std::string fromCrLf(std::string_view text) {
 
 int writeTextFileSafely(const std::string& fileName, std::string_view text) {
     const std::filesystem::path target(fileName);
-    std::string temp = (target.parent_path() / (target.filename().string() + ".XXXXXX")).string();
+    // The game's start removes stale temporary files of this name.
+    std::string temp = (target.parent_path() / (target.filename().string() + ".tmp-XXXXXX")).string();
     const int fd = mkstemp(temp.data());
     if (fd < 0)
         return 1;

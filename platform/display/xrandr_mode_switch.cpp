@@ -4,7 +4,6 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -22,7 +21,7 @@ struct Saved {
 };
 
 Saved saved;
-bool handlersInstalled = false;
+bool restoreAtExitInstalled = false;
 
 double refreshOf(const XRRModeInfo& mode) {
     if (mode.hTotal == 0 || mode.vTotal == 0)
@@ -31,12 +30,6 @@ double refreshOf(const XRRModeInfo& mode) {
 }
 
 void restoreAtExit() { XrandrModeSwitch::Restore(); }
-
-void restoreOnSignal(int signal) {
-    XrandrModeSwitch::Restore();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
 
 // The output to switch: the primary one, else the first connected one with a CRTC.
 RROutput chooseOutput(Display* display, Window root, XRRScreenResources* resources) {
@@ -99,11 +92,9 @@ bool XrandrModeSwitch::Switch(int width, int height, int refresh) {
                     saved = {true, info->crtc, crtc->mode, crtc->x, crtc->y, crtc->rotation, output};
                 done = best == crtc->mode || setCrtc(display, resources, info->crtc, best, crtc->x, crtc->y,
                                                      crtc->rotation, output);
-                if (done && !handlersInstalled) {
-                    handlersInstalled = true;
+                if (done && !restoreAtExitInstalled) {
+                    restoreAtExitInstalled = true;
                     std::atexit(restoreAtExit);
-                    std::signal(SIGINT, restoreOnSignal);
-                    std::signal(SIGTERM, restoreOnSignal);
                 }
             }
             XRRFreeCrtcInfo(crtc);

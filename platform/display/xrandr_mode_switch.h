@@ -1,6 +1,7 @@
 // Exclusive full screen through RandR: the first CRTC of the primary output is
 // switched to a mode of the configured size and refresh rate. The previous mode
-// is always put back: by Restore, at exit, and on SIGINT and SIGTERM.
+// is always put back: by Restore and at exit. The game's normal close calls
+// Restore, and the game turns SIGTERM, SIGINT and SIGHUP into that close.
 #pragma once
 
 namespace qx7k {

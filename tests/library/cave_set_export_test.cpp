@@ -6,6 +6,7 @@
 #include "text_file.h"
 
 #include <csignal>
+#include <regex>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -223,6 +224,26 @@ TEST_F(CaveSetExportTest, FullDiskKeepsTheOldFileAndLeavesNothing) {
     EXPECT_EQ(filesIn(dir()), (std::vector<std::string>{"Gallmond.error.log", "set.bd"}));
     EXPECT_NE(errorLog().find("CaveSetData::Export().LF_Write().FileName[set.bd].Format[BDCFF]"),
               std::string::npos);
+}
+
+// A writer killed before its rename leaves its temporary file; the game
+// removes stale ones at start by this name: the target's + ".tmp-" + six
+// letters or digits.
+TEST_F(CaveSetExportTest, AKilledExportLeavesANamedTemporaryFile) {
+    fillSmallSet();
+    writeFile(dir() / "set.bd", "old contents");
+    const int result = exportInChild("set.bd", [] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{300, 300};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(result, -1) << "ended by the signal";
+    EXPECT_EQ(readFile(dir() / "set.bd"), "old contents");
+    std::vector<std::string> files = filesIn(dir());
+    std::erase_if(files, [](const std::string& name) { return name.starts_with("Gallmond"); }); // the logs
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0], "set.bd");
+    EXPECT_TRUE(std::regex_match(files[1], std::regex(R"(set\.bd\.tmp-[A-Za-z0-9]{6})"))) << files[1];
 }
 
 TEST_F(CaveSetExportTest, ExportsAgainAtOnceWithTheSameBytes) {

@@ -246,6 +246,8 @@ void TFormStart::btnDodajClick() {
     }
     if (result != AddProfileResult::Added)
         return;
+    // On disk at once: a program ended from outside must not lose the name.
+    SaveProfileList(g_);
     edDodaj->clear();
     WypelnijListeProfili();
     updateUser();
@@ -308,6 +310,11 @@ void TFormStart::done(int result) {
 void TFormStart::btnZamknijClick() {
     terminate_ = true;
     reject();
+}
+
+void TFormStart::closeFromOutside() {
+    if (mode_ == Profile && isVisible())
+        btnZamknijClick();
 }
 
 } // namespace qx7k

@@ -52,6 +52,9 @@ public:
     bool ChooseProfile();
     // The close button was pressed: the program ends through its shutdown.
     bool terminateRequested() const { return terminate_; }
+    // The program was asked from outside to end: while the choice is shown,
+    // as the close button does.
+    void closeFromOutside();
 
     void WypelnijListeProfili();
     void btnOKClick();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include <unistd.h>
 
@@ -127,29 +128,72 @@ TEST_F(ModelFiles, LoadAdvancesTheGaugeOnce) {
     EXPECT_EQ(m.triangleCount(), 1u);
 }
 
-TEST_F(ModelFiles, UnreadableOrMalformedModelIsFatal) {
-    write("bad.obj", "v 1 2\n");
-    for (const std::string name : {"missing.obj", "bad.obj"}) {
+// Random bytes stand for a file that is not a model: lines of them are
+// ignored keywords, so only the missing faces tell.
+std::string randomBytes(unsigned seed, std::size_t size) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+TEST_F(ModelFiles, UnreadableMalformedOrFacelessModelIsFatal) {
+    std::vector<std::string> names{"missing.obj"};
+    const auto add = [&](const std::string& name, const std::string& text) {
+        write(name, text);
+        names.push_back(name);
+    };
+    add("bad.obj", "v 1 2\n");
+    add("empty.obj", "");
+    add("no-face.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n# f 1 2 3\n");
+    add("outside.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\nf 0 1 2\nf -1 -2 -3\nf x 1 2\nf 1 2\n");
+    add("no-vertex.obj", "vn 0 0 1\nvt 0 0\nf 1/1/1 1/1/1 1/1/1\n");
+    for (unsigned seed = 1; seed <= 8; ++seed)
+        add("random" + std::to_string(seed) + ".obj", randomBytes(seed, 4096));
+    for (const std::string& name : names) {
         test::RecordingAssetHost h;
         TOBJModel m;
         const std::string path = (dir / name).string();
         try {
             m.LoadFromFile(path, 1, h);
-            FAIL() << "no fatal error for " << name;
+            ADD_FAILURE() << "no fatal error for " << name;
+            continue;
         } catch (const test::ProgramEnded& e) {
             EXPECT_NE(e.status, 0);
         }
-        ASSERT_EQ(h.messages.size(), 1u);
+        ASSERT_EQ(h.messages.size(), 1u) << name;
         EXPECT_EQ(h.messages[0].text, "Nie wczytano obiektu! " + path);
         EXPECT_EQ(h.messages[0].caption, "ERROR");
         EXPECT_EQ(h.gauge, 0);
     }
 }
 
+TEST(ObjReader, AFaceIsUsableWhenItsCornersAreVertices) {
+    const std::string three = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    const struct {
+        std::string text;
+        bool usable;
+    } cases[] = {
+        {three + "f 1 2 3\n", true},
+        {three + "f 3/9/9 2 1\n", true},
+        {three + "f 1 1 1\n", true},
+        {three + "f 1 2 4\nf 1 2 3\n", true},
+        {three, false},
+        {three + "f 1 2 4\n", false},
+        {three + "f 0 1 2\n", false},
+        {three + "f 1 x 3\n", false},
+        {"f 1 2 3\n" + three, true},
+        {"f 1 2 3\n", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parse(c.text).hasUsableFace(), c.usable) << c.text;
+}
+
 TEST_F(ModelFiles, ModelTableReadsElevenEntriesAndKeepsTheLastSeparator) {
     for (const auto& file : kModelFiles)
         write(std::string(file.file), "v 1 1 1\nf 1 1 1\n");
-    write("tobrin.obj", "v 1.5 1 2,5\n");
+    write("tobrin.obj", "v 1.5 1 2,5\nf 1 1 1\n");
     ModelTable table;
     LoadModelTable(table, dir.string(), host);
     EXPECT_EQ(host.gauge, kModelCount);

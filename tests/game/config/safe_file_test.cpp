@@ -4,8 +4,47 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <dlfcn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+// What one fsync of the process saw while a test watched a folder.
+struct SyncSeen {
+    bool folder = false;
+    ino_t inode = 0;
+    std::vector<std::string> entries; // of the watched folder at that moment
+};
+
+bool gWatching = false;
+std::filesystem::path gWatchedFolder;
+std::vector<SyncSeen> gSyncs;
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// Every fsync of the test program passes here: noted while a test watches,
+// then done for real.
+extern "C" int fsync(int fd) {
+    using Real = int (*)(int);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fsync"));
+    if (gWatching) {
+        struct stat info {};
+        fstat(fd, &info);
+        gSyncs.push_back({S_ISDIR(info.st_mode), info.st_ino, namesIn(gWatchedFolder)});
+    }
+    return real(fd);
+}
 
 namespace qx7k {
 namespace {
@@ -66,6 +105,110 @@ TEST_F(SafeFile, ReadPrefixStopsAtTheLimitAndRefusesDirectories) {
     fs::create_directory(dir() / "d");
     EXPECT_FALSE(ReadFilePrefix(dir() / "d", 100, bytes));
     EXPECT_FALSE(ReadFilePrefix(dir() / "none", 100, bytes));
+}
+
+TEST_F(SafeFile, TheFolderIsSyncedAfterTheRename) {
+    const fs::path target = dir() / "QX7K.kfg";
+    writeBytes(target, "old");
+    gSyncs.clear();
+    gWatchedFolder = dir();
+    gWatching = true;
+    const bool written = WriteFileAtomically(target, "new");
+    gWatching = false;
+    ASSERT_TRUE(written);
+    struct stat folder {};
+    ASSERT_EQ(stat(dir().c_str(), &folder), 0);
+    ASSERT_EQ(gSyncs.size(), 2u);
+    EXPECT_FALSE(gSyncs[0].folder) << "the data first";
+    EXPECT_EQ(gSyncs[0].entries.size(), 2u) << "the temporary file beside the old one";
+    EXPECT_TRUE(gSyncs[1].folder);
+    EXPECT_EQ(gSyncs[1].inode, folder.st_ino);
+    EXPECT_EQ(gSyncs[1].entries, std::vector<std::string>{"QX7K.kfg"}) << "after the rename";
+}
+
+// A configuration kept elsewhere and linked into the run folder stays linked;
+// the file it names is replaced, with its temporary file beside it.
+TEST_F(SafeFile, ALinkedFileStaysALinkAndItsTargetIsWritten) {
+    fs::create_directory(dir() / "real");
+    writeBytes(dir() / "real" / "QX7K.kfg", "old");
+    fs::create_symlink("real/QX7K.kfg", dir() / "QX7K.kfg");
+    fs::create_symlink(dir() / "QX7K.kfg", dir() / "second.kfg"); // a link to the link
+    fs::create_symlink("real/later.kfg", dir() / "dangling.kfg");
+
+    ASSERT_TRUE(WriteFileAtomically(dir() / "QX7K.kfg", "new"));
+    ASSERT_TRUE(fs::is_symlink(dir() / "QX7K.kfg"));
+    EXPECT_EQ(fs::read_symlink(dir() / "QX7K.kfg"), "real/QX7K.kfg");
+    EXPECT_EQ(readBytes(dir() / "real" / "QX7K.kfg"), "new");
+
+    ASSERT_TRUE(WriteFileAtomically(dir() / "second.kfg", "newer"));
+    EXPECT_TRUE(fs::is_symlink(dir() / "second.kfg"));
+    EXPECT_TRUE(fs::is_symlink(dir() / "QX7K.kfg"));
+    EXPECT_EQ(readBytes(dir() / "real" / "QX7K.kfg"), "newer");
+
+    ASSERT_TRUE(WriteFileAtomically(dir() / "dangling.kfg", "made"));
+    EXPECT_TRUE(fs::is_symlink(dir() / "dangling.kfg"));
+    EXPECT_EQ(readBytes(dir() / "real" / "later.kfg"), "made");
+
+    EXPECT_EQ(entries(), (std::vector<std::string>{"QX7K.kfg", "dangling.kfg", "real", "second.kfg"}));
+    EXPECT_EQ(namesIn(dir() / "real"), (std::vector<std::string>{"QX7K.kfg", "later.kfg"}));
+}
+
+TEST_F(SafeFile, ALinkLoopIsRefused) {
+    fs::create_symlink("b", dir() / "a");
+    fs::create_symlink("a", dir() / "b");
+    EXPECT_FALSE(WriteFileAtomically(dir() / "a", "new"));
+    EXPECT_TRUE(fs::is_symlink(dir() / "a"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(SafeFile, TheFilesModeIsKept) {
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0604), fs::perms(0755)}) {
+        const fs::path target = dir() / "QX7K.kfg";
+        writeBytes(target, "old");
+        fs::permissions(target, mode);
+        ASSERT_TRUE(WriteFileAtomically(target, "new"));
+        EXPECT_EQ(fs::status(target).permissions(), mode) << std::oct << static_cast<int>(mode);
+        EXPECT_EQ(readBytes(target), "new");
+    }
+    ASSERT_TRUE(WriteFileAtomically(dir() / "fresh.kfg", "new"));
+    EXPECT_EQ(fs::status(dir() / "fresh.kfg").permissions(), fs::perms(0644)) << "a new file";
+}
+
+TEST(TemporaryFileNames, AreTheTargetsNameAndTheMarker) {
+    const struct {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        {"QX7K.kfg.tmp-a1B2c3", true},  {"Profiles.kfg.tmp-XyZ009", true}, {"set.bd.tmp-ABCDEF", true},
+        {".tmp-ABCDEF", false},         {"QX7K.kfg.tmp-abcde", false},     {"QX7K.kfg.tmp-abcdefg", false},
+        {"QX7K.kfg.tmp-ab_def", false}, {"QX7K.kfg.tmpXabcdef", false},    {"QX7K.kfg", false},
+        {"set.bd.backup", false},       {"notes.tmp-ab.def", false},       {"QX7K.kfg.TMP-abcdef", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsTemporaryFileName(c.name), c.temporary) << c.name;
+}
+
+TEST_F(SafeFile, StaleTemporaryFilesOfOurNamesAreRemoved) {
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto make = [&](const std::string& name, bool old) {
+        writeBytes(dir() / name, "x");
+        if (old)
+            fs::last_write_time(dir() / name, hourAgo);
+    };
+    make("QX7K.kfg", true);
+    make("QX7K.kfg.tmp-a1B2c3", true);
+    make("set.bd.tmp-ZZZZZZ", true);
+    make("Profiles.kfg.tmp-fresh1", false); // a save that may still be running
+    make("notes.tmp-abc", true);
+    make("QX7K.kfg.tmp-ab_def", true);
+    fs::create_directory(dir() / "d.tmp-ABCDEF");
+    fs::last_write_time(dir() / "d.tmp-ABCDEF", hourAgo);
+
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir()), 2);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Profiles.kfg.tmp-fresh1", "QX7K.kfg",
+                                                   "QX7K.kfg.tmp-ab_def", "d.tmp-ABCDEF", "notes.tmp-abc"}));
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir(), std::chrono::seconds(-60)), 1) << "any age";
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir() / "missing"), 0);
 }
 
 } // namespace

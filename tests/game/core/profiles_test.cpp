@@ -5,6 +5,7 @@
 #include "game/core/game_tick.h"
 #include "game/core/profiles.h"
 
+#include <limits>
 #include <sys/stat.h>
 
 namespace qx7k {
@@ -135,36 +136,100 @@ TEST_F(ProfilesTest, ProfileListRoundTrip) {
     EXPECT_EQ(g().config.options[kOptionRememberProfile], 1) << "a list with names keeps the option";
 }
 
-TEST_F(ProfilesTest, DamagedProfileListsGiveAnEmptyListAndClearRemember) {
+TEST_F(ProfilesTest, DamagedProfileListsKeepTheNamesReadAndClearRemember) {
     const std::string ann = "03000000 416E6E";
+    const std::string bob = "03000000 426F62";
+    const std::vector<std::string> none;
+    const std::vector<std::string> annOnly{"Ann"};
+    const std::vector<std::string> both{"Ann", "Bob"};
     const struct {
         const char* what;
         std::string bytes;
+        std::vector<std::string> names;
     } cases[] = {
-        {"empty file", ""},
-        {"count only", hex("01000000")},
-        {"cut inside a name", hex("01000000 03000000 416E")},
-        {"no selected index", hex("01000000" + ann)},
-        {"huge count", hex("FFFFFF7F" + ann + "00000000")},
-        {"negative count", hex("FDFFFFFF" + ann + "00000000")},
-        {"negative name length", hex("01000000 FEFFFFFF 00000000")},
-        {"name longer than the file", hex("01000000 FFFFFF7F 416E6E 00000000")},
+        {"empty file", "", none},
+        {"count only", hex("01000000"), none},
+        {"cut inside a name", hex("01000000 03000000 416E"), none},
+        {"cut inside the third name", hex("03000000" + ann + bob + "03000000 43"), both},
+        {"cut inside the second length", hex("02000000" + ann + "0300"), annOnly},
+        {"no selected index", hex("01000000" + ann), annOnly},
+        {"huge count", hex("FFFFFF7F" + ann + "00000000"), annOnly},
+        {"huge count, names and an index", hex("FFFFFF7F" + ann + bob + "01000000"), both},
+        {"negative count", hex("FDFFFFFF" + ann + "00000000"), none},
+        {"negative name length", hex("01000000 FEFFFFFF 00000000"), none},
+        {"name longer than the file", hex("01000000 FFFFFF7F 416E6E 00000000"), none},
+        {"a bad name past the damage", hex("03000000" + ann + "03000000 2F2E2E"), annOnly},
     };
     for (const auto& c : cases) {
         writeFile(kProfileListFile, c.bytes);
-        g().profiles.list = {{"old"}, 0, false};
+        g().profiles.list = {{"old"}, 2, false};
         g().config.options[kOptionRememberProfile] = 1;
         LoadProfileList(g());
-        EXPECT_TRUE(g().profiles.list.names.empty()) << c.what;
+        EXPECT_EQ(g().profiles.list.names, c.names) << c.what;
         EXPECT_EQ(g().profiles.list.selected, 0) << c.what;
         EXPECT_TRUE(g().profiles.list.loaded) << c.what;
-        EXPECT_EQ(g().config.options[kOptionRememberProfile], 0) << c.what;
+        EXPECT_TRUE(g().profiles.list.damaged) << c.what;
+        EXPECT_EQ(g().config.options[kOptionRememberProfile], 0) << c.what << ": the player chooses again";
     }
     fs::remove(kProfileListFile);
     g().config.options[kOptionRememberProfile] = 1;
     LoadProfileList(g());
     EXPECT_TRUE(g().profiles.list.names.empty()) << "missing file";
+    EXPECT_FALSE(g().profiles.list.damaged) << "missing file";
     EXPECT_EQ(g().config.options[kOptionRememberProfile], 0) << "missing file";
+}
+
+std::vector<std::string> gLogLines;
+void recordLog(const char* text, uint8_t, uint8_t error) {
+    gLogLines.push_back(std::string(error ? "error " : "") + text);
+}
+
+// Adding a profile to a list cut short keeps the names read; the first write
+// over the damaged file keeps it beside the list, once.
+TEST_F(ProfilesTest, DamagedListIsKeptBesideBeforeItsFirstRewrite) {
+    api_.CSD_Log = recordLog;
+    g_ = std::make_unique<GameState>(api_, host_, sound_);
+    gLogLines.clear();
+    const std::string damaged = hex("03000000 03000000 416E6E 03000000 426F62 03000000 43");
+    writeFile(kProfileListFile, damaged);
+    LoadProfileList(g());
+    ASSERT_EQ(AddProfile(g().profiles.list, "Cid"), AddProfileResult::Added);
+    ASSERT_TRUE(SaveProfileList(g()));
+    EXPECT_EQ(readFile(kProfileListBackupFile), damaged);
+    EXPECT_EQ(readFile(kProfileListFile), EncodeProfileList(ProfileList{{"Ann", "Bob", "Cid"}, 2, false}));
+    EXPECT_EQ(gLogLines,
+              std::vector<std::string>{"error Profiles.DamagedList.KeptAs[Stats/Profiles.kfg.bak]"});
+
+    fs::remove(kProfileListBackupFile);
+    ASSERT_TRUE(SaveProfileList(g()));
+    EXPECT_FALSE(fs::exists(kProfileListBackupFile)) << "the list on disk is whole now";
+    EXPECT_EQ(gLogLines.size(), 1u);
+
+    // A clean list is written over without a copy.
+    LoadProfileList(g());
+    EXPECT_FALSE(g().profiles.list.damaged);
+    ASSERT_TRUE(SaveProfileList(g()));
+    EXPECT_FALSE(fs::exists(kProfileListBackupFile));
+}
+
+TEST_F(ProfilesTest, ADamagedListThatCannotBeKeptIsNotWrittenOver) {
+    api_.CSD_Log = recordLog;
+    g_ = std::make_unique<GameState>(api_, host_, sound_);
+    gLogLines.clear();
+    const std::string damaged = hex("02000000 03000000 416E6E");
+    writeFile(kProfileListFile, damaged);
+    fs::create_directories(fs::path(kProfileListBackupFile) / "in the way");
+    LoadProfileList(g());
+    AddProfile(g().profiles.list, "Bob");
+    SaveProfilesAtShutdown(g());
+    EXPECT_EQ(readFile(kProfileListFile), damaged);
+    EXPECT_EQ(gLogLines, std::vector<std::string>{
+                             "error Profiles.DamagedList.CannotKeep[Stats/Profiles.kfg.bak].NotWritten"});
+
+    fs::remove_all(kProfileListBackupFile);
+    ASSERT_TRUE(SaveProfileList(g())) << "the next write tries again";
+    EXPECT_EQ(readFile(kProfileListBackupFile), damaged);
+    EXPECT_EQ(readFile(kProfileListFile), EncodeProfileList(ProfileList{{"Ann", "Bob"}, 1, false}));
 }
 
 TEST_F(ProfilesTest, SelectedIndexOutsideTheListBecomesZero) {
@@ -279,7 +344,70 @@ TEST_F(ProfilesTest, StatisticsFileBytes) {
     std::vector<CaveStats> back(1);
     DecodeProfileStats(bytes, back);
     caves[0].levels[0].matches = 0; // not stored
+    caves[0].levels[4].played = 0;  // brought into range
     EXPECT_EQ(back, caves);
+}
+
+// A file holding the largest 64-bit counts: the next result must not overflow
+// (the sanitizer build stops on that), nor give a negative count.
+TEST_F(ProfilesTest, CountsStayInRangeAndSaturate) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    std::vector<CaveStats> file(2);
+    file[0].levels[0] = {0, 0, kMax, kMax, 40, 7, 900};
+    file[0].levels[1] = {0, 0, -3, kMin, -1, -40, kMin};
+    file[0].levels[2] = {0, 0, 5, 2, 1000, kMax, kMax};
+    writeFile("Stats/Ann_set.qxprof", EncodeProfileStats(file));
+    LoadProfileStats(g(), "Ann", "set", 1);
+    EXPECT_EQ(level(0, 0), (LevelStats{0, 1, kMaxStatsCount, kMaxStatsCount, 40, 7, 900}));
+    EXPECT_EQ(level(0, 1), (LevelStats{0, 1, 0, 0, kNoBestTime, 0, 0}));
+    EXPECT_EQ(level(0, 2), (LevelStats{0, 1, 5, 2, kNoBestTime, kMax, kMax}));
+
+    finishedCave();
+    RecordCaveResult(g(), 1, 0, true);
+    EXPECT_EQ(level(0, 0).played, kMaxStatsCount);
+    EXPECT_EQ(level(0, 0).finished, kMaxStatsCount);
+    EXPECT_EQ(level(0, 0).bestTime, 40);
+    std::vector<CaveStats> saved(2);
+    DecodeProfileStats(readFile("Stats/Ann_set.qxprof"), saved);
+    EXPECT_EQ(saved[0].levels[0].played, kMaxStatsCount);
+
+    // Counts grown in play stop at the same place.
+    level(0, 3).played = kMaxStatsCount - 1;
+    level(0, 3).finished = kMaxStatsCount - 1;
+    for (int i = 0; i < 3; ++i)
+        RecordCaveResult(g(), 1, 3, true);
+    EXPECT_EQ(level(0, 3).played, kMaxStatsCount);
+    EXPECT_EQ(level(0, 3).finished, kMaxStatsCount);
+}
+
+// Results whose write failed are written by the shutdown, or before another
+// set's statistics replace them.
+TEST_F(ProfilesTest, UnsavedResultsAreWrittenLater) {
+    LoadProfileStats(g(), "Ann", "set", 1);
+    fs::create_directories("Stats/Ann_set.qxprof");
+    finishedCave();
+    RecordCaveResult(g(), 1, 0, true);
+    EXPECT_TRUE(stats().unsaved);
+    fs::remove("Stats/Ann_set.qxprof");
+    SaveProfilesAtShutdown(g());
+    EXPECT_FALSE(stats().unsaved);
+    std::vector<CaveStats> saved(2);
+    DecodeProfileStats(readFile("Stats/Ann_set.qxprof"), saved);
+    EXPECT_EQ(saved[0].levels[0].finished, 1);
+
+    fs::remove("Stats/Ann_set.qxprof");
+    fs::create_directories("Stats/Ann_set.qxprof");
+    RecordCaveResult(g(), 1, 1, false);
+    fs::remove("Stats/Ann_set.qxprof");
+    LoadSetStatsForProfile(g(), "other", 1);
+    saved.assign(2, CaveStats{});
+    DecodeProfileStats(readFile("Stats/Ann_set.qxprof"), saved);
+    EXPECT_EQ(saved[0].levels[1].played, 1);
+    EXPECT_FALSE(stats().unsaved);
+    fs::remove("Stats/Ann_set.qxprof");
+    SaveProfilesAtShutdown(g());
+    EXPECT_FALSE(fs::exists("Stats/Ann_set.qxprof")) << "nothing left to write";
 }
 
 TEST_F(ProfilesTest, RoundTripThroughTheFile) {

@@ -217,7 +217,7 @@ TEST_F(StartWindowTest, FirstStartThenTheRememberedChoice) {
         EXPECT_EQ(combo()->currentText(), "ann");
         EXPECT_EQ(child<QLabel>("lbUser")->text(), "ann");
         EXPECT_EQ(form().focusWidget(), combo());
-        EXPECT_FALSE(fs::exists(kProfileListFile)) << "adding writes nothing";
+        EXPECT_EQ(readFile(kProfileListFile), profileFile({"Zoe", "ann"}, 0)) << "each name on disk at once";
         saveShot(form(), "start-profile");
 
         combo()->setCurrentIndex(1);
@@ -293,7 +293,8 @@ TEST_F(StartWindowTest, AddedNameIsSelectedInSortedOrder) {
     EXPECT_EQ(comboItems(combo()), (QStringList{"ann", "Bob", "Cid"}));
     EXPECT_EQ(combo()->currentText(), "Cid");
     EXPECT_EQ(game().profiles.list.selected, 2);
-    EXPECT_EQ(readFile(kProfileListFile), before);
+    EXPECT_NE(readFile(kProfileListFile), before);
+    EXPECT_EQ(readFile(kProfileListFile), profileFile({"Bob", "ann", "Cid"}, 2)) << "on disk at once";
 }
 
 TEST_F(StartWindowTest, NamesBeyondAsciiAreKeptInWindows1250) {
@@ -380,6 +381,25 @@ TEST_F(StartWindowTest, CloseButtonEndsTheProgramWithoutChoosing) {
     EXPECT_TRUE(form().terminateRequested());
     EXPECT_TRUE(game().profiles.profile.empty());
     EXPECT_EQ(game().config.options[kOptionRememberProfile], 0);
+}
+
+// SIGTERM and its kind end the choice as the close button does; while the
+// data loads they leave the window alone (the start-up stops after loading).
+TEST_F(StartWindowTest, AStopRequestEndsTheChoiceLikeTheCloseButton) {
+    form().showLoading();
+    form().closeFromOutside();
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_FALSE(form().terminateRequested());
+
+    writeProfiles({"Ann"}, 0);
+    const bool chosen = chooseWith([&] {
+        typeAndEnter("Bob");
+        form().closeFromOutside();
+    });
+    EXPECT_FALSE(chosen);
+    EXPECT_TRUE(form().terminateRequested());
+    EXPECT_TRUE(game().profiles.profile.empty());
+    EXPECT_EQ(readFile(kProfileListFile), profileFile({"Ann", "Bob"}, 1)) << "the added name is kept";
 }
 
 TEST_F(StartWindowTest, CaptionsAndEveryTextFits) {

@@ -1,0 +1,59 @@
+// The stop signals reach the event loop as a Qt signal, and the handlers
+// before the bridge come back when it goes.
+#include "game/ui/signal_bridge.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <vector>
+
+namespace qx7k {
+namespace {
+
+volatile sig_atomic_t gOwnHandlerRuns = 0;
+void ownHandler(int) { gOwnHandlerRuns = gOwnHandlerRuns + 1; }
+
+// Runs the event loop until `count` requests arrived, at most 30 s.
+void waitForRequests(const std::vector<int>& got, std::size_t count) {
+    QElapsedTimer wait;
+    wait.start();
+    while (got.size() < count && wait.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+TEST(SignalBridge, EachStopSignalBecomesARequestOnTheEventLoop) {
+    for (const int signal : SignalBridge::kStopSignals) {
+        const auto previous = std::signal(signal, ownHandler);
+        gOwnHandlerRuns = 0;
+        {
+            SignalBridge bridge;
+            ASSERT_TRUE(bridge.installed());
+            std::vector<int> got;
+            QObject::connect(&bridge, &SignalBridge::requested, [&got](int s) { got.push_back(s); });
+            ASSERT_EQ(std::raise(signal), 0);
+            EXPECT_TRUE(got.empty()) << "nothing happens inside the handler";
+            waitForRequests(got, 1);
+            EXPECT_EQ(got, std::vector<int>{signal});
+            ASSERT_EQ(std::raise(signal), 0);
+            ASSERT_EQ(std::raise(signal), 0);
+            waitForRequests(got, 3);
+            EXPECT_EQ(got, (std::vector<int>{signal, signal, signal}));
+        }
+        EXPECT_EQ(gOwnHandlerRuns, 0);
+        ASSERT_EQ(std::raise(signal), 0);
+        EXPECT_EQ(gOwnHandlerRuns, 1) << "the handler before the bridge is back";
+        std::signal(signal, previous);
+    }
+}
+
+TEST(SignalBridge, OneBridgeAtATime) {
+    SignalBridge first;
+    SignalBridge second;
+    EXPECT_TRUE(first.installed());
+    EXPECT_FALSE(second.installed());
+}
+
+} // namespace
+} // namespace qx7k

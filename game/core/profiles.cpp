@@ -230,43 +230,26 @@ bool DecodeProfileList(std::string_view bytes, ProfileList& list) {
     }
     int32_t selected = 0;
     whole = whole && reader.readI32(selected);
-    if (!whole) {
-        // Past the damage, bytes that read as a name (the selected index as an
-        // empty one) are no name a player could have added.
+    if (whole)
+        list.selected = selected >= 0 && selected < count ? selected : 0;
+    else // past the damage, bytes that read as a name (the index as an empty one) name no player
         std::erase_if(names, [](const std::string& n) { return !IsUsableProfileName(n); });
-        list.names = std::move(names);
-        return false;
-    }
     list.names = std::move(names);
-    list.selected = selected >= 0 && selected < count ? selected : 0;
-    return true;
-}
-
-void LoadProfileList(GameState& g) {
-    ProfileList& list = g.profiles.list;
-    std::string bytes;
-    if (ReadFilePrefix(kProfileListFile, kMaxProfileListBytes, bytes)) {
-        list.damaged = !DecodeProfileList(bytes, list);
-    } else {
-        list.names.clear();
-        list.selected = 0;
-        // A file that is there but cannot be read is kept like a damaged one.
-        std::error_code error;
-        list.damaged = std::filesystem::exists(std::filesystem::symlink_status(kProfileListFile, error));
-    }
-    // The selected index of a damaged list is a guess: the player chooses again.
-    if (list.names.empty() || list.damaged)
-        g.config.options[kOptionRememberProfile] = 0;
-    list.loaded = true;
+    return whole;
 }
 
 namespace {
 
+// The list file is there, readable or not (a link counts, wherever it leads).
+bool profileListFilePresent() {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(kProfileListFile, error));
+}
+
 // Before a damaged list is first written over, its file is kept beside it; a
 // list whose file has gone since has nothing to keep.
 bool keepDamagedList(const LibraryApi& lib) {
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(kProfileListFile, error)))
+    if (!profileListFilePresent())
         return true;
     std::string bytes;
     const bool kept = ReadFilePrefix(kProfileListFile, kMaxProfileListBytes, bytes) &&
@@ -279,6 +262,23 @@ bool keepDamagedList(const LibraryApi& lib) {
 }
 
 } // namespace
+
+void LoadProfileList(GameState& g) {
+    ProfileList& list = g.profiles.list;
+    std::string bytes;
+    if (ReadFilePrefix(kProfileListFile, kMaxProfileListBytes, bytes)) {
+        list.damaged = !DecodeProfileList(bytes, list);
+    } else {
+        list.names.clear();
+        list.selected = 0;
+        // A file that is there but cannot be read is kept like a damaged one.
+        list.damaged = profileListFilePresent();
+    }
+    // The selected index of a damaged list is a guess: the player chooses again.
+    if (list.names.empty() || list.damaged)
+        g.config.options[kOptionRememberProfile] = 0;
+    list.loaded = true;
+}
 
 bool SaveProfileList(GameState& g) {
     ProfileList& list = g.profiles.list;

@@ -193,6 +193,13 @@ template <typename Prepare> int exportInChild(const char* name, Prepare prepare)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Files of the child stop at 300 bytes; SIGXFSZ then does what `onExceed` says.
+void limitFileSize(void (*onExceed)(int)) {
+    std::signal(SIGXFSZ, onExceed);
+    const rlimit limit{300, 300};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 TEST_F(CaveSetExportTest, ReadOnlyFolderKeepsTheOldFileAndLeavesNothing) {
     fillSmallSet();
     std::filesystem::create_directory(dir() / "ro");
@@ -214,11 +221,7 @@ TEST_F(CaveSetExportTest, FullDiskKeepsTheOldFileAndLeavesNothing) {
     fillSmallSet();
     writeFile(dir() / "set.bd", "old contents");
     // A file-size limit makes every write past 300 bytes fail, as a full disk would.
-    const int result = exportInChild("set.bd", [] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{300, 300};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    });
+    const int result = exportInChild("set.bd", [] { limitFileSize(SIG_IGN); });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(readFile(dir() / "set.bd"), "old contents");
     EXPECT_EQ(filesIn(dir()), (std::vector<std::string>{"Gallmond.error.log", "set.bd"}));
@@ -232,11 +235,8 @@ TEST_F(CaveSetExportTest, FullDiskKeepsTheOldFileAndLeavesNothing) {
 TEST_F(CaveSetExportTest, AKilledExportLeavesANamedTemporaryFile) {
     fillSmallSet();
     writeFile(dir() / "set.bd", "old contents");
-    const int result = exportInChild("set.bd", [] {
-        std::signal(SIGXFSZ, SIG_DFL);
-        const rlimit limit{300, 300};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    });
+    // Past the limit the writer is killed, as a power cut or a kill would.
+    const int result = exportInChild("set.bd", [] { limitFileSize(SIG_DFL); });
     EXPECT_EQ(result, -1) << "ended by the signal";
     EXPECT_EQ(readFile(dir() / "set.bd"), "old contents");
     std::vector<std::string> files = filesIn(dir());

@@ -23,14 +23,6 @@ bool gWatching = false;
 std::filesystem::path gWatchedFolder;
 std::vector<SyncSeen> gSyncs;
 
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 } // namespace
 
 // Every fsync of the test program passes here: noted while a test watches,
@@ -41,7 +33,7 @@ extern "C" int fsync(int fd) {
     if (gWatching) {
         struct stat info {};
         fstat(fd, &info);
-        gSyncs.push_back({S_ISDIR(info.st_mode), info.st_ino, namesIn(gWatchedFolder)});
+        gSyncs.push_back({S_ISDIR(info.st_mode), info.st_ino, qx7k::FolderEntries(gWatchedFolder)});
     }
     return real(fd);
 }
@@ -150,7 +142,7 @@ TEST_F(SafeFile, ALinkedFileStaysALinkAndItsTargetIsWritten) {
     EXPECT_EQ(readBytes(dir() / "real" / "later.kfg"), "made");
 
     EXPECT_EQ(entries(), (std::vector<std::string>{"QX7K.kfg", "dangling.kfg", "real", "second.kfg"}));
-    EXPECT_EQ(namesIn(dir() / "real"), (std::vector<std::string>{"QX7K.kfg", "later.kfg"}));
+    EXPECT_EQ(FolderEntries(dir() / "real"), (std::vector<std::string>{"QX7K.kfg", "later.kfg"}));
 }
 
 TEST_F(SafeFile, ALinkLoopIsRefused) {

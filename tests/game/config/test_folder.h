@@ -13,6 +13,15 @@
 
 namespace qx7k {
 
+// The names in a folder, sorted.
+inline std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 class TestFolder : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -35,13 +44,7 @@ protected:
         std::ofstream out(path, std::ios::binary);
         out << bytes;
     }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> entries() const { return FolderEntries(dir_); }
 
 private:
     std::filesystem::path dir_;

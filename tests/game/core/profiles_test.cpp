@@ -184,12 +184,20 @@ void recordLog(const char* text, uint8_t, uint8_t error) {
     gLogLines.push_back(std::string(error ? "error " : "") + text);
 }
 
+// The library's log lines noted in gLogLines.
+class DamagedProfileListTest : public ProfilesTest {
+protected:
+    void SetUp() override {
+        ProfilesTest::SetUp();
+        api_.CSD_Log = recordLog;
+        g_ = std::make_unique<GameState>(api_, host_, sound_);
+        gLogLines.clear();
+    }
+};
+
 // Adding a profile to a list cut short keeps the names read; the first write
 // over the damaged file keeps it beside the list, once.
-TEST_F(ProfilesTest, DamagedListIsKeptBesideBeforeItsFirstRewrite) {
-    api_.CSD_Log = recordLog;
-    g_ = std::make_unique<GameState>(api_, host_, sound_);
-    gLogLines.clear();
+TEST_F(DamagedProfileListTest, DamagedListIsKeptBesideBeforeItsFirstRewrite) {
     const std::string damaged = hex("03000000 03000000 416E6E 03000000 426F62 03000000 43");
     writeFile(kProfileListFile, damaged);
     LoadProfileList(g());
@@ -212,10 +220,7 @@ TEST_F(ProfilesTest, DamagedListIsKeptBesideBeforeItsFirstRewrite) {
     EXPECT_FALSE(fs::exists(kProfileListBackupFile));
 }
 
-TEST_F(ProfilesTest, ADamagedListThatCannotBeKeptIsNotWrittenOver) {
-    api_.CSD_Log = recordLog;
-    g_ = std::make_unique<GameState>(api_, host_, sound_);
-    gLogLines.clear();
+TEST_F(DamagedProfileListTest, ADamagedListThatCannotBeKeptIsNotWrittenOver) {
     const std::string damaged = hex("02000000 03000000 416E6E");
     writeFile(kProfileListFile, damaged);
     fs::create_directories(fs::path(kProfileListBackupFile) / "in the way");

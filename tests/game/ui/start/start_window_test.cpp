@@ -297,6 +297,21 @@ TEST_F(StartWindowTest, AddedNameIsSelectedInSortedOrder) {
     EXPECT_EQ(readFile(kProfileListFile), profileFile({"Bob", "ann", "Cid"}, 2)) << "on disk at once";
 }
 
+// A list cut short: its names are offered, and adding one keeps them all,
+// with the damaged file kept beside the list.
+TEST_F(StartWindowTest, AddingToADamagedListKeepsItsNames) {
+    const std::string whole = profileFile({"Bob", "ann"}, 1);
+    const std::string cut = whole.substr(0, whole.size() - 6);
+    fs::create_directories(kStatsFolder);
+    std::ofstream(kProfileListFile, std::ios::binary) << cut;
+    showProfiles();
+    EXPECT_EQ(comboItems(combo()), QStringList{"Bob"});
+    typeAndEnter("Cid");
+    EXPECT_EQ(comboItems(combo()), (QStringList{"Bob", "Cid"}));
+    EXPECT_EQ(readFile(kProfileListFile), profileFile({"Bob", "Cid"}, 1));
+    EXPECT_EQ(readFile(std::string(kProfileListFile) + ".bak"), cut);
+}
+
 TEST_F(StartWindowTest, NamesBeyondAsciiAreKeptInWindows1250) {
     showProfiles();
     edit()->insert(QStringLiteral(u"\u017B\u00F3\u0142w"));

@@ -238,8 +238,8 @@ void UpdatePlayTick(GameState& g) {
     if (g.state != kStateEditor)
         PlayQueuedSounds(g);
     if (g.player.inputEnabled) {
-        // With a scan on every tick, a press that this tick's scan has moved by
-        // must not be copied back for the next scan.
+        // A press that this tick's scan has acted on is not copied back: with a
+        // scan on every tick, the next one would move the player a second cell.
         if (g.state == kStatePlaying && !g.gra.demo && !g.optionOn(kOptionControlMode))
             ReleaseSeenPresses(g);
         g.player.moveInput = g.player.heldInput;

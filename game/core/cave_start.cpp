@@ -19,6 +19,11 @@ namespace qx7k {
 namespace {
 
 constexpr int kMaxInner = 150;
+// Scan periods are kept to 0..1000 ms, 1..60 ticks a scan: a cave with an
+// absurd frame time or cave delay still scans at least once a second, so its
+// player is born and can die, act and give up.
+constexpr uint32_t kMaxScanPeriodMs = 1000;
+constexpr uint32_t kMaxTicksPerScan = kMaxScanPeriodMs * kTicksPerSecond / 1000;
 
 int32_t capToInt32(uint32_t value) { return static_cast<int32_t>(std::min<uint32_t>(value, INT32_MAX)); }
 
@@ -62,7 +67,8 @@ std::string infoLine(GameState& g) {
     const std::string setName = CopyText(g.lib.CSD_GetName());
     if (!setName.empty())
         text += setName + "\r";
-    text += "C:" + IntToStrZeroPad(3, g.gra.currentCave) + "/" + IntToStrZeroPad(3, g.caveCount) + ", " +
+    // The cave loaded, which the demo picks at random.
+    text += "C:" + IntToStrZeroPad(3, g.gra.loadedCave) + "/" + IntToStrZeroPad(3, g.caveCount) + ", " +
             "LEV:" + IntToStrZeroPad(1, g.gra.level + 1) + "/" + IntToStrZeroPad(1, g.gra.levelCount);
     if (g.currentParams) {
         std::string name = CaveParamsGetName(g.lib, g.currentParams);
@@ -97,6 +103,9 @@ bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
     const uint8_t format = g.selectedSet >= 0 && g.selectedSet < static_cast<int32_t>(g.caveSets.size())
                                ? g.caveSets[g.selectedSet].format
                                : 0;
+    // The library starts its own generator afresh from the cave and the level
+    // when it hands out the map, so the map's random parts and the amoeba and
+    // slime of the play are the same at every start of this cave and level.
     MapDataHandle* map = g.lib.CSD_AtMapData(static_cast<uint32_t>(n - 1), R.level, format);
     CaveParamsBlock* P = g.lib.CSD_AtCaveParams(static_cast<uint32_t>(n - 1));
     if (!map || !P)
@@ -135,9 +144,11 @@ bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
                               static_cast<uint8_t>(c.blue)};
     }
     R.msPerCaveSecond = P->palTiming ? 1200 : 1000;
-    R.ticksPerScan =
-        P->oldFormat ? std::max<int32_t>(1, capToInt32(P->caveDelay[level])) : MsToTicks(P->frameTime[level]);
-    R.scanPeriod = capToInt32(P->frameTime[level]);
+    const uint32_t scanPeriod = std::min(P->frameTime[level], kMaxScanPeriodMs);
+    R.ticksPerScan = P->oldFormat
+                         ? static_cast<int32_t>(std::clamp(P->caveDelay[level], 1u, kMaxTicksPerScan))
+                         : MsToTicks(scanPeriod);
+    R.scanPeriod = static_cast<int32_t>(scanPeriod);
     R.bonusLifePoints = capToInt32(P->bonusLife);
     R.maxAmoeba = capToInt32(P->amoebaThreshold[level]);
     copyLevels(R.seeds, P->randSeed);
@@ -425,6 +436,11 @@ void CoverCaveStep(GameState& g) {
 }
 
 void PreStartStep(GameState& g) {
+    // The demo's walk never presses a key to leave the story.
+    if (g.gra.demo) {
+        g.state = kStatePlaying;
+        return;
+    }
     if (ActionHeld(g, kActionPick))
         g.state = kStatePlaying;
     if (ActionPressed(g, kActionTitle)) {

@@ -111,6 +111,17 @@ void functionKeys(GameState& g) {
     }
 }
 
+// A death in an intermission goes on to the next cave; every other end of a
+// life or of the cave is recorded as not finished. Then the cover.
+void endLifeOrCave(GameState& g) {
+    const PlayerState& p = g.player;
+    if (g.gra.demo || p.givenUp || !g.gra.intermission || p.timeBonusDone)
+        g.host.recordCaveResult(g.gra.currentCave, g.gra.level, false);
+    else
+        NextCave(g);
+    StartCaveCover(g);
+}
+
 // Cells next to the player in the order above, below, left, right.
 constexpr int kNeighbours[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 
@@ -226,8 +237,13 @@ void UpdatePlayTick(GameState& g) {
     }
     if (g.state != kStateEditor)
         PlayQueuedSounds(g);
-    if (g.player.inputEnabled)
+    if (g.player.inputEnabled) {
+        // A press that this tick's scan has acted on is not copied back: with a
+        // scan on every tick, the next one would move the player a second cell.
+        if (g.state == kStatePlaying && !g.gra.demo && !g.optionOn(kOptionControlMode))
+            ReleaseSeenPresses(g);
         g.player.moveInput = g.player.heldInput;
+    }
     if (g.state == kStatePlaying && !g.paused) {
         if (!g.optionOn(kOptionControlMode)) {
             ChooseDirection(g);
@@ -295,13 +311,8 @@ void MapScanStep(GameState& g) {
     const bool lifeOver = p.dead &&
                           (p.moveInput[kSlotSuicide] || p.moveInput[kSlotAct] || g.gra.demo || g.editorOn) &&
                           p.deathDelay == 0;
-    if (lifeOver || p.timeBonusDone || p.givenUp) {
-        if (g.gra.demo || p.givenUp || !g.gra.intermission || p.timeBonusDone)
-            g.host.recordCaveResult(g.gra.currentCave, g.gra.level, false);
-        else
-            NextCave(g);
-        StartCaveCover(g);
-    }
+    if (lifeOver || p.timeBonusDone || p.givenUp)
+        endLifeOrCave(g);
     g.blink = g.blink == 0 ? 1 : 0;
 }
 
@@ -338,6 +349,10 @@ void GameTick(GameState& g) {
             UpdateParticles(g);
         if (ActionPressed(g, kActionTitle))
             g.player.givenUp = 1;
+        // Acted on at once, not at the next scan: the scans of a slow cave are
+        // far apart, and a paused cave runs none.
+        if (g.player.givenUp && g.state == kStatePlaying)
+            endLifeOrCave(g);
         break;
     case kStateTimeBonus:
         StopAllSoundEvents(g);
@@ -388,7 +403,10 @@ std::string PauseCaption(const GameState& g) {
 }
 
 void OnKeyDown(GameState& g) {
-    if (g.state == kStatePlaying && g.gra.demo)
+    // Any key ends the demo, also before its player walks: the cover that
+    // follows the play leads back to the title.
+    const bool inCave = g.state == kStateUncover || g.state == kStatePreStart || g.state == kStatePlaying;
+    if (g.gra.demo && inCave)
         g.player.givenUp = 1;
     if (g.state == kStateTitle)
         g.titleIdle = 0;

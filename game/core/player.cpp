@@ -214,15 +214,19 @@ void ReadPlayerInput(GameState& g) {
         return;
     }
     held[kSlotAct] = ActionHeld(g, kActionPick);
-    // A short press stays set until a scan has seen it.
-    for (const Direction& d : kDirections) {
+    for (const Direction& d : kDirections)
         if (ActionHeld(g, d.action))
             held[d.slot] = 1;
-        else if (p.previousInput[d.slot])
-            held[d.slot] = 0;
-    }
+    ReleaseSeenPresses(g);
     if ((held[kSlotRight] || held[kSlotLeft]) && (held[kSlotUp] || held[kSlotDown]))
         held[kSlotUp] = held[kSlotDown] = 0;
+}
+
+void ReleaseSeenPresses(GameState& g) {
+    PlayerState& p = g.player;
+    for (const Direction& d : kDirections)
+        if (!ActionHeld(g, d.action) && p.previousInput[d.slot])
+            p.heldInput[d.slot] = 0;
 }
 
 void ChooseDirection(GameState& g) {

@@ -21,6 +21,9 @@ enum InputSlot : int {
 
 // Each tick while playing: the held-input table from the keys.
 void ReadPlayerInput(GameState& g);
+// A short press stays set until a scan has seen it; then its slot clears
+// unless the key is still held (the classic control mode).
+void ReleaseSeenPresses(GameState& g);
 // The player's facing and pose for the direction chosen.
 void ChooseDirection(GameState& g);
 // Digging, collecting, pushing, acting without moving and entering the exit.

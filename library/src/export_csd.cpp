@@ -5,6 +5,7 @@
 #include "export_handles.h"
 #include "keywords.h"
 #include "log.h"
+#include "random.h"
 
 using namespace gallmond;
 
@@ -138,6 +139,15 @@ CaveParamsBlock* CSD_AtCaveParams(uint32_t cave) {
     return guarded<CaveParamsBlock*>(nullptr, [&] { return set().AtCaveParams(cave); });
 }
 
+// The game asks for the map at every cave start, so this is where the shared
+// generator is seeded: the build's negative seeds and random-fill objects and
+// the amoeba and slime decisions of the play that follows then depend on the
+// cave and the level alone, never on what the process ran before (another
+// set's validation, a thumbnail).
 MapDataHandle* CSD_AtMapData(uint32_t cave, int32_t level, uint8_t) {
-    return guarded<MapDataHandle*>(nullptr, [&] { return toHandle(set().AtMapData(cave, level)); });
+    return guarded<MapDataHandle*>(nullptr, [&] {
+        if (cave < set().GetCaves() && validLevel(level))
+            seedSharedRandom(caveStartRandomState(cave, level));
+        return toHandle(set().AtMapData(cave, level));
+    });
 }

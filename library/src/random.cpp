@@ -23,7 +23,15 @@ float randomFloat(float a, float b) {
     return static_cast<float>(static_cast<double>(a) + (static_cast<double>(b) - a) * r);
 }
 
-void resetSharedRandom() { sharedState = 1; }
+void resetSharedRandom() { seedSharedRandom(1); }
+
+void seedSharedRandom(uint32_t state) { sharedState = state; }
+
+// 1 + 6 x cave + (level + 1), modulo 2^32: one state for every cave index and
+// level -1..4, and cave 0 at level -1 starts as the library does when loaded.
+uint32_t caveStartRandomState(uint32_t cave, int32_t level) {
+    return 1u + 6u * cave + static_cast<uint32_t>(level + 1);
+}
 
 uint32_t LcgRandom::below(int32_t n) {
     seed = seed * multiplier + increment;

@@ -15,6 +15,10 @@ int32_t randomInteger(int32_t n);
 float randomFloat(float a, float b);
 // The shared generator as the library starts with it (tests only).
 void resetSharedRandom();
+// Starts the shared generator from a given state (state 1 is the one at load).
+void seedSharedRandom(uint32_t state);
+// The state a cave's map and play start the shared generator from.
+uint32_t caveStartRandomState(uint32_t cave, int32_t level);
 
 // The classic cave generator: two seeds that hold bytes after the first step.
 struct C64Random {

@@ -16,7 +16,7 @@ namespace {
 struct CaveRoutes {
     const char* file;
     int32_t cave;
-    bool amoeba; // its amoeba asks the library's own generator, which no seed fixes
+    bool amoeba; // its amoeba asks the library's own generator, shared by the whole process
     std::array<const char*, GALLMOND_LEVELS> levels;
 };
 
@@ -200,8 +200,8 @@ TEST_P(CaveRouteTest, LeavesThroughTheExitWithTheTimeBonus) {
 INSTANTIATE_TEST_SUITE_P(ShippedSets, CaveRouteTest, testing::ValuesIn(plays(false)), playName);
 
 // The amoeba of a cave that is not of the older format grows by the library's
-// generator, shared by the whole process and never seeded: whatever ran before
-// must not decide whether the route still reaches the exit.
+// generator, shared by the whole process: whatever ran before must not decide
+// whether the route still reaches the exit.
 using AmoebaRouteTest = CaveRouteTest;
 
 TEST_P(AmoebaRouteTest, DoesNotDependOnWhatTheLibraryDrewBefore) {

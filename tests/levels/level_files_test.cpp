@@ -66,7 +66,7 @@ TEST_F(ShippedLevelsTest, EveryFileImportsAndValidatesClean) {
             const std::string title = CopyText(file.format == 0 ? CP_GetName(p) : CP_GetDesc(p));
             EXPECT_FALSE(title.empty());
             for (int32_t level = 0; level < GALLMOND_LEVELS; ++level)
-                EXPECT_GE(p->randSeed[level], 0) << "a negative seed makes a new cave at every start";
+                EXPECT_GE(p->randSeed[level], 0) << "a shipped cave gives its own seeds";
         }
     }
 }

@@ -1,9 +1,12 @@
 #include "cave_data.h"
 #include "cave_objects.h"
 #include "cave_set_data.h"
+#include "random.h"
 #include "test_support.h"
 
 #include <gallmond/gallmond.h>
+
+#include <vector>
 
 namespace gallmond::test {
 namespace {
@@ -133,6 +136,27 @@ TEST_F(CaveSetDataTest, MapDataIsRebuiltForTheAskedLevel) {
     EXPECT_EQ(CSD_AtMapData(0, 5, 0), nullptr);
     EXPECT_EQ(CSD_AtMapData(0, -2, 0), nullptr);
     EXPECT_NE(CSD_AtMapData(0, -1, 0), nullptr);
+}
+
+TEST_F(CaveSetDataTest, HandingOutAMapStartsTheSharedGeneratorFromTheCaveAndTheLevel) {
+    makeCaves("AB");
+    // Whatever was drawn before, the draws after the map are those of its cave and level.
+    auto drawsAfterMap = [](int drawnBefore, uint32_t cave, int32_t level) {
+        for (int i = 0; i < drawnBefore; ++i)
+            sharedDraw();
+        EXPECT_NE(CSD_AtMapData(cave, level, 0), nullptr);
+        return std::vector<uint32_t>{sharedDraw(), sharedDraw(), sharedDraw()};
+    };
+    const std::vector<uint32_t> first = drawsAfterMap(0, 0, 0);
+    EXPECT_EQ(drawsAfterMap(17, 0, 0), first);
+    EXPECT_NE(drawsAfterMap(0, 1, 0), first);
+    EXPECT_NE(drawsAfterMap(0, 0, 1), first);
+    EXPECT_EQ(drawsAfterMap(5, 0, -1), (std::vector<uint32_t>{41, 18467, 6334})) << "as at load";
+
+    resetSharedRandom();
+    EXPECT_EQ(CSD_AtMapData(2, 0, 0), nullptr);
+    EXPECT_EQ(CSD_AtMapData(0, 5, 0), nullptr);
+    EXPECT_EQ(sharedDraw(), 41u) << "no map handed out, no seed";
 }
 
 TEST_F(CaveSetDataTest, SetRemarks) {

@@ -11,6 +11,7 @@
 #include "game/core/grid_text.h"
 #include "platform/keys/dik_codes.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace qx7k::test {
@@ -44,6 +45,63 @@ const std::string kSet = "[BDCFF]\n"
                          "[/game]\n"
                          "[/BDCFF]\n";
 
+// A set of one level around the given cave sections.
+std::string setOf(const std::string& name, const std::string& caves) {
+    return "[BDCFF]\n[game]\nName=" + name + "\nLevels=1\nLives=2 9\n" + caves + "[/game]\n[/BDCFF]\n";
+}
+
+// The corridor cave with one attribute line replaced.
+std::string corridorWith(const std::string& line, const std::string& replacement) {
+    std::string cave = kCorridorCave;
+    cave.replace(cave.find(line), line.size(), replacement);
+    return cave;
+}
+
+// Four corridors, each with a story to read before it starts.
+const char* const kTaleNames[] = {"First", "Second", "Third", "Fourth"};
+std::string taleSet() {
+    std::string caves;
+    for (const char* name : kTaleNames)
+        caves += corridorWith("Name=Corridor", std::string("Name=") + name + "\nStory=Once upon a time.");
+    return setOf("Tales", caves);
+}
+
+// Slow amoeba in the open, the player walled in beside it.
+const std::string kAmoebaCave = "[cave]\n"
+                                "Name=Amoeba\n"
+                                "CaveScheduling=ms\n"
+                                "Size=20 10 0 0 19 9\n"
+                                "FrameTime=50\n"
+                                "CaveTime=100\n"
+                                "AmoebaTime=100\n"
+                                "AmoebaGrowthProb=0.1 0.3\n"
+                                "HatchingDelay=0\n"
+                                "[map]\n"
+                                "WWWWWWWWWWWWWWWWWWWW\n"
+                                "WPW................W\n"
+                                "WWW................W\n"
+                                "W........ .........W\n"
+                                "W........a.........W\n"
+                                "W.......  .........W\n"
+                                "W..................W\n"
+                                "W..................W\n"
+                                "W.................XW\n"
+                                "WWWWWWWWWWWWWWWWWWWW\n"
+                                "[/map]\n"
+                                "[/cave]\n";
+
+// A cave whose random fill draws from the library's generator when its map is built.
+const std::string kRandomFillCave = "[cave]\n"
+                                    "Name=Filled\n"
+                                    "Size=20 10 0 0 19 9\n"
+                                    "[objects]\n"
+                                    "RandomFillC64=1 1 18 8 -1 -1 -1 -1 -1 NONE BOULDER 50 DIAMOND 10\n"
+                                    "[/objects]\n"
+                                    "[/cave]\n";
+
+// A key that no action is bound to.
+constexpr int kUnboundKey = 16;
+
 class GameFlowTest : public CoreTest {
 protected:
     void SetUp() override {
@@ -51,9 +109,15 @@ protected:
         SetDefaultKeys(game().config.keyBindings);
         writeLevel("flow.bd", kSet);
         ASSERT_TRUE(FindCaveSets(game(), false));
+        ASSERT_NO_FATAL_FAILURE(loadSet(kSet));
+    }
+
+    // The set in place of the one loaded, and the title.
+    void loadSet(const std::string& text) {
+        writeLevel("flow.bd", text);
         ASSERT_TRUE(LoadCaveSet(game(), false));
         EnterTitleState(game());
-        states.push_back(game().state);
+        states = {game().state};
     }
 
     int key(int action) { return game().config.keyBindings.primary[action]; }
@@ -155,6 +219,118 @@ TEST_F(GameFlowTest, LosingEveryLifeEndsTheGameAtTheTitle) {
     EXPECT_EQ(states,
               (std::vector<int32_t>{kStateTitle, kStateUncover, kStatePlaying, kStateCover, kStateUncover,
                                     kStatePlaying, kStateCover, kStateEndOfGame, kStateTitle}));
+}
+
+TEST_F(GameFlowTest, WithAScanEveryTickAPressMovesOneCellForEachTickItIsHeld) {
+    GameState& g = game();
+    ASSERT_NO_FATAL_FAILURE(loadSet(setOf("Quick", corridorWith("FrameTime=100", "FrameTime=16"))));
+    for (int held : {1, 2, 4}) {
+        EnterTitleState(g);
+        tap(key(kActionGameStart));
+        ASSERT_TRUE(runUntil([&] { return g.state == kStatePlaying && g.player.inputEnabled; }, 2000));
+        ASSERT_EQ(g.gra.ticksPerScan, 1);
+        ASSERT_EQ(g.player.x, 2);
+        keys_.press(key(kActionRight));
+        for (int t = 0; t < held; ++t)
+            tick();
+        keys_.release(key(kActionRight));
+        for (int t = 0; t < 30; ++t)
+            tick();
+        EXPECT_EQ(g.player.x, 2 + held) << "held for " << held << " ticks";
+        EXPECT_EQ(g.state, kStatePlaying);
+    }
+}
+
+TEST_F(GameFlowTest, TheDemoWalksPastAStoryAndItsInfoNamesTheCaveItPlays) {
+    GameState& g = game();
+    ASSERT_NO_FATAL_FAILURE(loadSet(taleSet()));
+    g.config.options[kOptionShowCaveNames] = 1;
+    ASSERT_EQ(g.gra.currentCave, 1);
+    ASSERT_TRUE(runUntil([&] { return g.state != kStateTitle; }, 2100)) << "idling starts the demo";
+    ASSERT_EQ(g.gra.demo, 1);
+    const int32_t cave = g.gra.loadedCave;
+    ASSERT_NE(cave, g.gra.currentCave) << "the demo picks a cave of its own";
+    EXPECT_EQ(g.infoLine, "Tales\rC:00" + std::to_string(cave) + "/004, LEV:1/1\r" + kTaleNames[cave - 1]);
+
+    ASSERT_TRUE(runUntil([&] { return g.state == kStatePlaying; }, 2000));
+    EXPECT_EQ(states, (std::vector<int32_t>{kStateTitle, kStateUncover, kStatePreStart, kStatePlaying}))
+        << "the story is left at once";
+    const int32_t x = g.player.x, y = g.player.y;
+    EXPECT_TRUE(runUntil([&] { return g.player.x != x || g.player.y != y; }, 2000)) << "the demo walks";
+}
+
+TEST_F(GameFlowTest, AnyKeyEndsTheDemoAlsoBeforeItsPlayerWalks) {
+    GameState& g = game();
+    ASSERT_NO_FATAL_FAILURE(loadSet(taleSet()));
+    for (int32_t state : {kStateUncover, kStatePreStart, kStatePlaying}) {
+        EnterTitleState(g);
+        tap(key(kActionDemo));
+        ASSERT_EQ(g.gra.demo, 1);
+        ASSERT_TRUE(runUntil([&] { return g.state == state; }, 2000)) << state;
+        keys_.press(kUnboundKey);
+        OnKeyDown(g);
+        tick();
+        keys_.release(kUnboundKey);
+        EXPECT_TRUE(runUntil([&] { return g.state == kStateTitle; }, 2000)) << "a key in state " << state;
+    }
+}
+
+// Frame times beyond any scan period, read as the largest unsigned value and
+// as a negative one.
+TEST_F(GameFlowTest, AnAbsurdFrameTimeScansOnceASecondAndIsLeftByF9OrByAKeyInTheDemo) {
+    GameState& g = game();
+    for (const std::string frameTime : {"-5", "4294967295"})
+        for (const bool demo : {false, true}) {
+            SCOPED_TRACE("FrameTime=" + frameTime + (demo ? " in the demo" : ""));
+            ASSERT_NO_FATAL_FAILURE(
+                loadSet(setOf("Slow", corridorWith("FrameTime=100", "FrameTime=" + frameTime))));
+            tap(key(demo ? kActionDemo : kActionGameStart));
+            ASSERT_TRUE(runUntil([&] { return g.state == kStatePlaying; }, 2000));
+            EXPECT_EQ(g.gra.ticksPerScan, 60);
+            ASSERT_TRUE(runUntil([&] { return g.player.inputEnabled != 0; }, 60 * 10))
+                << "the player is born";
+            tick(); // past the scan tick
+            const int code = demo ? kUnboundKey : key(kActionTitle);
+            keys_.press(code);
+            if (demo)
+                OnKeyDown(g);
+            tick();
+            keys_.release(code);
+            EXPECT_EQ(g.state, kStateCover) << "given up at once, without a scan";
+            EXPECT_TRUE(runUntil([&] { return g.state == kStateTitle; }, 2000));
+        }
+}
+
+TEST_F(GameFlowTest, AnAmoebaCavePlaysTheSameAfterAnotherSetIsValidated) {
+    GameState& g = game();
+    const std::string amoebaSet = setOf("Amoeba", kAmoebaCave);
+    auto play = [&] {
+        std::vector<std::string> grids;
+        g.tickCount = 0; // the scans fall on the same ticks of both plays
+        tap(key(kActionGameStart));
+        for (int t = 0; t < 900 && g.state != kStateTitle; ++t) {
+            tick();
+            grids.push_back(DumpGrid(g.grid, 1, 1, 20, 10));
+        }
+        return grids;
+    };
+    ASSERT_NO_FATAL_FAILURE(loadSet(amoebaSet));
+    const std::vector<std::string> first = play();
+    ASSERT_EQ(first.size(), 900u);
+    ASSERT_EQ(g.state, kStatePlaying);
+    const auto grown = [](const std::string& grid) { return std::count(grid.begin(), grid.end(), 'a') > 10; };
+    EXPECT_TRUE(std::any_of(first.begin(), first.end(), grown)) << "the amoeba grew";
+
+    writeLevel("filled.bd", setOf("Filled", kRandomFillCave));
+    CSD_Reset();
+    ASSERT_EQ(CSD_Import("Levels/filled.bd", 0), 0);
+    CSD_ValidateCavesInternalData();
+
+    ASSERT_NO_FATAL_FAILURE(loadSet(amoebaSet));
+    const std::vector<std::string> second = play();
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t t = 0; t < first.size(); ++t)
+        ASSERT_EQ(second[t], first[t]) << "tick " << t;
 }
 
 } // namespace

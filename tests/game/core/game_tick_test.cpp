@@ -88,6 +88,18 @@ TEST_F(GameTickTest, PauseKeyStopsTheScansAndTheClock) {
     EXPECT_EQ(PauseCaption(game()), "Kavrix! 3D");
 }
 
+TEST_F(GameTickTest, GivingUpIsActedOnAtOnceAlsoWhilePaused) {
+    StartGame(game(), false);
+    game().state = kStatePlaying;
+    game().player.hatchingCounter = 0;
+    tap(25); // pause
+    ASSERT_EQ(game().paused, 1);
+    ticks(30);
+    tap(67); // F9
+    EXPECT_EQ(game().state, kStateCover);
+    EXPECT_EQ(host_.calls.back(), "result 1 0 not finished");
+}
+
 TEST_F(GameTickTest, DeactivationPausesAndOnlyTheResumeOptionLiftsIt) {
     StartGame(game(), false);
     game().state = kStatePlaying;

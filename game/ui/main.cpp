@@ -13,14 +13,13 @@ int main(int argc, char** argv) {
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kavrix! 3D");
-    QApplication::setApplicationDisplayName("Kavrix! 3D");
     // Everything lives beside the program: Data/, Levels/, Stats/, the configuration.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 
     qx7k::TForm1 window;
     if (!window.FormCreate())
         return EXIT_FAILURE;
-    window.show();
+    window.showConfigured();
     while (!window.glReady() && !window.glFailed())
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     if (window.glFailed()) {

@@ -81,20 +81,23 @@ protected:
         QTest::keyRelease(&window, key);
     }
 
-    // Shown as the program shows it, with its data loaded and its ticks running.
-    static void start(TForm1& window) {
-        ASSERT_TRUE(window.FormCreate());
-        window.showConfigured();
-        ASSERT_TRUE(waitFor([&] { return window.glReady() || window.glFailed(); }));
-        ASSERT_TRUE(window.glReady());
-        test::PinLoadedGlDrivers();
-        window.LoadGameData();
-        window.TimeryStart();
-    }
-
     static std::string readFile(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // The start-up of the program up to the title, without the start window.
+    static void startUp(TForm1& window) {
+        ASSERT_TRUE(window.FormCreate());
+        window.showConfigured();
+        QElapsedTimer wait;
+        wait.start();
+        while (!window.glReady() && !window.glFailed() && wait.elapsed() < 30000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(window.glReady());
+        EXPECT_GT(test::PinLoadedGlDrivers(), 0);
+        window.LoadGameData();
+        window.TimeryStart();
     }
 
     fs::path dir_;
@@ -103,16 +106,8 @@ protected:
 
 TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
     TForm1 window;
-    ASSERT_TRUE(window.FormCreate());
-    window.show();
-    QElapsedTimer wait;
-    wait.start();
-    while (!window.glReady() && !window.glFailed() && wait.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(window.glReady());
-    EXPECT_GT(test::PinLoadedGlDrivers(), 0);
-    window.LoadGameData();
-    window.TimeryStart();
+    startUp(window);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(window.game().state, 0);
     EXPECT_TRUE(fs::exists("Stats"));
 
@@ -142,7 +137,8 @@ TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
 
 TEST_F(MainWindowTest, CaptionShowsThePauseOnlyWhilePaused) {
     TForm1 window;
-    ASSERT_NO_FATAL_FAILURE(start(window));
+    startUp(window);
+    ASSERT_FALSE(HasFatalFailure());
     const auto id = window.winId();
     const auto caption = [id] { return test::XWindowName(id); };
     waitFor([&] { return caption() == "Kavrix! 3D"; });
@@ -178,7 +174,8 @@ TEST_F(MainWindowTest, FullScreenCoversTheSwitchedOutputUntilTheWindowCloses) {
     }));
 
     TForm1 window;
-    ASSERT_NO_FATAL_FAILURE(start(window));
+    startUp(window);
+    ASSERT_FALSE(HasFatalFailure());
     const ScreenArea shown{desktop.x, desktop.y, width, height};
     EXPECT_EQ(test::XOutputArea(), shown) << "the mode is switched";
     const auto id = window.winId();

@@ -90,41 +90,41 @@ void NormalizeVector3(std::array<float, 3>& vector) {
 std::string WrapText(std::string_view text, int width, int lineLimit) {
     if (width < 1 || static_cast<int>(text.size()) <= width)
         return std::string(text);
+    const auto full = [width](std::string_view line) { return static_cast<int>(line.size()) >= width; };
+    return BreakLines(text, full, lineLimit, "...");
+}
+
+std::string BreakLines(std::string_view text, const std::function<bool(std::string_view)>& full,
+                       int lineLimit, std::string_view ellipsis) {
     std::string out;
-    int lineLength = 0;
+    std::size_t lineStart = 0;
     int lines = 1;
     for (char c : text) {
         if (c == '\n')
             continue;
         out += c;
         if (c == '\r') {
-            lineLength = 0;
+            lineStart = out.size();
             ++lines;
             continue;
         }
-        if (++lineLength < width)
+        if (!full(std::string_view(out).substr(lineStart)))
             continue;
-        // Break at the last blank of the line, else before this character.
-        std::size_t space = std::string::npos;
-        for (std::size_t i = out.size(); i-- > 0 && out[i] != '\r';)
-            if (out[i] == ' ') {
-                space = i;
-                break;
-            }
-        std::size_t breakAt;
-        if (space != std::string::npos) {
-            out[space] = '\r';
-            breakAt = space;
+        const std::size_t blank = out.rfind(' ');
+        std::size_t next;
+        if (blank != std::string::npos && blank >= lineStart) {
+            out[blank] = '\r';
+            next = blank + 1;
         } else {
             out.insert(out.size() - 1, 1, '\r');
-            breakAt = out.size() - 2;
+            next = out.size() - 1;
         }
-        lineLength = static_cast<int>(out.size() - breakAt - 1);
         if (++lines > lineLimit && lineLimit > 0) {
-            out.erase(breakAt + 1);
-            out += "...";
+            out.erase(next);
+            out += ellipsis;
             break;
         }
+        lineStart = next;
     }
     return out;
 }

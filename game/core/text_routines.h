@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,12 @@ void NormalizeVector3(std::array<float, 3>& vector);
 // Breaks a text longer than width into lines ended by CR at blanks; with a line
 // limit n > 0 the text ends with a line "..." after n lines.
 std::string WrapText(std::string_view text, int width, int lineLimit = 0);
+
+// The wrapping itself, LFs dropped: whenever `full` says so of the line so far
+// (the text since the last CR), the line's last blank becomes a CR, else a CR goes
+// in front of the character just added. With a line limit n > 0 the break that
+// would start line n + 1 ends the text with the line `ellipsis`.
+std::string BreakLines(std::string_view text, const std::function<bool(std::string_view)>& full,
+                       int lineLimit, std::string_view ellipsis);
 
 } // namespace qx7k

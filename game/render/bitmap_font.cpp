@@ -1,5 +1,7 @@
 #include "bitmap_font.h"
 
+#include "game/core/text_routines.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -41,6 +43,8 @@ constexpr std::array<int, 256> makeGlyphTable() {
 
 constexpr std::array<int, 256> kGlyphs = makeGlyphTable();
 
+double advanceOf(char c, double h) { return c == '\n' ? 0 : 2 * h; }
+
 double alignedStart(std::string_view text, int align, double x, double h) {
     const int longest = LongestLineLength(text);
     if (align == kAlignCentre)
@@ -78,6 +82,26 @@ std::string TruncateText(std::string_view text, int n) {
     return std::string(text.substr(0, static_cast<std::size_t>(n - 3))) + "...";
 }
 
+double LineWidth(std::string_view line, double h) {
+    double width = 0;
+    for (char c : line)
+        width += advanceOf(c, h);
+    return width;
+}
+
+std::string WrapTextToWidth(std::string_view text, double w, double h, int lineLimit) {
+    // Sums of exact multiples may land a hair above a width they fill exactly.
+    constexpr double kEpsilon = 1e-9;
+    const auto fits = [w, h](std::string_view line) { return LineWidth(line, h) <= w + kEpsilon; };
+    if (!fits(" "))
+        return {};
+    std::string dots = "...";
+    while (!fits(dots))
+        dots.pop_back();
+    return BreakLines(
+        text, [&fits](std::string_view line) { return !fits(line); }, lineLimit, dots);
+}
+
 void PrintText(OverlayCanvas& canvas, std::string_view text, int align, double x, double y, double h) {
     const double lineStart = alignedStart(text, align, x, h);
     double cx = lineStart, cy = y;
@@ -93,7 +117,7 @@ void PrintText(OverlayCanvas& canvas, std::string_view text, int align, double x
         const int g = CharToGlyph(c);
         if (g >= 0 && g != kNeverDrawnGlyph)
             canvas.glyph(g, cx, cy, h);
-        cx += 2 * h;
+        cx += advanceOf(ch, h);
     }
 }
 
@@ -153,7 +177,7 @@ void PrintTextFaded(OverlayCanvas& canvas, std::string_view text, const FadedTex
         const int g = CharToGlyph(c);
         if (g >= 0 && g != kNeverDrawnGlyph && factor > 0)
             canvas.glyph(g, cx, cy, h);
-        cx += 2 * h;
+        cx += advanceOf(ch, h);
     }
 }
 

@@ -21,6 +21,16 @@ int CountTextLines(std::string_view text);
 // A text longer than n: its first n - 3 characters and "...", n characters in all.
 std::string TruncateText(std::string_view text, int n);
 
+// How wide the line is drawn at glyph half size h: each character takes 2h
+// (LF excepted), whether its glyph draws anything or not.
+double LineWidth(std::string_view line, double h);
+// Breaks the text into CR-separated lines none of which is drawn wider than w at
+// half size h: a line that would grow wider breaks at its last blank (which
+// becomes the CR), else in front of the character that does not fit. LFs are
+// dropped. With a line limit n > 0 a text that needs more lines keeps n and ends
+// with a line "..." (as much of it as fits). Empty when no character fits in w.
+std::string WrapTextToWidth(std::string_view text, double w, double h, int lineLimit = 0);
+
 // Glyph half size h drawn at the origin: each character moves 2h to the right
 // (LF excepted), CR goes back to the line start and 2h down. Centred texts start
 // at x - h (L - 1), right-aligned ones at x - 2h (L - 1), L the longest line.

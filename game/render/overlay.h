@@ -8,6 +8,7 @@
 #include "game/core/game_state.h"
 
 #include <string>
+#include <string_view>
 
 namespace qx7k {
 
@@ -30,9 +31,9 @@ std::string OptionRowValue(const GameState& g, int row);
 // Hint i of the title page, with the names of its actions' primary keys.
 std::string TitleHintText(const GameState& g, int index);
 
-// The loaded set's name (white), author and date, and description (grey),
-// centred at x = 340 in lines 15 apart from nameY down.
-void DrawSetTexts(OverlayCanvas& canvas, const GameState& g, double nameY, int descriptionWidth);
+// The loaded set's name (white), author and date, and the description (grey)
+// as the screen wrapped it, centred at x = 340 in lines 15 apart from nameY down.
+void DrawSetTexts(OverlayCanvas& canvas, const GameState& g, double nameY, std::string_view description);
 
 // Small shared pieces.
 Rgba CaveColour(const GameState& g, int k, double alpha = 1);

@@ -94,7 +94,7 @@ void setAndCaveTexts(OverlayCanvas& canvas, GameState& g, const CaveRowFlags& fl
                          std::to_string(setCount) + ")",
                      376, kAlignCentre, 340, 385, 5, 3.6);
     }
-    DrawSetTexts(canvas, g, 370, 46);
+    DrawSetTexts(canvas, g, 370, WrapText(CopyText(g.lib.CSD_GetDesc()), 46, 4));
 
     canvas.setColour(kHeadingBlue);
     PrintText(canvas, "CAVE", kAlignCentre, 340, 305, 6);

@@ -24,6 +24,14 @@ constexpr Rgba kGrey{0.7, 0.7, 0.7, 1};
 constexpr Rgba kArrowColour{0.7, 0.8, 1, 0.7};
 constexpr Rgba kFrameColour{0.9, 0.9, 0.94, 1};
 
+// The cave-set screen's list box, in its x-scaled coordinates; the set's texts are
+// centred under it and the description is kept within its width.
+constexpr double kSetListLeft = 20;
+constexpr double kSetListRight = 540;
+constexpr double kSetTextCentre = 340;
+constexpr double kSetDescriptionWidth =
+    2 * std::min(kSetListRight - kSetTextCentre, kSetTextCentre - kSetListLeft);
+
 struct Hint {
     const char* format;
     int first;
@@ -185,16 +193,16 @@ std::string TitleHintText(const GameState& g, int index) {
     return out;
 }
 
-void DrawSetTexts(OverlayCanvas& canvas, const GameState& g, double nameY, int descriptionWidth) {
+void DrawSetTexts(OverlayCanvas& canvas, const GameState& g, double nameY, std::string_view description) {
     canvas.setColour(kWhite);
-    PrintText(canvas, TruncateText(CopyText(g.lib.CSD_GetName()), 39), kAlignCentre, 340, nameY, 5);
+    PrintText(canvas, TruncateText(CopyText(g.lib.CSD_GetName()), 39), kAlignCentre, kSetTextCentre, nameY,
+              5);
     canvas.setColour(kGrey);
     PrintText(
         canvas,
         TruncateText(AuthorWithDate(CopyText(g.lib.CSD_GetAuthor()), CopyText(g.lib.CSD_GetDate())), 39),
-        kAlignCentre, 340, nameY - 15, 4);
-    PrintText(canvas, WrapText(CopyText(g.lib.CSD_GetDesc()), descriptionWidth, 4), kAlignCentre, 340,
-              nameY - 30, 4);
+        kAlignCentre, kSetTextCentre, nameY - 15, 4);
+    PrintText(canvas, description, kAlignCentre, kSetTextCentre, nameY - 30, 4);
 }
 
 void DrawOptionsScreen(OverlayCanvas& canvas, const GameState& g) {
@@ -230,7 +238,7 @@ void DrawCaveSetSelection(OverlayCanvas& canvas, GameState& g) {
         const TZestawEtapow& entry = g.caveSets[static_cast<std::size_t>(i)];
         const double y = 420 - 15.0 * k;
         if (i == selected)
-            DrawPanelBox(canvas, 20, y - 8, 540, y + 9, 2);
+            DrawPanelBox(canvas, kSetListLeft, y - 8, kSetListRight, y + 9, 2);
         if (entry.state == 2) {
             canvas.setColour(kRed);
             PrintText(canvas, "X", kAlignLeft, 28, y, 4);
@@ -243,12 +251,12 @@ void DrawCaveSetSelection(OverlayCanvas& canvas, GameState& g) {
     canvas.setColour(kHeadingBlue);
     PrintText(canvas,
               "SELECTED CAVE SET (" + std::to_string(selected + 1) + "/" + std::to_string(count) + ")",
-              kAlignCentre, 340, 140, 6);
+              kAlignCentre, kSetTextCentre, 140, 6);
     if (selected >= 0 && selected < count && g.caveSets[static_cast<std::size_t>(selected)].state == 2) {
         canvas.setColour(kRed);
-        PrintText(canvas, "Import dirty!", kAlignCentre, 340, 128, 4);
+        PrintText(canvas, "Import dirty!", kAlignCentre, kSetTextCentre, 128, 4);
     }
-    DrawSetTexts(canvas, g, 115, 66);
+    DrawSetTexts(canvas, g, 115, WrapTextToWidth(CopyText(g.lib.CSD_GetDesc()), kSetDescriptionWidth, 4, 4));
     canvas.popMatrix();
 
     canvas.setColour(kWhite);

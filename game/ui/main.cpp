@@ -14,7 +14,6 @@ int main(int argc, char** argv) {
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kavrix! 3D");
-    QApplication::setApplicationDisplayName("Kavrix! 3D");
     // Everything lives beside the program: Data/, Levels/, Stats/, the configuration.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 
@@ -25,7 +24,7 @@ int main(int argc, char** argv) {
     QObject::connect(&stopSignals, &qx7k::SignalBridge::requested, &window, &qx7k::TForm1::closeFromOutside);
     if (!window.FormCreate())
         return EXIT_FAILURE;
-    window.show();
+    window.showConfigured();
     while (!window.glReady() && !window.glFailed())
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     if (window.glFailed()) {

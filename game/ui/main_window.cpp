@@ -25,8 +25,6 @@
 namespace qx7k {
 namespace {
 
-constexpr const char* kTitle = "Kavrix! 3D";
-
 QSurfaceFormat glFormat() {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
@@ -44,7 +42,6 @@ QSurfaceFormat glFormat() {
 } // namespace
 
 TForm1::TForm1() : host_(this), keyFilter_(keys_) {
-    setWindowTitle(kTitle);
     setFormat(glFormat());
     setMinimumSize(240, 160);
     setFocusPolicy(Qt::StrongFocus);
@@ -58,6 +55,7 @@ TForm1::TForm1() : host_(this), keyFilter_(keys_) {
     sound_->setConfig(&game_->config);
     game_->keys = &keys_;
     host_.setGame(game_.get());
+    host_.refreshCaption();
     host_.recolourTexture = [this](int slot, const std::string& file, int mode) {
         if (!glReady_)
             return;
@@ -135,6 +133,19 @@ bool TForm1::FormCreate() {
     g.view.clientWidth = width();
     g.view.clientHeight = height();
     return true;
+}
+
+void TForm1::showConfigured() {
+    if (!fullScreen_) {
+        show();
+        return;
+    }
+    // The full-screen state asks a window manager to cover the screen; without
+    // one nothing would, and Qt may not yet know the output's new size.
+    const ScreenArea area = XrandrModeSwitch::SwitchedArea();
+    setGeometry(area.x, area.y, area.width, area.height);
+    showFullScreen();
+    activateWindow();
 }
 
 void TForm1::initializeGL() {
@@ -340,6 +351,7 @@ void TForm1::FormClose() {
     running_ = false;
     timer_.stop();
     if (fullScreen_) {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
         setWindowFlags(windowFlags() & ~(Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint));
         unsetCursor();
         XrandrModeSwitch::Restore();

@@ -37,6 +37,9 @@ public:
     // Reads the configuration and sets up the screen; false when the program
     // must end (the message was shown).
     bool FormCreate();
+    // Shows the window at the configured size, or in full screen over all that
+    // the switched output shows.
+    void showConfigured();
     // Sound, textures, models, display lists, the library and the cave sets.
     // Needs the GL context (the window has been shown).
     void LoadGameData();

@@ -52,10 +52,10 @@ void QtGameHost::setWaitCursor(bool on) {
 void QtGameHost::refreshCaption() {
     if (!game_)
         return;
-    const QString caption = text8(PauseCaption(*game_));
+    // Qt appends an application display name to every title that does not end
+    // with it, so the program sets none.
     if (window_)
-        window_->setWindowTitle(caption);
-    QGuiApplication::setApplicationDisplayName(caption);
+        window_->setWindowTitle(text8(PauseCaption(*game_)));
 }
 
 void QtGameHost::loadRecolouredTexture(int slot, const std::string& file, int flag) {

@@ -21,6 +21,7 @@ struct Saved {
 };
 
 Saved saved;
+ScreenArea switched;
 bool restoreAtExitInstalled = false;
 
 double refreshOf(const XRRModeInfo& mode) {
@@ -92,6 +93,11 @@ bool XrandrModeSwitch::Switch(int width, int height, int refresh) {
                     saved = {true, info->crtc, crtc->mode, crtc->x, crtc->y, crtc->rotation, output};
                 done = best == crtc->mode || setCrtc(display, resources, info->crtc, best, crtc->x, crtc->y,
                                                      crtc->rotation, output);
+                // Asked again: a rotated CRTC shows the mode's size turned.
+                if (XRRCrtcInfo* now = done ? XRRGetCrtcInfo(display, resources, info->crtc) : nullptr) {
+                    switched = {now->x, now->y, static_cast<int>(now->width), static_cast<int>(now->height)};
+                    XRRFreeCrtcInfo(now);
+                }
                 if (done && !restoreAtExitInstalled) {
                     restoreAtExitInstalled = true;
                     std::atexit(restoreAtExit);
@@ -112,6 +118,7 @@ void XrandrModeSwitch::Restore() {
     if (!saved.valid)
         return;
     saved.valid = false;
+    switched = {};
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return;
@@ -121,5 +128,7 @@ void XrandrModeSwitch::Restore() {
     }
     XCloseDisplay(display);
 }
+
+ScreenArea XrandrModeSwitch::SwitchedArea() { return switched; }
 
 } // namespace qx7k

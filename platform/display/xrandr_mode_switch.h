@@ -6,6 +6,12 @@
 
 namespace qx7k {
 
+// A rectangle of the X screen in root coordinates.
+struct ScreenArea {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const ScreenArea&) const = default;
+};
+
 class XrandrModeSwitch {
 public:
     // False when there is no X display, no RandR, or no mode of that size and
@@ -14,6 +20,9 @@ public:
     // Puts the mode back that was active before the first switch; nothing when
     // there was no switch.
     static void Restore();
+    // What the switched output shows of the X screen, which keeps its size: a
+    // full-screen window must cover exactly this. Empty while no switch is in effect.
+    static ScreenArea SwitchedArea();
 };
 
 } // namespace qx7k

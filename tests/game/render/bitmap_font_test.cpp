@@ -98,6 +98,71 @@ TEST(BitmapFont, TruncateKeepsTheLengthItWasCutTo) {
     EXPECT_EQ(TruncateText("abcdef", -3), "");
 }
 
+TEST(BitmapFont, LineWidthCountsEveryPlaceButTheLf) {
+    EXPECT_EQ(LineWidth("", 4), 0);
+    EXPECT_EQ(LineWidth("W", 4), 8);
+    EXPECT_EQ(LineWidth("i.", 4), 16) << "narrow-looking glyphs take a whole place";
+    EXPECT_EQ(LineWidth("\xA5 {", 4), 24) << "blanks and undrawn characters too";
+    EXPECT_EQ(LineWidth("A\nB", 4), 16);
+}
+
+TEST(BitmapFont, WrapsByTheDrawnWidth) {
+    struct Case {
+        const char* name;
+        std::string text;
+        double w, h;
+        int limit;
+        std::string wrapped;
+    };
+    const Case cases[] = {
+        {"fits exactly", "ABCD EFGH", 18, 1, 0, "ABCD EFGH"},
+        {"one place too wide", "ABCD EFGHI", 18, 1, 0, "ABCD\rEFGHI"},
+        {"a full line before a blank", "ABCD EFGH", 8, 1, 0, "ABCD\rEFGH"},
+        {"just short of an exact fit", "ABCD EFGH", 7.999, 1, 0, "ABC\rD\rEFG\rH"},
+        {"a long word is cut", "ABCDEFGHIJ", 8, 1, 0, "ABCD\rEFGH\rIJ"},
+        {"a long word after a short one", "AB CDEFGHIJ", 8, 1, 0, "AB\rCDEF\rGHIJ"},
+        {"wide and undrawn characters", "WM\xA5{ X", 10, 1, 0, "WM\xA5{\rX"},
+        {"LFs dropped, CRs kept", "AB\r\nCD EF\r\nGHI JKL", 10, 1, 0, "AB\rCD EF\rGHI\rJKL"},
+        {"the half size counts", "ABCD EFGH", 18, 2, 0, "ABCD\rEFGH"},
+        {"line limit", "AAAA BBBB CCCC DDDD", 10, 1, 2, "AAAA\rBBBB\r..."},
+        {"line limit, narrow", "AA BB CC", 4, 1, 2, "AA\rBB\r.."},
+        {"a limit not reached", "AAAA BBBB", 10, 1, 2, "AAAA\rBBBB"},
+        {"no place for a character", "ABC", 1.5, 1, 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WrapTextToWidth(c.text, c.w, c.h, c.limit), c.wrapped) << c.name;
+}
+
+TEST(BitmapFont, WrappedDescriptionsStayWithinTheirSpace) {
+    const std::string descriptions[] = {
+        "CAVES FOR PLAYERS WHO LIKE TO THINK BEFORE THEY DIG, WITH AMOEBA, MAGIC WALLS AND SLIME IN EVERY "
+        "SECOND CAVE OF THE SET.",
+        "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW MMMM",
+        "Na\xB3\xF3g ja\xBF\xF3w i kamieni \xBF\xF3\xB3tych dla tych, kt\xF3rzy lubi\xB9 "
+        "d\xB3ugie opisy zestaw\xF3w.",
+        "ONE\r\nTWO LINES THAT THEMSELVES RUN ON FOR QUITE A WHILE LONGER THAN THE LINE HAS ROOM FOR",
+        "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z A B C D E F G H I J K L M N O P Q R S",
+    };
+    for (const std::string& text : descriptions)
+        for (const double w : {400.0, 423.3, 96.0}) {
+            const std::string wrapped = WrapTextToWidth(text, w, 4, 4);
+            EXPECT_LE(CountTextLines(wrapped), 5) << text;
+            std::size_t start = 0;
+            for (std::size_t end; start <= wrapped.size(); start = end + 1) {
+                end = std::min(wrapped.find('\r', start), wrapped.size());
+                EXPECT_LE(LineWidth(std::string_view(wrapped).substr(start, end - start), 4), w)
+                    << "w " << w << ": " << wrapped;
+            }
+            // Drawn centred, the block keeps within the space around its centre.
+            RecordingCanvas canvas;
+            PrintText(canvas, wrapped, kAlignCentre, 0, 0, 4);
+            for (const auto& glyph : canvas.glyphs) {
+                EXPECT_LE(glyph.x + glyph.hx, w / 2 + 1e-9) << wrapped;
+                EXPECT_GE(glyph.x - glyph.hx, -w / 2 - 1e-9) << wrapped;
+            }
+        }
+}
+
 TEST(BitmapFont, FitShrinksBySteps) {
     // 20 characters in 336: 336 / (2 x 8) = 21 fits at once.
     EXPECT_EQ(FitTextSize(std::string(20, 'x'), 336, 8, 6), 8);

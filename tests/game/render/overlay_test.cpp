@@ -297,6 +297,40 @@ TEST_F(OverlayTest, CaveSetSelectionScrollsAndMarksDirtySets) {
     EXPECT_TRUE(c.find("CAVE SET SELECTION"));
 }
 
+TEST_F(OverlayTest, CaveSetDescriptionStaysWithinTheListBox) {
+    TZestawEtapow entry;
+    entry.name = "WIDE";
+    entry.extension = "BD";
+    entry.state = 1;
+    game().caveSets.push_back(entry);
+    game().selectedSet = 0;
+    game().menu.setSelectOpen = 1;
+    // The box of the selected row spans 20 to 540 before the 0.6 scale.
+    constexpr double kBoxLeft = 20 * 0.6, kBoxRight = 540 * 0.6;
+    const std::string descriptions[] = {
+        "THIS SET COLLECTS THE CAVES THAT OUR TESTERS LIKED BEST, FROM THE EASY ONES AT THE START TO "
+        "THE VERY HARDEST ONES AT THE END OF IT.",
+        std::string(64, 'W') + " " + std::string(64, 'M'),
+        "ONE TWO THREE FOUR FIVE SIX SEVEN EIGHT NINE TEN ELEVEN TWELVE THIRTEEN FOURTEEN FIFTEEN",
+    };
+    for (const std::string& description : descriptions) {
+        game().lib.CSD_SetDesc(description.c_str());
+        const auto c = draw();
+        const auto first = c.find(description.substr(0, 4));
+        ASSERT_TRUE(first) << c.allText();
+        EXPECT_EQ(first->y, 85) << "the description's first line";
+        int lines = 0;
+        for (const auto& glyph : c.glyphs) {
+            if (glyph.y > 86 || glyph.y < 30)
+                continue;
+            EXPECT_LE(glyph.x + glyph.hx, kBoxRight + 1e-9) << description;
+            EXPECT_GE(glyph.x - glyph.hx, kBoxLeft - 1e-9) << description;
+            lines = std::max(lines, static_cast<int>(std::lround((85 - glyph.y) / 8)) + 1);
+        }
+        EXPECT_LE(lines, 5) << "four lines and \"...\" at most";
+    }
+}
+
 TEST_F(OverlayTest, StatisticsNeverReadPastWhatTheyHave) {
     game().menu.statisticsOpen = 1;
     game().caveCount = 30;

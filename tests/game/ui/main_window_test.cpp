@@ -1,10 +1,13 @@
 // The real game window in a run folder of its own, driven with key events.
 #include "game/config/config_defaults.h"
 #include "game/config/config_file.h"
+#include "game/core/actions.h"
 #include "game/core/profiles.h"
 #include "game/ui/main_window.h"
 #include "game/ui/signal_bridge.h"
+#include "platform/display/xrandr_mode_switch.h"
 #include "tests/support/gl_driver_pin.h"
+#include "tests/support/x_screen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <unistd.h>
@@ -35,14 +39,20 @@ protected:
         fs::create_directory(dir_ / "Levels");
         for (const auto& level : fs::directory_iterator(QX7K_LEVELS_DIR))
             fs::copy_file(level.path(), dir_ / "Levels" / level.path().filename());
+        fs::current_path(dir_);
+        ASSERT_TRUE(writeConfig([](ConfigRecord&) {}));
+    }
+
+    static bool writeConfig(const std::function<void(ConfigRecord&)>& change) {
         ConfigRecord config = DefaultConfig();
         config.fullScreen = 0;
         config.soundOutput = 0;
         config.screenWidth = 648;
         config.screenHeight = 480;
         config.lastCaveSet = "Kavrix.bd";
-        ASSERT_TRUE(WriteConfigFile(dir_ / kConfigFileName, config));
-        fs::current_path(dir_);
+        config.keyBindings.primary[kActionPause] = 25; // P
+        change(config);
+        return WriteConfigFile(kConfigFileName, config);
     }
 
     void TearDown() override {
@@ -58,6 +68,24 @@ protected:
             QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 
+    // Runs the event loop until the condition holds; false after a generous deadline.
+    static bool waitFor(const std::function<bool()>& condition) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > 30000)
+                return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+
+    static void tap(QWidget& window, Qt::Key key) {
+        QTest::keyPress(&window, key);
+        runFor(100);
+        QTest::keyRelease(&window, key);
+    }
+
     static std::string readFile(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -66,7 +94,7 @@ protected:
     // The start-up of the program up to the title, without the start window.
     static void startUp(TForm1& window) {
         ASSERT_TRUE(window.FormCreate());
-        window.show();
+        window.showConfigured();
         QElapsedTimer wait;
         wait.start();
         while (!window.glReady() && !window.glFailed() && wait.elapsed() < 30000)
@@ -166,6 +194,62 @@ TEST_F(MainWindowTest, TheStartRemovesStaleTemporaryFiles) {
     EXPECT_TRUE(fs::exists("Stats/Profiles.kfg.tmp-nowNow")) << "not stale yet";
     EXPECT_TRUE(fs::exists(kConfigFileName));
     EXPECT_TRUE(fs::exists("Levels/Kavrix.bd"));
+}
+
+TEST_F(MainWindowTest, CaptionShowsThePauseOnlyWhilePaused) {
+    TForm1 window;
+    startUp(window);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto id = window.winId();
+    const auto caption = [id] { return test::XWindowName(id); };
+    waitFor([&] { return caption() == "Kavrix! 3D"; });
+    EXPECT_EQ(caption(), "Kavrix! 3D");
+
+    tap(window, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return window.game().state == 3; }));
+    for (int round = 1; round <= 2; ++round) {
+        tap(window, Qt::Key_P);
+        ASSERT_TRUE(waitFor([&] { return window.game().paused == 1; })) << round;
+        waitFor([&] { return caption() == "[PAUSE]  Kavrix! 3D"; });
+        EXPECT_EQ(caption(), "[PAUSE]  Kavrix! 3D") << round;
+        tap(window, Qt::Key_P);
+        ASSERT_TRUE(waitFor([&] { return window.game().paused == 0; })) << round;
+        waitFor([&] { return caption() == "Kavrix! 3D"; });
+        EXPECT_EQ(caption(), "Kavrix! 3D") << "nothing appended after a resume, round " << round;
+    }
+    window.close();
+}
+
+// No window manager runs under xvfb-run: the program alone must place the window.
+TEST_F(MainWindowTest, FullScreenCoversTheSwitchedOutputUntilTheWindowCloses) {
+    const ScreenArea desktop = test::XOutputArea();
+    ASSERT_GT(desktop.width, 400) << "needs an X display";
+    const int width = desktop.width - 256, height = desktop.height - 256;
+    test::XTestMode mode(width, height);
+    ASSERT_TRUE(mode.added());
+    ASSERT_TRUE(writeConfig([&](ConfigRecord& c) {
+        c.fullScreen = 1;
+        c.screenWidth = width;
+        c.screenHeight = height;
+        c.refreshRate = 60;
+    }));
+
+    TForm1 window;
+    startUp(window);
+    ASSERT_FALSE(HasFatalFailure());
+    const ScreenArea shown{desktop.x, desktop.y, width, height};
+    EXPECT_EQ(test::XOutputArea(), shown) << "the mode is switched";
+    const auto id = window.winId();
+    waitFor([&] { return test::XWindowArea(id) == shown; });
+    EXPECT_EQ(test::XWindowArea(id), shown);
+    EXPECT_TRUE(window.isFullScreen());
+    EXPECT_TRUE(waitFor([&] { return window.game().view.clientWidth == width; }))
+        << "the view follows the window";
+
+    window.close();
+    EXPECT_EQ(test::XOutputArea(), desktop) << "the desktop's mode is back";
+    EXPECT_FALSE(window.isFullScreen());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 } // namespace

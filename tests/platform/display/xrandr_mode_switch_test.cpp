@@ -1,0 +1,40 @@
+// Switches the mode of the running X server: run under xvfb-run, alone.
+#include "platform/display/xrandr_mode_switch.h"
+#include "tests/support/x_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace qx7k {
+namespace {
+
+TEST(XrandrModeSwitch, ShowsTheModeOnTheOutputAndPutsTheOldOneBack) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    const test::XConnection server;
+    ASSERT_TRUE(server.open());
+    const ScreenArea before = test::XOutputArea();
+    ASSERT_GT(before.width, 400);
+    ASSERT_GT(before.height, 300);
+    const int width = before.width - 256, height = before.height - 256;
+    test::XTestMode mode(width, height);
+    ASSERT_TRUE(mode.added());
+
+    EXPECT_FALSE(XrandrModeSwitch::Switch(width + 8, height, 0)) << "no mode of that size";
+    EXPECT_FALSE(XrandrModeSwitch::Switch(width, height, 75)) << "no mode of that refresh";
+    EXPECT_EQ(XrandrModeSwitch::SwitchedArea(), ScreenArea{});
+    EXPECT_EQ(test::XOutputArea(), before);
+
+    ASSERT_TRUE(XrandrModeSwitch::Switch(width, height, 60));
+    const ScreenArea shown{before.x, before.y, width, height};
+    EXPECT_EQ(test::XOutputArea(), shown);
+    EXPECT_EQ(XrandrModeSwitch::SwitchedArea(), shown);
+
+    XrandrModeSwitch::Restore();
+    EXPECT_EQ(test::XOutputArea(), before);
+    EXPECT_EQ(XrandrModeSwitch::SwitchedArea(), ScreenArea{});
+}
+
+} // namespace
+} // namespace qx7k

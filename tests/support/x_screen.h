@@ -1,0 +1,59 @@
+// What the X server itself shows, asked past Qt: a window's place on the screen,
+// its title as the window system reads it, the rectangle the output shows, and a
+// mode added to the output for a test. Kept apart from Qt code: the X headers
+// define macros that clash with Qt names.
+#pragma once
+
+#include "platform/display/xrandr_mode_switch.h"
+
+#include <ostream>
+#include <string>
+
+namespace qx7k {
+
+inline void PrintTo(const ScreenArea& a, std::ostream* out) {
+    *out << a.width << "x" << a.height << "+" << a.x << "+" << a.y;
+}
+
+} // namespace qx7k
+
+namespace qx7k::test {
+
+// The window's rectangle in root coordinates; empty without a display.
+ScreenArea XWindowArea(unsigned long window);
+// The window's _NET_WM_NAME, the title a window manager shows.
+std::string XWindowName(unsigned long window);
+// The rectangle of the X screen that the primary (else the first active) output shows.
+ScreenArea XOutputArea();
+
+// An open connection to the X server: while a client stays, the server does
+// not reset between the short connections of a test (a reset drops added modes).
+class XConnection {
+public:
+    XConnection();
+    ~XConnection();
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+    bool open() const { return display_ != nullptr; }
+
+private:
+    void* display_ = nullptr;
+};
+
+// A mode of the given size at 60 Hz offered by that output while the object
+// lives: Xvfb offers only the mode of its screen size.
+class XTestMode {
+public:
+    XTestMode(int width, int height);
+    ~XTestMode();
+    XTestMode(const XTestMode&) = delete;
+    XTestMode& operator=(const XTestMode&) = delete;
+    bool added() const { return mode_ != 0; }
+
+private:
+    void* display_ = nullptr; // the mode's owner: it lives as long as the connection
+    unsigned long output_ = 0;
+    unsigned long mode_ = 0;
+};
+
+} // namespace qx7k::test

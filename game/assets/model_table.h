@@ -12,6 +12,22 @@ namespace qx7k {
 
 inline constexpr int kModelCount = 11;
 
+// Entries of ModelTable::entries: what each model shows.
+enum ModelEntry : int {
+    kObjWall = 0,
+    kObjBoulder = 1,
+    kObjDiamond = 2,
+    kObjDirt = 3,
+    kObjSteelWall = 4,
+    kObjAmoeba = 5,
+    kObjExit = 6,
+    kObjFirefly = 7,
+    kObjButterfly = 8,
+    kObjPlayer = 9,
+    kObjStonefly = 10,
+};
+static_assert(kObjStonefly + 1 == kModelCount);
+
 struct ModelFile {
     int entry;
     std::string_view file;
@@ -19,19 +35,19 @@ struct ModelFile {
     uint8_t textureSlot;
 };
 
-// In read order (entry 10 is read before entry 9).
+// In read order (the stonefly is read before the player).
 inline constexpr std::array<ModelFile, kModelCount> kModelFiles{{
-    {0, "mur.obj", 0.085, 2},
-    {1, "kamien.obj", 0.085, 3},
-    {2, "diament.obj", 0.085, 4},
-    {3, "ziemia.obj", 0.075, 5},
-    {4, "ramka.obj", 0.085, 6},
-    {5, "lawa.obj", 0.085, 7},
-    {6, "ramka.obj", 0.085, 6},
-    {7, "ramka.obj", 0.085, 8},
-    {8, "motyl.obj", 0.075, 4},
-    {10, "stonefly.obj", 0.075, 3},
-    {9, "tobrin.obj", 0.075, 11},
+    {kObjWall, "mur.obj", 0.085, 2},
+    {kObjBoulder, "kamien.obj", 0.085, 3},
+    {kObjDiamond, "diament.obj", 0.085, 4},
+    {kObjDirt, "ziemia.obj", 0.075, 5},
+    {kObjSteelWall, "ramka.obj", 0.085, 6},
+    {kObjAmoeba, "lawa.obj", 0.085, 7},
+    {kObjExit, "ramka.obj", 0.085, 6},
+    {kObjFirefly, "ramka.obj", 0.085, 8},
+    {kObjButterfly, "motyl.obj", 0.075, 4},
+    {kObjStonefly, "stonefly.obj", 0.075, 3},
+    {kObjPlayer, "tobrin.obj", 0.075, 11},
 }};
 
 // Group names the display lists look up (compared ignoring case).

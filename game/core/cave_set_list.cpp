@@ -139,7 +139,7 @@ bool LoadCaveSet(GameState& g, bool retry) {
     g.gra.livesAtStart = static_cast<int32_t>(g.setParams->initialLives);
     g.gra.maxLives = static_cast<int32_t>(g.setParams->maximumLives);
     g.gra.levelCount = static_cast<int32_t>(std::clamp<uint32_t>(g.setParams->levels, 1, kLevelCount));
-    g.statsFlagCache.assign(g.caveCount, 0);
+    ++g.caveSetLoads;
     g.gra.level = std::clamp(g.gra.level, 0, g.gra.levelCount - 1);
     if (g.gra.currentCave > g.caveCount || g.gra.currentCave < 1)
         g.gra.currentCave = 1;

@@ -189,17 +189,17 @@ bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
                 continue;
             }
             const MapCell* source = MapDataAtElement(g.lib, map, x - 1, y - 1, 0);
-            uint8_t id = source ? NormalizeMapCode(source->element) : 1;
+            uint8_t id = source ? NormalizeMapCode(source->element) : uint8_t{kLibSpace};
             if (source && source->flag != 0 && g.editorOn && !preview)
-                id = 0;
-            if (id == 18) {
+                id = kLibRandom;
+            if (id == kLibInbox) {
                 if (!preview) {
                     g.player.x = x;
                     g.player.y = y;
                 }
                 // Only the start shows the player (put there by the restart); other inboxes are empty.
                 cell = preview || editing ? kPlayer : kSpace;
-            } else if (id == 0) {
+            } else if (id == kLibRandom) {
                 cell = kRandomCell;
             } else {
                 cell = MapCodeToElement(id);

@@ -5,7 +5,8 @@
 namespace qx7k {
 namespace {
 
-constexpr std::array<int32_t, 42> kCodeOfId = {
+// Indexed by library element id.
+constexpr std::array<int32_t, kLibNoElement + 1> kCodeOfId = {
     kRandomCell,
     kSpace,
     kDirt,
@@ -50,7 +51,12 @@ constexpr std::array<int32_t, 42> kCodeOfId = {
     kSpace,
 };
 
-constexpr std::array<std::string_view, 42> kNames = {
+// Landmarks of the table, so that a shifted row cannot go unnoticed.
+static_assert(kCodeOfId[kLibSpace] == kSpace && kCodeOfId[kLibAmoeba] == kAmoeba);
+static_assert(kCodeOfId[kLibInbox] == kPlayer && kCodeOfId[kLibDiamondBirth5] == kDiamondBirth + 4);
+static_assert(kCodeOfId[kLibStoneflyDown] == kStonefly + 2 && kCodeOfId[kLibNoElement] == kSpace);
+
+constexpr std::array<std::string_view, kLibNoElement + 1> kNames = {
     "Random",
     "Space",
     "Dirt",
@@ -97,7 +103,7 @@ constexpr std::array<std::string_view, 42> kNames = {
 
 } // namespace
 
-uint8_t NormalizeMapCode(uint8_t id) { return id == 41 ? 1 : id; }
+uint8_t NormalizeMapCode(uint8_t id) { return id == kLibNoElement ? uint8_t{kLibSpace} : id; }
 
 int32_t MapCodeToElement(uint8_t id) {
     const uint8_t low = NormalizeMapCode(id) & 0x7F;
@@ -106,12 +112,13 @@ int32_t MapCodeToElement(uint8_t id) {
 
 uint8_t ElementToMapCode(int32_t code) {
     if (code == kSpace)
-        return 1;
-    // The first id that gives the code; ids 33 and 38..41 give space and are never an answer.
-    for (uint8_t id = 0; id <= 37; ++id)
-        if (kCodeOfId[id] == code && id != 33)
+        return kLibSpace;
+    // The first id that gives the code; the ids past the stoneflies and the
+    // unknown element give space and are never an answer.
+    for (uint8_t id = kLibRandom; id <= kLibStoneflyDown; ++id)
+        if (kCodeOfId[id] == code && id != kLibUnknown)
             return id;
-    return 1;
+    return kLibSpace;
 }
 
 std::string_view LibraryElementName(uint8_t id) {

@@ -2,6 +2,8 @@
 // element ids.
 #pragma once
 
+#include <gallmond/gallmond.h>
+
 #include <cstdint>
 #include <string_view>
 
@@ -36,6 +38,55 @@ enum ElementCode : int32_t {
     kRandomCell = 99999,
 };
 
+// The library's element ids, in the order of its element table. They share
+// numbers with the game's codes but not meanings: kLibNoElement (41) is no
+// element at all, where the game's 41 is kExplodeToSpace.
+enum LibraryElementId : uint8_t {
+    kLibRandom = 0, // the cell's element is drawn by the random fill
+    kLibSpace,
+    kLibDirt,
+    kLibWall,
+    kLibMagicWall,
+    kLibSteelWall,
+    kLibExpandingWallHorizontal,
+    kLibBoulder,
+    kLibDiamond,
+    kLibAmoeba,
+    kLibFireflyLeft,
+    kLibFireflyUp,
+    kLibFireflyRight,
+    kLibFireflyDown,
+    kLibButterflyLeft,
+    kLibButterflyUp,
+    kLibButterflyRight,
+    kLibButterflyDown,
+    kLibInbox,
+    kLibOutbox,
+    kLibSlime,
+    kLibVoodooDoll,
+    kLibHiddenOutbox,
+    kLibExpandingWallVertical,
+    kLibExpandingWall,
+    kLibFallingBoulder,
+    kLibFallingDiamond,
+    kLibDiamondBirth1,
+    kLibDiamondBirth2,
+    kLibDiamondBirth3,
+    kLibDiamondBirth4,
+    kLibDiamondBirth5,
+    kLibSteelWallDestructible,
+    kLibUnknown,
+    kLibStoneflyLeft,
+    kLibStoneflyUp,
+    kLibStoneflyRight,
+    kLibStoneflyDown,
+    kLibTimePenalty,
+    kLibGraveStone,
+    kLibNoneEntry,                      // the table's last entry, named NONE
+    kLibNoElement = GALLMOND_CEID_NONE, // the number of ids: no element
+};
+static_assert(kLibNoElement == kLibNoneEntry + 1);
+
 // Added to a cell written during the current scan.
 inline constexpr int32_t kMovedMark = 1000;
 // The absorbed element of a cell that absorbs nothing.
@@ -47,13 +98,13 @@ inline bool IsFirefly(int32_t code) { return code >= kFirefly && code <= kFirefl
 inline bool IsStonefly(int32_t code) { return code >= kStonefly && code <= kStonefly + 3; }
 inline bool IsCreature(int32_t code) { return IsButterfly(code) || IsFirefly(code) || IsStonefly(code); }
 
-// 41 (the library's "no element") becomes 1; other ids stay.
+// kLibNoElement becomes kLibSpace; other ids stay.
 uint8_t NormalizeMapCode(uint8_t id);
 // The element code of a library element id (its low 7 bits).
 int32_t MapCodeToElement(uint8_t id);
-// The library element id of an element code; 1 (space) for codes without one.
+// The library element id of an element code; kLibSpace for codes without one.
 uint8_t ElementToMapCode(int32_t code);
-// The game's name of a library element id 0..41.
+// The game's name of a library element id up to kLibNoElement.
 std::string_view LibraryElementName(uint8_t id);
 
 } // namespace qx7k

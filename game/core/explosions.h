@@ -6,7 +6,7 @@
 namespace qx7k {
 
 // The player dies. Kind 0 leaves the cells alone; any other kind is the stage
-// code written over the nine cells around the player (41 starts one stage later
+// code written over the nine cells around the player (kExplodeToSpace starts one stage later
 // in caves of the top-down engine).
 void ExplodeAtPlayer(GameState& g, int32_t kind);
 

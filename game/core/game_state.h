@@ -162,7 +162,8 @@ public:
     int32_t selectedSet = 0;
     uint16_t caveCount = 0;
     CaveSetParamsBlock* setParams = nullptr;
-    std::vector<uint8_t> statsFlagCache; // one entry per cave: 0 not yet filled
+    // Bumped at every load of a set: what a view kept of the set before is stale.
+    uint32_t caveSetLoads = 0;
     // The cave being played or edited.
     MapDataHandle* currentMap = nullptr;
     CaveParamsBlock* currentParams = nullptr;

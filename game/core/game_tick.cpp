@@ -273,7 +273,7 @@ void MapScanStep(GameState& g) {
         p.previousInput = p.moveInput;
         const int32_t above = g.grid.code(p.x, p.y - 1);
         if ((above == kFallingBoulder || above == kFallingDiamond) && PlayerCanBeHurt(g))
-            ExplodeAtPlayer(g, 41);
+            ExplodeAtPlayer(g, kExplodeToSpace);
         if (g.oldFormatCave()) {
             // Every explosion at the player is guarded, so a player between two
             // creatures dies once, and never while hatching. Butterflies first.
@@ -281,7 +281,7 @@ void MapScanStep(GameState& g) {
                 for (const auto& d : kNeighbours) {
                     const int32_t c = g.grid.code(p.x + d[0], p.y + d[1]);
                     if ((butterflies ? IsButterfly(c) : IsFirefly(c)) && PlayerCanBeHurt(g))
-                        ExplodeAtPlayer(g, butterflies ? 46 : 41);
+                        ExplodeAtPlayer(g, butterflies ? kDiamondBirth : kExplodeToSpace);
                 }
             ScanCaveBottomUp(g);
         } else {
@@ -289,7 +289,7 @@ void MapScanStep(GameState& g) {
         }
     }
     if (g.gra.timeLeft <= 0 && PlayerCanBeHurt(g))
-        ExplodeAtPlayer(g, 41);
+        ExplodeAtPlayer(g, kExplodeToSpace);
     if (g.gra.diamondsNeeded == 0 && !p.exitOpen)
         OpenExit(g);
     if (p.bonusLifeFlash > 0)

@@ -1,5 +1,7 @@
 #include "game/core/library_api.h"
 
+#include "game/core/element_codes.h"
+
 namespace qx7k {
 
 const LibraryApi& LinkedLibrary() {
@@ -78,7 +80,8 @@ void ConvertCaveMapToObjects(const LibraryApi& library, uint32_t cave) {
     for (uint32_t y = 0; y < params->height && y < GALLMOND_MAP_SIZE; ++y)
         for (uint32_t x = 0; x < params->width && x < GALLMOND_MAP_SIZE; ++x) {
             const MapCell* cell = library.MD_AtElement(map, x, y, 0);
-            if (cell && (cell->flag != 0 || (cell->element >= 34 && cell->element <= 37))) {
+            if (cell && (cell->flag != 0 ||
+                         (cell->element >= kLibStoneflyLeft && cell->element <= kLibStoneflyDown))) {
                 library.CP_ConvertMapToObjects(params);
                 return;
             }

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kVignetteSlot = 14;
 constexpr int kExplosionSlot = 10;
-constexpr int kSteelModel = 4;
 
 // Each list is generated on its own and compiled; `body` records its content.
 template <typename Body> GLuint compileList(Body body) {
@@ -88,32 +87,34 @@ void BuildDisplayLists(DisplayLists& lists, const TextureSlots& slots, const Mod
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     for (int i = 0; i < kSpriteListCount; ++i)
         lists.sprite[static_cast<std::size_t>(i)] = compileList([&] { BuildSpriteQuad(slots, i, 0.5); });
-    e[kListCoverSprite] = static_cast<int32_t>(compileList([&] { BuildSpriteQuad(slots, 55, 0.5); }));
-    e[kListTitleSprite] = static_cast<int32_t>(compileList([&] { BuildSpriteQuad(slots, 53, 0.5); }));
+    e[kListCoverSprite] =
+        static_cast<int32_t>(compileList([&] { BuildSpriteQuad(slots, kSpriteCoverTile, 0.5); }));
+    e[kListTitleSprite] =
+        static_cast<int32_t>(compileList([&] { BuildSpriteQuad(slots, kSpriteTitleTile, 0.5); }));
     e[kListVignette] = static_cast<int32_t>(compileList([&] { BuildVignetteQuad(slots, 0.5); }));
 
     auto put = [&](int entry, GLuint list) {
         e[static_cast<std::size_t>(entry)] = static_cast<int32_t>(list);
     };
-    put(kListWall, compilePushedList([&] { DrawModel(slots, model(0)); }));
-    put(kListSteelWall, compilePushedList([&] { DrawModel(slots, model(kSteelModel)); }));
+    put(kListWall, compilePushedList([&] { DrawModel(slots, model(kObjWall)); }));
+    put(kListSteelWall, compilePushedList([&] { DrawModel(slots, model(kObjSteelWall)); }));
     put(kListCoverTile, compilePushedList([&] {
             glScaled(1, 1, 0.2);
-            DrawModel(slots, model(kSteelModel));
+            DrawModel(slots, model(kObjSteelWall));
         }));
-    put(kListExit, compilePushedList([&] { DrawModel(slots, model(6)); }));
-    put(kListBoulder, compilePushedList([&] { DrawModel(slots, model(1)); }));
+    put(kListExit, compilePushedList([&] { DrawModel(slots, model(kObjExit)); }));
+    put(kListBoulder, compilePushedList([&] { DrawModel(slots, model(kObjBoulder)); }));
     put(kListDiamond, compilePushedList([&] {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-            DrawModel(slots, model(2));
+            DrawModel(slots, model(kObjDiamond));
         }));
-    put(kListDirt, compilePushedList([&] { DrawModel(slots, model(3)); }));
-    put(kListAmoeba, compilePushedList([&] { DrawModel(slots, model(5)); }));
-    put(kListFirefly, compilePushedList([&] { DrawModel(slots, model(7)); }));
+    put(kListDirt, compilePushedList([&] { DrawModel(slots, model(kObjDirt)); }));
+    put(kListAmoeba, compilePushedList([&] { DrawModel(slots, model(kObjAmoeba)); }));
+    put(kListFirefly, compilePushedList([&] { DrawModel(slots, model(kObjFirefly)); }));
 
-    const int flyers[2][4] = {{8, kListButterflyWingA, kListButterflyBody, kListButterflyWingB},
-                              {10, kListStoneflyWingA, kListStoneflyBody, kListStoneflyWingB}};
+    const int flyers[2][4] = {{kObjButterfly, kListButterflyWingA, kListButterflyBody, kListButterflyWingB},
+                              {kObjStonefly, kListStoneflyWingA, kListStoneflyBody, kListStoneflyWingB}};
     for (const auto& flyer : flyers) {
         const TModelEntry& m = model(flyer[0]);
         put(flyer[1], compilePushedList([&] { drawGroups(slots, m, {kWingGroupA}); }));
@@ -136,7 +137,7 @@ void BuildDisplayLists(DisplayLists& lists, const TextureSlots& slots, const Mod
             glEnd();
         }));
 
-    const TModelEntry& player = model(9);
+    const TModelEntry& player = model(kObjPlayer);
     put(kListPlayerBody, compilePushedList([&] { drawGroups(slots, player, {kHeadGroup, kBodyGroup}); }));
     put(kListPlayerBodyOpenEyes, compilePushedList([&] {
             drawGroups(slots, player, {kHeadOpenEyesGroup, kBodyGroup});

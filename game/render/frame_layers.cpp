@@ -122,7 +122,7 @@ void DrawCaveCover(const GameState& g, RenderResources& r) {
     glEnable(GL_LIGHTING);
 }
 
-void DrawOverlayLayer(GameState& g, RenderResources& r) {
+void DrawOverlayLayer(const GameState& g, RenderResources& r) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluOrtho2D(0, kOverlayWidth, 0, kOverlayHeight);
@@ -150,7 +150,7 @@ void DrawOverlayLayer(GameState& g, RenderResources& r) {
     glDisable(GL_TEXTURE_2D);
     {
         GlCanvas canvas(*r.textures, g.fontSlot, &r.thumbnail);
-        DrawOverlay(canvas, g);
+        DrawOverlay(canvas, g, r.statsFlags);
     }
     glEnable(GL_LIGHTING);
     glDepthMask(GL_TRUE);

@@ -7,9 +7,9 @@ namespace qx7k {
 
 // The flat cave view of sprite tiles (through the render target with the FBO
 // option).
-void DrawCaveViewOriginal(GameState& g, RenderResources& r, const FrameTarget& target);
+void DrawCaveViewOriginal(const GameState& g, RenderResources& r, const FrameTarget& target);
 // The NEW 2D and 3D cave view of lit models.
-void DrawCaveView3D(GameState& g, RenderResources& r);
+void DrawCaveView3D(const GameState& g, RenderResources& r);
 // The live particles over the cave view, in its projection.
 void DrawParticles(const GameState& g, const RenderResources& r);
 // The creeping tile background behind the title.
@@ -18,6 +18,6 @@ void DrawTitleBackground(const GameState& g, RenderResources& r);
 // the ORIGINAL mode, flat steel models in the NEW modes.
 void DrawCaveCover(const GameState& g, RenderResources& r);
 // Texts and menus over the fixed 336 x 480 space.
-void DrawOverlayLayer(GameState& g, RenderResources& r);
+void DrawOverlayLayer(const GameState& g, RenderResources& r);
 
 } // namespace qx7k

@@ -11,8 +11,8 @@ namespace {
 
 constexpr int kFlashSlot = 12;
 constexpr int kBackgroundSlot = 16;
-// Model entries whose textures move under them: diamond, amoeba, firefly.
-constexpr int kMovingTextureModels[] = {2, 5, 7};
+// Model entries whose textures move under them.
+constexpr int kMovingTextureModels[] = {kObjDiamond, kObjAmoeba, kObjFirefly};
 
 // The quad behind the whole cave, counter-clockwise, facing the camera.
 void caveQuad(const GameState& g, double z, double repeats) {
@@ -71,7 +71,7 @@ void bonusLifeFlash(const GameState& g, const RenderResources& r) {
 
 } // namespace
 
-void DrawCaveView3D(GameState& g, RenderResources& r) {
+void DrawCaveView3D(const GameState& g, RenderResources& r) {
     const ViewState& v = g.view;
     LoadCaveProjection(
         CaveViewProjection(v.columns, v.rows, v.columns2, v.rows2, v.distance, CaveDisplayMode(g)));

@@ -1,6 +1,7 @@
 #include "new_view_plan.h"
 
 #include "display_list_entries.h"
+#include "game/core/element_codes.h"
 #include "overlay_layout.h"
 
 #include <algorithm>
@@ -19,74 +20,74 @@ double part(uint8_t c) { return c / 256.0; }
 int ModelIndexFor(int32_t e, const SpriteContext& c) {
     const bool editor = c.state == kStateEditor;
     switch (e) {
-    case 2:
-    case 58:
+    case kSteelWall:
+    case kSteelWallDestructible:
         return kModelSteel;
-    case 1:
-    case 51:
+    case kBoulder:
+    case kFallingBoulder:
         return kModelBoulder;
-    case 3:
-    case 53:
+    case kDiamond:
+    case kFallingDiamond:
         return kModelDiamond;
-    case 5:
-    case 55:
-    case 56:
-    case 57:
+    case kWall:
+    case kExpandingWallHorizontal:
+    case kExpandingWallVertical:
+    case kExpandingWall:
         return kModelWall;
-    case 6:
-    case 7:
-    case 8:
-    case 9:
+    case kButterfly + 0:
+    case kButterfly + 1:
+    case kButterfly + 2:
+    case kButterfly + 3:
         return kModelButterfly;
-    case 66:
-    case 67:
-    case 68:
-    case 69:
+    case kStonefly + 0:
+    case kStonefly + 1:
+    case kStonefly + 2:
+    case kStonefly + 3:
         return kModelStonefly;
-    case 16:
-    case 17:
-    case 18:
-    case 19:
+    case kFirefly + 0:
+    case kFirefly + 1:
+    case kFirefly + 2:
+    case kFirefly + 3:
         return kModelFirefly;
-    case 10:
+    case kDirt:
         return kModelDirt;
-    case 21:
+    case kSlime:
         return kModelSlime;
-    case 20:
+    case kAmoeba:
         return kModelAmoeba;
-    case 31:
+    case kHiddenOutbox:
         return kModelExitFrame;
-    case 30:
+    case kOutbox:
         if (editor)
             return kModelExitFrame;
         return c.diamondsNeeded > 0 || c.blink == 0 ? kModelSteel : kModelExitFrame;
-    case 4:
+    case kPlayer:
         return editor ? kModelExitFrame : kNoModel;
-    case 40:
-    case 50:
+    case kExplodeToBoulder + 4:
+    case kDiamondBirth + 4:
         return kModelBirthA;
-    case 39:
-    case 49:
+    case kExplodeToBoulder + 3:
+    case kDiamondBirth + 3:
         return kModelBirthB;
-    case 38:
-    case 48:
+    case kExplodeToBoulder + 2:
+    case kDiamondBirth + 2:
         return kModelBirthD;
-    case 37:
-    case 47:
+    case kExplodeToBoulder + 1:
+    case kDiamondBirth + 1:
         return kModelBirthC;
-    case 36:
-    case 46:
-    case 45:
-    case 41:
+    case kExplodeToBoulder + 0:
+    case kDiamondBirth + 0:
+    case kExplodeToSpace + 4:
+    case kExplodeToSpace + 0:
         return kModelExplosionC;
-    case 44:
-    case 42:
+    case kExplodeToSpace + 3:
+    case kExplodeToSpace + 1:
         return kModelExplosionA;
-    case 43:
+    case kExplodeToSpace + 2:
         return kModelExplosionB;
-    case 25:
+    case kMagicWall:
         return c.magicWallActive || editor ? kModelMagicWall : kModelWall;
-    case 22:
+    case kVoodooDoll:
         return kModelPlayer;
     case kRandomCell:
         return kModelRandomCell;
@@ -255,14 +256,15 @@ double ScanProgress(int32_t t, int32_t ticksPerScan) {
 }
 
 double ExplosionGrowth(int32_t e, double q) {
-    if (e >= 41 && e <= 43)
-        return (q + e - 42) / 7 + 1;
-    if (e == 44 || e == 45)
-        return (46 - e - q) / 7 + 1;
-    if (e == 46 || e == 47)
-        return (q + e - 46) / 7 + 1;
-    if (e >= 48 && e <= 50)
-        return (50 - e - q) / 7 + 1;
+    // The flash grows over the first stages and shrinks over the last.
+    if (e >= kExplodeToSpace && e <= kExplodeToSpace + 2)
+        return (q + e - (kExplodeToSpace + 1)) / 7 + 1;
+    if (e == kExplodeToSpace + 3 || e == kExplodeToSpace + 4)
+        return (kExplodeToSpace + 5 - e - q) / 7 + 1;
+    if (e == kDiamondBirth || e == kDiamondBirth + 1)
+        return (q + e - int32_t{kDiamondBirth}) / 7 + 1;
+    if (e >= kDiamondBirth + 2 && e <= kDiamondBirth + 4)
+        return (kDiamondBirth + 4 - e - q) / 7 + 1;
     return 1;
 }
 
@@ -270,9 +272,9 @@ double ExplosionTurn(int32_t t, int32_t x, int32_t y) { return 3.0 * t + 16.0 * 
 
 BirthModel BirthModelFor(int32_t e, double q, double scale) {
     if (e >= kExplodeToBoulder && e <= kExplodeToBoulder + 4)
-        return {kListBoulder, {true, 7, 3, 70, scale, (e - 35 + q) / 7}};
+        return {kListBoulder, {true, 7, 3, 70, scale, (e - (kExplodeToBoulder - 1) + q) / 7}};
     if (e >= kDiamondBirth && e <= kDiamondBirth + 4)
-        return {kListDiamond, {true, 6, 1, 127, scale, (q + e - 45) / 7}};
+        return {kListDiamond, {true, 6, 1, 127, scale, (q + e - (kDiamondBirth - 1)) / 7}};
     return {};
 }
 

@@ -7,7 +7,7 @@
 
 namespace qx7k {
 
-void DrawCaveViewOriginal(GameState& g, RenderResources& r, const FrameTarget& target) {
+void DrawCaveViewOriginal(const GameState& g, RenderResources& r, const FrameTarget& target) {
     const ViewState& v = g.view;
     const RenderTarget& rt = r.target;
     PictureSize picture;

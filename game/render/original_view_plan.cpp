@@ -1,5 +1,6 @@
 #include "original_view_plan.h"
 
+#include "display_list_entries.h"
 #include "frame_math.h"
 #include "game/core/element_codes.h"
 
@@ -11,18 +12,11 @@ namespace {
 // Four sprites, each shown for two phases.
 int byPhasePairs(int first, int32_t phase) { return first + (phase & 7) / 2; }
 
-// 0, 1, 6, 7 -> a; 2, 5 -> b; 3, 4 -> c: wings open, half and closed.
-int flapping(int a, int b, int c, int32_t phase) {
-    switch (phase & 7) {
-    case 2:
-    case 5:
-        return b;
-    case 3:
-    case 4:
-        return c;
-    default:
-        return a;
-    }
+// Phases 0, 1, 6, 7 show the wings open, 2 and 5 half, 3 and 4 closed.
+int flapping(int open, int half, int closed, int32_t phase) {
+    static constexpr int kWings[8] = {0, 0, 1, 2, 2, 1, 0, 0};
+    const int wings = kWings[phase & 7];
+    return wings == 0 ? open : wings == 1 ? half : closed;
 }
 
 // The last cell a loop may visit: the grid holds 0..201.
@@ -41,84 +35,82 @@ PlayerLook PlayerLookOf(const GameState& g) {
 int SpriteFor(int32_t e, const SpriteContext& c) {
     const int32_t p = c.phase & 7;
     switch (e) {
-    case 2:
-    case 58:
-        return 2;
-    case 1:
-    case 51:
-        return 0;
-    case 3:
-    case 53: {
-        static constexpr int kDiamond[8] = {3, 4, 5, 6, 56, 57, 58, 59};
-        return kDiamond[p];
-    }
-    case 5:
-    case 55:
-    case 56:
-    case 57:
-        return 7;
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-        return flapping(8, 9, 14, p);
-    case 66:
-    case 67:
-    case 68:
-    case 69:
-        return flapping(82, 81, 80, p);
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-        return byPhasePairs(17, p);
-    case 10:
-        return 10;
-    case 30:
+    case kSteelWall:
+    case kSteelWallDestructible:
+        return kSpriteSteelWall;
+    case kBoulder:
+    case kFallingBoulder:
+        return kSpriteBoulder;
+    case kDiamond:
+    case kFallingDiamond:
+        return p < 4 ? kSpriteDiamond + p : kSpriteDiamondLate + p - 4;
+    case kWall:
+    case kExpandingWallHorizontal:
+    case kExpandingWallVertical:
+    case kExpandingWall:
+        return kSpriteWall;
+    case kButterfly + 0:
+    case kButterfly + 1:
+    case kButterfly + 2:
+    case kButterfly + 3:
+        return flapping(kSpriteButterflyOpen, kSpriteButterflyHalf, kSpriteButterflyClosed, p);
+    case kStonefly + 0:
+    case kStonefly + 1:
+    case kStonefly + 2:
+    case kStonefly + 3:
+        return flapping(kSpriteStoneflyOpen, kSpriteStoneflyHalf, kSpriteStoneflyClosed, p);
+    case kFirefly + 0:
+    case kFirefly + 1:
+    case kFirefly + 2:
+    case kFirefly + 3:
+        return byPhasePairs(kSpriteFirefly, p);
+    case kDirt:
+        return kSpriteDirt;
+    case kOutbox:
         if (c.state == kStateEditor)
-            return 16;
-        return c.diamondsNeeded > 0 || c.blink == 0 ? 2 : 16;
-    case 31:
-        return 2;
-    case 20:
-        return byPhasePairs(30, p);
-    case 21:
-        return byPhasePairs(42, p);
-    case 4:
-        return c.state == kStateEditor ? 16 : kNoSprite;
-    case 50:
-        return 46;
-    case 49:
-        return 47;
-    case 48:
-        return 49;
-    case 47:
-        return 48;
-    case 46:
-        return 13;
-    case 45:
-        return 13;
-    case 44:
-        return 11;
-    case 43:
-        return 12;
-    case 42:
-        return 11;
-    case 41:
-        return 13;
-    case 40:
-        return 86;
-    case 39:
-        return 85;
-    case 38:
-        return 84;
-    case 37:
-    case 36:
-        return 83;
-    case 25:
-        return c.magicWallActive || c.state == kStateEditor ? byPhasePairs(34, p) : 7;
-    case 22:
-        return 1;
+            return kSpriteExitFrame;
+        return c.diamondsNeeded > 0 || c.blink == 0 ? kSpriteSteelWall : kSpriteExitFrame;
+    case kHiddenOutbox:
+        return kSpriteSteelWall;
+    case kAmoeba:
+        return byPhasePairs(kSpriteAmoeba, p);
+    case kSlime:
+        return byPhasePairs(kSpriteSlime, p);
+    case kPlayer:
+        return c.state == kStateEditor ? kSpriteExitFrame : kNoSprite;
+    case kDiamondBirth + 4:
+        return kSpriteBirthA;
+    case kDiamondBirth + 3:
+        return kSpriteBirthB;
+    case kDiamondBirth + 2:
+        return kSpriteBirthD;
+    case kDiamondBirth + 1:
+        return kSpriteBirthC;
+    case kDiamondBirth + 0:
+        return kSpriteExplosionC;
+    case kExplodeToSpace + 4:
+        return kSpriteExplosionC;
+    case kExplodeToSpace + 3:
+        return kSpriteExplosionA;
+    case kExplodeToSpace + 2:
+        return kSpriteExplosionB;
+    case kExplodeToSpace + 1:
+        return kSpriteExplosionA;
+    case kExplodeToSpace + 0:
+        return kSpriteExplosionC;
+    case kExplodeToBoulder + 4:
+        return kSpriteBoulderBirthD;
+    case kExplodeToBoulder + 3:
+        return kSpriteBoulderBirthC;
+    case kExplodeToBoulder + 2:
+        return kSpriteBoulderBirthB;
+    case kExplodeToBoulder + 1:
+    case kExplodeToBoulder + 0:
+        return kSpriteBoulderBirthA;
+    case kMagicWall:
+        return c.magicWallActive || c.state == kStateEditor ? byPhasePairs(kSpriteMagicWall, p) : kSpriteWall;
+    case kVoodooDoll:
+        return kSpritePlayer;
     default:
         return kNoSprite;
     }
@@ -126,45 +118,28 @@ int SpriteFor(int32_t e, const SpriteContext& c) {
 
 int PlayerSprite(int s, const PlayerLook& look) {
     const int32_t p = look.phase & 7;
-    if (look.hatching == 0 && !look.dead) {
-        switch (look.pose) {
-        case 0:
-            s = 1;
-            break;
-        case 1:
-            s = 72 + p;
-            break;
-        case 2:
-            s = 64 + p;
-            break;
-        case 3:
-            s = 27;
-            break;
-        case 4:
-            s = 26;
-            break;
-        case 5:
-            s = 28;
-            break;
-        case 6:
-            s = (p / 2) % 2 == 0 ? 29 : 26;
-            break;
-        default:
-            break;
-        }
+    if (look.hatching == 0 && !look.dead && look.pose >= 0 && look.pose <= 6) {
+        static constexpr int kByPose[7] = {
+            kSpritePlayer,      kSpritePlayerWalkingRight, kSpritePlayerWalkingLeft, kSpritePlayerIdle3,
+            kSpritePlayerIdle4, kSpritePlayerIdle5,        kSpritePlayerIdle6};
+        s = kByPose[look.pose];
+        if (s == kSpritePlayerWalkingRight || s == kSpritePlayerWalkingLeft)
+            s += p;
+        else if (s == kSpritePlayerIdle6 && (p / 2) % 2 != 0)
+            s = kSpritePlayerIdle4; // the foot taps
     }
     if (look.hatching > 3)
-        s = look.blink == 0 ? 2 : 16;
+        s = look.blink == 0 ? kSpriteSteelWall : kSpriteExitFrame;
     if (look.hatching == 3)
-        s = 13;
+        s = kSpriteExplosionC;
     else if (look.hatching == 2)
-        s = 11;
+        s = kSpriteExplosionA;
     else if (look.hatching == 1)
-        s = 12;
+        s = kSpriteExplosionB;
     return s;
 }
 
-int BonusFlashSprite(int32_t phase) { return byPhasePairs(38, phase); }
+int BonusFlashSprite(int32_t phase) { return byPhasePairs(kSpriteBonusFlash, phase); }
 
 VisibleWindow ComputeVisibleWindow(double fx, double fy, int32_t columns, int32_t rows, int32_t w, int32_t h,
                                    int32_t extra) {
@@ -185,42 +160,41 @@ VisibleWindow ComputeVisibleWindow(double fx, double fy, int32_t columns, int32_
 }
 
 EditorMarker EditorMarkerFor(int32_t e) {
-    constexpr int kArrow = 34, kArrowMirrored = 35, kDoubleArrow = 36, kCross = 37;
     switch (e) {
-    case 8:
-    case 68:
-        return {kArrow, 270};
-    case 16:
-        return {kArrowMirrored, 270};
-    case 9:
-    case 69:
-        return {kArrow, 180};
-    case 17:
-        return {kArrowMirrored, 180};
-    case 6:
-    case 66:
-        return {kArrow, 90};
-    case 18:
-    case 51:
-    case 53:
-        return {kArrowMirrored, 90};
-    case 7:
-    case 67:
-        return {kArrow, 0};
-    case 19:
-        return {kArrowMirrored, 0};
-    case 55:
-        return {kDoubleArrow, 90};
-    case 56:
-        return {kDoubleArrow, 0};
-    case 57:
-        return {kDoubleArrow, 0, true};
-    case 58:
-        return {kCross, 90};
-    case 4:
+    case kButterfly + 2:
+    case kStonefly + 2:
+        return {kListMarkerArrow, 270};
+    case kFirefly + 0:
+        return {kListMarkerArrowMirrored, 270};
+    case kButterfly + 3:
+    case kStonefly + 3:
+        return {kListMarkerArrow, 180};
+    case kFirefly + 1:
+        return {kListMarkerArrowMirrored, 180};
+    case kButterfly + 0:
+    case kStonefly + 0:
+        return {kListMarkerArrow, 90};
+    case kFirefly + 2:
+    case kFallingBoulder:
+    case kFallingDiamond:
+        return {kListMarkerArrowMirrored, 90};
+    case kButterfly + 1:
+    case kStonefly + 1:
+        return {kListMarkerArrow, 0};
+    case kFirefly + 3:
+        return {kListMarkerArrowMirrored, 0};
+    case kExpandingWallHorizontal:
+        return {kListMarkerDoubleArrow, 90};
+    case kExpandingWallVertical:
+        return {kListMarkerDoubleArrow, 0};
+    case kExpandingWall:
+        return {kListMarkerDoubleArrow, 0, true};
+    case kSteelWallDestructible:
+        return {kListMarkerCross, 90};
+    case kPlayer:
         return {0, 0, false, "IN", 0.2};
-    case 30:
-    case 31:
+    case kOutbox:
+    case kHiddenOutbox:
         return {0, 0, false, "OUT", 0.16};
     default:
         return {};

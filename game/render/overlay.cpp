@@ -134,13 +134,13 @@ std::string PrimaryKeyName(const GameState& g, int action) {
     return KeyName(g.config.keyBindings.primary[static_cast<std::size_t>(action)]);
 }
 
-void DrawOverlay(OverlayCanvas& canvas, GameState& g) {
+void DrawOverlay(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& statsFlags) {
     if (g.state == kStateEditor)
         drawEditorOverlay(canvas, g);
     else if (g.state >= kStateUncover && g.state <= kStateEndOfGame)
         drawPlayingOverlay(canvas, g);
     else if (g.state == kStateTitle)
-        DrawTitleOverlay(canvas, g);
+        DrawTitleOverlay(canvas, g, statsFlags);
     if (g.statusTime > 0)
         drawMessageLine(canvas, g);
     if (g.infoTime > 0)

@@ -17,14 +17,22 @@ inline constexpr double kOverlayHeight = 480;
 
 // Everything of the overlay for the current state (the GL set-up around it is
 // the frame's).
-void DrawOverlay(OverlayCanvas& canvas, GameState& g);
+void DrawOverlay(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& statsFlags);
 
 // Pieces of the title state.
-void DrawTitleOverlay(OverlayCanvas& canvas, GameState& g);
+void DrawTitleOverlay(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& statsFlags);
 void DrawOptionsScreen(OverlayCanvas& canvas, const GameState& g);
-void DrawCaveSetSelection(OverlayCanvas& canvas, GameState& g);
+void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& g);
 
 inline constexpr int kOptionRowCount = 15;
+// The options rows whose value is more than on or off.
+enum OptionRowId : int {
+    kOptionRowDisplayMode = 0,
+    kOptionRowEffectsVolume = 7,
+    kOptionRowMusicVolume = 8,
+    kOptionRowBackgroundVolume = 9,
+    kOptionRowControlMode = 14,
+};
 // Label (with its key prefix) and value text of an options row.
 std::string OptionRowLabel(int row);
 std::string OptionRowValue(const GameState& g, int row);

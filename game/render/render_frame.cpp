@@ -85,7 +85,7 @@ void SetupCameraAndLights(const GameState& g, RenderResources& r, const FrameTar
     r.billboard = BillboardFromModelview(m);
 }
 
-void RenderFrame(GameState& g, RenderResources& r, const FrameTarget& target) {
+void RenderFrame(const GameState& g, RenderResources& r, const FrameTarget& target) {
     SetupCameraAndLights(g, r, target);
     setClearColour(FrameClearColour(g.state, g.exitFlash, g.gra.colors[0]));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -107,7 +107,7 @@ void RenderFrame(GameState& g, RenderResources& r, const FrameTarget& target) {
     DrawOverlayLayer(g, r);
 }
 
-void DrawFrame(GameState& g, RenderResources& r, const FrameTarget& target) {
+void DrawFrame(const GameState& g, RenderResources& r, const FrameTarget& target) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     RenderFrame(g, r, target);

@@ -7,6 +7,7 @@
 #include "frame_math.h"
 #include "gl_api.h"
 #include "render_target.h"
+#include "statistics_screen.h"
 #include "texture_slots.h"
 
 #include "game/core/game_state.h"
@@ -34,6 +35,7 @@ struct RenderResources {
     RenderTarget target; // valid only with the FBO option
     ThumbnailRecord thumbnail;
     BillboardVectors billboard; // from the modelview of the current frame
+    StatsFlagCache statsFlags;
 };
 
 // Where the frame goes: the client size in device pixels and the framebuffer
@@ -51,8 +53,8 @@ void InitGlState(int32_t width, int32_t height);
 void SetAssetLoadGlState();
 
 // Clear, identity, the frame. The caller swaps (Qt does for a widget).
-void DrawFrame(GameState& g, RenderResources& r, const FrameTarget& target);
-void RenderFrame(GameState& g, RenderResources& r, const FrameTarget& target);
+void DrawFrame(const GameState& g, RenderResources& r, const FrameTarget& target);
+void RenderFrame(const GameState& g, RenderResources& r, const FrameTarget& target);
 
 // Viewport (height 0 and width 0 taken as 1) and the 30-degree perspective.
 void ResizeViewport(int32_t width, int32_t height);

@@ -44,13 +44,13 @@ Rgba playColour(const LevelStats& l, const Rgba& never) {
     }
 }
 
-void caveRows(OverlayCanvas& canvas, GameState& g, int32_t rows) {
+void caveRows(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& cache, int32_t rows) {
     const int32_t selected = g.gra.currentCave;
     const int32_t first = StatsFirstRow(selected, rows);
     for (int32_t k = 0; k < kVisibleRows && first + k < rows; ++k) {
         const int32_t cave = first + k;
         const double y = 420 - 15.0 * k;
-        const CaveRowFlags flags = StatsCaveFlags(g, cave);
+        const CaveRowFlags flags = StatsCaveFlags(g, cache, cave);
         std::string text = IntToStrZeroPad(3, cave + 1);
         if (flags.intermission)
             text += static_cast<char>(kDiamondChar);
@@ -75,7 +75,7 @@ void caveRows(OverlayCanvas& canvas, GameState& g, int32_t rows) {
         canvas.triangle({{{50.5, 66}, {40.5, 66}, {45.5, 61}}});
 }
 
-void setAndCaveTexts(OverlayCanvas& canvas, GameState& g, const CaveRowFlags& flags) {
+void setAndCaveTexts(OverlayCanvas& canvas, const GameState& g, const CaveRowFlags& flags) {
     const auto setCount = static_cast<int32_t>(g.caveSets.size());
     const bool setKnown = g.selectedSet >= 0 && g.selectedSet < setCount;
     canvas.setColour(kWhite);
@@ -151,11 +151,15 @@ void levelColumns(OverlayCanvas& canvas, const GameState& g) {
 
 } // namespace
 
-CaveRowFlags StatsCaveFlags(GameState& g, int32_t caveIndex) {
-    if (caveIndex < 0 || static_cast<std::size_t>(caveIndex) >= g.statsFlagCache.size() ||
+CaveRowFlags StatsCaveFlags(const GameState& g, StatsFlagCache& cache, int32_t caveIndex) {
+    if (cache.setLoad != g.caveSetLoads) {
+        cache.setLoad = g.caveSetLoads;
+        cache.entries.assign(g.caveCount, 0);
+    }
+    if (caveIndex < 0 || static_cast<std::size_t>(caveIndex) >= cache.entries.size() ||
         caveIndex >= static_cast<int32_t>(g.caveCount))
         return {};
-    uint8_t& cached = g.statsFlagCache[static_cast<std::size_t>(caveIndex)];
+    uint8_t& cached = cache.entries[static_cast<std::size_t>(caveIndex)];
     if (!(cached & kFlagsFilled)) {
         uint8_t flags = kFlagsFilled;
         if (const CaveParamsBlock* p = g.lib.CSD_AtCaveParams(static_cast<uint32_t>(caveIndex))) {
@@ -170,15 +174,15 @@ CaveRowFlags StatsCaveFlags(GameState& g, int32_t caveIndex) {
             (cached & kFlagImportDirty) != 0, (cached & kFlagCaveDirty) != 0};
 }
 
-void DrawStatisticsScreen(OverlayCanvas& canvas, GameState& g) {
+void DrawStatisticsScreen(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& cache) {
     const auto known = static_cast<int32_t>(g.profiles.caves.size());
     const int32_t rows = known > 0 ? known : static_cast<int32_t>(g.caveCount);
     canvas.setColour(kWhite);
     canvas.thumbnail(285, 280);
     PrintText(canvas, "CAVES", kAlignLeft, 27, 450, 4.7);
-    caveRows(canvas, g, rows);
+    caveRows(canvas, g, cache, rows);
 
-    const CaveRowFlags current = StatsCaveFlags(g, g.gra.currentCave - 1);
+    const CaveRowFlags current = StatsCaveFlags(g, cache, g.gra.currentCave - 1);
     canvas.pushMatrix();
     canvas.scale(0.6, 1, 1);
     setAndCaveTexts(canvas, g, current);

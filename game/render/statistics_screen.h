@@ -7,21 +7,26 @@
 #include "game/core/game_state.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace qx7k {
 
 // The flags a statistics row shows, read from the cave's parameter block the
-// first time and kept in the game's per-cave cache.
+// first time after a set is loaded and kept in the renderer's cache.
 struct CaveRowFlags {
     bool intermission = false;
     bool sameOnAllLevels = false;
     bool importDirty = false;
     bool caveDirty = false;
 };
-CaveRowFlags StatsCaveFlags(GameState& g, int32_t caveIndex);
+struct StatsFlagCache {
+    uint32_t setLoad = 0;         // the game's caveSetLoads the entries belong to
+    std::vector<uint8_t> entries; // one per cave of that set: 0 not yet read
+};
+CaveRowFlags StatsCaveFlags(const GameState& g, StatsFlagCache& cache, int32_t caveIndex);
 
 // Shows the current profile's statistics (the game's profile statistics); with
 // none loaded every cave of the set shows as never played.
-void DrawStatisticsScreen(OverlayCanvas& canvas, GameState& g);
+void DrawStatisticsScreen(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& cache);
 
 } // namespace qx7k

@@ -158,17 +158,17 @@ std::string OptionRowValue(const GameState& g, int row) {
         return "";
     const ConfigRecord& c = g.config;
     switch (row) {
-    case 0: {
+    case kOptionRowDisplayMode: {
         static constexpr const char* kModes[] = {"ORIGINAL", "NEW 2D", "NEW 3D"};
         return c.displayMode >= 0 && c.displayMode <= 2 ? kModes[c.displayMode] : "";
     }
-    case 7:
+    case kOptionRowEffectsVolume:
         return MakePositionBar(c.effectsVolume);
-    case 8:
+    case kOptionRowMusicVolume:
         return MakePositionBar(c.musicVolume);
-    case 9:
+    case kOptionRowBackgroundVolume:
         return MakePositionBar(c.backgroundVolume);
-    case 14:
+    case kOptionRowControlMode:
         return g.optionOn(kOptionControlMode) ? "RAPID" : "CLASSIC (DURING MAP SCAN)";
     default:
         return g.optionOn(kOptionRows[row].option) ? "ON" : "OFF";
@@ -227,7 +227,7 @@ void DrawOptionsScreen(OverlayCanvas& canvas, const GameState& g) {
     PrintText(canvas, "OPTIONS", kAlignCentre, 168, 450, 9);
 }
 
-void DrawCaveSetSelection(OverlayCanvas& canvas, GameState& g) {
+void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& g) {
     const auto count = static_cast<int32_t>(g.caveSets.size());
     const int32_t selected = g.selectedSet;
     const int32_t first = CaveSetFirstRow(selected, count);
@@ -264,7 +264,7 @@ void DrawCaveSetSelection(OverlayCanvas& canvas, GameState& g) {
     PrintText(canvas, "CAVE SET SELECTION", kAlignCentre, 168, 450, 7);
 }
 
-void DrawTitleOverlay(OverlayCanvas& canvas, GameState& g) {
+void DrawTitleOverlay(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& statsFlags) {
     const TitleMenuState& menu = g.menu;
     const bool listScreen = menu.statisticsOpen || menu.setSelectOpen;
     const bool anyScreen = listScreen || menu.optionsOpen;
@@ -272,7 +272,7 @@ void DrawTitleOverlay(OverlayCanvas& canvas, GameState& g) {
     if (menu.optionsOpen)
         DrawOptionsScreen(canvas, g);
     if (menu.statisticsOpen)
-        DrawStatisticsScreen(canvas, g);
+        DrawStatisticsScreen(canvas, g, statsFlags);
     else if (menu.setSelectOpen)
         DrawCaveSetSelection(canvas, g);
     if (!anyScreen)

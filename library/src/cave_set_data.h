@@ -60,10 +60,10 @@ public:
     // 1 when one did.
     uint8_t ValidateCavesInternalData();
 
-    // The element that the [mapcodes] table gives a map character; 41 when none.
+    // The element that the [mapcodes] table gives a map character; GALLMOND_CEID_NONE when none.
     uint8_t GetElementFromMapCode(char code) const {
         const auto it = mapCodes.find(code);
-        return it == mapCodes.end() ? uint8_t{41} : it->second;
+        return it == mapCodes.end() ? uint8_t{GALLMOND_CEID_NONE} : it->second;
     }
 
     // The import's steps.

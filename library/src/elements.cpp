@@ -50,22 +50,22 @@ const std::array<CaveElement, kElementCount> CaveElementTable = {{
 
 CEID GetCEIDFromCode(char code, uint8_t format) {
     if (format > FF_NewQX7K)
-        return kElementCount;
+        return kNoElement;
     for (const CaveElement& e : CaveElementTable)
         if ((format == FF_BDCFF ? e.bdcffCode : e.oldCode) == code)
             return e.id;
-    return kElementCount;
+    return kNoElement;
 }
 
 CEID GetCEIDFromName(std::string_view name, uint8_t format) {
     if (format > FF_NewQX7K)
-        return kElementCount;
+        return kNoElement;
     for (const CaveElement& e : CaveElementTable)
         if (equalsIgnoreAsciiCase(format == FF_BDCFF ? e.name : e.label, name))
             return e.id;
     if (format == FF_BDCFF && equalsIgnoreAsciiCase(name, "HEXPANDING_WALL"))
         return E_HEXPANDINGWALL;
-    return kElementCount;
+    return kNoElement;
 }
 
 } // namespace gallmond

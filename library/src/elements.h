@@ -9,6 +9,9 @@
 namespace gallmond {
 
 inline constexpr CEID kElementCount = GALLMOND_CEID_NONE;
+// The id that stands for no element: one past the last (not E_NONE, the
+// element named NONE).
+inline constexpr CEID kNoElement = GALLMOND_CEID_NONE;
 
 enum Element : CEID {
     E_VIRTUALRAND = 0,
@@ -60,10 +63,10 @@ extern const std::array<CaveElement, kElementCount> CaveElementTable;
 // Format numbers of cave-set files.
 enum FileFormat : uint8_t { FF_BDCFF = 0, FF_OldQX7K = 1, FF_NewQX7K = 2 };
 
-// First element whose map character of that format equals code; 41 when none.
+// First element whose map character of that format equals code; kNoElement when none.
 CEID GetCEIDFromCode(char code, uint8_t format);
 // First element whose name (format 0) or label (formats 1, 2) equals the text,
-// ignoring the case of A..Z; 41 when none.
+// ignoring the case of A..Z; kNoElement when none.
 CEID GetCEIDFromName(std::string_view name, uint8_t format);
 inline CEID GetCEIDByName(std::string_view name) { return GetCEIDFromName(name, FF_BDCFF); }
 

@@ -16,7 +16,7 @@ uint8_t G_GetCEIDFromCode(uint8_t code, uint8_t format) {
 }
 
 uint8_t G_GetCEIDFromName(const char* name, uint8_t format) {
-    return name ? GetCEIDFromName(name, format) : kElementCount;
+    return name ? GetCEIDFromName(name, format) : kNoElement;
 }
 
 uint32_t G_CaveColors(void) { return kColorCount; }

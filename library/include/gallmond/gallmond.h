@@ -131,10 +131,10 @@ static_assert(sizeof(MapCell) == 2);
 #endif
 
 // ---------------------------------------------------------------------------
-// Random-fill entry: valid when element < 41 and probability >= 1.
+// Random-fill entry: valid when element < GALLMOND_CEID_NONE and probability >= 1.
 
 typedef struct RandomFillEntry {
-    uint8_t element; // 41 = none
+    uint8_t element; // GALLMOND_CEID_NONE: none
     uint8_t reserved[3];
     int32_t probability; // cumulative threshold on the 0..255 scale of the random fill
 } RandomFillEntry;

@@ -82,7 +82,7 @@ TEST_F(CaveSetListTest, LoadingTakesTheSetsValuesAndClampsCaveAndLevel) {
     EXPECT_EQ(game().gra.currentCave, 1);
     EXPECT_EQ(game().setParams, CSD_AtParams());
     EXPECT_EQ(game().caveSets[0].state, 1);
-    EXPECT_EQ(game().statsFlagCache.size(), 1u);
+    EXPECT_EQ(game().caveSetLoads, 1u) << "what the views kept of the old set is stale";
 }
 
 TEST_F(CaveSetListTest, BrokenSetsAreDroppedOneByOne) {

@@ -10,19 +10,42 @@ TEST(ElementCodes, LibraryIdsToCodes) {
         int id;
         int32_t code;
     };
-    const Case cases[] = {{0, 99999}, {1, 0},   {7, 1},   {10, 19}, {11, 16}, {14, 9},  {18, 4},     {22, 31},
-                          {27, 46},   {31, 50}, {34, 69}, {35, 66}, {33, 0},  {38, 0},  {39, 0},     {40, 0},
-                          {41, 0},    {42, 0},  {127, 0}, {135, 1}, {169, 0}, {255, 0}, {128, 99999}};
+    const Case cases[] = {
+        {kLibRandom, kRandomCell},
+        {kLibSpace, kSpace},
+        {kLibBoulder, kBoulder},
+        {kLibFireflyLeft, kFirefly + 3},
+        {kLibFireflyUp, kFirefly + 0},
+        {kLibButterflyLeft, kButterfly + 3},
+        {kLibInbox, kPlayer},
+        {kLibHiddenOutbox, kHiddenOutbox},
+        {kLibDiamondBirth1, kDiamondBirth + 0},
+        {kLibDiamondBirth5, kDiamondBirth + 4},
+        {kLibStoneflyLeft, kStonefly + 3},
+        {kLibStoneflyUp, kStonefly + 0},
+        {kLibUnknown, kSpace},
+        {kLibTimePenalty, kSpace},
+        {kLibGraveStone, kSpace},
+        {kLibNoneEntry, kSpace},
+        {kLibNoElement, kSpace},
+        {kLibNoElement + 1, kSpace},
+        {127, kSpace},
+        // Only the low seven bits name the element.
+        {0x80 + kLibBoulder, kBoulder},
+        {0x80 + kLibNoElement, kSpace},
+        {255, kSpace},
+        {0x80 + kLibRandom, kRandomCell},
+    };
     for (const Case& c : cases)
         EXPECT_EQ(MapCodeToElement(static_cast<uint8_t>(c.id)), c.code) << c.id;
-    EXPECT_EQ(NormalizeMapCode(41), 1);
-    EXPECT_EQ(NormalizeMapCode(40), 40);
+    EXPECT_EQ(NormalizeMapCode(kLibNoElement), kLibSpace);
+    EXPECT_EQ(NormalizeMapCode(kLibNoneEntry), kLibNoneEntry);
 }
 
 TEST(ElementCodes, CodesBackToLibraryIds) {
-    for (int id = 0; id <= 37; ++id) {
+    for (int id = kLibRandom; id <= kLibStoneflyDown; ++id) {
         const int32_t code = MapCodeToElement(static_cast<uint8_t>(id));
-        if (id == 1 || id == 33)
+        if (id == kLibSpace || id == kLibUnknown)
             continue; // space
         EXPECT_EQ(ElementToMapCode(code), id) << id;
     }
@@ -30,12 +53,27 @@ TEST(ElementCodes, CodesBackToLibraryIds) {
         int32_t code;
         int id;
     };
-    const Case cases[] = {{0, 1},  {41, 1},  {45, 1},  {36, 1},  {1051, 1}, {12345, 1}, {99999, 0},
-                          {4, 18}, {51, 25}, {66, 35}, {67, 36}, {68, 37},  {69, 34},   {-5, 1}};
+    constexpr int32_t kNoElement = 12345; // a code no element has
+    const Case cases[] = {
+        {kSpace, kLibSpace},
+        {kExplodeToSpace, kLibSpace}, // the game's 41 is not the library's
+        {kExplodeToSpace + 4, kLibSpace},
+        {kExplodeToBoulder, kLibSpace},
+        {kFallingBoulder + kMovedMark, kLibSpace},
+        {kNoElement, kLibSpace},
+        {kRandomCell, kLibRandom},
+        {kPlayer, kLibInbox},
+        {kFallingBoulder, kLibFallingBoulder},
+        {kStonefly + 0, kLibStoneflyUp},
+        {kStonefly + 1, kLibStoneflyRight},
+        {kStonefly + 2, kLibStoneflyDown},
+        {kStonefly + 3, kLibStoneflyLeft},
+        {-5, kLibSpace},
+    };
     for (const Case& c : cases)
         EXPECT_EQ(ElementToMapCode(c.code), c.id) << c.code;
-    EXPECT_EQ(LibraryElementName(21), "Voodoo Doll");
-    EXPECT_EQ(LibraryElementName(41), "Max");
+    EXPECT_EQ(LibraryElementName(kLibVoodooDoll), "Voodoo Doll");
+    EXPECT_EQ(LibraryElementName(kLibNoElement), "Max");
 }
 
 } // namespace

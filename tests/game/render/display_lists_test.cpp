@@ -79,7 +79,7 @@ TEST_F(DisplayListsTest, WireCubeLightsItsOutlineOnly) {
 }
 
 TEST_F(DisplayListsTest, SpriteListDrawsItsCellOfTheSheet) {
-    // Sprite 2 (steel wall) covers its whole cell; sprite 127 is empty.
+    // The steel wall sprite covers its whole cell; sprite 127 is empty.
     ortho();
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
@@ -88,7 +88,7 @@ TEST_F(DisplayListsTest, SpriteListDrawsItsCellOfTheSheet) {
     glColor3f(1, 1, 1);
     glPushMatrix();
     glScaled(2, 2, 1);
-    glCallList(lists.sprite[2]);
+    glCallList(lists.sprite[kSpriteSteelWall]);
     glPopMatrix();
     EXPECT_GT(pixel(32, 32)[3] + pixel(32, 32)[0] + pixel(32, 32)[1] + pixel(32, 32)[2], 0);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -17,12 +17,50 @@ TEST(NewViewPlan, ModelOfEveryElement) {
     struct Case {
         int e, u;
     };
+    constexpr int kNoElement = 12; // a code no element has
     const Case cases[] = {
-        {2, 2},   {58, 2},  {1, 0},   {51, 0},  {3, 3},     {53, 3},        {5, 7},   {55, 7},  {56, 7},
-        {57, 7},  {6, 8},   {9, 8},   {66, 80}, {69, 80},   {16, 17},       {19, 17}, {10, 10}, {21, 42},
-        {20, 30}, {31, 16}, {40, 46}, {39, 47}, {38, 49},   {37, 48},       {36, 13}, {50, 46}, {49, 47},
-        {48, 49}, {47, 48}, {46, 13}, {45, 13}, {44, 11},   {43, 12},       {42, 11}, {41, 13}, {22, 1},
-        {25, 7},  {4, -1},  {0, -1},  {12, -1}, {1001, -1}, {99999, 99999},
+        {kSteelWall, kModelSteel},
+        {kSteelWallDestructible, kModelSteel},
+        {kBoulder, kModelBoulder},
+        {kFallingBoulder, kModelBoulder},
+        {kDiamond, kModelDiamond},
+        {kFallingDiamond, kModelDiamond},
+        {kWall, kModelWall},
+        {kExpandingWallHorizontal, kModelWall},
+        {kExpandingWallVertical, kModelWall},
+        {kExpandingWall, kModelWall},
+        {kButterfly + 0, kModelButterfly},
+        {kButterfly + 3, kModelButterfly},
+        {kStonefly + 0, kModelStonefly},
+        {kStonefly + 3, kModelStonefly},
+        {kFirefly + 0, kModelFirefly},
+        {kFirefly + 3, kModelFirefly},
+        {kDirt, kModelDirt},
+        {kSlime, kModelSlime},
+        {kAmoeba, kModelAmoeba},
+        {kHiddenOutbox, kModelExitFrame},
+        {kExplodeToBoulder + 4, kModelBirthA},
+        {kExplodeToBoulder + 3, kModelBirthB},
+        {kExplodeToBoulder + 2, kModelBirthD},
+        {kExplodeToBoulder + 1, kModelBirthC},
+        {kExplodeToBoulder + 0, kModelExplosionC},
+        {kDiamondBirth + 4, kModelBirthA},
+        {kDiamondBirth + 3, kModelBirthB},
+        {kDiamondBirth + 2, kModelBirthD},
+        {kDiamondBirth + 1, kModelBirthC},
+        {kDiamondBirth + 0, kModelExplosionC},
+        {kExplodeToSpace + 4, kModelExplosionC},
+        {kExplodeToSpace + 3, kModelExplosionA},
+        {kExplodeToSpace + 2, kModelExplosionB},
+        {kExplodeToSpace + 1, kModelExplosionA},
+        {kExplodeToSpace + 0, kModelExplosionC},
+        {kVoodooDoll, kModelPlayer},
+        {kMagicWall, kModelWall},
+        {kPlayer, kNoModel},
+        {kSpace, kNoModel},
+        {kNoElement, kNoModel},
+        {kBoulder + kMovedMark, kNoModel},
+        {kRandomCell, kModelRandomCell},
     };
     const SpriteContext playing;
     for (const Case& c : cases)
@@ -33,19 +71,19 @@ TEST(NewViewPlan, ExitInboxAndMagicWallFollowTheGame) {
     SpriteContext c;
     c.diamondsNeeded = 0;
     c.blink = 1;
-    EXPECT_EQ(ModelIndexFor(30, c), 16) << "open exit, blink on";
+    EXPECT_EQ(ModelIndexFor(kOutbox, c), kModelExitFrame) << "open exit, blink on";
     c.blink = 0;
-    EXPECT_EQ(ModelIndexFor(30, c), 2);
+    EXPECT_EQ(ModelIndexFor(kOutbox, c), kModelSteel);
     c.diamondsNeeded = 3;
     c.blink = 1;
-    EXPECT_EQ(ModelIndexFor(30, c), 2) << "closed while diamonds are needed";
+    EXPECT_EQ(ModelIndexFor(kOutbox, c), kModelSteel) << "closed while diamonds are needed";
     c.state = kStateEditor;
-    EXPECT_EQ(ModelIndexFor(30, c), 16);
-    EXPECT_EQ(ModelIndexFor(4, c), 16);
-    EXPECT_EQ(ModelIndexFor(25, c), 34) << "the editor shows the magic wall";
+    EXPECT_EQ(ModelIndexFor(kOutbox, c), kModelExitFrame);
+    EXPECT_EQ(ModelIndexFor(kPlayer, c), kModelExitFrame);
+    EXPECT_EQ(ModelIndexFor(kMagicWall, c), kModelMagicWall) << "the editor shows the magic wall";
     SpriteContext active;
     active.magicWallActive = true;
-    EXPECT_EQ(ModelIndexFor(25, active), 34);
+    EXPECT_EQ(ModelIndexFor(kMagicWall, active), kModelMagicWall);
 }
 
 TEST(NewViewPlan, PlayerRulesAtThePlayersCell) {
@@ -53,13 +91,21 @@ TEST(NewViewPlan, PlayerRulesAtThePlayersCell) {
         PlayerLook look;
         ModelChoice expected;
     };
-    const ModelChoice inbox{4, -1};
+    const ModelChoice inbox{kPlayer, kNoModel};
     const Case cases[] = {
-        {{0, false, 0, 0, 0}, {4, 1}},   {{0, false, 1, 0, 0}, {4, 15}},  {{0, false, 2, 0, 0}, {4, 23}},
-        {{0, false, 3, 0, 0}, {4, 27}},  {{0, false, 4, 0, 0}, {4, 26}},  {{0, false, 5, 0, 0}, {4, 28}},
-        {{0, false, 6, 0, 0}, {4, 29}},  {{7, false, 0, 0, 0}, {4, 2}},   {{7, false, 0, 0, 1}, {4, 16}},
-        {{3, false, 0, 0, 0}, {43, 13}}, {{2, false, 0, 0, 0}, {44, 11}}, {{1, false, 4, 0, 0}, {45, 12}},
-        {{0, true, 4, 0, 0}, {4, -1}}, // dead: nothing of its own
+        {{0, false, 0, 0, 0}, {kPlayer, kModelPlayer}},
+        {{0, false, 1, 0, 0}, {kPlayer, kModelPlayerWalkingRight}},
+        {{0, false, 2, 0, 0}, {kPlayer, kModelPlayerWalkingLeft}},
+        {{0, false, 3, 0, 0}, {kPlayer, kModelPlayerIdle3}},
+        {{0, false, 4, 0, 0}, {kPlayer, kModelPlayerIdle4}},
+        {{0, false, 5, 0, 0}, {kPlayer, kModelPlayerIdle5}},
+        {{0, false, 6, 0, 0}, {kPlayer, kModelPlayerIdle6}},
+        {{7, false, 0, 0, 0}, {kPlayer, kModelSteel}},
+        {{7, false, 0, 0, 1}, {kPlayer, kModelExitFrame}},
+        {{3, false, 0, 0, 0}, {kExplodeToSpace + 2, kModelExplosionC}},
+        {{2, false, 0, 0, 0}, {kExplodeToSpace + 3, kModelExplosionA}},
+        {{1, false, 4, 0, 0}, {kExplodeToSpace + 4, kModelExplosionB}},
+        {{0, true, 4, 0, 0}, {kPlayer, kNoModel}}, // dead: nothing of its own
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlayerModel(inbox, c.look), c.expected)
@@ -74,25 +120,25 @@ TEST(NewViewPlan, MaterialOfEachModel) {
     const double scale = 1.2;
     const int t = 10;
     const Case cases[] = {
-        {0, 1, {true, 7, 3, 70, scale}},
-        {2, 2, {false, 2, 3, 90, 1}},
-        {3, 3, {true, 6, 1, 127, scale}},
-        {7, 5, {false, 3, 1, 70, 1}},
-        {8, 6, {true, 6, 1, 127, 1}},
-        {80, 66, {true, 7, 3, 70, 1}},
-        {17, 16, {true, 8, 8, 50, 1 + 0.2 * std::sin(2.0)}},
-        {10, 10, {false, 1, 1, 120, scale}},
-        {30, 20, {false, 4, 2, 10, 1}},
-        {42, 21, {false, 5, 5, 80, 1}},
-        {34, 25, {false, 1, 3, 120, 1 + 0.3 * std::sin(2.0)}},
-        {16, 31, {false, 2, 3, 90, 1}},    // the hidden exit looks like steel
-        {16, 30, {false, 2, 3, 120, 0.3}}, // the open exit, darker
-        {16, 4, {false, 2, 3, 120, 0.3}},
-        {13, 41, {true, 3, 3, 127, 1}},
-        {48, 47, {true, 3, 3, 127, 1}},
-        {1, 4, {false, 2, 3, 127, 1}},
-        {15, 4, {false, 2, 3, 127, 1}},
-        {1, 22, {false, 2, 3, 127, 1}},
+        {kModelBoulder, kBoulder, {true, 7, 3, 70, scale}},
+        {kModelSteel, kSteelWall, {false, 2, 3, 90, 1}},
+        {kModelDiamond, kDiamond, {true, 6, 1, 127, scale}},
+        {kModelWall, kWall, {false, 3, 1, 70, 1}},
+        {kModelButterfly, kButterfly, {true, 6, 1, 127, 1}},
+        {kModelStonefly, kStonefly, {true, 7, 3, 70, 1}},
+        {kModelFirefly, kFirefly, {true, 8, 8, 50, 1 + 0.2 * std::sin(2.0)}},
+        {kModelDirt, kDirt, {false, 1, 1, 120, scale}},
+        {kModelAmoeba, kAmoeba, {false, 4, 2, 10, 1}},
+        {kModelSlime, kSlime, {false, 5, 5, 80, 1}},
+        {kModelMagicWall, kMagicWall, {false, 1, 3, 120, 1 + 0.3 * std::sin(2.0)}},
+        {kModelExitFrame, kHiddenOutbox, {false, 2, 3, 90, 1}}, // the hidden exit looks like steel
+        {kModelExitFrame, kOutbox, {false, 2, 3, 120, 0.3}},    // the open exit, darker
+        {kModelExitFrame, kPlayer, {false, 2, 3, 120, 0.3}},
+        {kModelExplosionC, kExplodeToSpace, {true, 3, 3, 127, 1}},
+        {kModelBirthC, kDiamondBirth + 1, {true, 3, 3, 127, 1}},
+        {kModelPlayer, kPlayer, {false, 2, 3, 127, 1}},
+        {kModelPlayerWalkingRight, kPlayer, {false, 2, 3, 127, 1}},
+        {kModelPlayer, kVoodooDoll, {false, 2, 3, 127, 1}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ModelMaterial(c.u, c.e, scale, t), c.expected) << "u " << c.u << " e " << c.e;
@@ -130,9 +176,13 @@ TEST(NewViewPlan, ExplosionGrowthOverTheScan) {
         int e;
         double q, k;
     };
-    const Case cases[] = {{41, 0.5, 0.9286}, {43, 0.5, 1.2143}, {45, 0.5, 1.0714}, {44, 0, 1.2857},
-                          {47, 0.5, 1.2143}, {46, 0, 1},        {50, 0.5, 0.9286}, {48, 0.25, 1.25},
-                          {38, 0.5, 1},      {36, 0.9, 1}};
+    const Case cases[] = {
+        {kExplodeToSpace + 0, 0.5, 0.9286}, {kExplodeToSpace + 2, 0.5, 1.2143},
+        {kExplodeToSpace + 4, 0.5, 1.0714}, {kExplodeToSpace + 3, 0, 1.2857},
+        {kDiamondBirth + 1, 0.5, 1.2143},   {kDiamondBirth + 0, 0, 1},
+        {kDiamondBirth + 4, 0.5, 0.9286},   {kDiamondBirth + 2, 0.25, 1.25},
+        {kExplodeToBoulder + 2, 0.5, 1},    {kExplodeToBoulder + 0, 0.9, 1},
+    };
     for (const Case& c : cases)
         EXPECT_NEAR(ExplosionGrowth(c.e, c.q), c.k, 1e-4) << "e " << c.e << " q " << c.q;
     EXPECT_EQ(ExplosionTurn(10, 2, 3), 30 + 32 + 117);
@@ -146,13 +196,13 @@ TEST(NewViewPlan, ScanProgressNeverDividesByZero) {
 }
 
 TEST(NewViewPlan, BirthsFadeInTheirObject) {
-    BirthModel b = BirthModelFor(37, 0.5, 1.1);
+    BirthModel b = BirthModelFor(kExplodeToBoulder + 1, 0.5, 1.1);
     EXPECT_EQ(b.list, kListBoulder);
     EXPECT_EQ(b.material, (MaterialChoice{true, 7, 3, 70, 1.1, 2.5 / 7}));
-    b = BirthModelFor(48, 0.5, 0.9);
+    b = BirthModelFor(kDiamondBirth + 2, 0.5, 0.9);
     EXPECT_EQ(b.list, kListDiamond);
     EXPECT_EQ(b.material, (MaterialChoice{true, 6, 1, 127, 0.9, 3.5 / 7}));
-    EXPECT_EQ(BirthModelFor(42, 0.5, 1).list, 0) << "turning into space";
+    EXPECT_EQ(BirthModelFor(kExplodeToSpace + 1, 0.5, 1).list, 0) << "turning into space";
 }
 
 TEST(NewViewPlan, TexturesThatMoveUnderTheirModels) {
@@ -184,15 +234,15 @@ TEST(NewViewPlan, GlowsOfCreaturesMagicWallAndFlames) {
     };
     const double s = std::sin(2.0);
     const Case cases[] = {
-        {8, 7, 1, 6, 0.23, 2.8},
-        {80, 67, 1, 7, 0.23, 2.8},
-        {17, 18, 1, 8, 0.22, 2.4},
-        {34, 25, 1, 3, 0.22 + 0.03 * s, 2.8 + 0.5 * s},
-        {13, 41, 2, 8, 0.09 * 1.5, 2.3 * 1.5},
-        {13, 46, 2, 6, 0.09 * 1.5, 2.3 * 1.5},
-        {49, 38, 2, 6, 0.09 * 1.5, 2.3 * 1.5},
-        {0, 1, 0, 0, 0, 0},
-        {7, 25, 0, 0, 0, 0},
+        {kModelButterfly, kButterfly + 1, 1, 6, 0.23, 2.8},
+        {kModelStonefly, kStonefly + 1, 1, 7, 0.23, 2.8},
+        {kModelFirefly, kFirefly + 2, 1, 8, 0.22, 2.4},
+        {kModelMagicWall, kMagicWall, 1, 3, 0.22 + 0.03 * s, 2.8 + 0.5 * s},
+        {kModelExplosionC, kExplodeToSpace, 2, 8, 0.09 * 1.5, 2.3 * 1.5},
+        {kModelExplosionC, kDiamondBirth, 2, 6, 0.09 * 1.5, 2.3 * 1.5},
+        {kModelBirthD, kExplodeToBoulder + 2, 2, 6, 0.09 * 1.5, 2.3 * 1.5},
+        {kModelBoulder, kBoulder, 0, 0, 0, 0},
+        {kModelWall, kMagicWall, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const Glows g = ModelGlows(c.u, c.e, 10, 1.5);
@@ -204,7 +254,7 @@ TEST(NewViewPlan, GlowsOfCreaturesMagicWallAndFlames) {
         EXPECT_NEAR(g.glow[0].halfSize, c.halfSize, 1e-12) << c.e;
         EXPECT_EQ(g.glow[0].z, 0);
     }
-    const Glows flames = ModelGlows(13, 44, 0, 2);
+    const Glows flames = ModelGlows(kModelExplosionC, kExplodeToSpace + 3, 0, 2);
     EXPECT_EQ(flames.glow[1].halfSize, 8);
     EXPECT_EQ(flames.glow[1].z, 0.6);
 }
@@ -358,7 +408,7 @@ TEST_F(NewPlanTest, CellsWithTheirModelFacingAndScale) {
     g.player.pose = 2;
     EXPECT_EQ((plan()[{3, 4}].u), kModelPlayerWalkingLeft);
     g.player.hatchingCounter = 1;
-    EXPECT_EQ((plan()[{3, 4}].cell.element), 45) << "the inbox bursts open";
+    EXPECT_EQ((plan()[{3, 4}].cell.element), kExplodeToSpace + 4) << "the inbox bursts open";
     g.player.hatchingCounter = 0;
     g.player.dead = 1;
     EXPECT_EQ(plan().count({3, 4}), 0u) << "nothing of the inbox code outside the editor";

@@ -1,5 +1,7 @@
 #include "game/render/original_view_plan.h"
 
+#include "game/render/display_list_entries.h"
+
 #include "render_test_support.h"
 
 #include <map>
@@ -19,13 +21,50 @@ TEST(OriginalViewPlan, SpritesOfElementsByPhase) {
     struct Case {
         int e, phase, sprite;
     };
+    constexpr int kNoElement = 12; // a code no element has
     const Case cases[] = {
-        {3, 5, 57},  {53, 0, 3},  {8, 3, 14},  {6, 6, 8},   {9, 2, 9},   {68, 2, 81},    {66, 0, 82},
-        {67, 4, 80}, {18, 4, 19}, {16, 1, 17}, {19, 7, 20}, {20, 3, 31}, {21, 6, 45},    {2, 0, 2},
-        {58, 7, 2},  {1, 0, 0},   {51, 3, 0},  {5, 0, 7},   {57, 0, 7},  {10, 4, 10},    {31, 0, 2},
-        {22, 0, 1},  {50, 0, 46}, {49, 0, 47}, {48, 0, 49}, {47, 0, 48}, {46, 0, 13},    {45, 0, 13},
-        {44, 0, 11}, {43, 0, 12}, {42, 0, 11}, {41, 0, 13}, {40, 0, 86}, {39, 0, 85},    {38, 0, 84},
-        {37, 0, 83}, {36, 0, 83}, {0, 0, -1},  {4, 0, -1},  {12, 0, -1}, {99999, 0, -1}, {1001, 0, -1},
+        {kDiamond, 5, kSpriteDiamondLate + 1},
+        {kFallingDiamond, 0, kSpriteDiamond},
+        {kButterfly + 2, 3, kSpriteButterflyClosed},
+        {kButterfly + 0, 6, kSpriteButterflyOpen},
+        {kButterfly + 3, 2, kSpriteButterflyHalf},
+        {kStonefly + 2, 2, kSpriteStoneflyHalf},
+        {kStonefly + 0, 0, kSpriteStoneflyOpen},
+        {kStonefly + 1, 4, kSpriteStoneflyClosed},
+        {kFirefly + 2, 4, kSpriteFirefly + 2},
+        {kFirefly + 0, 1, kSpriteFirefly},
+        {kFirefly + 3, 7, kSpriteFirefly + 3},
+        {kAmoeba, 3, kSpriteAmoeba + 1},
+        {kSlime, 6, kSpriteSlime + 3},
+        {kSteelWall, 0, kSpriteSteelWall},
+        {kSteelWallDestructible, 7, kSpriteSteelWall},
+        {kBoulder, 0, kSpriteBoulder},
+        {kFallingBoulder, 3, kSpriteBoulder},
+        {kWall, 0, kSpriteWall},
+        {kExpandingWall, 0, kSpriteWall},
+        {kDirt, 4, kSpriteDirt},
+        {kHiddenOutbox, 0, kSpriteSteelWall},
+        {kVoodooDoll, 0, kSpritePlayer},
+        {kDiamondBirth + 4, 0, kSpriteBirthA},
+        {kDiamondBirth + 3, 0, kSpriteBirthB},
+        {kDiamondBirth + 2, 0, kSpriteBirthD},
+        {kDiamondBirth + 1, 0, kSpriteBirthC},
+        {kDiamondBirth + 0, 0, kSpriteExplosionC},
+        {kExplodeToSpace + 4, 0, kSpriteExplosionC},
+        {kExplodeToSpace + 3, 0, kSpriteExplosionA},
+        {kExplodeToSpace + 2, 0, kSpriteExplosionB},
+        {kExplodeToSpace + 1, 0, kSpriteExplosionA},
+        {kExplodeToSpace + 0, 0, kSpriteExplosionC},
+        {kExplodeToBoulder + 4, 0, kSpriteBoulderBirthD},
+        {kExplodeToBoulder + 3, 0, kSpriteBoulderBirthC},
+        {kExplodeToBoulder + 2, 0, kSpriteBoulderBirthB},
+        {kExplodeToBoulder + 1, 0, kSpriteBoulderBirthA},
+        {kExplodeToBoulder + 0, 0, kSpriteBoulderBirthA},
+        {kSpace, 0, kNoSprite},
+        {kPlayer, 0, kNoSprite},
+        {kNoElement, 0, kNoSprite},
+        {kRandomCell, 0, kNoSprite},
+        {kBoulder + kMovedMark, 0, kNoSprite},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SpriteFor(c.e, playing(c.phase)), c.sprite) << "e " << c.e << " P " << c.phase;
@@ -35,24 +74,24 @@ TEST(OriginalViewPlan, ExitInboxAndMagicWallDependOnTheGame) {
     SpriteContext c = playing(0);
     c.diamondsNeeded = 0;
     c.blink = 1;
-    EXPECT_EQ(SpriteFor(30, c), 16);
+    EXPECT_EQ(SpriteFor(kOutbox, c), kSpriteExitFrame);
     c.blink = 0;
-    EXPECT_EQ(SpriteFor(30, c), 2);
+    EXPECT_EQ(SpriteFor(kOutbox, c), kSpriteSteelWall);
     c.diamondsNeeded = 5;
     c.blink = 1;
-    EXPECT_EQ(SpriteFor(30, c), 2) << "closed while diamonds are needed";
+    EXPECT_EQ(SpriteFor(kOutbox, c), kSpriteSteelWall) << "closed while diamonds are needed";
     c.state = kStateEditor;
-    EXPECT_EQ(SpriteFor(30, c), 16);
-    EXPECT_EQ(SpriteFor(4, c), 16);
+    EXPECT_EQ(SpriteFor(kOutbox, c), kSpriteExitFrame);
+    EXPECT_EQ(SpriteFor(kPlayer, c), kSpriteExitFrame);
 
     SpriteContext m = playing(5);
-    EXPECT_EQ(SpriteFor(25, m), 7) << "a dormant magic wall looks like wall";
+    EXPECT_EQ(SpriteFor(kMagicWall, m), kSpriteWall) << "a dormant magic wall looks like wall";
     m.magicWallActive = true;
-    EXPECT_EQ(SpriteFor(25, m), 36);
+    EXPECT_EQ(SpriteFor(kMagicWall, m), kSpriteMagicWall + 2);
     m.magicWallActive = false;
     m.state = kStateEditor;
     m.phase = 7;
-    EXPECT_EQ(SpriteFor(25, m), 37);
+    EXPECT_EQ(SpriteFor(kMagicWall, m), kSpriteMagicWall + 3);
 }
 
 TEST(OriginalViewPlan, PlayerRulesOverrideInOrder) {
@@ -60,16 +99,27 @@ TEST(OriginalViewPlan, PlayerRulesOverrideInOrder) {
         PlayerLook look;
         int sprite;
     };
+    const int own = kSpriteBonusFlash + 3; // any sprite the element chose
     const Case cases[] = {
-        {{0, false, 0, 3, 0}, 1},  {{0, false, 2, 3, 0}, 67}, {{0, false, 1, 7, 0}, 79},
-        {{0, false, 3, 0, 0}, 27}, {{0, false, 4, 0, 0}, 26}, {{0, false, 5, 0, 0}, 28},
-        {{0, false, 6, 1, 0}, 29}, {{0, false, 6, 2, 0}, 26}, {{0, false, 6, 5, 0}, 29},
-        {{0, false, 6, 7, 0}, 26}, {{5, false, 0, 0, 0}, 2},  {{5, false, 0, 0, 1}, 16},
-        {{3, false, 0, 0, 1}, 13}, {{2, false, 0, 0, 0}, 11}, {{1, false, 0, 0, 0}, 12},
-        {{0, true, 0, 0, 0}, 41}, // dead: the element's own sprite stays
+        {{0, false, 0, 3, 0}, kSpritePlayer},
+        {{0, false, 2, 3, 0}, kSpritePlayerWalkingLeft + 3},
+        {{0, false, 1, 7, 0}, kSpritePlayerWalkingRight + 7},
+        {{0, false, 3, 0, 0}, kSpritePlayerIdle3},
+        {{0, false, 4, 0, 0}, kSpritePlayerIdle4},
+        {{0, false, 5, 0, 0}, kSpritePlayerIdle5},
+        {{0, false, 6, 1, 0}, kSpritePlayerIdle6},
+        {{0, false, 6, 2, 0}, kSpritePlayerIdle4},
+        {{0, false, 6, 5, 0}, kSpritePlayerIdle6},
+        {{0, false, 6, 7, 0}, kSpritePlayerIdle4},
+        {{5, false, 0, 0, 0}, kSpriteSteelWall},
+        {{5, false, 0, 0, 1}, kSpriteExitFrame},
+        {{3, false, 0, 0, 1}, kSpriteExplosionC},
+        {{2, false, 0, 0, 0}, kSpriteExplosionA},
+        {{1, false, 0, 0, 0}, kSpriteExplosionB},
+        {{0, true, 0, 0, 0}, own}, // dead: the element's own sprite stays
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PlayerSprite(41, c.look), c.sprite)
+        EXPECT_EQ(PlayerSprite(own, c.look), c.sprite)
             << "hatching " << c.look.hatching << " pose " << c.look.pose << " P " << c.look.phase;
 }
 
@@ -86,31 +136,43 @@ TEST(OriginalViewPlan, VisibleWindowAroundTheFocus) {
 }
 
 TEST(OriginalViewPlan, FlashSpritesAndEditorMarkers) {
-    EXPECT_EQ(BonusFlashSprite(0), 38);
-    EXPECT_EQ(BonusFlashSprite(3), 39);
-    EXPECT_EQ(BonusFlashSprite(5), 40);
-    EXPECT_EQ(BonusFlashSprite(6), 41);
+    EXPECT_EQ(BonusFlashSprite(0), kSpriteBonusFlash);
+    EXPECT_EQ(BonusFlashSprite(3), kSpriteBonusFlash + 1);
+    EXPECT_EQ(BonusFlashSprite(5), kSpriteBonusFlash + 2);
+    EXPECT_EQ(BonusFlashSprite(6), kSpriteBonusFlash + 3);
 
     struct Case {
         int e, list;
         double rotation;
         bool twice;
     };
-    const Case cases[] = {{8, 34, 270, false}, {68, 34, 270, false}, {16, 35, 270, false},
-                          {9, 34, 180, false}, {17, 35, 180, false}, {6, 34, 90, false},
-                          {18, 35, 90, false}, {51, 35, 90, false},  {7, 34, 0, false},
-                          {19, 35, 0, false},  {55, 36, 90, false},  {56, 36, 0, false},
-                          {57, 36, 0, true},   {58, 37, 90, false},  {1, 0, 0, false}};
+    const Case cases[] = {
+        {kButterfly + 2, kListMarkerArrow, 270, false},
+        {kStonefly + 2, kListMarkerArrow, 270, false},
+        {kFirefly + 0, kListMarkerArrowMirrored, 270, false},
+        {kButterfly + 3, kListMarkerArrow, 180, false},
+        {kFirefly + 1, kListMarkerArrowMirrored, 180, false},
+        {kButterfly + 0, kListMarkerArrow, 90, false},
+        {kFirefly + 2, kListMarkerArrowMirrored, 90, false},
+        {kFallingBoulder, kListMarkerArrowMirrored, 90, false},
+        {kButterfly + 1, kListMarkerArrow, 0, false},
+        {kFirefly + 3, kListMarkerArrowMirrored, 0, false},
+        {kExpandingWallHorizontal, kListMarkerDoubleArrow, 90, false},
+        {kExpandingWallVertical, kListMarkerDoubleArrow, 0, false},
+        {kExpandingWall, kListMarkerDoubleArrow, 0, true},
+        {kSteelWallDestructible, kListMarkerCross, 90, false},
+        {kBoulder, 0, 0, false},
+    };
     for (const Case& c : cases) {
         const EditorMarker m = EditorMarkerFor(c.e);
         EXPECT_EQ(m.list, c.list) << c.e;
         EXPECT_EQ(m.rotation, c.rotation) << c.e;
         EXPECT_EQ(m.twice, c.twice) << c.e;
     }
-    EXPECT_STREQ(EditorMarkerFor(4).text, "IN");
-    EXPECT_EQ(EditorMarkerFor(4).textSize, 0.2);
-    EXPECT_STREQ(EditorMarkerFor(31).text, "OUT");
-    EXPECT_EQ(EditorMarkerFor(30).textSize, 0.16);
+    EXPECT_STREQ(EditorMarkerFor(kPlayer).text, "IN");
+    EXPECT_EQ(EditorMarkerFor(kPlayer).textSize, 0.2);
+    EXPECT_STREQ(EditorMarkerFor(kHiddenOutbox).text, "OUT");
+    EXPECT_EQ(EditorMarkerFor(kOutbox).textSize, 0.16);
 }
 
 class PlanTest : public ::testing::Test {
@@ -133,8 +195,8 @@ TEST_F(PlanTest, EveryVisibleCellInRowOrderWithItsSprite) {
     EXPECT_EQ(cells[1].gridX, 2);
     EXPECT_EQ(cells[10].gridY, 2);
     auto p = plan();
-    EXPECT_EQ((p[{1, 1}].sprite), 10);
-    EXPECT_EQ((p[{3, 4}].sprite), 1) << "the player standing";
+    EXPECT_EQ((p[{1, 1}].sprite), kSpriteDirt);
+    EXPECT_EQ((p[{3, 4}].sprite), kSpritePlayer) << "the player standing";
     EXPECT_EQ((p[{5, 5}].x), 5.25);
 }
 
@@ -145,7 +207,7 @@ TEST_F(PlanTest, SpaceDrawsNothingUnlessTheBonusLifeFlashes) {
     t.game.player.bonusLifeFlash = 12;
     t.game.animationPhase = 4;
     const TileDraw d = plan()[{6, 6}];
-    EXPECT_EQ(d.sprite, 40);
+    EXPECT_EQ(d.sprite, kSpriteBonusFlash + 2);
     EXPECT_EQ(d.x, 6);
 }
 
@@ -156,14 +218,14 @@ TEST_F(PlanTest, AnAbsorbedElementDrawsAtItsOwnPosition) {
     c.absorbStartX = 7;
     c.absorbStartY = 1.5;
     const TileDraw d = plan()[{7, 2}];
-    EXPECT_EQ(d.sprite, 0);
+    EXPECT_EQ(d.sprite, kSpriteBoulder);
     EXPECT_EQ(d.y, 1.5);
 }
 
 TEST_F(PlanTest, ThePlayersPoseChoosesItsSprite) {
     t.game.player.pose = 2;
     t.game.animationPhase = 5;
-    EXPECT_EQ((plan()[{3, 4}].sprite), 69) << "walking left";
+    EXPECT_EQ((plan()[{3, 4}].sprite), kSpritePlayerWalkingLeft + 5) << "walking left";
     t.game.player.dead = 1;
     EXPECT_EQ((plan()[{3, 4}].sprite), kNoSprite) << "a dead player's cell is the inbox code";
 }
@@ -171,9 +233,9 @@ TEST_F(PlanTest, ThePlayersPoseChoosesItsSprite) {
 TEST_F(PlanTest, HatchingPlayerBlinksInTheInbox) {
     t.game.player.hatchingCounter = 9;
     t.game.blink = 1;
-    EXPECT_EQ((plan()[{3, 4}].sprite), 16);
+    EXPECT_EQ((plan()[{3, 4}].sprite), kSpriteExitFrame);
     t.game.blink = 0;
-    EXPECT_EQ((plan()[{3, 4}].sprite), 2);
+    EXPECT_EQ((plan()[{3, 4}].sprite), kSpriteSteelWall);
 }
 
 TEST_F(PlanTest, OnlyCellsInsideTheWindowAndTheGrid) {
@@ -197,8 +259,8 @@ TEST_F(PlanTest, OnlyCellsInsideTheWindowAndTheGrid) {
 }
 
 TEST_F(PlanTest, EditorShowsEveryCellAndTheRandomFillOfRandomCells) {
-    // The library's play layer says "boulder" (id 7) wherever it is asked.
-    static MapCell boulder{7, 0};
+    // The library's play layer says "boulder" wherever it is asked.
+    static MapCell boulder{kLibBoulder, 0};
     static std::vector<std::pair<uint32_t, uint32_t>> asked;
     LibraryApi api = LinkedLibrary();
     api.MD_AtElement = [](MapDataHandle*, uint32_t x, uint32_t y, uint8_t) -> MapCell* {
@@ -222,10 +284,10 @@ TEST_F(PlanTest, EditorShowsEveryCellAndTheRandomFillOfRandomCells) {
     for (const TileDraw& d : PlanOriginalCells(g))
         p[{d.gridX, d.gridY}] = d;
     EXPECT_EQ(p.size(), 16u) << "spaces too, for the markers";
-    EXPECT_EQ((p[{2, 3}].sprite), 0);
+    EXPECT_EQ((p[{2, 3}].sprite), kSpriteBoulder);
     EXPECT_TRUE((p[{2, 3}].randomCell));
     EXPECT_EQ(asked, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 2}}));
-    EXPECT_EQ((p[{1, 1}].sprite), 16) << "the inbox, no player rules in the editor";
+    EXPECT_EQ((p[{1, 1}].sprite), kSpriteExitFrame) << "the inbox, no player rules in the editor";
     EXPECT_EQ((p[{4, 4}].sprite), kNoSprite);
 }
 

@@ -71,10 +71,11 @@ protected:
     }
     RecordingCanvas draw() {
         RecordingCanvas canvas;
-        DrawOverlay(canvas, game());
+        DrawOverlay(canvas, game(), statsFlags);
         EXPECT_EQ(canvas.depth(), 1u) << "pushes and pops pair up";
         return canvas;
     }
+    StatsFlagCache statsFlags;
 };
 
 TEST_F(OverlayTest, CounterLineFillsTheGapsOfTheCounts) {
@@ -259,10 +260,10 @@ TEST_F(OverlayTest, OptionValues) {
     g.config.displayMode = 2;
     g.config.options[kOptionBlur] = 1;
     g.config.options[kOptionControlMode] = 1;
-    EXPECT_EQ(OptionRowValue(g, 0), "NEW 3D");
+    EXPECT_EQ(OptionRowValue(g, kOptionRowDisplayMode), "NEW 3D");
     EXPECT_EQ(OptionRowValue(g, 5), "ON");
     EXPECT_EQ(OptionRowValue(g, 4), "OFF");
-    EXPECT_EQ(OptionRowValue(g, 14), "RAPID");
+    EXPECT_EQ(OptionRowValue(g, kOptionRowControlMode), "RAPID");
     g.config.options[kOptionBackgroundImage] = 1;
     EXPECT_EQ(OptionRowValue(g, 4), "ON") << "row 4 is the background image, not option 4";
     EXPECT_EQ(OptionRowLabel(12), "CAVE SETS SUCCEEDING:");
@@ -334,7 +335,7 @@ TEST_F(OverlayTest, CaveSetDescriptionStaysWithinTheListBox) {
 TEST_F(OverlayTest, StatisticsNeverReadPastWhatTheyHave) {
     game().menu.statisticsOpen = 1;
     game().caveCount = 30;
-    game().statsFlagCache.assign(30, 0);
+    ++game().caveSetLoads;
     game().gra.currentCave = 30;
     game().gra.levelCount = 5;
     game().gra.level = 4;
@@ -361,10 +362,27 @@ TEST_F(OverlayTest, StatisticsNeverReadPastWhatTheyHave) {
     EXPECT_EQ(played->colour.r, 1) << "played on this level: white";
 }
 
+TEST_F(OverlayTest, StatisticsRowFlagsAreReadOncePerSetLoad) {
+    CSD_InsertCave(0);
+    CaveParamsBlock* params = CSD_AtCaveParams(0);
+    ASSERT_NE(params, nullptr);
+    game().menu.statisticsOpen = 1;
+    game().caveCount = 1;
+    game().gra.currentCave = 1;
+    params->intermission = 1;
+    EXPECT_FALSE(draw().find("001*")) << "no set loaded: nothing to read";
+    ++game().caveSetLoads;
+    EXPECT_TRUE(draw().find("001*")) << "an intermission row";
+    params->intermission = 0;
+    EXPECT_TRUE(draw().find("001*")) << "kept until the next load";
+    ++game().caveSetLoads;
+    EXPECT_FALSE(draw().find("001*")) << "read again after a load";
+}
+
 TEST_F(OverlayTest, StatisticsRowsScrollWithTheSelectedCave) {
     game().menu.statisticsOpen = 1;
     game().caveCount = 40;
-    game().statsFlagCache.assign(40, 0);
+    ++game().caveSetLoads;
     game().gra.currentCave = 20;
     const auto c = draw();
     // First row 8 (cave 9) at y = 420; rows hidden above and below.

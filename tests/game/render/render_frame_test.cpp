@@ -201,7 +201,7 @@ TEST_F(OriginalFrameTest, CoverTilesHideTheirCells) {
     frame();
     // Screen cell (2, 5) of the cover: centred half a cell lower than the cave's.
     const auto covered = pixel(48, 320 - (5 * 32));
-    EXPECT_EQ(CellOfColour(covered[0], covered[1], covered[2]), 55);
+    EXPECT_EQ(CellOfColour(covered[0], covered[1], covered[2]), kSpriteCoverTile);
     EXPECT_EQ(spriteAt(2, 7), -2) << "other cells stay uncovered";
 }
 

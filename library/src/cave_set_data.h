@@ -72,6 +72,9 @@ public:
     int ProcessMapCodes(std::string_view text, std::size_t& pos);
     void ReadCave(std::string_view text, std::size_t& pos);
     int ProcessAsOldQX7K();
+    // True when the set holds caveLimit caves: the import then stops reading
+    // caves, with an import remark.
+    bool CaveLimitReached();
 
     void AddRemark(std::string_view text, uint8_t kind);
     void ClearRemarks(uint8_t kind);
@@ -104,6 +107,9 @@ public:
     std::string loadedText;
     // The [mapcodes] table of the file last imported: map character -> element.
     std::map<char, uint8_t> mapCodes;
+    // Every cave record is large whatever its map, so this bounds an import's
+    // memory. Only tests and the fuzzer lower it.
+    uint32_t caveLimit = GALLMOND_MAX_CAVES;
 
 private:
     std::vector<std::unique_ptr<CaveData>> caves_;

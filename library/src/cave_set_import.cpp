@@ -134,8 +134,11 @@ int CaveSetData::ProcessAsBDCFF() {
                 return 0;
             break;
         case S_Cave:
-            if (!closing)
-                ReadCave(text, pos);
+            if (closing)
+                break;
+            if (CaveLimitReached())
+                return 0;
+            ReadCave(text, pos);
             break;
         case S_Objects:
         case S_Map:
@@ -153,6 +156,14 @@ int CaveSetData::ProcessAsBDCFF() {
         }
     }
     return 0;
+}
+
+bool CaveSetData::CaveLimitReached() {
+    if (caves_.size() < caveLimit)
+        return false;
+    AddRemark(SPRTS("TooManyCaves.Limit[%u].ReadingStopped", caveLimit), 1);
+    importDirty = 1;
+    return true;
 }
 
 void CaveSetData::ReadCave(std::string_view text, std::size_t& pos) {
@@ -299,7 +310,7 @@ int CaveSetData::ProcessAsOldQX7K() {
     std::string text = loadedText;
     while (!text.empty()) {
         const std::size_t brace = text.find('}');
-        if (brace == std::string::npos)
+        if (brace == std::string::npos || CaveLimitReached())
             break;
         std::string description;
         const std::size_t open = text.find('(');

@@ -309,6 +309,72 @@ TEST_F(ImportTest, DamagedFilesStillLoadWhatTheyCan) {
     EXPECT_EQ(CSD_IsImportDirty(), 1);
 }
 
+// A set of count caves; cave i carries the unknown attribute "Foo<i>", whose log
+// line shows that the cave was read.
+std::string numberedCaves(uint8_t format, uint32_t count) {
+    std::string text = format == 0 ? "[BDCFF]\n[game]\nName=Many\n" : "";
+    for (uint32_t i = 1; i <= count; ++i) {
+        const std::string n = std::to_string(i);
+        if (format == 0)
+            text += "[cave]\nName=C" + n + "\nFoo" + n + "=1\n[/cave]\n";
+        else
+            text += "(C" + n + ")}\n1,1,0,0,0,0,0,0,x," + std::string(18, ',') + "{#\n";
+    }
+    return text + (format == 0 ? "[/game]\n[/BDCFF]\n" : "");
+}
+
+// Lowers the cave limit for one test: every cave record is large whatever its
+// map, so a set at the real limit is out of reach of a unit test.
+class CaveLimit {
+public:
+    explicit CaveLimit(uint32_t limit) { CaveSetData::Instance().caveLimit = limit; }
+    ~CaveLimit() { CaveSetData::Instance().caveLimit = GALLMOND_MAX_CAVES; }
+};
+
+TEST_F(ImportTest, ReadingStopsAtTheCaveLimit) {
+    struct Case {
+        uint8_t format;
+        uint32_t caves, kept;
+    };
+    CSD_SetupLogFileName("t.log");
+    const CaveLimit limit(3);
+    const std::string remark = "TooManyCaves.Limit[3].ReadingStopped";
+    for (const Case& c : {Case{0, 2, 2}, Case{0, 3, 3}, Case{0, 4, 3}, Case{0, 40, 3}, Case{1, 3, 3},
+                          Case{1, 4, 3}, Case{1, 40, 3}}) {
+        SCOPED_TRACE(testing::Message() << "format " << int{c.format} << ", " << c.caves << " caves");
+        std::filesystem::remove(dir() / "t.log");
+        ASSERT_EQ(importText(dir() / "many.bd", numberedCaves(c.format, c.caves), c.format), 0);
+        ASSERT_EQ(CSD_GetCaves(), c.kept);
+        const char* last = c.format == 0 ? CP_GetName(CSD_AtCaveParams(c.kept - 1))
+                                         : CP_GetDesc(CSD_AtCaveParams(c.kept - 1));
+        EXPECT_EQ(std::string(last), "C" + std::to_string(c.kept)) << "the caves read so far are kept";
+        const bool cut = c.caves > c.kept;
+        const std::vector<std::string> expected =
+            cut ? std::vector<std::string>{remark} : std::vector<std::string>{};
+        EXPECT_EQ(CaveSetData::Instance().Remarks(1), expected);
+        const std::string log = readFile(dir() / "t.log");
+        EXPECT_EQ(log.find(remark) != std::string::npos, cut) << log;
+        if (c.format == 0) {
+            EXPECT_EQ(CSD_IsImportDirty(), 1) << "the unknown attributes";
+            EXPECT_NE(log.find("Foo" + std::to_string(c.kept) + "]"), std::string::npos) << log;
+            EXPECT_EQ(log.find("Foo" + std::to_string(c.kept + 1) + "]"), std::string::npos)
+                << "no cave past the limit is read\n"
+                << log;
+        } else {
+            EXPECT_EQ(CSD_IsImportDirty(), cut ? 1 : 0);
+        }
+    }
+}
+
+TEST_F(ImportTest, TheLimitCountsTheCavesAlreadyInTheSet) {
+    const CaveLimit limit(5);
+    ASSERT_EQ(importText(dir() / "a.bd", numberedCaves(0, 3)), 0);
+    ASSERT_EQ(CSD_Import((dir() / "a.bd").string().c_str(), 0), 0);
+    EXPECT_EQ(CSD_GetCaves(), 5u);
+    EXPECT_EQ(CaveSetData::Instance().Remarks(1),
+              std::vector<std::string>{"TooManyCaves.Limit[5].ReadingStopped"});
+}
+
 TEST_F(ImportTest, OlderFormatSetLevel) {
     // Only the set level is checked here. The first cave is a complete 1 x 1
     // cave (eighteen empty colour values), so its reader stops behind its map.

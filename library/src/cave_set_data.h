@@ -85,9 +85,11 @@ public:
 
     // The one writer of log lines: with the file prefix the line starts with
     // "[" + CurrentFileName + "]."; an error line goes to the error log first.
-    void WriteLog(const std::string& text, bool filePrefix, bool error);
+    // Error lines and other problem lines are capped by kind within an import.
+    void WriteLog(const std::string& text, bool filePrefix, bool error, bool problem = false);
     // A plain text (never a format), cut to the length of a formatted message.
-    void Log(std::string_view text, bool filePrefix, bool error);
+    void Log(std::string_view text, bool filePrefix, bool error, bool problem = false);
+    // Names the log; a log (or error log) grown too large is cut first.
     void SetupLogFileName(const char* fileName);
     void ClearLogFile();
 

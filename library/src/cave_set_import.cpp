@@ -97,6 +97,7 @@ int32_t CaveSetData::Import(const char* fileName, uint8_t format) {
         return GALLMOND_CANNOT_OPEN;
     }
     loadedText = text.substr(0, text.find('\0'));
+    RepeatCap cap;
     Log(SPRTS("Importing.Format[%s].>>", formatName(format).c_str()), true, false);
     switch (format) {
     case FF_BDCFF:
@@ -108,6 +109,14 @@ int32_t CaveSetData::Import(const char* fileName, uint8_t format) {
     default:
         Log(SPRTS("Importing.FormatNotSupported.Format[%s]", formatName(format).c_str()), true, true);
         return GALLMOND_BAD_ARGUMENT;
+    }
+    for (const RepeatCap::Dropped& dropped : cap.End()) {
+        const std::string line = SPRTS("RepeatedLines.NotWritten[%llu].Kind[%s]",
+                                       static_cast<unsigned long long>(dropped.count), dropped.kind.c_str());
+        if (dropped.sink == LogSink::ErrorLog)
+            LogFailedPrecondition(method, line);
+        else
+            Log(line, true, dropped.sink == LogSink::BothLogs);
     }
     Log(SPRTS("Importing.Format[%s].OK.ImportDirty[%s].Time[%u]", formatName(format).c_str(),
               importDirty ? "true" : "false", milliseconds() - start),

@@ -375,6 +375,72 @@ TEST_F(ImportTest, TheLimitCountsTheCavesAlreadyInTheSet) {
               std::vector<std::string>{"TooManyCaves.Limit[5].ReadingStopped"});
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// The lines of a log that hold the text: the count lines, or the others.
+std::size_t linesWith(const std::string& log, const std::string& text, bool countLines = false) {
+    std::size_t lines = 0;
+    std::size_t start = 0;
+    for (std::size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string_view line(log.data() + start, end - start);
+        const bool count = line.find(".RepeatedLines.NotWritten[") != std::string_view::npos;
+        lines += line.find(text) != std::string_view::npos && count == countLines;
+    }
+    return lines;
+}
+
+TEST_F(ImportTest, RepeatedProblemLinesAreCappedWithinEachImport) {
+    CSD_SetupLogFileName("t.log");
+    // 25 failed preconditions, then 200 rows with an unknown element and 30
+    // rows past the map's last row.
+    const std::string text = "[game]\n" + repeated("[objects]\n", 25) + "[cave]\nName=Rows\n[map]\n" +
+                             repeated("WZW\n", 230) + "[/map]\n[/cave]\n[/game]\n";
+    for (int import = 0; import < 2; ++import)
+        ASSERT_EQ(importText(dir() / "rows.bd", text), 0);
+    const std::string log = readFile(dir() / "t.log");
+    const std::string errors = errorLog();
+    const std::string prefix = std::string(kStamp) + "[" + (dir() / "rows.bd").string() + "].";
+    const std::string cells = prefix + "RepeatedLines.NotWritten[180].Kind[CaveIndex[].CaveName[]."
+                                       "UnrecognizedElement.Index[].Code[].Row[].ForcingRandom]\r\n";
+    const std::string rows =
+        prefix +
+        "RepeatedLines.NotWritten[10].Kind[CaveIndex[].CaveName[].InvalidRowIndex.Row[].MapMaxSizeY[]."
+        "Skipping]\r\n";
+    const std::string tags =
+        std::string(kStamp) +
+        "CaveSetData::Import().RepeatedLines.NotWritten[5].Kind[CaveSetData::ProcessAsBDCFF()."
+        "Tag[].Before[]]\r\n";
+    struct Case {
+        const std::string& file;
+        std::string text;
+        std::size_t lines;
+        std::string countLine;
+    };
+    for (const Case& c :
+         {Case{log, "UnrecognizedElement.", 40, cells}, Case{errors, "UnrecognizedElement.", 0, ""},
+          Case{log, "InvalidRowIndex.", 40, rows}, Case{errors, "InvalidRowIndex.", 40, rows},
+          Case{errors, "Tag[objects].Before[cave]", 40, tags}, Case{log, "Tag[", 0, ""}}) {
+        SCOPED_TRACE(c.text + (&c.file == &log ? " in the log" : " in the error log"));
+        EXPECT_EQ(linesWith(c.file, c.text), c.lines) << "the first 20 of each import";
+        if (c.countLine.empty()) {
+            EXPECT_EQ(linesWith(c.file, c.text, true), 0u);
+            continue;
+        }
+        std::size_t counts = 0;
+        for (std::size_t at = c.file.find(c.countLine); at != std::string::npos;
+             at = c.file.find(c.countLine, at + 1))
+            ++counts;
+        EXPECT_EQ(counts, 2u) << "one count line per import";
+    }
+    EXPECT_EQ(linesWith(log, "Remark[import].CaveSizeNotDefined.ReadingFromMapData.SizeY[230]"), 2u)
+        << "other kinds are written";
+}
+
 TEST_F(ImportTest, OlderFormatSetLevel) {
     // Only the set level is checked here. The first cave is a complete 1 x 1
     // cave (eighteen empty colour values), so its reader stops behind its map.

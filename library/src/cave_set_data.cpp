@@ -138,7 +138,7 @@ void CaveSetData::ClearRemarks(uint8_t kind) {
 }
 
 void CaveSetData::WriteLog(const std::string& text, bool filePrefix, bool error, bool problem) {
-    if ((error || problem) && !AdmitProblemLine(text, error ? LogSink::BothLogs : LogSink::Log))
+    if ((error || problem) && !admitProblemLine(text, error ? LogSink::BothLogs : LogSink::Log))
         return;
     std::string line;
     if (filePrefix)
@@ -163,8 +163,8 @@ void CaveSetData::SetupLogFileName(const char* fileName) {
     LogFileNameFull = SPRTS("%s", fileName);
     // The game names its log once, at start: the one moment to keep both logs bounded.
     if (!LogFileNameFull.empty())
-        CutLogAtStart(LogFileNameFull);
-    CutLogAtStart(kErrorLogName);
+        cutLogAtStart(LogFileNameFull);
+    cutLogAtStart(kErrorLogName);
 }
 
 void CaveSetData::ClearLogFile() {

@@ -74,7 +74,7 @@ public:
     int ProcessAsOldQX7K();
     // True when the set holds caveLimit caves: the import then stops reading
     // caves, with an import remark.
-    bool CaveLimitReached();
+    bool caveLimitReached();
 
     void AddRemark(std::string_view text, uint8_t kind);
     void ClearRemarks(uint8_t kind);

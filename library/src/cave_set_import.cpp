@@ -110,7 +110,7 @@ int32_t CaveSetData::Import(const char* fileName, uint8_t format) {
         Log(SPRTS("Importing.FormatNotSupported.Format[%s]", formatName(format).c_str()), true, true);
         return GALLMOND_BAD_ARGUMENT;
     }
-    for (const RepeatCap::Dropped& dropped : cap.End()) {
+    for (const RepeatCap::Dropped& dropped : cap.end()) {
         const std::string line = SPRTS("RepeatedLines.NotWritten[%llu].Kind[%s]",
                                        static_cast<unsigned long long>(dropped.count), dropped.kind.c_str());
         if (dropped.sink == LogSink::ErrorLog)
@@ -145,7 +145,7 @@ int CaveSetData::ProcessAsBDCFF() {
         case S_Cave:
             if (closing)
                 break;
-            if (CaveLimitReached())
+            if (caveLimitReached())
                 return 0;
             ReadCave(text, pos);
             break;
@@ -167,7 +167,7 @@ int CaveSetData::ProcessAsBDCFF() {
     return 0;
 }
 
-bool CaveSetData::CaveLimitReached() {
+bool CaveSetData::caveLimitReached() {
     if (caves_.size() < caveLimit)
         return false;
     AddRemark(SPRTS("TooManyCaves.Limit[%u].ReadingStopped", caveLimit), 1);
@@ -319,7 +319,7 @@ int CaveSetData::ProcessAsOldQX7K() {
     std::string text = loadedText;
     while (!text.empty()) {
         const std::size_t brace = text.find('}');
-        if (brace == std::string::npos || CaveLimitReached())
+        if (brace == std::string::npos || caveLimitReached())
             break;
         std::string description;
         const std::size_t open = text.find('(');

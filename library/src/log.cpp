@@ -122,13 +122,13 @@ int LF_Read(const std::string& fileName, std::string& text, std::size_t maxBytes
 void LogFailedPrecondition(std::string_view method, std::string_view condition) {
     std::string line = MakeLogPrefix(method);
     line += condition;
-    if (!AdmitProblemLine(line, LogSink::ErrorLog))
+    if (!admitProblemLine(line, LogSink::ErrorLog))
         return;
     line += '\n';
     LF_Append(kErrorLogName, line, true);
 }
 
-bool CutLogAtStart(const std::string& fileName) {
+bool cutLogAtStart(const std::string& fileName) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(fileName, error);
     if (error || size <= kLogCutAbove)
@@ -149,7 +149,7 @@ bool CutLogAtStart(const std::string& fileName) {
     return true;
 }
 
-std::string LineKind(std::string_view text) {
+std::string lineKind(std::string_view text) {
     std::string kind;
     int depth = 0;
     for (char c : text) {
@@ -168,9 +168,9 @@ std::string LineKind(std::string_view text) {
 
 RepeatCap::RepeatCap() : previous_(activeCap) { activeCap = this; }
 
-RepeatCap::~RepeatCap() { End(); }
+RepeatCap::~RepeatCap() { end(); }
 
-std::vector<RepeatCap::Dropped> RepeatCap::End() {
+std::vector<RepeatCap::Dropped> RepeatCap::end() {
     if (active_) {
         active_ = false;
         activeCap = previous_;
@@ -182,8 +182,8 @@ std::vector<RepeatCap::Dropped> RepeatCap::End() {
     return dropped;
 }
 
-bool RepeatCap::Admit(std::string_view text, LogSink sink) {
-    std::pair<LogSink, std::string> key{sink, LineKind(text)};
+bool RepeatCap::admit(std::string_view text, LogSink sink) {
+    std::pair<LogSink, std::string> key{sink, lineKind(text)};
     auto it = seen_.find(key);
     if (it == seen_.end()) {
         if (seen_.size() >= kRepeatKinds)
@@ -193,8 +193,8 @@ bool RepeatCap::Admit(std::string_view text, LogSink sink) {
     return ++it->second <= kRepeatsWritten;
 }
 
-bool AdmitProblemLine(std::string_view text, LogSink sink) {
-    return !activeCap || activeCap->Admit(text, sink);
+bool admitProblemLine(std::string_view text, LogSink sink) {
+    return !activeCap || activeCap->admit(text, sink);
 }
 
 } // namespace gallmond

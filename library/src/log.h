@@ -51,14 +51,14 @@ void LogFailedPrecondition(std::string_view method, std::string_view condition);
 // when the log was cut.
 inline constexpr std::uintmax_t kLogCutAbove = 1024 * 1024;
 inline constexpr std::size_t kLogKeep = 256 * 1024;
-bool CutLogAtStart(const std::string& fileName);
+bool cutLogAtStart(const std::string& fileName);
 
 // Where a capped line goes.
 enum class LogSink : uint8_t { Log, BothLogs, ErrorLog };
 
 // The kind of a log line: its text with the values in square brackets left
 // out, so the same report about another row or cell is a line of the same kind.
-std::string LineKind(std::string_view text);
+std::string lineKind(std::string_view text);
 
 // While a cap is active, problem lines of one kind are written kRepeatsWritten
 // times and the rest only counted: a hostile file repeats one fault by the
@@ -82,10 +82,10 @@ public:
     RepeatCap& operator=(const RepeatCap&) = delete;
 
     // Stops capping; the kinds with lines left out, ordered by kind.
-    std::vector<Dropped> End();
+    std::vector<Dropped> end();
 
     // Counts the line; true while its kind is written.
-    bool Admit(std::string_view text, LogSink sink);
+    bool admit(std::string_view text, LogSink sink);
 
 private:
     std::map<std::pair<LogSink, std::string>, uint64_t> seen_;
@@ -95,6 +95,6 @@ private:
 
 // True when a problem line is to be written: no cap is active, or the active
 // cap admits it.
-bool AdmitProblemLine(std::string_view text, LogSink sink);
+bool admitProblemLine(std::string_view text, LogSink sink);
 
 } // namespace gallmond

@@ -207,35 +207,35 @@ TEST_F(LogTest, LineKindLeavesOutTheValues) {
         {"", ""},
     };
     for (const auto& [line, kind] : cases)
-        EXPECT_EQ(LineKind(line), kind) << line;
-    EXPECT_EQ(LineKind(std::string(300, 'a')).size(), 200u) << "a long kind is told apart by its start";
+        EXPECT_EQ(lineKind(line), kind) << line;
+    EXPECT_EQ(lineKind(std::string(300, 'a')).size(), 200u) << "a long kind is told apart by its start";
 }
 
 TEST_F(LogTest, RepeatCapWritesTheFirstOfEachKindAndCountsTheRest) {
     RepeatCap cap;
     int written = 0;
     for (int row = 0; row < 50; ++row)
-        written += AdmitProblemLine("Row[" + std::to_string(row) + "].Bad", LogSink::Log);
+        written += admitProblemLine("Row[" + std::to_string(row) + "].Bad", LogSink::Log);
     EXPECT_EQ(written, 20);
-    EXPECT_TRUE(AdmitProblemLine("Row[1].Bad", LogSink::BothLogs)) << "each sink counts on its own";
-    EXPECT_TRUE(AdmitProblemLine("Other[1]", LogSink::Log));
-    const std::vector<RepeatCap::Dropped> dropped = cap.End();
+    EXPECT_TRUE(admitProblemLine("Row[1].Bad", LogSink::BothLogs)) << "each sink counts on its own";
+    EXPECT_TRUE(admitProblemLine("Other[1]", LogSink::Log));
+    const std::vector<RepeatCap::Dropped> dropped = cap.end();
     ASSERT_EQ(dropped.size(), 1u);
     EXPECT_EQ(dropped[0].sink, LogSink::Log);
     EXPECT_EQ(dropped[0].kind, "Row[].Bad");
     EXPECT_EQ(dropped[0].count, 30u);
-    EXPECT_TRUE(AdmitProblemLine("Row[1].Bad", LogSink::Log)) << "no cap once it has ended";
+    EXPECT_TRUE(admitProblemLine("Row[1].Bad", LogSink::Log)) << "no cap once it has ended";
 }
 
 TEST_F(LogTest, KindsBeyondTheTableShareOneCount) {
     RepeatCap cap;
     for (std::size_t i = 0; i < RepeatCap::kRepeatKinds; ++i)
-        ASSERT_TRUE(AdmitProblemLine("Kind" + std::to_string(i), LogSink::Log));
+        ASSERT_TRUE(admitProblemLine("Kind" + std::to_string(i), LogSink::Log));
     int written = 0;
     for (int i = 0; i < 100; ++i)
-        written += AdmitProblemLine("New" + std::to_string(i), LogSink::Log);
+        written += admitProblemLine("New" + std::to_string(i), LogSink::Log);
     EXPECT_EQ(written, 20);
-    const std::vector<RepeatCap::Dropped> dropped = cap.End();
+    const std::vector<RepeatCap::Dropped> dropped = cap.end();
     ASSERT_EQ(dropped.size(), 1u);
     EXPECT_EQ(dropped[0].count, 80u);
 }

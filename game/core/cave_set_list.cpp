@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 namespace qx7k {
 namespace {
@@ -15,7 +16,11 @@ std::string entryPath(const TZestawEtapow& entry) {
     return (std::filesystem::path(kLevelsFolder) / entry.fileName).string();
 }
 
-// Imports the selected entry; true when the set is usable (read, with 1..65535 caves).
+static_assert(GALLMOND_MAX_CAVES == std::numeric_limits<decltype(GameState::caveCount)>::max(),
+              "a set the game accepts has a count that caveCount holds");
+
+// Imports the selected entry; true when the set is usable (read, with 1 to
+// GALLMOND_MAX_CAVES caves, the count the library stops reading at).
 bool importSelected(GameState& g) {
     const TZestawEtapow& entry = g.caveSets[g.selectedSet];
     g.lib.CSD_Reset();
@@ -24,7 +29,7 @@ bool importSelected(GameState& g) {
     if (g.lib.CSD_Import(path.c_str(), entry.format) != 0)
         return false;
     const uint32_t caves = g.lib.CSD_GetCaves();
-    return caves >= 1 && caves <= 0xFFFF;
+    return caves >= 1 && caves <= GALLMOND_MAX_CAVES;
 }
 
 } // namespace

@@ -173,7 +173,7 @@ int CaveData::ProcessMapRow(std::string_view row, uint32_t y) {
     const std::string prefix =
         SPRTS("CaveIndex[%d].CaveName[%s].", static_cast<int>(set.GetCaves()), name ? name : "");
     auto report = [&](const std::string& message, bool error) {
-        set.Log(prefix + message, true, error);
+        set.Log(prefix + message, true, error, true);
         _params.importDirty = 1;
         set.importDirty = 1;
     };

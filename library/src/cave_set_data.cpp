@@ -137,21 +137,22 @@ void CaveSetData::ClearRemarks(uint8_t kind) {
         list.clear();
 }
 
-void CaveSetData::WriteLog(const std::string& text, bool filePrefix, bool error) {
+void CaveSetData::WriteLog(const std::string& text, bool filePrefix, bool error, bool problem) {
+    if ((error || problem) && !admitProblemLine(text, error ? LogSink::BothLogs : LogSink::Log))
+        return;
     std::string line;
     if (filePrefix)
         line = "[" + CurrentFileName + "].";
     line += text;
-    if (error) {
+    line += '\n';
+    if (error)
         LF_Append(kErrorLogName, line, true);
-        LF_Append(kErrorLogName, "\n", false);
-    }
     if (!LogFileNameFull.empty())
-        LF_Append(LogFileNameFull, line + "\n", true);
+        LF_Append(LogFileNameFull, line, true);
 }
 
-void CaveSetData::Log(std::string_view text, bool filePrefix, bool error) {
-    WriteLog(std::string(text.substr(0, kMaxMessage)), filePrefix, error);
+void CaveSetData::Log(std::string_view text, bool filePrefix, bool error, bool problem) {
+    WriteLog(std::string(text.substr(0, kMaxMessage)), filePrefix, error, problem);
 }
 
 void CaveSetData::SetupLogFileName(const char* fileName) {
@@ -160,6 +161,10 @@ void CaveSetData::SetupLogFileName(const char* fileName) {
         return;
     }
     LogFileNameFull = SPRTS("%s", fileName);
+    // The game names its log once, at start: the one moment to keep both logs bounded.
+    if (!LogFileNameFull.empty())
+        cutLogAtStart(LogFileNameFull);
+    cutLogAtStart(kErrorLogName);
 }
 
 void CaveSetData::ClearLogFile() {

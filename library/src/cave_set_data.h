@@ -72,6 +72,9 @@ public:
     int ProcessMapCodes(std::string_view text, std::size_t& pos);
     void ReadCave(std::string_view text, std::size_t& pos);
     int ProcessAsOldQX7K();
+    // True when the set holds caveLimit caves: the import then stops reading
+    // caves, with an import remark.
+    bool caveLimitReached();
 
     void AddRemark(std::string_view text, uint8_t kind);
     void ClearRemarks(uint8_t kind);
@@ -82,9 +85,11 @@ public:
 
     // The one writer of log lines: with the file prefix the line starts with
     // "[" + CurrentFileName + "]."; an error line goes to the error log first.
-    void WriteLog(const std::string& text, bool filePrefix, bool error);
+    // Error lines and other problem lines are capped by kind within an import.
+    void WriteLog(const std::string& text, bool filePrefix, bool error, bool problem = false);
     // A plain text (never a format), cut to the length of a formatted message.
-    void Log(std::string_view text, bool filePrefix, bool error);
+    void Log(std::string_view text, bool filePrefix, bool error, bool problem = false);
+    // Names the log; a log (or error log) grown too large is cut first.
     void SetupLogFileName(const char* fileName);
     void ClearLogFile();
 
@@ -104,6 +109,9 @@ public:
     std::string loadedText;
     // The [mapcodes] table of the file last imported: map character -> element.
     std::map<char, uint8_t> mapCodes;
+    // Every cave record is large whatever its map, so this bounds an import's
+    // memory. Only tests and the fuzzer lower it.
+    uint32_t caveLimit = GALLMOND_MAX_CAVES;
 
 private:
     std::vector<std::unique_ptr<CaveData>> caves_;

@@ -97,6 +97,7 @@ int32_t CaveSetData::Import(const char* fileName, uint8_t format) {
         return GALLMOND_CANNOT_OPEN;
     }
     loadedText = text.substr(0, text.find('\0'));
+    RepeatCap cap;
     Log(SPRTS("Importing.Format[%s].>>", formatName(format).c_str()), true, false);
     switch (format) {
     case FF_BDCFF:
@@ -108,6 +109,14 @@ int32_t CaveSetData::Import(const char* fileName, uint8_t format) {
     default:
         Log(SPRTS("Importing.FormatNotSupported.Format[%s]", formatName(format).c_str()), true, true);
         return GALLMOND_BAD_ARGUMENT;
+    }
+    for (const RepeatCap::Dropped& dropped : cap.end()) {
+        const std::string line = SPRTS("RepeatedLines.NotWritten[%llu].Kind[%s]",
+                                       static_cast<unsigned long long>(dropped.count), dropped.kind.c_str());
+        if (dropped.sink == LogSink::ErrorLog)
+            LogFailedPrecondition(method, line);
+        else
+            Log(line, true, dropped.sink == LogSink::BothLogs);
     }
     Log(SPRTS("Importing.Format[%s].OK.ImportDirty[%s].Time[%u]", formatName(format).c_str(),
               importDirty ? "true" : "false", milliseconds() - start),
@@ -134,8 +143,11 @@ int CaveSetData::ProcessAsBDCFF() {
                 return 0;
             break;
         case S_Cave:
-            if (!closing)
-                ReadCave(text, pos);
+            if (closing)
+                break;
+            if (caveLimitReached())
+                return 0;
+            ReadCave(text, pos);
             break;
         case S_Objects:
         case S_Map:
@@ -153,6 +165,14 @@ int CaveSetData::ProcessAsBDCFF() {
         }
     }
     return 0;
+}
+
+bool CaveSetData::caveLimitReached() {
+    if (caves_.size() < caveLimit)
+        return false;
+    AddRemark(SPRTS("TooManyCaves.Limit[%u].ReadingStopped", caveLimit), 1);
+    importDirty = 1;
+    return true;
 }
 
 void CaveSetData::ReadCave(std::string_view text, std::size_t& pos) {
@@ -299,7 +319,7 @@ int CaveSetData::ProcessAsOldQX7K() {
     std::string text = loadedText;
     while (!text.empty()) {
         const std::size_t brace = text.find('}');
-        if (brace == std::string::npos)
+        if (brace == std::string::npos || caveLimitReached())
             break;
         std::string description;
         const std::size_t open = text.find('(');

@@ -7,6 +7,7 @@
 #include <array>
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
 #include <locale.h>
 #include <memory>
 
@@ -14,6 +15,11 @@ namespace gallmond {
 namespace {
 
 std::string lastFormatted;
+RepeatCap* activeCap = nullptr;
+
+// A kind longer than this is told apart by its start only.
+constexpr std::size_t kKindLength = 200;
+const std::string kOtherKinds = "...";
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -116,8 +122,79 @@ int LF_Read(const std::string& fileName, std::string& text, std::size_t maxBytes
 void LogFailedPrecondition(std::string_view method, std::string_view condition) {
     std::string line = MakeLogPrefix(method);
     line += condition;
+    if (!admitProblemLine(line, LogSink::ErrorLog))
+        return;
+    line += '\n';
     LF_Append(kErrorLogName, line, true);
-    LF_Append(kErrorLogName, "\n", false);
+}
+
+bool cutLogAtStart(const std::string& fileName) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+    if (error || size <= kLogCutAbove)
+        return false;
+    File file(std::fopen(fileName.c_str(), "rb"));
+    if (!file || std::fseek(file.get(), -static_cast<long>(kLogKeep), SEEK_END) != 0)
+        return false;
+    std::string tail(kLogKeep, '\0');
+    tail.resize(std::fread(tail.data(), 1, tail.size(), file.get()));
+    file.reset();
+    // The kept part starts behind the first line end, so no line is cut in two.
+    const std::size_t lineEnd = tail.find('\n');
+    tail.erase(0, lineEnd == std::string::npos ? tail.size() : lineEnd + 1);
+    if (writeTextFileSafely(fileName, tail) != 0)
+        return false;
+    LF_Append(fileName, SPRTS("LogCut.Size[%ju].Kept[%zu]\n", static_cast<uintmax_t>(size), tail.size()),
+              true);
+    return true;
+}
+
+std::string lineKind(std::string_view text) {
+    std::string kind;
+    int depth = 0;
+    for (char c : text) {
+        if (c == '[' && depth++ > 0)
+            continue;
+        if (c == ']' && depth > 0 && --depth > 0)
+            continue;
+        if (depth > 0 && c != '[')
+            continue;
+        kind += c;
+        if (kind.size() == kKindLength)
+            break;
+    }
+    return kind;
+}
+
+RepeatCap::RepeatCap() : previous_(activeCap) { activeCap = this; }
+
+RepeatCap::~RepeatCap() { end(); }
+
+std::vector<RepeatCap::Dropped> RepeatCap::end() {
+    if (active_) {
+        active_ = false;
+        activeCap = previous_;
+    }
+    std::vector<Dropped> dropped;
+    for (const auto& [key, count] : seen_)
+        if (count > kRepeatsWritten)
+            dropped.push_back({key.first, key.second, count - kRepeatsWritten});
+    return dropped;
+}
+
+bool RepeatCap::admit(std::string_view text, LogSink sink) {
+    std::pair<LogSink, std::string> key{sink, lineKind(text)};
+    auto it = seen_.find(key);
+    if (it == seen_.end()) {
+        if (seen_.size() >= kRepeatKinds)
+            key.second = kOtherKinds;
+        it = seen_.try_emplace(std::move(key), 0).first;
+    }
+    return ++it->second <= kRepeatsWritten;
+}
+
+bool admitProblemLine(std::string_view text, LogSink sink) {
+    return !activeCap || activeCap->admit(text, sink);
 }
 
 } // namespace gallmond

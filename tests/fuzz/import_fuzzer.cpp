@@ -11,11 +11,17 @@
 
 namespace {
 
+// Each cave record costs hundreds of kilobytes under the sanitizers, so the
+// fuzzer stops sets early: its memory stays far below libFuzzer's limit
+// whatever -max_len allows, and the seeds with more caves reach the stop.
+constexpr uint32_t kFuzzCaveLimit = 256;
+
 // Log lines go nowhere: a folder stands where the error log would be written.
 bool prepare() {
     const auto dir = std::filesystem::temp_directory_path() / "gallmond-fuzz";
     std::filesystem::create_directories(dir / "Gallmond.error.log");
     std::filesystem::current_path(dir);
+    gallmond::CaveSetData::Instance().caveLimit = kFuzzCaveLimit;
     return true;
 }
 

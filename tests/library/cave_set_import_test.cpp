@@ -309,6 +309,138 @@ TEST_F(ImportTest, DamagedFilesStillLoadWhatTheyCan) {
     EXPECT_EQ(CSD_IsImportDirty(), 1);
 }
 
+// A set of count caves; cave i carries the unknown attribute "Foo<i>", whose log
+// line shows that the cave was read.
+std::string numberedCaves(uint8_t format, uint32_t count) {
+    std::string text = format == 0 ? "[BDCFF]\n[game]\nName=Many\n" : "";
+    for (uint32_t i = 1; i <= count; ++i) {
+        const std::string n = std::to_string(i);
+        if (format == 0)
+            text += "[cave]\nName=C" + n + "\nFoo" + n + "=1\n[/cave]\n";
+        else
+            text += "(C" + n + ")}\n1,1,0,0,0,0,0,0,x," + std::string(18, ',') + "{#\n";
+    }
+    return text + (format == 0 ? "[/game]\n[/BDCFF]\n" : "");
+}
+
+// Lowers the cave limit for one test: every cave record is large whatever its
+// map, so a set at the real limit is out of reach of a unit test.
+class CaveLimit {
+public:
+    explicit CaveLimit(uint32_t limit) { CaveSetData::Instance().caveLimit = limit; }
+    ~CaveLimit() { CaveSetData::Instance().caveLimit = GALLMOND_MAX_CAVES; }
+};
+
+TEST_F(ImportTest, ReadingStopsAtTheCaveLimit) {
+    struct Case {
+        uint8_t format;
+        uint32_t caves, kept;
+    };
+    CSD_SetupLogFileName("t.log");
+    const CaveLimit limit(3);
+    const std::string remark = "TooManyCaves.Limit[3].ReadingStopped";
+    for (const Case& c : {Case{0, 2, 2}, Case{0, 3, 3}, Case{0, 4, 3}, Case{0, 40, 3}, Case{1, 3, 3},
+                          Case{1, 4, 3}, Case{1, 40, 3}}) {
+        SCOPED_TRACE(testing::Message() << "format " << int{c.format} << ", " << c.caves << " caves");
+        std::filesystem::remove(dir() / "t.log");
+        ASSERT_EQ(importText(dir() / "many.bd", numberedCaves(c.format, c.caves), c.format), 0);
+        ASSERT_EQ(CSD_GetCaves(), c.kept);
+        const char* last = c.format == 0 ? CP_GetName(CSD_AtCaveParams(c.kept - 1))
+                                         : CP_GetDesc(CSD_AtCaveParams(c.kept - 1));
+        EXPECT_EQ(std::string(last), "C" + std::to_string(c.kept)) << "the caves read so far are kept";
+        const bool cut = c.caves > c.kept;
+        const std::vector<std::string> expected =
+            cut ? std::vector<std::string>{remark} : std::vector<std::string>{};
+        EXPECT_EQ(CaveSetData::Instance().Remarks(1), expected);
+        const std::string log = readFile(dir() / "t.log");
+        EXPECT_EQ(log.find(remark) != std::string::npos, cut) << log;
+        if (c.format == 0) {
+            EXPECT_EQ(CSD_IsImportDirty(), 1) << "the unknown attributes";
+            EXPECT_NE(log.find("Foo" + std::to_string(c.kept) + "]"), std::string::npos) << log;
+            EXPECT_EQ(log.find("Foo" + std::to_string(c.kept + 1) + "]"), std::string::npos)
+                << "no cave past the limit is read\n"
+                << log;
+        } else {
+            EXPECT_EQ(CSD_IsImportDirty(), cut ? 1 : 0);
+        }
+    }
+}
+
+TEST_F(ImportTest, TheLimitCountsTheCavesAlreadyInTheSet) {
+    const CaveLimit limit(5);
+    ASSERT_EQ(importText(dir() / "a.bd", numberedCaves(0, 3)), 0);
+    ASSERT_EQ(CSD_Import((dir() / "a.bd").string().c_str(), 0), 0);
+    EXPECT_EQ(CSD_GetCaves(), 5u);
+    EXPECT_EQ(CaveSetData::Instance().Remarks(1),
+              std::vector<std::string>{"TooManyCaves.Limit[5].ReadingStopped"});
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// The lines of a log that hold the text: the count lines, or the others.
+std::size_t linesWith(const std::string& log, const std::string& text, bool countLines = false) {
+    std::size_t lines = 0;
+    std::size_t start = 0;
+    for (std::size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string_view line(log.data() + start, end - start);
+        const bool count = line.find(".RepeatedLines.NotWritten[") != std::string_view::npos;
+        lines += line.find(text) != std::string_view::npos && count == countLines;
+    }
+    return lines;
+}
+
+TEST_F(ImportTest, RepeatedProblemLinesAreCappedWithinEachImport) {
+    CSD_SetupLogFileName("t.log");
+    // 25 failed preconditions, then 200 rows with an unknown element and 30
+    // rows past the map's last row.
+    const std::string text = "[game]\n" + repeated("[objects]\n", 25) + "[cave]\nName=Rows\n[map]\n" +
+                             repeated("WZW\n", 230) + "[/map]\n[/cave]\n[/game]\n";
+    for (int import = 0; import < 2; ++import)
+        ASSERT_EQ(importText(dir() / "rows.bd", text), 0);
+    const std::string log = readFile(dir() / "t.log");
+    const std::string errors = errorLog();
+    const std::string prefix = std::string(kStamp) + "[" + (dir() / "rows.bd").string() + "].";
+    const std::string cells = prefix + "RepeatedLines.NotWritten[180].Kind[CaveIndex[].CaveName[]."
+                                       "UnrecognizedElement.Index[].Code[].Row[].ForcingRandom]\r\n";
+    const std::string rows =
+        prefix +
+        "RepeatedLines.NotWritten[10].Kind[CaveIndex[].CaveName[].InvalidRowIndex.Row[].MapMaxSizeY[]."
+        "Skipping]\r\n";
+    const std::string tags =
+        std::string(kStamp) +
+        "CaveSetData::Import().RepeatedLines.NotWritten[5].Kind[CaveSetData::ProcessAsBDCFF()."
+        "Tag[].Before[]]\r\n";
+    struct Case {
+        const std::string& file;
+        std::string text;
+        std::size_t lines;
+        std::string countLine;
+    };
+    for (const Case& c :
+         {Case{log, "UnrecognizedElement.", 40, cells}, Case{errors, "UnrecognizedElement.", 0, ""},
+          Case{log, "InvalidRowIndex.", 40, rows}, Case{errors, "InvalidRowIndex.", 40, rows},
+          Case{errors, "Tag[objects].Before[cave]", 40, tags}, Case{log, "Tag[", 0, ""}}) {
+        SCOPED_TRACE(c.text + (&c.file == &log ? " in the log" : " in the error log"));
+        EXPECT_EQ(linesWith(c.file, c.text), c.lines) << "the first 20 of each import";
+        if (c.countLine.empty()) {
+            EXPECT_EQ(linesWith(c.file, c.text, true), 0u);
+            continue;
+        }
+        std::size_t counts = 0;
+        for (std::size_t at = c.file.find(c.countLine); at != std::string::npos;
+             at = c.file.find(c.countLine, at + 1))
+            ++counts;
+        EXPECT_EQ(counts, 2u) << "one count line per import";
+    }
+    EXPECT_EQ(linesWith(log, "Remark[import].CaveSizeNotDefined.ReadingFromMapData.SizeY[230]"), 2u)
+        << "other kinds are written";
+}
+
 TEST_F(ImportTest, OlderFormatSetLevel) {
     // Only the set level is checked here. The first cave is a complete 1 x 1
     // cave (eighteen empty colour values), so its reader stops behind its map.

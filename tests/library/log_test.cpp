@@ -4,6 +4,8 @@
 #include <gallmond/gallmond.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace gallmond::test {
 namespace {
@@ -139,6 +141,114 @@ TEST_F(LogTest, FilePrimitivesConvertLineEnds) {
     EXPECT_EQ(LF_Read("none.txt", text, 10), 1);
     EXPECT_EQ(LF_Write("no/such/dir.txt", "a", false), 1);
     EXPECT_EQ(LF_Append("no/such/dir.txt", "a", false), 1);
+}
+
+// A log of exactly the given size: numbered lines "line NNNNNNN\r\n" (14
+// bytes each), the first one cut at its front.
+std::string numberedLog(std::size_t size) {
+    std::string log;
+    for (int i = 0; log.size() < size; ++i) {
+        const std::string n = std::to_string(i);
+        log += "line " + std::string(7 - n.size(), '0') + n + "\r\n";
+    }
+    return log.substr(log.size() - size);
+}
+
+TEST_F(LogTest, LogsAboveTheLimitAreCutWhenTheLogIsNamed) {
+    struct Case {
+        std::size_t size;
+        bool cut;
+    };
+    for (const Case c : {Case{0, false}, Case{kLogCutAbove, false}, Case{kLogCutAbove + 14, true},
+                         Case{50 * kLogCutAbove / 10, true}}) {
+        SCOPED_TRACE(c.size);
+        const std::string before = numberedLog(c.size);
+        for (const char* name : {"t.log", "Gallmond.error.log"})
+            writeFile(dir() / name, before);
+        CSD_SetupLogFileName("t.log");
+        for (const char* name : {"t.log", "Gallmond.error.log"}) {
+            SCOPED_TRACE(name);
+            const std::string after = readFile(dir() / name);
+            if (!c.cut) {
+                EXPECT_TRUE(after == before) << "a log up to the limit is left alone";
+                continue;
+            }
+            const std::string note = kStampText + "LogCut.Size[" + std::to_string(before.size()) + "].Kept[";
+            const std::size_t at = after.rfind(note);
+            ASSERT_NE(at, std::string::npos) << after.substr(after.size() - 200);
+            const std::string kept = after.substr(0, at);
+            EXPECT_EQ(after.substr(at + note.size()), std::to_string(kept.size()) + "]\r\n");
+            EXPECT_LE(kept.size(), kLogKeep);
+            EXPECT_GT(kept.size(), kLogKeep - 14) << "all but the first cut line are kept";
+            EXPECT_EQ(kept.substr(0, 5), "line ") << "a whole first line";
+            EXPECT_TRUE(before.ends_with(kept)) << "the log's end, as it was";
+        }
+    }
+}
+
+TEST_F(LogTest, ACutLogKeepsGrowingFromItsEnd) {
+    writeFile(dir() / "t.log", numberedLog(kLogCutAbove + 1));
+    CSD_SetupLogFileName("t.log");
+    const std::size_t cut = std::filesystem::file_size(dir() / "t.log");
+    CSD_Log("after", 0, 0);
+    CSD_SetupLogFileName("t.log");
+    const std::string log = readFile(dir() / "t.log");
+    EXPECT_EQ(log.size(), cut + kStampText.size() + 7) << "a small log is left alone";
+    EXPECT_EQ(log.substr(log.size() - 7), "after\r\n");
+}
+
+TEST_F(LogTest, LineKindLeavesOutTheValues) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"CaveIndex[3].CaveName[a].InvalidRowIndex.Row[201].Skipping",
+         "CaveIndex[].CaveName[].InvalidRowIndex.Row[].Skipping"},
+        {"Kind[Row[1].Cell[2]].Rest", "Kind[].Rest"},
+        {"plain text 50%", "plain text 50%"},
+        {"stray].close[open", "stray].close["},
+        {"", ""},
+    };
+    for (const auto& [line, kind] : cases)
+        EXPECT_EQ(lineKind(line), kind) << line;
+    EXPECT_EQ(lineKind(std::string(300, 'a')).size(), 200u) << "a long kind is told apart by its start";
+}
+
+TEST_F(LogTest, RepeatCapWritesTheFirstOfEachKindAndCountsTheRest) {
+    RepeatCap cap;
+    int written = 0;
+    for (int row = 0; row < 50; ++row)
+        written += admitProblemLine("Row[" + std::to_string(row) + "].Bad", LogSink::Log);
+    EXPECT_EQ(written, 20);
+    EXPECT_TRUE(admitProblemLine("Row[1].Bad", LogSink::BothLogs)) << "each sink counts on its own";
+    EXPECT_TRUE(admitProblemLine("Other[1]", LogSink::Log));
+    const std::vector<RepeatCap::Dropped> dropped = cap.end();
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].sink, LogSink::Log);
+    EXPECT_EQ(dropped[0].kind, "Row[].Bad");
+    EXPECT_EQ(dropped[0].count, 30u);
+    EXPECT_TRUE(admitProblemLine("Row[1].Bad", LogSink::Log)) << "no cap once it has ended";
+}
+
+TEST_F(LogTest, KindsBeyondTheTableShareOneCount) {
+    RepeatCap cap;
+    for (std::size_t i = 0; i < RepeatCap::kRepeatKinds; ++i)
+        ASSERT_TRUE(admitProblemLine("Kind" + std::to_string(i), LogSink::Log));
+    int written = 0;
+    for (int i = 0; i < 100; ++i)
+        written += admitProblemLine("New" + std::to_string(i), LogSink::Log);
+    EXPECT_EQ(written, 20);
+    const std::vector<RepeatCap::Dropped> dropped = cap.end();
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].count, 80u);
+}
+
+TEST_F(LogTest, LinesOutsideAnImportAreNotCapped) {
+    CSD_SetupLogFileName("t.log");
+    for (int i = 0; i < 30; ++i)
+        CSD_Log("Same[1]", 0, 1);
+    std::string expected;
+    for (int i = 0; i < 30; ++i)
+        expected += kStampText + "Same[1]\r\n";
+    EXPECT_EQ(readFile(dir() / "t.log"), expected);
+    EXPECT_EQ(errorLog(), expected);
 }
 
 } // namespace

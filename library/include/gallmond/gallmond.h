@@ -286,6 +286,10 @@ static_assert(sizeof(float) == 4);
 #define GALLMOND_BAD_ARGUMENT 6
 #define GALLMOND_FILE_TOO_LARGE 7
 
+// A set holds at most this many caves (the game counts them in 16 bits): an
+// import stops reading caves there.
+#define GALLMOND_MAX_CAVES 65535
+
 // A cave's map (an opaque handle from CSD_AtMapData).
 typedef struct MapDataHandle MapDataHandle;
 

@@ -118,6 +118,26 @@ TEST_F(CaveSetListTest, RemovingTheLastEntrySelectsTheFirst) {
     EXPECT_EQ(game().caveSets.size(), 1u);
 }
 
+uint32_t fakeCaveCount = 0;
+uint32_t fakeGetCaves() { return fakeCaveCount; }
+
+// The library stops an import at GALLMOND_MAX_CAVES caves; a set that large
+// costs gigabytes, so the count comes from a fake.
+TEST_F(CaveSetListTest, SetsUpToTheLibrarysCaveLimitAreTaken) {
+    writeLevel("caves.bd", kOneCave);
+    LibraryApi api = LinkedLibrary();
+    api.CSD_GetCaves = fakeGetCaves;
+    GameState g(api, host_, sound_);
+    ASSERT_TRUE(FindCaveSets(g, false));
+    fakeCaveCount = GALLMOND_MAX_CAVES;
+    ASSERT_TRUE(LoadCaveSet(g, false));
+    EXPECT_EQ(g.caveCount, GALLMOND_MAX_CAVES);
+    EXPECT_TRUE(host_.errors.empty());
+    fakeCaveCount = GALLMOND_MAX_CAVES + 1;
+    EXPECT_FALSE(LoadCaveSet(g, false));
+    EXPECT_EQ(host_.closeRequests, 1);
+}
+
 TEST_F(CaveSetListTest, ReloadLoadsTheProfileStatistics) {
     writeLevel("caves.bd", kOneCave);
     ASSERT_TRUE(FindCaveSets(game(), false));

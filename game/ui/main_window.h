@@ -1,5 +1,6 @@
-// TForm1: the game's window, an OpenGL view that draws a frame on every pass of
-// the main loop and runs the game ticks owed at 60 per second.
+// TForm1: the game's window, an OpenGL view that runs the game ticks owed at 60
+// per second, draws a frame after each pass that ran one, and sleeps until the
+// next tick is due.
 #pragma once
 
 #include "game/assets/model_table.h"
@@ -44,6 +45,8 @@ public:
     void TimeryStart();
     bool glReady() const { return glReady_; }
     bool glFailed() const { return glFailed_; }
+    // Frames of the game drawn since its data was loaded.
+    int framesDrawn() const { return framesDrawn_; }
 
 protected:
     void initializeGL() override;
@@ -87,6 +90,7 @@ private:
     bool drawing_ = false; // the assets are loaded: frames are drawn
     bool running_ = false;
     bool ticking_ = false;
+    int framesDrawn_ = 0;
     bool closed_ = false;
     QSize requested_;
 };

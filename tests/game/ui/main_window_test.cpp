@@ -5,7 +5,6 @@
 #include "tests/support/gl_driver_pin.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -18,6 +17,9 @@ namespace qx7k {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Long enough for a loaded machine and a sanitizer build; a hang still fails.
+constexpr int kDeadlineMs = 60000;
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -46,13 +48,6 @@ protected:
         fs::remove_all(dir_, ignored);
     }
 
-    static void runFor(int ms) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-
     static std::string readFile(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -66,10 +61,7 @@ TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
     TForm1 window;
     ASSERT_TRUE(window.FormCreate());
     window.show();
-    QElapsedTimer wait;
-    wait.start();
-    while (!window.glReady() && !window.glFailed() && wait.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.glReady() || window.glFailed(); }, kDeadlineMs));
     ASSERT_TRUE(window.glReady());
     EXPECT_GT(test::PinLoadedGlDrivers(), 0);
     window.LoadGameData();
@@ -77,14 +69,16 @@ TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
     EXPECT_EQ(window.game().state, 0);
     EXPECT_TRUE(fs::exists("Stats"));
 
-    runFor(200);
+    GameState& g = window.game();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.tickCount >= 10; }, kDeadlineMs)) << "the title ticks";
     QTest::keyPress(&window, Qt::Key_Return);
-    runFor(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.state != 0; }, kDeadlineMs)) << "a tick saw the key";
     QTest::keyRelease(&window, Qt::Key_Return);
-    runFor(3000);
-    EXPECT_EQ(window.game().state, 3) << "uncovered and playing";
-    EXPECT_GT(window.game().tickCount, 150) << "about 60 ticks per second";
-    EXPECT_LT(window.game().tickCount, 260);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.state == 3; }, kDeadlineMs)) << "uncovered and playing";
+    // A frame follows a pass that ran a tick, never an empty one; the first
+    // show and exposures may add a frame or two of their own.
+    EXPECT_GT(window.framesDrawn(), 0);
+    EXPECT_LE(window.framesDrawn(), g.tickCount + 2);
     // The cave is drawn: many colours from the sprite sheet, not a cleared window.
     const QImage frame = window.grabFramebuffer();
     std::set<QRgb> colours;

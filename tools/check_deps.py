@@ -19,8 +19,8 @@ SOURCE = os.path.dirname(HERE)
 LIBRARY = re.compile(r"\.so(\.[0-9.]+)?$|\.a$")
 
 
-def run(args, cwd=None):
-    return subprocess.run(args, cwd=cwd, check=True, capture_output=True, text=True).stdout
+def run(args):
+    return subprocess.run(args, check=True, capture_output=True, text=True).stdout
 
 
 def outside(path, build):

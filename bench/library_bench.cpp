@@ -1,5 +1,5 @@
 // Timings of the library's hot calls: the random decisions asked many times per
-// scan, and the frame-time update after every map build.
+// scan, the frame-time update after every map build, and the map build itself.
 #include "cave_data.h"
 #include "cave_objects.h"
 #include "cave_params.h"
@@ -105,5 +105,30 @@ void AtMapData200x200With1000Objects(benchmark::State& state) {
     CSD_Reset();
 }
 BENCHMARK(AtMapData200x200With1000Objects)->Unit(benchmark::kMicrosecond);
+
+// Objects that reach far outside the map, and a random fill whose generator
+// steps two billion times before the map: their drawing skips what lies
+// outside instead of walking it.
+void DrawFarReachingObjects(benchmark::State& state) {
+    const char* lines[] = {
+        "FillRect=-2147483648 -2147483648 199 199 WALL SPACE",
+        "Line=-2147483648 0 199 -2147483648 WALL",
+        "Raster=0 0 199 199 -1073741824 1 WALL",
+        "RandomFillC64=-2147483648 -2147483648 199 199 1 1 1 1 1 NONE WALL 100",
+        "RandomFillC64=-2000000000 1 5 1 1000 1000 1000 1000 1000 NONE BOULDER 128 DIAMOND 20",
+    };
+    const int index = static_cast<int>(state.range(0));
+    CaveData cave(0);
+    cave.AtParams().width = 200;
+    cave.AtParams().height = 200;
+    std::size_t pos = 0;
+    gallmond::ImportCaveObjects(lines[index], pos, cave.AtMapData());
+    state.SetLabel(lines[index]);
+    for (auto _ : state) {
+        cave.AtMapData().Init(0, gallmond::MM_Play);
+        benchmark::DoNotOptimize(cave.AtMapData().Play()[0]);
+    }
+}
+BENCHMARK(DrawFarReachingObjects)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 } // namespace

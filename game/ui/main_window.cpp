@@ -25,6 +25,8 @@
 namespace qx7k {
 namespace {
 
+constexpr std::chrono::milliseconds kModalPoll{17};
+
 QSurfaceFormat glFormat() {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
@@ -78,7 +80,7 @@ TForm1::TForm1() : host_(this), keyFilter_(keys_) {
         RecordCaveResult(*game_, cave, level, finished);
     };
     timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(2);
+    timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &TForm1::pass);
     keyFilter_.install();
 }
@@ -202,7 +204,7 @@ void TForm1::TimeryStart() {
     keys_.releaseAll();
     keys_.clearSnapshots();
     running_ = true;
-    timer_.start();
+    timer_.start(0);
 }
 
 void TForm1::closeFromOutside() {
@@ -212,14 +214,24 @@ void TForm1::closeFromOutside() {
 }
 
 void TForm1::pass() {
-    if (!running_ || ticking_ || host_.modalOpen())
+    if (!running_ || ticking_)
         return;
-    update();
+    if (host_.modalOpen()) {
+        // A message box runs its own loop; the ticks wait for it to close.
+        timer_.start(kModalPoll);
+        return;
+    }
     ticking_ = true;
-    const int owed = scheduler_.owed(TickScheduler::Clock::now());
-    for (int i = 0; i < owed && running_; ++i)
+    const LoopPass done = RunLoopPass(scheduler_, TickScheduler::Clock::now, [this] {
         GameTick(*game_);
+        return running_;
+    });
     ticking_ = false;
+    // A frame shows a tick's result: a pass that ran none has nothing new to draw.
+    if (done.ticks > 0)
+        update();
+    if (running_)
+        timer_.start(done.sleep);
 }
 
 void TForm1::resizeGL(int width, int height) {
@@ -255,6 +267,7 @@ void TForm1::paintGL() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    ++framesDrawn_;
     const qreal ratio = devicePixelRatio();
     DrawFrame(*game_, res_,
               FrameTarget{static_cast<int32_t>(width() * ratio), static_cast<int32_t>(height() * ratio),

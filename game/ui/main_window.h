@@ -1,5 +1,6 @@
-// TForm1: the game's window, an OpenGL view that draws a frame on every pass of
-// the main loop and runs the game ticks owed at 60 per second.
+// TForm1: the game's window, an OpenGL view that runs the game ticks owed at 60
+// per second, draws a frame after each pass that ran one, and sleeps until the
+// next tick is due.
 #pragma once
 
 #include "game/assets/model_table.h"
@@ -47,6 +48,8 @@ public:
     void TimeryStart();
     bool glReady() const { return glReady_; }
     bool glFailed() const { return glFailed_; }
+    // Frames of the game drawn since its data was loaded.
+    int framesDrawn() const { return framesDrawn_; }
 
     // The program was asked from outside to end (SIGTERM, SIGINT, SIGHUP): the
     // normal close once the main loop runs; before that the start-up asks
@@ -96,6 +99,7 @@ private:
     bool drawing_ = false; // the assets are loaded: frames are drawn
     bool running_ = false;
     bool ticking_ = false;
+    int framesDrawn_ = 0;
     bool closed_ = false;
     bool stopRequested_ = false;
     QSize requested_;

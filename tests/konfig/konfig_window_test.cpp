@@ -104,7 +104,8 @@ protected:
     }
 
     bool waitClosed(QWidget& widget) {
-        return QTest::qWaitFor([&] { return !widget.isVisible(); }, 2000);
+        // Long enough for a loaded machine; a popup that never closes still fails.
+        return QTest::qWaitFor([&] { return !widget.isVisible(); }, 60000);
     }
 
     void saveAndExit() {
@@ -480,7 +481,8 @@ TEST_F(KonfigWindow, RealXKeyEventsReachThePopup) {
         GTEST_SKIP() << "no XTEST extension";
     TForm1& window = open();
     TForm2& popup = clickKeyButton(3);
-    QTest::qWait(50);
+    // The X server sends the key to the window that has the focus.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popup, 60000));
     keyboard.key("Shift_R", true);
     const bool closed = waitClosed(popup);
     keyboard.key("Shift_R", false);

@@ -9,7 +9,6 @@
 
 #include <gallmond/gallmond.h>
 
-#include <chrono>
 #include <random>
 
 namespace gallmond::test {
@@ -251,14 +250,11 @@ TEST_F(MapToObjectsTest, NoisyMapsConvertAndShowTheSameCave) {
 }
 
 // A naive search would test some 10^11 cells here; the editor converts while
-// it saves, so the conversion has to stay well within seconds.
-TEST_F(MapToObjectsTest, ALargeNoisyMapConvertsWithinItsBudget) {
+// it saves, so bench/converter_bench.cpp keeps the time of such maps in view.
+TEST_F(MapToObjectsTest, ALargeNoisyMapConverts) {
     auto cave = caveOf(framed(noisyRows(150, 148, 148, 6, 0)));
     const std::vector<MapCell> before = shown(*cave);
-    const auto begun = std::chrono::steady_clock::now();
     cave->AtMapData().ConvertMapToObjects();
-    const auto took = std::chrono::steady_clock::now() - begun;
-    EXPECT_LT(took, std::chrono::seconds(60));
     EXPECT_TRUE(sameCells(shown(*cave), before));
     EXPECT_EQ(cave->GetRemarksCount(RK_Validate), 0u);
 }

@@ -81,12 +81,21 @@ Levels levels(double from = 0) {
     return l;
 }
 
-void run(OpenAlSoundLayer& layer, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
+// Keeps the layer updated, as the game does, until the driver has written
+// `seconds` of sound; it writes in real time, so a loaded machine only takes
+// longer. False when a generous deadline passes first.
+bool runUntilWritten(OpenAlSoundLayer& layer, double seconds) {
+    const auto wanted = static_cast<std::uintmax_t>(44 + seconds * 44100 * 4); // header, 16-bit stereo
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
         layer.update();
+        std::error_code missing;
+        const std::uintmax_t size = fs::file_size(waveOutput(), missing);
+        if (!missing && size >= wanted)
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
+    return false;
 }
 
 class SoundLayerTest : public ::testing::Test {
@@ -109,7 +118,7 @@ TEST_F(SoundLayerTest, PlayingASampleReachesTheDevice) {
     const int channel = layer.playSound(sample, false);
     ASSERT_GE(channel, 0);
     EXPECT_TRUE(layer.isPlaying(channel));
-    run(layer, 0.3);
+    ASSERT_TRUE(runUntilWritten(layer, 0.3));
     layer.close();
     const Levels l = levels();
     EXPECT_GT(l.frames, 0);
@@ -130,7 +139,7 @@ TEST_F(SoundLayerTest, ASoundOnTheLeftIsLouderOnTheLeft) {
         const int channel = layer.playSound(sample, true);
         layer.set3DAttributes(channel, {x, 0, 0});
         layer.setPaused(channel, false);
-        run(layer, 0.3);
+        ASSERT_TRUE(runUntilWritten(layer, 0.3));
         layer.close();
         const Levels l = levels();
         if (x < 0)
@@ -147,7 +156,7 @@ TEST_F(SoundLayerTest, MasterVolumeZeroSilencesSamplesButNotAnAbsoluteStream) {
     ASSERT_TRUE(layer.init(SoundLayer::kDeviceOutput, 44100, 32));
     layer.setSfxMasterVolume(0);
     layer.playSound(layer.sampleLoad(tone, false), false);
-    run(layer, 0.2);
+    ASSERT_TRUE(runUntilWritten(layer, 0.2));
     layer.close();
     EXPECT_LT(levels().left, 50);
 
@@ -160,7 +169,7 @@ TEST_F(SoundLayerTest, MasterVolumeZeroSilencesSamplesButNotAnAbsoluteStream) {
     layer.setVolumeAbsolute(channel, 255);
     layer.setPaused(channel, false);
     // Four times the stream's length: it has to loop and be refilled.
-    run(layer, 1.0);
+    ASSERT_TRUE(runUntilWritten(layer, 1.0));
     layer.close();
     const Levels late = levels(0.75);
     EXPECT_GT(late.left, 500);

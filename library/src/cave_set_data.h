@@ -3,6 +3,7 @@
 
 #include "cave_set_params.h"
 #include "random.h"
+#include "remarks.h"
 
 #include <array>
 #include <map>
@@ -73,9 +74,11 @@ public:
     void ReadCave(std::string_view text, std::size_t& pos);
     int ProcessAsOldQX7K();
 
+    // Appends and logs a set remark unless the set holds the same text of the same kind.
     void AddRemark(std::string_view text, uint8_t kind);
     void ClearRemarks(uint8_t kind);
-    const std::vector<std::string>& Remarks(uint8_t kind) const { return remarks_[kind]; }
+    const std::vector<std::string>& Remarks(uint8_t kind) const { return remarks_[kind].Texts(); }
+    const RemarkLists& AllRemarks() const { return remarks_; }
 
     uint8_t IsImportDirty() const { return importDirty; }
     uint8_t GetValidationResult() const { return validationDirty; }
@@ -107,7 +110,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<CaveData>> caves_;
-    std::array<std::vector<std::string>, 4> remarks_;
+    RemarkLists remarks_;
 };
 
 } // namespace gallmond

@@ -54,9 +54,8 @@ void WriteHeader(const CaveSetData& set, std::string& out, uint8_t format) {
     addLine(out, lives);
     if (set.IsImportDirty())
         addLine(out, ";DIRRRRRRTY!");
-    for (uint8_t kind = 0; kind < RemarkType_MAX; ++kind)
-        for (const std::string& remark : set.Remarks(kind))
-            addLine(out, setKey(SK_Remark) + lineSafeText(remark));
+    for (const std::string& remark : RemarkValuesToWrite(set.AllRemarks()))
+        addLine(out, setKey(SK_Remark) + remark);
     addLine(out, "");
 }
 

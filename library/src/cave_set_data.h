@@ -57,6 +57,8 @@ public:
     int32_t Import(const char* fileName, uint8_t format);
     // Writes the whole set as a BDCFF file. Result codes 0, 1 or 6.
     int32_t Export(const char* fileName, uint8_t format, int32_t level);
+    // What Export writes in BDCFF, without the file; the level as Export takes it.
+    std::string BDCFFText(int32_t level);
     // Validates the caves in order, stopping at the first that stays dirty;
     // 1 when one did.
     uint8_t ValidateCavesInternalData();

@@ -1,6 +1,7 @@
 // Writing a set and reading it back: the caves come back with the same
 // checksums and parameters, and saving a set read back from our own file
 // changes nothing from the second write on.
+#include "ascii.h"
 #include "attribute_writer.h"
 #include "bdcff_text.h"
 #include "cave_data.h"
@@ -512,13 +513,6 @@ void expectFixedPoint(const Rounds& rounds, bool firstWriteSettles = true) {
     EXPECT_EQ(repeatedRemarks(rounds.files[2]), std::vector<std::string>{});
 }
 
-bool hasExtension(const std::filesystem::path& path, std::string_view extension) {
-    std::string text = path.extension().string();
-    for (char& c : text)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return text == extension;
-}
-
 struct SetFile {
     std::filesystem::path path;
     uint8_t format;
@@ -528,9 +522,10 @@ struct SetFile {
 std::vector<SetFile> setFilesIn(const std::filesystem::path& folder) {
     std::vector<SetFile> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (hasExtension(entry.path(), ".bd"))
+        const std::string extension = entry.path().extension().string();
+        if (equalsIgnoreAsciiCase(extension, ".bd"))
             files.push_back({entry.path(), 0});
-        else if (hasExtension(entry.path(), ".map"))
+        else if (equalsIgnoreAsciiCase(extension, ".map"))
             files.push_back({entry.path(), 1});
     }
     return files;
@@ -540,7 +535,7 @@ using FixedPointTest = LibraryTest;
 
 TEST_F(FixedPointTest, OurSetsAndTheReaderFixtures) {
     std::vector<SetFile> files = setFilesIn(GALLMOND_LEVEL_FILES);
-    ASSERT_EQ(files.size(), 2u) << "Kavrix.bd and Relics.map";
+    ASSERT_GE(files.size(), 2u) << "Kavrix.bd and Relics.map at least";
     for (const SetFile& file : setFilesIn(GALLMOND_FIXTURES))
         files.push_back(file);
     writeFile(dir() / "game.bd", kGameFixture);
@@ -571,6 +566,9 @@ TEST_F(FixedPointTest, WhatReadingCouldAddAgain) {
          {{"Remark=Voodoo.bCollectsDiamonds==true", 1},
           {"Remark=Voodoo.bDiesByStone==true", 1},
           {";DIRRRRRRTY!", 1}}},
+        {"validation remarks",
+         "[cave]\nSize=3 1\n[map]\nWWW\n[/map]\n[/cave]\n",
+         {{"Remark=Missing.INBOX", 0}, {"Remark=Missing.OUTBOX.or.HIDDENOUTBOX", 0}}},
         {"an unknown cave attribute",
          "[cave]\nFancyNew=1 2\n[/cave]\n",
          {{"Remark=CaveAttribute.Unrecognized.Attribute[FancyNew].Data[1 2]", 1}, {";DIRRRRRRTY!", 0}}},

@@ -374,6 +374,10 @@ bool LineReader::read() {
         readExtraColors();
         return true;
     case K_Remark: {
+        // A file does not carry a remark's kind: every "Remark=" line is the
+        // cave's own ("original") remark, also one that an earlier import or
+        // drawing raised. Reading the file raises those again in their own
+        // kind; the writer puts each text out once, so neither grows.
         if (CaveData* cave = p.Owner())
             cave->AddRemark(value, RK_Original, false);
         echo += "[" + std::string(value) + "]";

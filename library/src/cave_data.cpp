@@ -23,14 +23,14 @@ void CaveData::AddRemark(std::string_view text, int8_t kind, bool problem) {
     }
     if (kind < 0 || kind >= RemarkType_MAX)
         return;
-    remarks_[kind].emplace_back(text);
+    const bool added = remarks_[kind].Add(text);
     CaveSetData& set = CaveSetData::Instance();
-    if (!problem && !set.Params().GetGlobalFlag(GF_LogRemarks))
-        return;
-    const char* name = _params.GetText(CK_Name);
-    set.Log(SPRTS("Cave[%02u][%s].Remark[%s].%s", static_cast<unsigned>(index_), name ? name : "",
-                  kRemarkKindNames[kind], std::string(text).c_str()),
-            true, problem);
+    if (added && (problem || set.Params().GetGlobalFlag(GF_LogRemarks))) {
+        const char* name = _params.GetText(CK_Name);
+        set.Log(SPRTS("Cave[%02u][%s].Remark[%s].%s", static_cast<unsigned>(index_), name ? name : "",
+                      kRemarkKindNames[kind], std::string(text).c_str()),
+                true, problem);
+    }
     if (!problem)
         return;
     if (kind == RK_Import) {
@@ -44,21 +44,21 @@ void CaveData::AddRemark(std::string_view text, int8_t kind, bool problem) {
 
 void CaveData::ClearRemarks(uint8_t kind) {
     if (kind < RemarkType_MAX) {
-        remarks_[kind].clear();
+        remarks_[kind].Clear();
         return;
     }
-    for (auto& list : remarks_)
-        list.clear();
+    for (RemarkList& list : remarks_)
+        list.Clear();
 }
 
 uint32_t CaveData::GetRemarksCount(uint8_t kind) const {
-    return kind < RemarkType_MAX ? static_cast<uint32_t>(remarks_[kind].size()) : 0;
+    return kind < RemarkType_MAX ? static_cast<uint32_t>(remarks_[kind].Texts().size()) : 0;
 }
 
 const char* CaveData::GetRemark(uint8_t kind, uint32_t index) const {
-    if (kind >= RemarkType_MAX || index >= remarks_[kind].size())
+    if (kind >= RemarkType_MAX || index >= remarks_[kind].Texts().size())
         return nullptr;
-    return remarks_[kind][index].c_str();
+    return remarks_[kind].Texts()[index].c_str();
 }
 
 void CaveData::Copy(const CaveData& source) {

@@ -4,18 +4,14 @@
 
 #include "cave_params.h"
 #include "map_data.h"
+#include "remarks.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace gallmond {
-
-enum RemarkKind : int8_t { RK_Original = 0, RK_Import = 1, RK_Validate = 2, RK_Custom = 3 };
-inline constexpr uint8_t RemarkType_MAX = 4;
-inline constexpr const char* kRemarkKindNames[RemarkType_MAX] = {"original", "import", "validate", "custom"};
 
 class CaveData {
 public:
@@ -25,15 +21,16 @@ public:
     CaveData(const CaveData&) = delete;
     CaveData& operator=(const CaveData&) = delete;
 
-    // Appends a remark; with the problem flag it is logged to both logs, and
-    // import and validate remarks mark the cave and the set dirty.
+    // Appends a remark unless the cave holds the same text of the same kind;
+    // with the problem flag it is logged to both logs, and import and validate
+    // remarks mark the cave and the set dirty (a repeated one too, unlogged).
     void AddRemark(std::string_view text, int8_t kind, bool problem);
     // Kinds 0..3 empty one list; 4 and more empty all.
     void ClearRemarks(uint8_t kind);
     uint32_t GetRemarksCount(uint8_t kind) const;
     // Null for a kind or index out of range.
     const char* GetRemark(uint8_t kind, uint32_t index) const;
-    const std::vector<std::string>& Remarks(uint8_t kind) const { return remarks_[kind]; }
+    const std::vector<std::string>& Remarks(uint8_t kind) const { return remarks_[kind].Texts(); }
 
     CaveParamsExt& AtParams() { return _params; }
     const CaveParamsExt& AtParams() const { return _params; }
@@ -71,7 +68,7 @@ public:
 private:
     CaveParamsExt _params;
     MapData map_;
-    std::array<std::vector<std::string>, RemarkType_MAX> remarks_;
+    RemarkLists remarks_;
     int32_t index_;
 };
 

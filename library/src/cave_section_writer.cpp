@@ -67,9 +67,8 @@ bool anyCellSet(const MapData& map, const CaveParamsExt& p) {
 uint32_t CaveData::ExportBDCFF(std::string& out, int32_t level) {
     addLine(out, openingTag(section("cave")));
     _params.ExportBDCFF(out);
-    for (const auto& remarks : remarks_)
-        for (const std::string& remark : remarks)
-            addLine(out, ExportBDCFF_Value(caveKey("Remark"), remark));
+    for (const std::string& remark : RemarkValuesToWrite(remarks_))
+        addLine(out, ExportBDCFF_Value(caveKey("Remark"), remark));
 
     std::vector<CaveObjectPoint> points;
     if (anyCellSet(map_, _params)) {

@@ -120,8 +120,8 @@ void CaveSetData::AddRemark(std::string_view text, uint8_t kind) {
     }
     if (kind >= remarks_.size())
         return;
-    remarks_[kind].emplace_back(text);
-    Log(text, true, true);
+    if (remarks_[kind].Add(text))
+        Log(text, true, true);
 }
 
 void CaveSetData::ClearRemarks(uint8_t kind) {
@@ -130,11 +130,11 @@ void CaveSetData::ClearRemarks(uint8_t kind) {
         return;
     }
     if (kind < 4) {
-        remarks_[kind].clear();
+        remarks_[kind].Clear();
         return;
     }
-    for (auto& list : remarks_)
-        list.clear();
+    for (RemarkList& list : remarks_)
+        list.Clear();
 }
 
 void CaveSetData::WriteLog(const std::string& text, bool filePrefix, bool error, bool problem) {

@@ -3,6 +3,7 @@
 
 #include "cave_set_params.h"
 #include "random.h"
+#include "remarks.h"
 
 #include <array>
 #include <map>
@@ -56,6 +57,8 @@ public:
     int32_t Import(const char* fileName, uint8_t format);
     // Writes the whole set as a BDCFF file. Result codes 0, 1 or 6.
     int32_t Export(const char* fileName, uint8_t format, int32_t level);
+    // What Export writes in BDCFF, without the file; the level as Export takes it.
+    std::string BDCFFText(int32_t level);
     // Validates the caves in order, stopping at the first that stays dirty;
     // 1 when one did.
     uint8_t ValidateCavesInternalData();
@@ -76,9 +79,11 @@ public:
     // caves, with an import remark.
     bool caveLimitReached();
 
+    // Appends and logs a set remark unless the set holds the same text of the same kind.
     void AddRemark(std::string_view text, uint8_t kind);
     void ClearRemarks(uint8_t kind);
-    const std::vector<std::string>& Remarks(uint8_t kind) const { return remarks_[kind]; }
+    const std::vector<std::string>& Remarks(uint8_t kind) const { return remarks_[kind].Texts(); }
+    const RemarkLists& AllRemarks() const { return remarks_; }
 
     uint8_t IsImportDirty() const { return importDirty; }
     uint8_t GetValidationResult() const { return validationDirty; }
@@ -115,7 +120,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<CaveData>> caves_;
-    std::array<std::vector<std::string>, 4> remarks_;
+    RemarkLists remarks_;
 };
 
 } // namespace gallmond

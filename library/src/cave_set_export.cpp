@@ -54,9 +54,8 @@ void WriteHeader(const CaveSetData& set, std::string& out, uint8_t format) {
     addLine(out, lives);
     if (set.IsImportDirty())
         addLine(out, ";DIRRRRRRTY!");
-    for (uint8_t kind = 0; kind < RemarkType_MAX; ++kind)
-        for (const std::string& remark : set.Remarks(kind))
-            addLine(out, setKey(SK_Remark) + lineSafeText(remark));
+    for (const std::string& remark : RemarkValuesToWrite(set.AllRemarks()))
+        addLine(out, setKey(SK_Remark) + remark);
     addLine(out, "");
 }
 
@@ -102,10 +101,7 @@ int32_t CaveSetData::Export(const char* fileName, uint8_t format, int32_t level)
         Log(SPRTS("Exporting.FormatNotSupported.Format[%s]", name.c_str()), true, true);
         return GALLMOND_BAD_ARGUMENT;
     }
-    std::string text;
-    WriteHeader(*this, text, format);
-    WriteCaveDatas(*this, text, format, level);
-    WriteFooter(text);
+    const std::string text = BDCFFText(level);
     // A temporary file beside the target takes the place of the target only
     // once every byte is on disk; a failure leaves the old file whole.
     if (writeTextFileSafely(fileName, text) != 0) {
@@ -115,6 +111,14 @@ int32_t CaveSetData::Export(const char* fileName, uint8_t format, int32_t level)
     Log(SPRTS("Exporting.Format[%s].Level[%d].OK.Time[%u]", name.c_str(), level, milliseconds() - start),
         true, false);
     return 0;
+}
+
+std::string CaveSetData::BDCFFText(int32_t level) {
+    std::string text;
+    WriteHeader(*this, text, FF_BDCFF);
+    WriteCaveDatas(*this, text, FF_BDCFF, level);
+    WriteFooter(text);
+    return text;
 }
 
 uint8_t CaveSetData::ValidateCavesInternalData() {

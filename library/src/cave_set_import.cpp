@@ -256,7 +256,8 @@ void CaveSetData::ProcessSingleLine(std::string_view line) {
         break;
     }
     case SK_Remark:
-        AddRemark(value, 0);
+        // The kind is not in the file: the set's own ("original") remark, as in a cave.
+        AddRemark(value, RK_Original);
         echo = "[" + valueText + "]";
         break;
     case SK_Version:

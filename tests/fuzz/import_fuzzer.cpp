@@ -1,11 +1,16 @@
 // Fuzzes the cave-set readers with arbitrary bytes. The first byte chooses the
 // format: even bytes read the rest as BDCFF, odd bytes as the older own format.
+// A set of a few caves is then written and read back three times, with
+// validation when bit 1 of the first byte is set, as the editor saves: the
+// third text must equal the second byte for byte.
 #include "cave_set_data.h"
 
 #include <gallmond/gallmond.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +28,32 @@ bool prepare() {
     std::filesystem::current_path(dir);
     gallmond::CaveSetData::Instance().caveLimit = kFuzzCaveLimit;
     return true;
+}
+
+// Enough caves to mix their remarks and objects, few enough to stay fast.
+constexpr uint32_t kRoundTripCaves = 4;
+
+// Reads a text as the importer reads a file's text.
+void importText(gallmond::CaveSetData& set, const std::string& text) {
+    set.Reset();
+    set.loadedText = text;
+    set.ProcessAsBDCFF();
+}
+
+void saveAndReadBackThreeTimes(gallmond::CaveSetData& set, bool validate) {
+    std::string saved[3];
+    for (int round = 0; round < 3; ++round) {
+        if (round > 0)
+            importText(set, saved[round - 1]);
+        if (validate)
+            set.ValidateCavesInternalData();
+        saved[round] = set.BDCFFText(-1);
+    }
+    if (saved[1] != saved[2]) {
+        std::fprintf(stderr, "Saving the set read back changed it:\n--- second\n%s\n--- third\n%s\n",
+                     saved[1].c_str(), saved[2].c_str());
+        std::abort();
+    }
 }
 
 } // namespace
@@ -52,5 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (pass == 0 && passes == 2)
                 CP_TransformFromOldQX7K(CSD_AtCaveParams(cave));
         }
+    if (CSD_GetCaves() <= kRoundTripCaves)
+        saveAndReadBackThreeTimes(set, (data[0] & 2) != 0);
     return 0;
 }

@@ -56,6 +56,37 @@ TEST_F(CaveDataTest, EmptyRemarksAreRefusedAndNamelessCavesLogEmptyNames) {
     EXPECT_EQ(cave.GetRemark(RK_Custom, 1), nullptr);
 }
 
+TEST_F(CaveDataTest, ARemarkIsHeldOncePerKindInTheOrderItCame) {
+    CSD_SetupLogFileName("t.log");
+    CaveData cave(0);
+    const std::pair<const char*, int8_t> added[] = {
+        {"b", RK_Original}, {"a", RK_Original}, {"b", RK_Original}, {"a", RK_Import},
+        {"c", RK_Original}, {"a", RK_Import},   {"a", RK_Original}, {"b", RK_Custom},
+    };
+    for (const auto& [text, kind] : added)
+        cave.AddRemark(text, kind, false);
+    EXPECT_EQ(cave.Remarks(RK_Original), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(cave.Remarks(RK_Import), std::vector<std::string>{"a"});
+    EXPECT_EQ(cave.Remarks(RK_Custom), std::vector<std::string>{"b"});
+    EXPECT_EQ(cave.GetRemarksCount(RK_Validate), 0u);
+
+    // Raised again with the problem flag: not added nor logged again, but the
+    // problem still marks the cave and the set.
+    cave.AddRemark("a", RK_Import, true);
+    cave.AddRemark("a", RK_Import, true);
+    EXPECT_EQ(cave.GetRemarksCount(RK_Import), 1u);
+    EXPECT_EQ(cave.AtParams().importDirty, 1);
+    EXPECT_EQ(CSD_IsImportDirty(), 1);
+    EXPECT_EQ(readFile(dir() / "t.log"), "");
+    EXPECT_EQ(errorLog(), "");
+
+    // Once cleared, a kind takes the text again.
+    cave.ClearRemarks(RK_Import);
+    cave.AddRemark("a", RK_Import, true);
+    EXPECT_EQ(cave.Remarks(RK_Import), std::vector<std::string>{"a"});
+    EXPECT_EQ(errorLog(), std::string(kStamp) + "[].Cave[00][].Remark[import].a\r\n");
+}
+
 TEST_F(CaveDataTest, ClearingRemarks) {
     CaveData cave;
     for (int8_t kind = 0; kind < 4; ++kind)

@@ -175,5 +175,16 @@ TEST_F(CaveSetDataTest, SetRemarks) {
                               "CaveSetData::ClearRemarks().type<0 || type>RemarkType_MAX\r\n");
 }
 
+TEST_F(CaveSetDataTest, ASetRemarkIsHeldOncePerKindInTheOrderItCame) {
+    CaveSetData& set = CaveSetData::Instance();
+    for (const auto& [text, kind] : std::initializer_list<std::pair<const char*, uint8_t>>{
+             {"x", 0}, {"y", 0}, {"x", 1}, {"x", 0}, {"z", 0}, {"y", 0}, {"x", 1}})
+        set.AddRemark(text, kind);
+    EXPECT_EQ(set.Remarks(0), (std::vector<std::string>{"x", "y", "z"}));
+    EXPECT_EQ(set.Remarks(1), std::vector<std::string>{"x"});
+    const std::string stamp = kStamp;
+    EXPECT_EQ(errorLog(), stamp + "[].x\r\n" + stamp + "[].y\r\n" + stamp + "[].x\r\n" + stamp + "[].z\r\n");
+}
+
 } // namespace
 } // namespace gallmond::test

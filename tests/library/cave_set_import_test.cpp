@@ -1,6 +1,7 @@
 #include "cave_data.h"
 #include "cave_objects.h"
 #include "cave_set_data.h"
+#include "reader_fixtures.h"
 #include "test_support.h"
 #include "text_file.h"
 
@@ -25,27 +26,6 @@ int32_t importText(const std::filesystem::path& file, const std::string& text, u
 std::string maskedTime(std::string log) {
     return std::regex_replace(log, std::regex(R"(\.Time\[\d+\])"), ".Time[]");
 }
-
-const std::string kGameFixture = "[BDCFF]\n"
-                                 "Version=0.5\n"
-                                 "[game]\n"
-                                 "Name=Test\n"
-                                 "Lives=4 10\n"
-                                 "Levels=5\n"
-                                 "Remark=50%\n"
-                                 "Remark=%s%n\n"
-                                 "Foo=1\n"
-                                 "[mapcodes]\n"
-                                 "Length=1\n"
-                                 "x=BOULDER\n"
-                                 "x=DIAMOND\n"
-                                 "y=NOSUCH\n"
-                                 "[/mapcodes]\n"
-                                 "[/game]\n"
-                                 "[cave]\n"
-                                 "Name=after end\n"
-                                 "[/cave]\n"
-                                 "[/BDCFF]";
 
 TEST_F(ImportTest, GameSectionAndMapCodes) {
     CSD_SetupLogFileName("t.log");
@@ -94,46 +74,6 @@ TEST_F(ImportTest, SingleGameLines) {
     importText(dir() / "g.bd", "BonusLife=x9\n");
     EXPECT_EQ(CSD_AtParams()->bonusLife, 0u);
 }
-
-const std::string kCaveFixture = "[BDCFF]\n"
-                                 "[game]\n"
-                                 "Name=Caves\n"
-                                 "Levels=5\n"
-                                 "[cave]\n"
-                                 "Name=First\n"
-                                 "CaveScheduling=bd1\n"
-                                 "Size=6 4 0 0 5 3\n"
-                                 "CaveTime=100 90 80 70 60\n"
-                                 "DiamondsRequired=5\n"
-                                 "RandomFill=BOULDER 40\n"
-                                 "Colors=Black Red White\n"
-                                 "Remark=made for the tests\n"
-                                 "[map]\n"
-                                 "WWWWWW\n"
-                                 "WP.d@W\n"
-                                 "W rr W\n"
-                                 "WWWWWW\n"
-                                 "[/map]\n"
-                                 "[objects]\n"
-                                 "[Level=2,3]\n"
-                                 "Point=2 2 DIAMOND\n"
-                                 "[/Level]\n"
-                                 "[/objects]\n"
-                                 "[demo]\n"
-                                 "rrd\n"
-                                 "ddl\n"
-                                 "u\n"
-                                 "[/demo]\n"
-                                 "[/cave]\n"
-                                 "[cave]\n"
-                                 "Name=Second\n"
-                                 "[map]\n"
-                                 "WWW\n"
-                                 "WXW\n"
-                                 "[/map]\n"
-                                 "[/cave]\n"
-                                 "[/game]\n"
-                                 "[/BDCFF]\n";
 
 TEST_F(ImportTest, CavesWithMapsObjectsAndDemos) {
     std::vector<std::string> pictures;

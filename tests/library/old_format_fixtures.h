@@ -3,6 +3,7 @@
 
 #include "cave_params.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,20 @@ inline constexpr const char* kOldTail = "7,650,150,\n"
                                         "1,2,3,4,5,\n"
                                         "6,7,8,9,10,\n"
                                         "11,12,13,14,15,\n";
+
+// Two caves with descriptions: the first without a random-fill array, the
+// second with an array, optional values and the per-level lists.
+inline std::string twoCaveFile() {
+    return std::string("(First cave)\n}\n") + "4,2,12,5,100,4,8,150,b,\n" + kOldColours +
+           "{\n"
+           "#.o*\n"
+           ",Z&W\n"
+           "\n(Second\ncave)\n}\n"
+           "3,1,5,1,50,10,4,99,x,\n" +
+           kOldColours + kOldTail +
+           "{\n"
+           "SoW\n";
+}
 
 using FillEntries = std::vector<std::pair<int, int>>;
 

@@ -19,20 +19,6 @@ namespace {
 
 using OldFormatImportTest = LibraryTest;
 
-// Two caves with descriptions: the first without a random-fill array, the
-// second with an array, optional values and the per-level lists.
-std::string twoCaveFile() {
-    return std::string("(First cave)\n}\n") + "4,2,12,5,100,4,8,150,b,\n" + kOldColours +
-           "{\n"
-           "#.o*\n"
-           ",Z&W\n"
-           "\n(Second\ncave)\n}\n"
-           "3,1,5,1,50,10,4,99,x,\n" +
-           kOldColours + kOldTail +
-           "{\n"
-           "SoW\n";
-}
-
 int32_t importFile(const std::filesystem::path& file, const std::string& bytes) {
     writeFile(file, bytes);
     CSD_Reset();

@@ -1,5 +1,7 @@
 // Writing a set and reading it back: the caves come back with the same
-// checksums and parameters, and a second write gives the same bytes.
+// checksums and parameters, and saving a set read back from our own file
+// changes nothing from the second write on.
+#include "ascii.h"
 #include "attribute_writer.h"
 #include "bdcff_text.h"
 #include "cave_data.h"
@@ -7,12 +9,17 @@
 #include "cave_set_data.h"
 #include "colors.h"
 #include "keywords.h"
+#include "old_format_fixtures.h"
+#include "reader_fixtures.h"
 #include "test_support.h"
+#include "text_file.h"
+#include "text_scan.h"
 
 #include <charconv>
 #include <cstring>
 #include <map>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace gallmond::test {
@@ -427,6 +434,432 @@ TEST_P(RandomRoundTripTest, EveryFieldComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flag304, RandomRoundTripTest, ::testing::Values(uint8_t{0}, uint8_t{1}),
+                         [](const auto& info) { return info.param ? "WritingAll" : "WritingChanges"; });
+
+// ---------------------------------------------------------------------------
+// The editor saves a set by writing it and reading the file back. Let E1 be
+// the set of a file written, E2 that set read back and written, and E3 the
+// same again: E3 equals E2 byte for byte, and E2 equals E1 unless the first
+// reading was dirty.
+
+struct Rounds {
+    bool firstImportDirty = false;
+    std::vector<std::string> files; // E1, E2, E3
+};
+
+// Three rounds of reading a file and writing the set, each time validated
+// after reading when asked, as the game and the editor do.
+Rounds threeRounds(const std::filesystem::path& file, uint8_t format, bool validate) {
+    Rounds rounds;
+    std::filesystem::path input = file;
+    for (int round = 1; round <= 3; ++round) {
+        CSD_Reset();
+        EXPECT_EQ(CSD_Import(input.c_str(), round == 1 ? format : 0), 0) << input;
+        if (round == 1)
+            rounds.firstImportDirty = CSD_IsImportDirty() != 0;
+        if (validate)
+            CSD_ValidateCavesInternalData();
+        const std::string name = "E" + std::to_string(round) + ".bd";
+        EXPECT_EQ(CSD_Export(name.c_str(), 0, -1), 0);
+        rounds.files.push_back(readFile(name));
+        input = name;
+    }
+    return rounds;
+}
+
+// The first line where two files differ, for the failure message.
+std::string firstDifference(const std::string& a, const std::string& b) {
+    std::size_t pa = 0, pb = 0;
+    for (int line = 1; pa < a.size() || pb < b.size(); ++line) {
+        const std::string_view la = nextLine(a, pa), lb = nextLine(b, pb);
+        if (la != lb)
+            return "line " + std::to_string(line) + ": \"" + std::string(la) + "\" / \"" + std::string(lb) +
+                   "\"";
+    }
+    return "none";
+}
+
+// The "Remark=" lines that stand twice in the [game] part or in one cave.
+std::vector<std::string> repeatedRemarks(const std::string& file) {
+    std::vector<std::string> repeated;
+    std::set<std::string_view> section;
+    std::size_t pos = 0;
+    while (pos < file.size()) {
+        const std::string_view line = nextLine(file, pos);
+        if (line == "[cave]")
+            section.clear();
+        if (line.starts_with("Remark=") && !section.insert(line).second)
+            repeated.emplace_back(line);
+    }
+    return repeated;
+}
+
+std::size_t countLines(const std::string& file, std::string_view wanted) {
+    std::size_t count = 0;
+    std::size_t pos = 0;
+    while (pos < file.size())
+        count += nextLine(file, pos) == wanted;
+    return count;
+}
+
+// E3 equals E2 and no remark stands twice in a section; E2 equals E1 too
+// after a clean first reading, unless the caller says why it need not.
+void expectFixedPoint(const Rounds& rounds, bool firstWriteSettles = true) {
+    ASSERT_EQ(rounds.files.size(), 3u);
+    EXPECT_EQ(rounds.files[2], rounds.files[1]) << firstDifference(rounds.files[1], rounds.files[2]);
+    if (!rounds.firstImportDirty && firstWriteSettles) {
+        EXPECT_EQ(rounds.files[1], rounds.files[0]) << firstDifference(rounds.files[0], rounds.files[1]);
+    }
+    EXPECT_EQ(repeatedRemarks(rounds.files[2]), std::vector<std::string>{});
+}
+
+struct SetFile {
+    std::filesystem::path path;
+    uint8_t format;
+};
+
+// The sets of a folder: ".bd" files in BDCFF, ".map" files in the older format.
+std::vector<SetFile> setFilesIn(const std::filesystem::path& folder) {
+    std::vector<SetFile> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string extension = entry.path().extension().string();
+        if (equalsIgnoreAsciiCase(extension, ".bd"))
+            files.push_back({entry.path(), 0});
+        else if (equalsIgnoreAsciiCase(extension, ".map"))
+            files.push_back({entry.path(), 1});
+    }
+    return files;
+}
+
+using FixedPointTest = LibraryTest;
+
+TEST_F(FixedPointTest, OurSetsAndTheReaderFixtures) {
+    std::vector<SetFile> files = setFilesIn(GALLMOND_LEVEL_FILES);
+    ASSERT_GE(files.size(), 2u) << "Kavrix.bd and Relics.map at least";
+    for (const SetFile& file : setFilesIn(GALLMOND_FIXTURES))
+        files.push_back(file);
+    writeFile(dir() / "game.bd", kGameFixture);
+    writeFile(dir() / "caves.bd", kCaveFixture);
+    writeFile(dir() / "two.map", twoCaveFile());
+    files.insert(files.end(), {{dir() / "game.bd", 0}, {dir() / "caves.bd", 0}, {dir() / "two.map", 1}});
+    for (const SetFile& file : files)
+        for (uint8_t writeAll : {0, 1})
+            for (bool validate : {true, false}) {
+                SCOPED_TRACE(file.path.filename().string() + (writeAll ? " writing all" : "") +
+                             (validate ? " validated" : ""));
+                CSD_SetGlobalFlag(GF_WriteAllAttributes, writeAll);
+                expectFixedPoint(threeRounds(file.path, file.format, validate));
+            }
+}
+
+// Each thing that reading our own file could add again, in a small set.
+TEST_F(FixedPointTest, WhatReadingCouldAddAgain) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::pair<std::string, std::size_t>> linesInE3; // line, times
+        bool firstWriteSettles = true;
+    };
+    const Case cases[] = {
+        {"a voodoo doll with both properties",
+         "[cave]\nDummyProperties.diamondcollector=true\nDummyProperties.penalty=true\n[/cave]\n",
+         {{"Remark=Voodoo.bCollectsDiamonds==true", 1},
+          {"Remark=Voodoo.bDiesByStone==true", 1},
+          {";DIRRRRRRTY!", 1}}},
+        {"validation remarks",
+         "[cave]\nSize=3 1\n[map]\nWWW\n[/map]\n[/cave]\n",
+         {{"Remark=Missing.INBOX", 0}, {"Remark=Missing.OUTBOX.or.HIDDENOUTBOX", 0}}},
+        {"an unknown cave attribute",
+         "[cave]\nFancyNew=1 2\n[/cave]\n",
+         {{"Remark=CaveAttribute.Unrecognized.Attribute[FancyNew].Data[1 2]", 1}, {";DIRRRRRRTY!", 0}}},
+        {"a remark written twice",
+         "[cave]\nRemark=mind the gap\nRemark=mind the gap\n[/cave]\n",
+         {{"Remark=mind the gap", 1}}},
+        {"a written remark that the reader also raises",
+         "[cave]\nRemark=Replay.NotSupportedYet!\n[replay]\n[/replay]\n[/cave]\n",
+         {{"Remark=Replay.NotSupportedYet!", 1}}},
+        {"a remark with a tab raised by the reader",
+         "[cave]\nOdd\t=a\tb\n[/cave]\n",
+         {{"Remark=CaveAttribute.Unrecognized.Attribute[Odd ].Data[a b]", 1}}},
+        {"set remarks and an unknown game attribute",
+         "[game]\nRemark=hello\nRemark=hello\nLevels=abc\nFoo=1\n[/game]\n",
+         {{"Remark=hello", 1}, {"Remark=Levels=[0].OutOfRange", 1}, {";DIRRRRRRTY!", 0}}},
+        {"a cell without a character of its own",
+         "[game]\n[mapcodes]\ns=STONEFLYl\n[/mapcodes]\n[cave]\nSize=4 3\n[map]\nWWWW\nWs.W\nWWWW\n[/map]\n"
+         "[/cave]\n[/game]\n",
+         {{"Point=1 1 STONEFLYl", 1}}},
+        // A name without a colour value ("Custom", "MAX") can only be written
+        // as black, which the validation then counts as black: the first write
+        // gives the shorter form once.
+        {"colour names",
+         "[cave]\nColors=Black Custom MAX Red White\nColorsQX7K=Purple Green Blue\n[/cave]\n",
+         {{"Colors=#000000 #894036 #FFFFFF", 1}, {"ColorsQX7K=#8A46AE #68A941 #3E31A2", 1}},
+         false},
+        {"a story with escapes",
+         "[cave]\nStory=one\\ntwo \\\"three\\\"\tfour\n[/cave]\n",
+         {{"Story=one\\ntwo \\\"three\\\" four", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(dir() / "case.bd", c.text);
+        const Rounds rounds = threeRounds(dir() / "case.bd", 0, true);
+        expectFixedPoint(rounds, c.firstWriteSettles);
+        for (const auto& [line, times] : c.linesInE3)
+            EXPECT_EQ(countLines(rounds.files[2], line), times) << line;
+    }
+}
+
+// The two caves of a generated set: every attribute group, every element with
+// stand-ins inside and (without objects) on the frame, objects of every kind,
+// remarks of every kind, and a voodoo doll that collects diamonds and dies by
+// stones.
+void buildEverythingSet() {
+    CaveSetData& set = CaveSetData::Instance();
+    CSD_SetName("Everything");
+    const std::pair<const char*, uint8_t> setRemarks[] = {
+        {"set original", 0}, {"set import", 1}, {"set validate", 2}, {"set custom", 3}, {"set original", 3}};
+    for (const auto& [text, kind] : setRemarks)
+        set.AddRemark(text, kind);
+    for (uint32_t index = 0; index < 2; ++index) {
+        CSD_InsertCave(index);
+        CaveData& cave = *set.AtCave(index);
+        CaveParamsExt& p = cave.AtParams();
+        RandomCave(77 + index).fill(cave);
+        p.width = 40;
+        p.height = 22;
+        p.visibleX1 = p.visibleY1 = 0;
+        p.visibleX2 = 39;
+        p.visibleY2 = 21;
+        p.intermission = 0;
+        for (int32_t& seed : p.randSeed)
+            seed &= 0x7FFFFFFF; // a negative seed makes a new map at every build
+        p.dummyCollectsDiamonds = 1;
+        p.dummyPenalty = 1;
+        MapData& map = cave.AtMapData();
+        map.Clear();
+        // The random cell is a cell with the flag; the others are plain cells.
+        map.ClearElement(1, 1, 1);
+        for (CEID element = 1; element < kElementCount; ++element)
+            map.SetElement(1, 1 + element % 38, 1 + element / 38, element);
+        // A frame of cells of its own: with stand-ins on it, since a cave
+        // without objects gets back its frame cells as points.
+        for (uint32_t i = 0; i < 40; ++i) {
+            const CEID element = i % 2 ? E_STONEFLYu : E_WALL;
+            for (const auto& [x, y] : {std::pair{i, 0u}, {i, 21u}, {0u, i % 22}, {39u, i % 22}})
+                map.SetElement(1, x, y, element);
+        }
+        if (index == 0) {
+            const std::string objects = "Point=3 5 STONEFLYr\n"
+                                        "Line=1 10 20 10 WALL\n"
+                                        "Rectangle=2 12 10 16 STEELWALL\n"
+                                        "FillRect=12 12 20 16 DIRT SPACE\n"
+                                        "Raster=22 12 3 2 2 2 DIAMOND\n"
+                                        "Add=1 0 DIAMOND BOULDER\n"
+                                        "RandomFillC64=25 3 35 8 1 2 3 4 5 DIRT BOULDER 40 DIAMOND 10\n"
+                                        "[Level=2,4]\n"
+                                        "Point=30 18 GRAVESTONE\n"
+                                        "[/Level]\n"
+                                        "[/objects]\n";
+            std::size_t pos = 0;
+            ImportCaveObjects(objects, pos, map);
+            ASSERT_EQ(map.GetObjectCount(), 8u);
+        }
+        const std::pair<const char*, int8_t> remarks[] = {
+            {"original remark", RK_Original},
+            {"import remark", RK_Import},
+            {"validate remark", RK_Validate},
+            {"custom remark", RK_Custom},
+            {"said twice", RK_Original},
+            {"said twice", RK_Custom},
+            {"Voodoo.bDiesByStone==true", RK_Original},
+            {"tab\tinside", RK_Import},
+        };
+        for (const auto& [text, kind] : remarks)
+            cave.AddRemark(text, kind, false);
+    }
+}
+
+// Unknown attributes: one in the [game] section and one at the head of each cave.
+std::string withUnknownAttributes(std::string text) {
+    text.insert(text.find("[game]\r\n") + 8, "UnknownGameAttribute=on\r\n");
+    for (std::size_t pos = text.find("[cave]\r\n"); pos != std::string::npos;
+         pos = text.find("[cave]\r\n", pos + 1))
+        text.insert(pos + 8, "UnknownCaveAttribute=1 2 3\r\n");
+    return text;
+}
+
+// Every cave's play layer of every level.
+std::vector<std::vector<CEID>> playLayers() {
+    std::vector<std::vector<CEID>> layers;
+    for (uint32_t cave = 0; cave < CSD_GetCaves(); ++cave)
+        for (int32_t level = -1; level < kLevels; ++level)
+            layers.push_back(elementsOf(CaveSetData::Instance().AtMapData(cave, level)->Play(),
+                                        *CaveSetData::Instance().AtCaveParams(cave)));
+    return layers;
+}
+
+TEST_F(FixedPointTest, GeneratedSetHoldingEverything) {
+    for (uint8_t writeAll : {0, 1})
+        for (bool validate : {true, false}) {
+            SCOPED_TRACE(std::string(writeAll ? "writing all" : "writing changes") +
+                         (validate ? ", validated" : ""));
+            CSD_Reset();
+            CSD_SetGlobalFlag(GF_WriteAllAttributes, writeAll);
+            buildEverythingSet();
+            const std::vector<std::vector<CEID>> built = playLayers();
+            ASSERT_EQ(CSD_Export("generated.bd", 0, -1), 0);
+            writeFile("everything.bd", withUnknownAttributes(readFile("generated.bd")));
+
+            const Rounds rounds = threeRounds("everything.bd", 0, validate);
+            expectFixedPoint(rounds);
+            const std::string& last = rounds.files[2];
+            const std::pair<std::string, std::size_t> lines[] = {
+                {"Remark=set original", 1},
+                {"Remark=set import", 1},
+                {"Remark=set validate", 1},
+                {"Remark=set custom", 1},
+                {"UnknownGameAttribute=on", 0}, // logged, not kept
+                {";DIRRRRRRTY!", 1},            // the voodoo dolls
+                {"DummyProperties.diamondcollector=true", 2},
+                {"DummyProperties.penalty=true", 2},
+                {"Remark=original remark", 2},
+                {"Remark=import remark", 2},
+                {"Remark=validate remark", 0},
+                {"Remark=custom remark", 2},
+                {"Remark=said twice", 2},
+                {"Remark=tab inside", 2},
+                {"Remark=Voodoo.bCollectsDiamonds==true", 2},
+                {"Remark=Voodoo.bDiesByStone==true", 2},
+                {"Remark=CaveAttribute.Unrecognized.Attribute[UnknownCaveAttribute].Data[1 2 3]", 2},
+                {"Point=3 5 STONEFLYr", 1},  // an object of the first cave
+                {"Point=1 0 STONEFLYu", 1},  // a stand-in on the frame of the second
+                {"Point=35 1 STONEFLYl", 2}, // a stand-in inside
+            };
+            for (const auto& [line, times] : lines)
+                EXPECT_EQ(countLines(last, line), times) << line;
+            // The set last read back (E2) draws every level as the built set did.
+            EXPECT_TRUE(playLayers() == built);
+        }
+}
+
+// Random sets: caves with every field drawn at random, random cells and
+// objects (some of them refused by the reader), remarks of random kinds from
+// a small pool so that texts repeat, voodoo flags and unknown attributes.
+class RandomSet {
+public:
+    explicit RandomSet(uint32_t seed) : engine_(seed), caves_(seed) {}
+
+    std::string build() {
+        CaveSetData& set = CaveSetData::Instance();
+        for (uint32_t n = below(4); n > 0; --n)
+            set.AddRemark(remark(), static_cast<uint8_t>(below(4)));
+        const uint32_t caves = 1 + below(4);
+        for (uint32_t index = 0; index < caves; ++index) {
+            CSD_InsertCave(index);
+            CaveData& cave = *set.AtCave(index);
+            CaveParamsExt& p = cave.AtParams();
+            caves_.fill(cave);
+            p.dummyCollectsDiamonds = bit();
+            p.dummyPenalty = bit();
+            p.dummyDestructable = bit();
+            p.dummyAlwaysKillsPlayer = bit();
+            MapData& map = cave.AtMapData();
+            map.Clear();
+            const uint32_t share = below(4); // of cells set, in quarters
+            for (uint32_t y = 0; y < p.height; ++y)
+                for (uint32_t x = 0; x < p.width; ++x)
+                    if (below(4) < share)
+                        map.SetElement(1, x, y, static_cast<CEID>(below(kElementCount)));
+            std::string objects;
+            for (uint32_t n = below(6); n > 0; --n)
+                objects += objectLine(p);
+            objects += "[/objects]\n";
+            std::size_t pos = 0;
+            ImportCaveObjects(objects, pos, map);
+            for (uint32_t n = below(5); n > 0; --n)
+                cave.AddRemark(remark(), static_cast<int8_t>(below(4)), bit());
+        }
+        EXPECT_EQ(CSD_Export("random.bd", 0, -1), 0);
+        std::string text = readFile("random.bd");
+        for (std::size_t pos = text.find("[cave]\r\n"); pos != std::string::npos;
+             pos = text.find("[cave]\r\n", pos + 1))
+            if (bit())
+                text.insert(pos + 8, std::string(kUnknown[below(std::size(kUnknown))]) + "\r\n");
+        return text;
+    }
+
+private:
+    static constexpr const char* kRemarks[] = {
+        "a", "b", "said\tit", "Voodoo.bDiesByStone==true", "Replay.NotSupportedYet!", "50%"};
+    static constexpr const char* kUnknown[] = {"Unknown=1", "Fancy=a b c", "Remark =x", "Size.extra=3"};
+    static constexpr const char* kElements[] = {"WALL",   "STONEFLYd",   "DIAMONDBIRTH3", "NONE",
+                                                "NOSUCH", "VIRTUALRAND", "UNKNOWN"};
+
+    uint32_t below(uint32_t n) { return static_cast<uint32_t>(engine_() % n); }
+    uint8_t bit() { return static_cast<uint8_t>(engine_() & 1); }
+    const char* remark() { return kRemarks[below(std::size(kRemarks))]; }
+    const char* element() { return kElements[below(std::size(kElements))]; }
+    // A coordinate mostly inside the cave, now and then outside it.
+    int32_t at(uint32_t size) { return static_cast<int32_t>(below(size + 4)) - 2; }
+
+    std::string objectLine(const CaveParamsExt& p) {
+        const auto x = [&] { return std::to_string(at(p.width)); };
+        const auto y = [&] { return std::to_string(at(p.height)); };
+        std::string line;
+        switch (below(8)) {
+        case 0:
+            line = "Point=" + x() + " " + y() + " " + element();
+            break;
+        case 1:
+            line = "Line=" + x() + " " + y() + " " + x() + " " + y() + " " + element();
+            break;
+        case 2:
+            line = "Rectangle=" + x() + " " + y() + " " + x() + " " + y() + " " + element();
+            break;
+        case 3:
+            line = "FillRect=" + x() + " " + y() + " " + x() + " " + y() + " " + element() + " " + element();
+            break;
+        case 4:
+            line = "Raster=" + x() + " " + y() + " " + std::to_string(below(5)) + " " +
+                   std::to_string(below(5)) + " " + std::to_string(below(4)) + " " +
+                   std::to_string(below(4)) + " " + element();
+            break;
+        case 5:
+            line = "Add=" + std::to_string(at(3)) + " " + std::to_string(at(3)) + " " + element() + " " +
+                   element();
+            break;
+        case 6:
+            line = "RandomFillC64=" + x() + " " + y() + " " + x() + " " + y() + " 1 2 3 4 5 " + element() +
+                   " " + element() + " " + std::to_string(below(300)) + " " + element();
+            break;
+        default:
+            line = "Sparkle=1 2";
+            break;
+        }
+        line += '\n';
+        if (bit())
+            return line;
+        return "[Level=" + std::to_string(1 + below(5)) + "," + std::to_string(1 + below(5)) + "]\n" + line +
+               "[/Level]\n";
+    }
+
+    std::mt19937 engine_;
+    RandomCave caves_;
+};
+
+class RandomFixedPointTest : public LibraryTest, public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(RandomFixedPointTest, ThreeRoundsOfRandomSets) {
+    CSD_SetGlobalFlag(GF_WriteAllAttributes, GetParam());
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        CSD_Reset();
+        writeFile(dir() / "start.bd", RandomSet(seed * 7919u + GetParam()).build());
+        expectFixedPoint(threeRounds(dir() / "start.bd", 0, seed % 2 == 0));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flag304, RandomFixedPointTest, ::testing::Values(uint8_t{0}, uint8_t{1}),
                          [](const auto& info) { return info.param ? "WritingAll" : "WritingChanges"; });
 
 } // namespace

@@ -168,7 +168,7 @@ struct LineReader {
         if (id != GALLMOND_CCID_MAX)
             SetupCaveColorFromID(color, id);
         else
-            SetupCaveColorFromHexString(color, text.c_str());
+            SetupCaveColorFromHexString(color, text.c_str(), params.Set());
         return color;
     }
 
@@ -189,9 +189,9 @@ struct LineReader {
         } else {
             params.SetColorCount(0);
             const char* problem = n < 3 ? "NotEnoughColorsGiven" : "NonStandardColorsCount";
-            CaveSetData::Instance().Log(MakeLogPrefix("CaveParamsExt::ImportAttrColors") +
-                                            SPRTS("%s.Data[%s]", problem, std::string(value).c_str()),
-                                        true, true);
+            params.Set().Log(MakeLogPrefix("CaveParamsExt::ImportAttrColors") +
+                                 SPRTS("%s.Data[%s]", problem, std::string(value).c_str()),
+                             true, true);
         }
         params.colors[7] = params.colors[4];
         params.colors[8] = params.colors[3];
@@ -277,7 +277,7 @@ struct LineReader {
         if (key == K_RandomFill)
             params.ClearRandomFillElements();
         const std::vector<std::string_view> tokens = SplitText(value, ' ');
-        const bool traced = CaveSetData::Instance().Params().GetKeywordTrace(K_RandomFill) != 0;
+        const bool traced = params.Set().Params().GetKeywordTrace(K_RandomFill) != 0;
         for (std::size_t i = 0; i + 1 < tokens.size(); i += 2) {
             const uint32_t index = params.GetRandomFillElements();
             RandomFillEntry* entry = params.PushRandomFillElement();
@@ -303,7 +303,7 @@ struct LineReader {
                                     probability);
             }
             if (traced)
-                CaveSetData::Instance().Log(pairEcho, true, false);
+                params.Set().Log(pairEcho, true, false);
         }
         params.UpdateRandomFillElementsMap();
     }
@@ -483,7 +483,7 @@ void CaveParamsExt::ImportAttribute(std::string_view line, uint8_t tag) {
     if (reader.overflow)
         reader.remark(SPRTS("CaveAttribute.OutOfRange.Attribute[%s].Data[%s]", std::string(key).c_str(),
                             std::string(value.substr(0, 64)).c_str()));
-    CaveSetData& set = CaveSetData::Instance();
+    CaveSetData& set = Set();
     if (reader.echo.size() > key.size() && set.Params().GetKeywordTrace(reader.key))
         set.Log(reader.echo, true, false);
 }

@@ -24,7 +24,7 @@ namespace {
 
 consteval uint8_t K(std::string_view name) { return caveKey(name); }
 
-bool writeAll() { return CaveSetData::Instance().Params().GetGlobalFlag(GF_WriteAllAttributes) != 0; }
+bool writeAll(const CaveParamsExt& p) { return p.Set().Params().GetGlobalFlag(GF_WriteAllAttributes) != 0; }
 
 void addLine(std::string& out, const std::string& line) {
     out += line;
@@ -186,7 +186,7 @@ uint32_t ExportBDCFF_CaveInfo(const CaveParamsExt& p, std::string& out) {
 }
 
 uint32_t ExportBDCFF_Colors(const CaveParamsExt& p, std::string& out) {
-    const CaveSetParams& flags = CaveSetData::Instance().Params();
+    const CaveSetParams& flags = p.Set().Params();
     const bool all = flags.GetGlobalFlag(GF_WriteAllAttributes) != 0;
     // Every slot of the chosen form is written: a skipped one would change the
     // number of colours the reader sees.
@@ -218,7 +218,7 @@ uint32_t ExportBDCFF_RandParams(const CaveParamsExt& p, std::string& out) {
     // whenever they say something, random fill or not.
     const bool anySeed =
         std::any_of(std::begin(p.randSeed), std::end(p.randSeed), [](int32_t s) { return s; });
-    if (entries > 0 || anySeed || writeAll())
+    if (entries > 0 || anySeed || writeAll(p))
         addLine(out, ExportBDCFF_RandSeeds(p.randSeed));
     if (entries == 0)
         return 0;
@@ -250,8 +250,8 @@ uint32_t ExportBDCFF_RandParams(const CaveParamsExt& p, std::string& out) {
 }
 
 uint32_t CaveParamsExt::ExportBDCFF(std::string& out) {
-    const bool all = writeAll();
-    CaveParamsExt defaults;
+    const bool all = writeAll(*this);
+    CaveParamsExt defaults(Set());
     defaults.Reset(readerScheduling(caveScheduling));
     const auto differs = [&](const auto& ours, const auto& theirs) { return !sameBits(ours, theirs); };
     const auto levels = [&](uint8_t key, const uint32_t(&values)[kLevels], NumberForm form) {

@@ -9,7 +9,7 @@
 
 namespace gallmond {
 
-CaveData::CaveData(int32_t index) : map_(_params), index_(index) {
+CaveData::CaveData(CaveSetData& set, int32_t index) : _params(set), map_(_params), index_(index) {
     _params.SetOwner(this);
     ClearRemarks(RemarkType_MAX);
 }
@@ -24,7 +24,7 @@ void CaveData::AddRemark(std::string_view text, int8_t kind, bool problem) {
     if (kind < 0 || kind >= RemarkType_MAX)
         return;
     const bool added = remarks_[kind].Add(text);
-    CaveSetData& set = CaveSetData::Instance();
+    CaveSetData& set = Set();
     if (added && (problem || set.Params().GetGlobalFlag(GF_LogRemarks))) {
         const char* name = _params.GetText(CK_Name);
         set.Log(SPRTS("Cave[%02u][%s].Remark[%s].%s", static_cast<unsigned>(index_), name ? name : "",

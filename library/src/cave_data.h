@@ -13,10 +13,11 @@
 
 namespace gallmond {
 
+class CaveSetData;
+
 class CaveData {
 public:
-    CaveData() : CaveData(-1) {}
-    explicit CaveData(int32_t index);
+    explicit CaveData(CaveSetData& set, int32_t index = -1);
     virtual ~CaveData();
     CaveData(const CaveData&) = delete;
     CaveData& operator=(const CaveData&) = delete;
@@ -62,6 +63,7 @@ public:
     // Checks the cave and adds a "validate" remark for every problem.
     void ValidateInternalData();
 
+    CaveSetData& Set() const { return _params.Set(); }
     int32_t Index() const { return index_; }
     void SetIndex(int32_t index) { index_ = index; }
 

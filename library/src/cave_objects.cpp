@@ -60,9 +60,6 @@ int importValues(CaveObjectExt& object, std::string_view data, std::size_t fewes
         LogFailedPrecondition(method, "!Verify()");
         return 7;
     }
-    CaveSetData& set = CaveSetData::Instance();
-    if (set.Params().GetSectionTrace(2))
-        set.Log(MakeLogPrefix(method) + object.Describe(), true, false);
     return 0;
 }
 
@@ -382,7 +379,7 @@ std::unique_ptr<CaveObjectExt> NewCaveObject(int8_t kind) {
 }
 
 void ImportCaveObjects(std::string_view text, std::size_t& pos, MapData& map) {
-    CaveSetData& set = CaveSetData::Instance();
+    CaveSetData& set = map.AtParams().Set();
     const bool echo = set.Params().GetSectionTrace(2) != 0;
     if (echo)
         set.Log("[objects]", true, false);
@@ -432,9 +429,11 @@ void ImportCaveObjects(std::string_view text, std::size_t& pos, MapData& map) {
             continue;
         }
         object->levels = levels;
-        if (object->Import(data) == 0)
+        if (object->Import(data) == 0) {
+            if (echo)
+                set.Log(MakeLogPrefix(className(object->kind) + "::Import") + object->Describe(), true, false);
             map.Objects().push_back(std::move(object));
-        else
+        } else
             addImportRemark(map,
                             SPRTS("CaveObject.InvalidData.Object[%s].Data[%s]", name.c_str(), data.c_str()));
     }

@@ -33,7 +33,7 @@ constexpr std::size_t kCopiedFrom = offsetof(CaveParamsBlock, intermission);
 
 } // namespace
 
-CaveParamsExt::CaveParamsExt() : CaveParamsBlock{} { Reset(0); }
+CaveParamsExt::CaveParamsExt(CaveSetData& set) : CaveParamsBlock{}, set_(&set) { Reset(0); }
 
 CaveParamsExt::~CaveParamsExt() = default;
 
@@ -197,8 +197,8 @@ void CaveParamsExt::UpdateRandomFillElementsMap() {
         if (!isValidEntry(entry))
             continue;
         if (entry.probability >= previous) {
-            if (CaveSetData::Instance().Params().GetGlobalFlag(GF_LogRandomFill))
-                CaveSetData::Instance().Log(
+            if (set_->Params().GetGlobalFlag(GF_LogRandomFill))
+                set_->Log(
                     MakeLogPrefix("CaveParamsExt::UpdateRandomFillElementsMap") +
                         SPRTS("InvalidRandomFill.Probability[%d].Last[%d]", entry.probability, previous),
                     true, false);
@@ -294,9 +294,9 @@ uint8_t CaveParamsExt::AmoebaMoves(uint8_t fast) {
     if (oldFormat) {
         if (p <= 0)
             p = 1;
-        return randomInteger(truncateClamped<int32_t>(p)) == 0 ? 1 : 0;
+        return set_->shared.integer(truncateClamped<int32_t>(p)) == 0 ? 1 : 0;
     }
-    return static_cast<double>(randomFloat(0, 1000000)) < static_cast<double>(p) * 1000000.0 ? 1 : 0;
+    return static_cast<double>(set_->shared.real(0, 1000000)) < static_cast<double>(p) * 1000000.0 ? 1 : 0;
 }
 
 uint8_t CaveParamsExt::SlimeLetsThrough(uint32_t level) {
@@ -306,11 +306,11 @@ uint8_t CaveParamsExt::SlimeLetsThrough(uint32_t level) {
         return 0;
     }
     if (oldFormat)
-        return randomInteger(truncateClamped<int32_t>(slimePermeability[level])) == 0 ? 1 : 0;
+        return set_->shared.integer(truncateClamped<int32_t>(slimePermeability[level])) == 0 ? 1 : 0;
     if (slimeMode == 1)
-        return (slimePermeabilityC64[level] & NextC64Random(CaveSetData::Instance().c64)) == 0 ? 1 : 0;
+        return (slimePermeabilityC64[level] & NextC64Random(set_->c64)) == 0 ? 1 : 0;
     const float threshold = static_cast<float>(static_cast<double>(slimePermeability[level]) * 1000000.0);
-    return randomFloat(0, 1000000) < threshold ? 1 : 0;
+    return set_->shared.real(0, 1000000) < threshold ? 1 : 0;
 }
 
 } // namespace gallmond

@@ -19,6 +19,7 @@
 namespace gallmond {
 
 class CaveData;
+class CaveSetData;
 
 inline constexpr int kLevels = GALLMOND_LEVELS;
 
@@ -28,14 +29,15 @@ constexpr bool isValidEntry(const RandomFillEntry& e) {
 
 class CaveParamsExt : public CaveParamsBlock {
 public:
-    CaveParamsExt();
+    // The set gives the flags, the log and the generators the block's work uses.
+    explicit CaveParamsExt(CaveSetData& set);
     ~CaveParamsExt();
     CaveParamsExt(const CaveParamsExt&) = delete;
     CaveParamsExt& operator=(const CaveParamsExt&) = delete;
 
     // All defaults for a cave scheduling (any byte; 0..8 are the known ones).
     void Reset(int8_t scheduling);
-    // Copies everything but the reserved word and the owner.
+    // Copies everything but the reserved word, the owner and the set.
     CaveParamsExt& Copy(const CaveParamsExt& source);
 
     // Text attributes by cave keyword id; a null or empty text is ignored.
@@ -103,6 +105,7 @@ public:
     uint32_t AreaWidth() const { return width < kMapSize ? width : static_cast<uint32_t>(kMapSize); }
     uint32_t AreaHeight() const { return height < kMapSize ? height : static_cast<uint32_t>(kMapSize); }
 
+    CaveSetData& Set() const { return *set_; }
     CaveData* Owner() const { return owner_; }
     void SetOwner(CaveData* owner) { owner_ = owner; }
 
@@ -114,6 +117,7 @@ public:
     void SetOldRandomFill(std::optional<std::vector<uint8_t>> fill) { oldRandomFill_ = std::move(fill); }
 
 private:
+    CaveSetData* set_;
     CaveData* owner_ = nullptr;
     uint32_t colorCount_ = 0;
     std::array<uint8_t, GALLMOND_CEID_NONE> usedElements_{};

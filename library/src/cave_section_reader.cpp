@@ -44,7 +44,7 @@ int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) 
         return GALLMOND_BAD_ARGUMENT;
     }
     const NestingGuard guard;
-    CaveSetData& set = CaveSetData::Instance();
+    CaveSetData& set = Set();
     const bool echo = set.Params().GetSectionTrace(tag) != 0;
     if (echo)
         set.Log("[" + sectionName(tag) + "]", true, false);
@@ -168,7 +168,7 @@ int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) 
 int CaveData::ProcessMapRow(std::string_view row, uint32_t y) {
     if (row.empty() || row[0] == TagComment)
         return 0;
-    CaveSetData& set = CaveSetData::Instance();
+    CaveSetData& set = Set();
     const char* name = _params.GetText(CK_Name);
     const std::string prefix =
         SPRTS("CaveIndex[%d].CaveName[%s].", static_cast<int>(set.GetCaves()), name ? name : "");

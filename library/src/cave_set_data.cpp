@@ -1,21 +1,34 @@
 #include "cave_set_data.h"
 
 #include "cave_data.h"
+#include "elements.h"
 #include "log.h"
 
 namespace gallmond {
 
+namespace {
+
+// Never destroyed: the game may still call an export while the process ends.
+CaveSetData* instance = nullptr;
+
+} // namespace
+
 CaveSetData& CaveSetData::Instance() {
-    static CaveSetData* instance = [] {
-        auto* created = new CaveSetData;
-        created->ClearRemarks(4);
-        created->Reset();
-        return created;
-    }();
+    if (!instance)
+        instance = new CaveSetData;
     return *instance;
 }
 
-CaveSetData::CaveSetData() = default;
+void CaveSetData::ReplaceInstance() {
+    delete instance;
+    instance = new CaveSetData;
+}
+
+CaveSetData::CaveSetData() : workMap_(std::make_unique<MapLayer>()) {
+    workMap_->fill(MapCell{E_DIRT, 0});
+    ClearRemarks(4);
+    Reset();
+}
 
 CaveSetData::~CaveSetData() = default;
 
@@ -29,7 +42,7 @@ void CaveSetData::Reset() {
 }
 
 void CaveSetData::InsertCave(uint32_t index) {
-    auto cave = std::make_unique<CaveData>();
+    auto cave = std::make_unique<CaveData>(*this);
     const std::string prefix = MakeLogPrefix("CaveSetData::InsertCave");
     if (index < caves_.size()) {
         Log(prefix + SPRTS("InsertingNewCave.Index[%d]", static_cast<int>(index)), false, false);
@@ -165,6 +178,15 @@ void CaveSetData::SetupLogFileName(const char* fileName) {
     if (!LogFileNameFull.empty())
         cutLogAtStart(LogFileNameFull);
     cutLogAtStart(kErrorLogName);
+}
+
+bool CaveSetData::SetLevels(uint32_t value) {
+    if (params_.SetLevels(value))
+        return true;
+    Log(MakeLogPrefix("CaveSetParams::SetLevels") +
+            SPRTS("Levels=[%u].OutOfRange.Clamped[%u]", value, params_.levels),
+        false, true);
+    return false;
 }
 
 void CaveSetData::ClearLogFile() {

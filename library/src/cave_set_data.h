@@ -1,7 +1,10 @@
-// The one cave set of the process.
+// A cave set and everything its reading, writing, map builds and conversions
+// share: the log names, the flags, the generators and the converter's work map.
+// Two sets share none of it; the C exports use one set for the whole process.
 #pragma once
 
 #include "cave_set_params.h"
+#include "map_layer.h"
 #include "random.h"
 #include "remarks.h"
 
@@ -23,8 +26,10 @@ class CaveSetData {
     CaveSetParams params_;
 
 public:
-    // The process-wide object, created on first use and never destroyed.
+    // The set of the C exports, created on first use and never destroyed.
     static CaveSetData& Instance();
+    // Puts a fresh set in the place of the exports' one (tests only).
+    static void ReplaceInstance();
 
     CaveSetData();
     ~CaveSetData();
@@ -98,6 +103,13 @@ public:
     void SetupLogFileName(const char* fileName);
     void ClearLogFile();
 
+    // Sets the level count, clamped to 1..5; a value out of range is logged
+    // and gives false.
+    bool SetLevels(uint32_t value);
+
+    // The converter's work map (map mode MM_Work).
+    MapLayer& WorkMap() { return *workMap_; }
+
     CaveSetParams& Params() { return params_; }
     const CaveSetParams& Params() const { return params_; }
 
@@ -107,6 +119,8 @@ public:
     // Generator states used by the map builder and the slime decision.
     LcgRandom lcg;
     C64Random c64;
+    // The amoeba and slime decisions, negative seeds and random-fill objects.
+    SharedRandom shared;
 
     uint8_t importDirty = 0;
     uint8_t validationDirty = 0;
@@ -119,6 +133,7 @@ public:
     uint32_t caveLimit = GALLMOND_MAX_CAVES;
 
 private:
+    std::unique_ptr<MapLayer> workMap_;
     std::vector<std::unique_ptr<CaveData>> caves_;
     RemarkLists remarks_;
 };

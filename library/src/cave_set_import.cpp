@@ -178,7 +178,7 @@ bool CaveSetData::caveLimitReached() {
 void CaveSetData::ReadCave(std::string_view text, std::size_t& pos) {
     if (caves_.empty() && params_.GetSectionTrace(S_Cave))
         Log("", false, false);
-    auto cave = std::make_unique<CaveData>(static_cast<int32_t>(caves_.size()));
+    auto cave = std::make_unique<CaveData>(*this, static_cast<int32_t>(caves_.size()));
     uint8_t scheduling = findScheduling(text, pos);
     if (scheduling == kEngineUnknown) {
         scheduling = 0;
@@ -233,7 +233,7 @@ void CaveSetData::ProcessSingleLine(std::string_view line) {
             AddRemark(SPRTS("%s=[missing]", nameText.c_str()), 1);
         } else if (keyword == SK_BonusLife) {
             params_.bonusLife = number;
-        } else if (!params_.SetLevels(number)) {
+        } else if (!SetLevels(number)) {
             AddRemark(SPRTS("Levels=[%u].OutOfRange", number), 1);
             importDirty = 1;
         }
@@ -342,7 +342,7 @@ int CaveSetData::ProcessAsOldQX7K() {
                 description.clear();
         }
         text.erase(0, brace + 1);
-        auto cave = std::make_unique<CaveData>(static_cast<int32_t>(caves_.size()));
+        auto cave = std::make_unique<CaveData>(*this, static_cast<int32_t>(caves_.size()));
         if (!description.empty())
             cave->AtParams().SetText(CK_Description, description.c_str());
         cave->ProcessCaveDataAsOldQX7K(text);

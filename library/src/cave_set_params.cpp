@@ -1,8 +1,6 @@
 #include "cave_set_params.h"
 
-#include "cave_set_data.h"
 #include "keywords.h"
-#include "log.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,12 +54,7 @@ uint8_t CaveSetParams::GetSectionTrace(uint32_t index) const {
 
 bool CaveSetParams::SetLevels(uint32_t value) {
     levels = std::clamp<uint32_t>(value, 1, kMaxLevels);
-    if (levels == value)
-        return true;
-    CaveSetData::Instance().Log(MakeLogPrefix("CaveSetParams::SetLevels") +
-                                    SPRTS("Levels=[%u].OutOfRange.Clamped[%u]", value, levels),
-                                false, true);
-    return false;
+    return levels == value;
 }
 
 uint32_t CaveSetParams::LevelCount() const { return std::clamp<uint32_t>(levels, 1, kMaxLevels); }

@@ -54,8 +54,8 @@ public:
     uint8_t GetSectionTrace(uint32_t index) const;
 
     // The level count is indexed into five-entry per-level arrays: a value
-    // outside 1..5 is clamped, and the clamp is logged. Returns false when the
-    // value had to be clamped.
+    // outside 1..5 is clamped (CaveSetData::SetLevels logs it). Returns false
+    // when the value had to be clamped.
     bool SetLevels(uint32_t value);
     // The level count as it can be used, whatever was written in place.
     uint32_t LevelCount() const;

@@ -33,7 +33,7 @@ void CaveData::ValidateInternalData() {
     _params.caveDirty = 0;
     map_.Init(-1, MM_Play);
 
-    if (CaveSetData::Instance().Params().GetGlobalFlag(GF_ValidateOptionalTexts))
+    if (Set().Params().GetGlobalFlag(GF_ValidateOptionalTexts))
         for (const OptionalText& text : kOptionalTexts)
             if (!_params.GetText(text.key))
                 AddRemark(text.remark, RK_Validate, false);

@@ -82,7 +82,7 @@ CCID MatchPredefinedCaveColor(CaveColor& color) {
     return GALLMOND_CCID_MAX;
 }
 
-CCID SetupCaveColorFromHexString(CaveColor& color, const char* text) {
+CCID SetupCaveColorFromHexString(CaveColor& color, const char* text, CaveSetData& set) {
     color = PredefinedCaveColors[GALLMOND_CCID_CUSTOM];
     if (!text)
         return GALLMOND_CCID_MAX;
@@ -95,9 +95,8 @@ CCID SetupCaveColorFromHexString(CaveColor& color, const char* text) {
             color.green = rgb.green;
             color.blue = rgb.blue;
         } else if (value > 255) {
-            CaveSetData::Instance().Log(MakeLogPrefix("SetupCaveColorFromHexString") +
-                                            SPRTS("InvalidAtariColor.Data[%s]", text),
-                                        false, true);
+            set.Log(MakeLogPrefix("SetupCaveColorFromHexString") + SPRTS("InvalidAtariColor.Data[%s]", text),
+                    false, true);
         }
         return GALLMOND_CCID_MAX;
     }

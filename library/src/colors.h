@@ -8,6 +8,8 @@
 
 namespace gallmond {
 
+class CaveSetData;
+
 inline constexpr CCID kColorCount = GALLMOND_CCID_MAX; // real colour ids: 0..16
 
 // Record constructors: (): id 17 without a name and values 0; (id): the id
@@ -57,6 +59,7 @@ CCID SetupCaveColorFromOther(CaveColor& color, const CaveColor& source);
 // Returns the id of the matched predefined colour, or 17 when the record stays
 // "Custom" (id 16): callers read the record's id, not the result.
 CCID MatchPredefinedCaveColor(CaveColor& color);
-CCID SetupCaveColorFromHexString(CaveColor& color, const char* text);
+// An Atari entry beyond the palette is logged in the set's log.
+CCID SetupCaveColorFromHexString(CaveColor& color, const char* text, CaveSetData& set);
 
 } // namespace gallmond

@@ -47,7 +47,7 @@ CEID dominantElement(const std::array<uint32_t, kElementCount>& cells) {
 } // namespace
 
 Extraction::Extraction(MapData& map, MapPos size, SearchMode mode)
-    : map_(map), area_{WorkMap(), size.x, size.y}, mode_(mode), rasters_(area_) {}
+    : map_(map), area_{map.WorkMap(), size.x, size.y}, mode_(mode), rasters_(area_) {}
 
 Extraction::~Extraction() = default;
 

@@ -147,7 +147,7 @@ CaveParamsBlock* CSD_AtCaveParams(uint32_t cave) {
 MapDataHandle* CSD_AtMapData(uint32_t cave, int32_t level, uint8_t) {
     return guarded<MapDataHandle*>(nullptr, [&] {
         if (cave < set().GetCaves() && validLevel(level))
-            seedSharedRandom(caveStartRandomState(cave, level));
+            set().shared.state = caveStartRandomState(cave, level);
         return toHandle(set().AtMapData(cave, level));
     });
 }

@@ -1,4 +1,5 @@
 // Exports of the family G_: the constant element and colour tables.
+#include "cave_set_data.h"
 #include "colors.h"
 #include "elements.h"
 #include "export_guard.h"
@@ -39,6 +40,6 @@ uint8_t G_SetupCaveColorFromID(CaveColor* color, uint8_t id) {
 
 uint8_t G_SetupCaveColorFromHexString(CaveColor* color, const char* text) {
     return guarded<uint8_t>(GALLMOND_CCID_MAX, [&] {
-        return color ? SetupCaveColorFromHexString(*color, text) : GALLMOND_CCID_MAX;
+        return color ? SetupCaveColorFromHexString(*color, text, CaveSetData::Instance()) : GALLMOND_CCID_MAX;
     });
 }

@@ -54,7 +54,7 @@ double slowerOf20D(uint32_t delay, double other) {
 } // namespace
 
 void CaveParamsExt::UpdateFrameTimes(const MapLayer& play) {
-    CaveSetData& set = CaveSetData::Instance();
+    CaveSetData& set = *set_;
     const bool trace = set.Params().GetGlobalFlag(GF_LogFrameTimes) != 0;
     const std::string_view name = engineName(caveScheduling);
     if (trace)

@@ -14,12 +14,6 @@
 namespace gallmond {
 namespace {
 
-MapLayer makeFallbackMap() {
-    MapLayer layer;
-    layer.fill(MapCell{E_DIRT, 0});
-    return layer;
-}
-
 // Any id beyond the table counts as dirt where a cell is filled from it.
 CEID fillElement(const CaveParamsExt& p) {
     return p.initialFill < kElementCount ? p.initialFill : CEID{E_DIRT};
@@ -31,10 +25,7 @@ bool hasRandomFill(const CaveParamsExt& p) {
 
 } // namespace
 
-MapLayer& WorkMap() {
-    static MapLayer work = makeFallbackMap();
-    return work;
-}
+MapLayer& MapData::WorkMap() const { return owner_->Set().WorkMap(); }
 
 MapData::MapData(CaveParamsExt& owner) : owner_(&owner) {
     play_.fill(MapCell{E_DIRT, 0});
@@ -84,12 +75,12 @@ void MapData::Init(int32_t level, uint8_t mode) {
         LogFailedPrecondition("MapData::Init", SPRTS("InvalidParameter.Level[%d]", level));
         return;
     }
-    CaveSetData& set = CaveSetData::Instance();
+    CaveSetData& set = owner_->Set();
     CopyBaseLayer(mode);
     if (level >= 0) {
         int32_t seed = owner_->randSeed[level];
         if (seed < 0)
-            seed = static_cast<int32_t>(sharedDraw() % 999999);
+            seed = static_cast<int32_t>(set.shared.draw() % 999999);
         set.c64 = {0, static_cast<uint32_t>(seed)};
     }
     InitRandom(level);
@@ -118,13 +109,13 @@ void MapData::InitRandom(int32_t level) {
         return;
     }
     std::vector<CEID> buffer(static_cast<std::size_t>(width) * height);
+    CaveSetData& set = owner_->Set();
     p.UpdateRandomFillElementsMap();
-    CaveSetData& set = CaveSetData::Instance();
 
     if (p.oldFormat) {
         int32_t seed = p.randSeed[level];
         if (seed < 0)
-            seed = static_cast<int32_t>(sharedDraw() % 999999);
+            seed = static_cast<int32_t>(set.shared.draw() % 999999);
         set.lcg.start(static_cast<uint32_t>(seed));
         const auto& array = p.OldRandomFill();
         if (!array || array->empty()) {
@@ -224,7 +215,7 @@ int MapData::ExportMapLines(std::string& out, int32_t level) const {
     uint32_t width = owner_->AreaWidth();
     uint32_t height = owner_->AreaHeight();
     // An intermission is written at least 40 x 22; a larger one is never cut.
-    if (owner_->intermission && CaveSetData::Instance().Params().GetGlobalFlag(GF_IntermissionAs40x22)) {
+    if (owner_->intermission && owner_->Set().Params().GetGlobalFlag(GF_IntermissionAs40x22)) {
         width = std::max<uint32_t>(width, 40);
         height = std::max<uint32_t>(height, 22);
     }
@@ -268,7 +259,7 @@ std::string MapData::DebugMapRow(uint8_t mode, uint8_t view, uint32_t y) {
 }
 
 void MapData::DebugMapView(uint8_t mode) {
-    CaveSetData& set = CaveSetData::Instance();
+    CaveSetData& set = owner_->Set();
     set.Log(SPRTS("DebugMapView.Type[%d].CaveSetFormat[%s]:", mode, "BDCFF"), true, false);
     for (uint32_t y = 0; y < owner_->AreaHeight(); ++y)
         set.Log(DebugMapRow(mode, 0, y) + " " + DebugMapRow(mode, 3, y), true, false);

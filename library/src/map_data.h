@@ -32,9 +32,6 @@ struct MapPos {
     bool operator==(const MapPos&) const = default;
 };
 
-// The library-wide work map of the map-to-objects converter.
-MapLayer& WorkMap();
-
 class MapData {
 public:
     explicit MapData(CaveParamsExt& owner);
@@ -84,6 +81,8 @@ public:
     void ClearObjects();
 
     CaveParamsExt& AtParams() const { return *owner_; }
+    // The set's work map, shared by the maps of one set.
+    MapLayer& WorkMap() const;
     MapLayer& Play() { return play_; }
     const MapLayer& Play() const { return play_; }
     MapLayer& Base() { return base_; }

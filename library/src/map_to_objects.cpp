@@ -50,7 +50,7 @@ void logConfigurations(MapData& map, const std::string& prefix, const Conversion
 void MapData::LogConversion(std::string_view text, bool error) {
     const CaveData* cave = owner_->Owner();
     const char* name = owner_->GetText(CK_Name);
-    CaveSetData::Instance().Log(
+    owner_->Set().Log(
         SPRTS("[%02u][%s].", static_cast<unsigned>(cave ? cave->Index() : 0), name ? name : "") +
             std::string(text),
         true, error);

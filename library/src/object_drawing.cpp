@@ -46,8 +46,8 @@ void drawBox(MapData& map, uint8_t mode, int64_t x1, int64_t y1, int64_t x2, int
 
 // Logs what an object draws when global flag 4 asks for it; the text is only
 // made then.
-template <typename Text> void traceApply(const char* method, Text text) {
-    CaveSetData& set = CaveSetData::Instance();
+template <typename Text> void traceApply(const MapData& map, const char* method, Text text) {
+    CaveSetData& set = map.AtParams().Set();
     if (set.Params().GetGlobalFlag(GF_LogObjects))
         set.Log(MakeLogPrefix(method) + text(), true, false);
 }
@@ -117,7 +117,7 @@ private:
 void MapData::ApplyObjects(uint8_t mode, int32_t level) {
     if (objects_.empty())
         return;
-    CaveSetData& set = CaveSetData::Instance();
+    CaveSetData& set = owner_->Set();
     if (set.Params().GetGlobalFlag(GF_LogObjects))
         set.Log(MakeLogPrefix("MapData::ApplyObjects") + SPRTS("ForcingBoundaryRectObject.[%s]", "STEELWALL"),
                 true, false);
@@ -134,13 +134,13 @@ void MapData::ApplyObjects(uint8_t mode, int32_t level) {
 }
 
 int32_t CaveObjectPoint::Apply(MapData& map, uint8_t mode, int32_t) {
-    traceApply("CaveObjectPoint::Apply", [this] { return Describe(); });
+    traceApply(map, "CaveObjectPoint::Apply", [this] { return Describe(); });
     plot(map, mode, values[0], values[1], element1);
     return 0;
 }
 
 int32_t CaveObjectLine::Apply(MapData& map, uint8_t mode, int32_t) {
-    traceApply("CaveObjectLine::Apply", [this] { return Describe(); });
+    traceApply(map, "CaveObjectLine::Apply", [this] { return Describe(); });
     int64_t x1 = values[0], y1 = values[1], x2 = values[2], y2 = values[3];
     const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
     if (steep) {
@@ -179,20 +179,20 @@ int32_t CaveObjectLine::Apply(MapData& map, uint8_t mode, int32_t) {
 }
 
 int32_t CaveObjectRectangle::Apply(MapData& map, uint8_t mode, int32_t) {
-    traceApply("CaveObjectRectangle::Apply", [this] { return Describe(); });
+    traceApply(map, "CaveObjectRectangle::Apply", [this] { return Describe(); });
     drawBox(map, mode, values[0], values[1], values[2], values[3], element1, element1, false);
     return 0;
 }
 
 int32_t CaveObjectFillRect::Apply(MapData& map, uint8_t mode, int32_t) {
-    traceApply("CaveObjectFillRect::Apply", [this] { return Describe(); });
+    traceApply(map, "CaveObjectFillRect::Apply", [this] { return Describe(); });
     drawBox(map, mode, values[0], values[1], values[2], values[3], element1,
             element2 < kElementCount ? element2 : element1, true);
     return 0;
 }
 
 int32_t CaveObjectRaster::Apply(MapData& map, uint8_t mode, int32_t) {
-    traceApply("CaveObjectRaster::Apply", [this] { return Export(); });
+    traceApply(map, "CaveObjectRaster::Apply", [this] { return Export(); });
     const IndexRange rows = layerIndices(values[1], values[5], values[3]);
     const IndexRange columns = layerIndices(values[0], values[4], values[2]);
     for (int64_t j = rows.first; j <= rows.last; ++j)
@@ -202,8 +202,8 @@ int32_t CaveObjectRaster::Apply(MapData& map, uint8_t mode, int32_t) {
 }
 
 int32_t CaveObjectAdd::Apply(MapData& map, uint8_t mode, int32_t) {
-    traceApply("CaveObjectAdd::Apply", [this] { return Export(); });
-    CaveSetData& set = CaveSetData::Instance();
+    traceApply(map, "CaveObjectAdd::Apply", [this] { return Export(); });
+    CaveSetData& set = map.AtParams().Set();
     const int64_t dx = values[0];
     const int64_t dy = values[1];
     if (dx < 0 || dy < 0)
@@ -232,11 +232,11 @@ int32_t CaveObjectAdd::Apply(MapData& map, uint8_t mode, int32_t) {
 }
 
 int32_t CaveObjectRandomFill::Apply(MapData& map, uint8_t mode, int32_t level) {
-    traceApply("CaveObjectRandomFill::Apply", [this] { return Describe(); });
+    traceApply(map, "CaveObjectRandomFill::Apply", [this] { return Describe(); });
     const int64_t xmin = std::min(values[0], values[2]), xmax = std::max(values[0], values[2]);
     const int64_t ymin = std::min(values[1], values[3]), ymax = std::max(values[1], values[3]);
     const bool ownSeed = level >= 0 && level < 5 && seeds[level] >= 0;
-    const int32_t seed = ownSeed ? seeds[level] : static_cast<int32_t>(sharedDraw() % 1000000);
+    const int32_t seed = ownSeed ? seeds[level] : static_cast<int32_t>(map.AtParams().Set().shared.draw() % 1000000);
     ObjectGenerator generator(static_cast<uint32_t>(seed));
 
     const int64_t width = xmax - xmin + 1;

@@ -80,7 +80,7 @@ void CaveParamsExt::ConvertOldRandomFill() {
 }
 
 void CaveParamsExt::TransformFromOldQX7K() {
-    CaveSetData& set = CaveSetData::Instance();
+    CaveSetData& set = *set_;
     const bool trace = set.Params().GetGlobalFlag(GF_LogOldFormatConversion) != 0;
     auto log = [&](const std::string& text) {
         if (trace)

@@ -91,8 +91,8 @@ CaveColor customColor(const int32_t* rgb) {
     return color;
 }
 
-void logLine(const std::string& text, bool error = false) {
-    CaveSetData::Instance().Log(MakeLogPrefix(kMethod) + text, true, error);
+void logLine(CaveSetData& set, const std::string& text, bool error = false) {
+    set.Log(MakeLogPrefix(kMethod) + text, true, error);
 }
 
 // The old source text: up to the first '(' (the next cave's description), or
@@ -112,10 +112,10 @@ int CaveData::ProcessCaveDataAsOldQX7K(std::string& data) {
         LogFailedPrecondition(kMethod, "data.empty()");
         return GALLMOND_BAD_ARGUMENT;
     }
-    CaveSetData& set = CaveSetData::Instance();
+    CaveSetData& set = Set();
     const bool echo = set.Params().GetSectionTrace(kCaveSection) != 0;
     if (echo)
-        logLine(SPRTS("ImportingCave.Index[%d]", Index()));
+        logLine(set, SPRTS("ImportingCave.Index[%d]", Index()));
 
     CaveParamsExt& p = _params;
     // The set reader stores the description before it hands the cave over.
@@ -203,23 +203,23 @@ int CaveData::ProcessCaveDataAsOldQX7K(std::string& data) {
     case 3:
         timing(0);
         if (traceValues)
-            logLine(SPRTS("found %d optional values: cave delay, bonus life, amoeba threshold", 3));
+            logLine(set, SPRTS("found %d optional values: cave delay, bonus life, amoeba threshold", 3));
         break;
     case 9:
         extraColors();
         if (traceValues)
-            logLine(SPRTS("found %d optional values: 3x 3 optional color values", 9));
+            logLine(set, SPRTS("found %d optional values: 3x 3 optional color values", 9));
         break;
     case 12:
         extraColors();
         timing(9);
         if (traceValues)
-            logLine(SPRTS("found %d optional values: 3x 3 optional color values and cave delay, bonus life, "
+            logLine(set, SPRTS("found %d optional values: 3x 3 optional color values and cave delay, bonus life, "
                           "amoeba threshold",
                           12));
         break;
     default:
-        logLine(SPRTS("unrecognized %d optional values", static_cast<int>(count)));
+        logLine(set, SPRTS("unrecognized %d optional values", static_cast<int>(count)));
         break;
     }
 
@@ -278,7 +278,7 @@ int CaveData::ProcessCaveDataAsOldQX7K(std::string& data) {
             MapPos{static_cast<int32_t>(p.width) - 1, static_cast<int32_t>(p.height) - 1});
         border.Apply(map, MM_Base, -1);
     } else {
-        logLine("NoMapData", true);
+        logLine(set, "NoMapData", true);
         if (t.atEnd())
             AddRemark("UnexpectedEndOfData.NoMapData", RK_Import, true);
     }

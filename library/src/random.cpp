@@ -1,31 +1,22 @@
 #include "random.h"
 
 namespace gallmond {
-namespace {
 
-uint32_t sharedState = 1;
-
-} // namespace
-
-uint32_t sharedDraw() {
-    sharedState = sharedState * 214013u + 2531011u;
-    return (sharedState >> 16) & 0x7FFFu;
+uint32_t SharedRandom::draw() {
+    state = state * 214013u + 2531011u;
+    return (state >> 16) & 0x7FFFu;
 }
 
-int32_t randomInteger(int32_t n) {
+int32_t SharedRandom::integer(int32_t n) {
     if (n < 2)
         return 0;
-    return static_cast<int32_t>(sharedDraw() % static_cast<uint32_t>(n));
+    return static_cast<int32_t>(draw() % static_cast<uint32_t>(n));
 }
 
-float randomFloat(float a, float b) {
-    const float r = static_cast<float>(static_cast<double>(sharedDraw()) / 32767.0);
+float SharedRandom::real(float a, float b) {
+    const float r = static_cast<float>(static_cast<double>(draw()) / 32767.0);
     return static_cast<float>(static_cast<double>(a) + (static_cast<double>(b) - a) * r);
 }
-
-void resetSharedRandom() { seedSharedRandom(1); }
-
-void seedSharedRandom(uint32_t state) { sharedState = state; }
 
 // 1 + 6 x cave + (level + 1), modulo 2^32: one state for every cave index and
 // level -1..4, and cave 0 at level -1 starts as the library does when loaded.

@@ -7,16 +7,18 @@
 
 namespace gallmond {
 
-// One draw of the shared generator: 0..32767.
-uint32_t sharedDraw();
-// 0 when n < 2, without drawing; otherwise one draw modulo n.
-int32_t randomInteger(int32_t n);
-// a + (b - a) * (draw / 32767), each step rounded to single precision as described.
-float randomFloat(float a, float b);
-// The shared generator as the library starts with it (tests only).
-void resetSharedRandom();
-// Starts the shared generator from a given state (state 1 is the one at load).
-void seedSharedRandom(uint32_t state);
+// The shared integer generator; a fresh one is in the state the library starts with.
+struct SharedRandom {
+    uint32_t state = 1;
+
+    // One draw: 0..32767.
+    uint32_t draw();
+    // 0 when n < 2, without drawing; otherwise one draw modulo n.
+    int32_t integer(int32_t n);
+    // a + (b - a) * (draw / 32767), each step rounded to single precision as described.
+    float real(float a, float b);
+};
+
 // The state a cave's map and play start the shared generator from.
 uint32_t caveStartRandomState(uint32_t cave, int32_t level);
 

@@ -2,6 +2,7 @@
 // a cave: a cave drawn from objects and two noisy maps.
 #include "cave_data.h"
 #include "cave_objects.h"
+#include "cave_set_data.h"
 #include "elements.h"
 
 #include <benchmark/benchmark.h>
@@ -51,7 +52,8 @@ void noisyMap(CaveData& cave, uint32_t width, uint32_t height) {
 }
 
 template <typename Draw> void convert(benchmark::State& state, Draw draw) {
-    CaveData cave(0);
+    CaveSetData set;
+    CaveData cave(set, 0);
     draw(cave);
     const auto base = std::make_unique<MapLayer>(cave.AtMapData().Base());
     for (auto _ : state) {

@@ -55,7 +55,8 @@ void Export100CavesText(benchmark::State& state) {
 BENCHMARK(Export100CavesText)->Unit(benchmark::kMillisecond);
 
 void Checksum200x200(benchmark::State& state) {
-    CaveData cave(0);
+    CaveSetData set;
+    CaveData cave(set, 0);
     CaveParamsExt& p = cave.AtParams();
     p.width = p.height = 200;
     p.SetText(0, "A cave of the largest size");

@@ -13,14 +13,16 @@ namespace {
 using namespace gallmond;
 
 void AmoebaMoves(benchmark::State& state) {
-    CaveParamsExt p;
+    CaveSetData set;
+    CaveParamsExt p(set);
     for (auto _ : state)
         benchmark::DoNotOptimize(p.AmoebaMoves(1));
 }
 BENCHMARK(AmoebaMoves);
 
 void SlimeLetsThroughMask(benchmark::State& state) {
-    CaveParamsExt p;
+    CaveSetData set;
+    CaveParamsExt p(set);
     p.slimePermeabilityC64[0] = 0x11;
     for (auto _ : state)
         benchmark::DoNotOptimize(p.SlimeLetsThrough(0));
@@ -28,7 +30,8 @@ void SlimeLetsThroughMask(benchmark::State& state) {
 BENCHMARK(SlimeLetsThroughMask);
 
 void SlimeLetsThroughProbability(benchmark::State& state) {
-    CaveParamsExt p;
+    CaveSetData set;
+    CaveParamsExt p(set);
     p.slimeMode = 0;
     p.slimePermeability[0] = 0.5f;
     for (auto _ : state)
@@ -37,7 +40,8 @@ void SlimeLetsThroughProbability(benchmark::State& state) {
 BENCHMARK(SlimeLetsThroughProbability);
 
 void UpdateFrameTimes200x200(benchmark::State& state) {
-    CaveParamsExt p;
+    CaveSetData set;
+    CaveParamsExt p(set);
     p.Reset(1);
     p.width = 200;
     p.height = 200;
@@ -118,7 +122,8 @@ void DrawFarReachingObjects(benchmark::State& state) {
         "RandomFillC64=-2000000000 1 5 1 1000 1000 1000 1000 1000 NONE BOULDER 128 DIAMOND 20",
     };
     const int index = static_cast<int>(state.range(0));
-    CaveData cave(0);
+    CaveSetData set;
+    CaveData cave(set, 0);
     cave.AtParams().width = 200;
     cave.AtParams().height = 200;
     std::size_t pos = 0;

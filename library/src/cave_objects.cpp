@@ -431,7 +431,8 @@ void ImportCaveObjects(std::string_view text, std::size_t& pos, MapData& map) {
         object->levels = levels;
         if (object->Import(data) == 0) {
             if (echo)
-                set.Log(MakeLogPrefix(className(object->kind) + "::Import") + object->Describe(), true, false);
+                set.Log(MakeLogPrefix(className(object->kind) + "::Import") + object->Describe(), true,
+                        false);
             map.Objects().push_back(std::move(object));
         } else
             addImportRemark(map,

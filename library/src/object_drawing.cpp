@@ -236,7 +236,8 @@ int32_t CaveObjectRandomFill::Apply(MapData& map, uint8_t mode, int32_t level) {
     const int64_t xmin = std::min(values[0], values[2]), xmax = std::max(values[0], values[2]);
     const int64_t ymin = std::min(values[1], values[3]), ymax = std::max(values[1], values[3]);
     const bool ownSeed = level >= 0 && level < 5 && seeds[level] >= 0;
-    const int32_t seed = ownSeed ? seeds[level] : static_cast<int32_t>(map.AtParams().Set().shared.draw() % 1000000);
+    const int32_t seed =
+        ownSeed ? seeds[level] : static_cast<int32_t>(map.AtParams().Set().shared.draw() % 1000000);
     ObjectGenerator generator(static_cast<uint32_t>(seed));
 
     const int64_t width = xmax - xmin + 1;

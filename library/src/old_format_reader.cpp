@@ -214,7 +214,8 @@ int CaveData::ProcessCaveDataAsOldQX7K(std::string& data) {
         extraColors();
         timing(9);
         if (traceValues)
-            logLine(set, SPRTS("found %d optional values: 3x 3 optional color values and cave delay, bonus life, "
+            logLine(set,
+                    SPRTS("found %d optional values: 3x 3 optional color values and cave delay, bonus life, "
                           "amoeba threshold",
                           12));
         break;

@@ -106,7 +106,7 @@ TEST_F(AttributeReaderTest, EveryKeyIntoItsField) {
         {"ShortExplosions=true", [](auto& p) { return p.caveScheduling == 0; }},
     };
     for (const Case& c : cases) {
-        CaveData cave(0);
+        CaveData cave(context(), 0);
         cave.AtParams().ImportAttribute(c.line, 1);
         EXPECT_TRUE(c.check(cave.AtParams())) << c.line;
         EXPECT_TRUE(remarks(cave, RK_Import).empty()) << c.line << ": " << remarks(cave, RK_Import).front();
@@ -136,14 +136,14 @@ TEST_F(AttributeReaderTest, ProblemsBecomeImportRemarks) {
         {"AmoebaGrowthProb=1e99 0.5", "CaveAttribute.OutOfRange.Attribute[AmoebaGrowthProb].Data[1e99 0.5]"},
     };
     for (const Case& c : cases) {
-        CaveData cave(0);
+        CaveData cave(context(), 0);
         cave.AtParams().ImportAttribute(c.line, 1);
         ASSERT_FALSE(remarks(cave, RK_Import).empty()) << c.line;
         EXPECT_EQ(remarks(cave, RK_Import).front(), c.remark);
         EXPECT_EQ(cave.AtParams().importDirty, 1) << c.line;
     }
     const std::string longValue(100, 'x');
-    CaveData cave(0);
+    CaveData cave(context(), 0);
     cave.AtParams().ImportAttribute("Unknown=" + longValue, 1);
     EXPECT_EQ(remarks(cave, RK_Import).front(),
               "CaveAttribute.Unrecognized.Attribute[Unknown].Data[" + std::string(64, 'x') + "]");
@@ -151,20 +151,20 @@ TEST_F(AttributeReaderTest, ProblemsBecomeImportRemarks) {
 
 TEST_F(AttributeReaderTest, LinesThatChangeNothing) {
     for (const char* line : {"CaveTime=", "CaveTime", "", "; comment=1", "=5"}) {
-        CaveData cave(0);
+        CaveData cave(context(), 0);
         const CaveParamsBlock before = cave.AtParams();
         cave.AtParams().ImportAttribute(line, 1);
         EXPECT_EQ(std::memcmp(&before, static_cast<CaveParamsBlock*>(&cave.AtParams()), sizeof before), 0)
             << line;
         EXPECT_EQ(cave.GetRemarksCount(RK_Import), 0u) << line;
     }
-    CaveData cave(0);
+    CaveData cave(context(), 0);
     cave.AtParams().ImportAttribute("CaveTime=5", 3);
     EXPECT_EQ(cave.AtParams().caveTime[0], 999u) << "outside a [cave] section";
 }
 
 TEST_F(AttributeReaderTest, SizeClampsAndKeepsTheCaveInsideTheLayer) {
-    CaveData cave(0);
+    CaveData cave(context(), 0);
     cave.AtParams().ImportAttribute("Size=-1 22 0 0 0 0", 1);
     EXPECT_EQ(cave.AtParams().width, 200u);
     EXPECT_EQ(cave.AtParams().height, 22u);
@@ -172,7 +172,7 @@ TEST_F(AttributeReaderTest, SizeClampsAndKeepsTheCaveInsideTheLayer) {
 }
 
 TEST_F(AttributeReaderTest, Colours) {
-    CaveData cave(0);
+    CaveData cave(context(), 0);
     CaveParamsExt& p = cave.AtParams();
     p.ImportAttribute("Colors=Black Red #FF0000", 1);
     EXPECT_EQ(p.ColorCount(), 3u);
@@ -219,7 +219,7 @@ TEST_F(AttributeReaderTest, Colours) {
 TEST_F(AttributeReaderTest, RandomFillPairs) {
     CSD_SetupLogFileName("t.log");
     CSD_AtParams()->keywordTraces[19] = 1;
-    CaveData cave(0);
+    CaveData cave(context(), 0);
     CaveParamsExt& p = cave.AtParams();
     p.ImportAttribute("RandomFill=BOULDER 50 DIAMOND 0 LAVA 20 DIRT", 1);
     ASSERT_EQ(p.GetRandomFillElements(), 1u);
@@ -242,7 +242,7 @@ TEST_F(AttributeReaderTest, RandomFillPairs) {
 }
 
 TEST_F(AttributeReaderTest, InitialFillClearsTheMapAndObjects) {
-    CaveData cave(0);
+    CaveData cave(context(), 0);
     cave.AtMapData().Base()[0] = MapCell{E_WALL, 0};
     cave.AtMapData().Objects().push_back(std::make_unique<CaveObjectPoint>(E_WALL, MapPos{1, 1}));
     cave.AtParams().ImportAttribute("InitialFill=Lava", 1);
@@ -256,7 +256,7 @@ TEST_F(AttributeReaderTest, EchoLines) {
     CSD_SetupLogFileName("t.log");
     for (uint8_t key : {0, 5, 7, 10, 29, 30})
         CSD_AtParams()->keywordTraces[key] = 1;
-    CaveData cave(0);
+    CaveData cave(context(), 0);
     for (const char* line : {"CaveTime=150", "PALTiming=true", "Intermission=1", "InitialFill=dirt",
                              "CaveScheduling=bd1", "CaveScheduling=x", "Name=Intro", "Date=not traced"})
         cave.AtParams().ImportAttribute(line, 1);
@@ -281,7 +281,7 @@ TEST_F(AttributeReaderTest, NumbersDoNotFollowTheLocale) {
     EXPECT_STREQ(buffer, "0,5") << "the locale is in force";
     CSD_SetupLogFileName("t.log");
     CSD_AtParams()->keywordTraces[15] = 1;
-    CaveData cave(0);
+    CaveData cave(context(), 0);
     cave.AtParams().ImportAttribute("AmoebaGrowthProb=0.5 0.25", 1);
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(cave.AtParams().amoebaGrowthSlow, 0.5f);

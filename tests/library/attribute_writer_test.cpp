@@ -154,14 +154,14 @@ TEST_F(AttributeWriterTest, SingleLines) {
     };
     for (const Case& c : cases) {
         CSD_SetGlobalFlag(GF_WriteAllAttributes, c.all);
-        CaveParamsExt p;
+        CaveParamsExt p(context());
         c.change(p);
         EXPECT_EQ(lineOf(written(p), c.key), c.line) << c.what;
     }
 }
 
 TEST_F(AttributeWriterTest, GroupsOfUnusedElementsOnlyWhenTheyDifferFromTheDefaults) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     p.Reset(4);
     std::string text = written(p);
     for (const char* key : {"Intermission", "AmoebaTime", "MagicWallTime", "SlimePermeabilityC64",
@@ -186,7 +186,7 @@ TEST_F(AttributeWriterTest, GroupsOfUnusedElementsOnlyWhenTheyDifferFromTheDefau
 
 TEST_F(AttributeWriterTest, BothSlimeFormsWhenTheOtherOneHoldsValues) {
     CSD_SetGlobalFlag(GF_WriteAllAttributes, 1);
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     p.slimeMode = 0;
     p.slimePermeabilityC64[0] = 3;
     std::string text = written(p);
@@ -233,7 +233,7 @@ TEST_F(AttributeWriterTest, ColourFormsFollowTheCountUnlessItNoLongerFits) {
          false, "Colors=#000000 #000000 #000000 #000000 #000000 #68A941 #000000", ""},
     };
     for (const Case& c : cases) {
-        CaveParamsExt p;
+        CaveParamsExt p(context());
         c.change(p);
         if (c.update)
             p.UpdateColors();
@@ -243,7 +243,7 @@ TEST_F(AttributeWriterTest, ColourFormsFollowTheCountUnlessItNoLongerFits) {
         EXPECT_EQ(lineOf(text, "ColorsQX7KRand"), "ColorsQX7KRand=0.08 0.40 0.30") << c.what;
     }
     CSD_SetGlobalFlag(GF_ExtendedColors, 0);
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     p.colors[8] = PredefinedCaveColors[4];
     const std::string text = written(p);
     EXPECT_EQ(lineOf(text, "ColorsQX7K"), "");
@@ -299,7 +299,7 @@ TEST_F(AttributeWriterTest, FixedTextIsThePrintfFormWithoutTheLocale) {
 
 TEST_F(AttributeWriterTest, DefaultCaveWithAndWithoutFlag304) {
     CSD_SetGlobalFlag(GF_WriteAllAttributes, 1);
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     EXPECT_EQ(written(p), "Intermission=false\n"
                           "IntermissionProperties.instantlife=false\n"
                           "IntermissionProperties.rewardlife=true\n"
@@ -350,7 +350,7 @@ TEST_F(AttributeWriterTest, DefaultCaveWithAndWithoutFlag304) {
 }
 
 TEST_F(AttributeWriterTest, TextsInKeyOrderAndExtendedFlags) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     p.SetText(CK_Difficulty, "hard");
     p.SetText(CK_Name, "Intro");
     p.SetText(CK_Story, "50% of it");

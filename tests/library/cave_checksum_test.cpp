@@ -50,9 +50,9 @@ void buildSecondFixture(CaveData& cave) {
 }
 
 TEST_F(CaveChecksumTest, FixtureCavesGiveTheValuesWorkedOutByHand) {
-    CaveData standard(0);
+    CaveData standard(context(), 0);
     EXPECT_EQ(standard.GetCRC(1), 0x010119F9u);
-    CaveData second(1);
+    CaveData second(context(), 1);
     buildSecondFixture(second);
     EXPECT_EQ(second.GetCRC(1), 0x0137F127u);
 }
@@ -64,7 +64,7 @@ TEST_F(CaveChecksumTest, OlderFormatCavesSumTheirBlockText) {
     };
     for (const Case& c :
          {Case{"", 0}, Case{"A", 65}, Case{"AB", 4355}, Case{"A\r\nB", 4355}, Case{"\xE9", 0xFFFFFFE9u}}) {
-        CaveData cave;
+        CaveData cave(context());
         cave.AtParams().oldFormat = 1;
         cave.AtParams().SetOldSourceText(c.text);
         for (uint32_t version : {0u, 1u, 2u})
@@ -90,7 +90,7 @@ TEST_F(CaveChecksumTest, OlderFormatFilesAreSummedAsRead) {
 }
 
 TEST_F(CaveChecksumTest, MapAndObjectBytes) {
-    CaveData cave;
+    CaveData cave(context());
     CaveParamsExt& p = cave.AtParams();
     p.width = 2;
     p.height = 1;
@@ -107,11 +107,11 @@ TEST_F(CaveChecksumTest, MapAndObjectBytes) {
 }
 
 TEST_F(CaveChecksumTest, VersionsAndShape) {
-    CaveData cave;
+    CaveData cave(context());
     buildSecondFixture(cave);
     EXPECT_EQ(cave.GetCRC(2), 0x02000000u);
     EXPECT_EQ(cave.GetCRC(0), 0u);
-    for (uint32_t crc : {cave.GetCRC(1), CaveData().GetCRC(1)}) {
+    for (uint32_t crc : {cave.GetCRC(1), CaveData(context()).GetCRC(1)}) {
         EXPECT_EQ(crc >> 24, 1u);
         for (int n = 0; n < 3; ++n)
             EXPECT_EQ(byteOf(crc, n) & 1, 1u);
@@ -155,9 +155,9 @@ TEST_F(CaveChecksumTest, WhatCountsAndWhatDoesNot) {
         {"size variation", [](CaveData& c) { c.AtParams().sizeVariationDiamond = 0.31f; }, true},
     };
     for (const Case& c : cases) {
-        CaveData reference;
+        CaveData reference(context());
         buildSecondFixture(reference);
-        CaveData changed;
+        CaveData changed(context());
         buildSecondFixture(changed);
         c.change(changed);
         EXPECT_EQ(changed.GetCRC(1) != reference.GetCRC(1), c.changes) << c.what;
@@ -165,7 +165,7 @@ TEST_F(CaveChecksumTest, WhatCountsAndWhatDoesNot) {
 }
 
 TEST_F(CaveChecksumTest, SizeBeyondTheMapIsBoundedAndNothingChanges) {
-    CaveData cave;
+    CaveData cave(context());
     buildSecondFixture(cave);
     cave.AtParams().width = 5000;
     cave.AtParams().height = 70000;

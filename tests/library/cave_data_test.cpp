@@ -25,7 +25,7 @@ TEST_F(CaveDataTest, RemarksLogAndMarkDirtyByKindAndFlag) {
         SetUp();
         CSD_SetupLogFileName("t.log");
         CSD_SetGlobalFlag(301, c.flag301);
-        CaveData cave(3);
+        CaveData cave(context(), 3);
         cave.AtParams().SetText(0, "Intro");
         cave.AddRemark("Something.Odd[1]", c.kind, c.problem);
         SCOPED_TRACE(int(c.kind) * 10 + c.problem);
@@ -45,7 +45,7 @@ TEST_F(CaveDataTest, RemarksLogAndMarkDirtyByKindAndFlag) {
 
 TEST_F(CaveDataTest, EmptyRemarksAreRefusedAndNamelessCavesLogEmptyNames) {
     CSD_SetupLogFileName("t.log");
-    CaveData cave;
+    CaveData cave(context());
     cave.AddRemark("", RK_Import, true);
     EXPECT_EQ(cave.GetRemarksCount(RK_Import), 0u);
     EXPECT_EQ(errorLog(), std::string(kStamp) + "CaveData::AddRemark().text.empty()\r\n");
@@ -58,7 +58,7 @@ TEST_F(CaveDataTest, EmptyRemarksAreRefusedAndNamelessCavesLogEmptyNames) {
 
 TEST_F(CaveDataTest, ARemarkIsHeldOncePerKindInTheOrderItCame) {
     CSD_SetupLogFileName("t.log");
-    CaveData cave(0);
+    CaveData cave(context(), 0);
     const std::pair<const char*, int8_t> added[] = {
         {"b", RK_Original}, {"a", RK_Original}, {"b", RK_Original}, {"a", RK_Import},
         {"c", RK_Original}, {"a", RK_Import},   {"a", RK_Original}, {"b", RK_Custom},
@@ -88,7 +88,7 @@ TEST_F(CaveDataTest, ARemarkIsHeldOncePerKindInTheOrderItCame) {
 }
 
 TEST_F(CaveDataTest, ClearingRemarks) {
-    CaveData cave;
+    CaveData cave(context());
     for (int8_t kind = 0; kind < 4; ++kind)
         cave.AddRemark("r", kind, false);
     cave.ClearRemarks(RK_Validate);
@@ -100,7 +100,7 @@ TEST_F(CaveDataTest, ClearingRemarks) {
 }
 
 TEST_F(CaveDataTest, CopyKeepsIndexAndOwnRemarks) {
-    CaveData source(0);
+    CaveData source(context(), 0);
     source.AtParams().width = 12;
     source.AtParams().SetText(0, "Source");
     source.AddRemark("from the file", RK_Original, false);
@@ -108,7 +108,7 @@ TEST_F(CaveDataTest, CopyKeepsIndexAndOwnRemarks) {
     source.AtMapData().Base()[cellIndex(1, 1)] = MapCell{E_DIAMOND, 0};
     source.AtMapData().Objects().push_back(std::make_unique<CaveObjectPoint>(E_WALL, MapPos{2, 2}));
 
-    CaveData destination(5);
+    CaveData destination(context(), 5);
     destination.AddRemark("own import", RK_Import, false);
     destination.AddRemark("own custom", RK_Custom, false);
     destination.Copy(source);
@@ -127,7 +127,7 @@ TEST_F(CaveDataTest, CopyKeepsIndexAndOwnRemarks) {
 }
 
 TEST_F(CaveDataTest, ExportClearsValidateRemarksAndRefusesOtherFormats) {
-    CaveData cave;
+    CaveData cave(context());
     cave.AddRemark("checked", RK_Validate, false);
     std::string out = "before";
     EXPECT_EQ(cave.Export(out, 1, 0), 6u);
@@ -142,7 +142,7 @@ TEST_F(CaveDataTest, ExportClearsValidateRemarksAndRefusesOtherFormats) {
 }
 
 TEST_F(CaveDataTest, TestExportRefusesWithoutTouchingTheFile) {
-    CaveData cave;
+    CaveData cave(context());
     writeFile(dir() / "cave.bd", "old contents");
     EXPECT_EQ(cave.TestExport(nullptr, 0, 0), 6u);
     EXPECT_EQ(cave.TestExport("cave.bd", 2, 0), 6u);

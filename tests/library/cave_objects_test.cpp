@@ -16,7 +16,7 @@ struct ReadBack {
 // Reads an [objects] section (after its opening tag) into a fresh cave and
 // writes the objects back.
 ReadBack readSection(const std::string& body) {
-    ReadBack r{std::make_unique<CaveData>(0), {}};
+    ReadBack r{std::make_unique<CaveData>(context(), 0), {}};
     std::size_t pos = 0;
     ImportCaveObjects(body, pos, r.cave->AtMapData());
     ExportCaveObjects(r.cave->AtMapData(), r.written);
@@ -86,7 +86,7 @@ TEST_F(CaveObjectsTest, RefusedObjectsLeaveRemarksAndPreconditions) {
 TEST_F(CaveObjectsTest, SectionEndsAtItsClosingTagOrTheEndOfTheText) {
     const std::string body = "Point=1 1 DIRT\n[/objects]\nafter";
     std::size_t pos = 0;
-    CaveData cave(0);
+    CaveData cave(context(), 0);
     ImportCaveObjects(body, pos, cave.AtMapData());
     EXPECT_EQ(body.substr(pos), "after");
 
@@ -180,12 +180,12 @@ TEST_F(CaveObjectsTest, ImportEchoFollowsTheObjectsSectionFlag) {
 }
 
 TEST_F(CaveObjectsTest, ClonesKeepEveryField) {
-    CaveData source(0);
+    CaveData source(context(), 0);
     auto fill = std::make_unique<CaveObjectRandomFill>();
     ASSERT_EQ(fill->Import("1 2 3 4 5 6 7 8 9 DIRT BOULDER 50 WALL"), 0);
     fill->levels = {0, 1, 0, 0, 0};
     source.AtMapData().Objects().push_back(std::move(fill));
-    CaveData destination(1);
+    CaveData destination(context(), 1);
     CloneCaveObject(destination.AtMapData(), *source.AtMapData().AtObject(0));
     std::string a, b;
     ExportCaveObjects(source.AtMapData(), a);

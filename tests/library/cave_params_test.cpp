@@ -25,7 +25,7 @@ template <typename T> T at(const CaveParamsExt& p, std::size_t offset) {
 
 // The game reads these bytes in place at fixed positions.
 TEST_F(CaveParamsTest, BlockIsTheHeadOfTheRecordAtFixedPositions) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     EXPECT_EQ(static_cast<const void*>(static_cast<CaveParamsBlock*>(&p)), static_cast<const void*>(&p));
     EXPECT_EQ(at<uint32_t>(p, 8), 40u);
     EXPECT_EQ(at<uint32_t>(p, 12), 22u);
@@ -63,7 +63,7 @@ TEST_F(CaveParamsTest, ResetDefaultsPerScheduling) {
         {9, 0, 1, 1, 0, 0, 0, 0, 0, 0}, {-1, 0, 1, 1, 0, 0, 0, 0, 0, 0},
     };
     for (const Row& r : rows) {
-        CaveParamsExt p;
+        CaveParamsExt p(context());
         p.SetText(0, "name");
         p.PushRandomFillElement()->element = 3;
         p.Reset(static_cast<int8_t>(r.s));
@@ -89,8 +89,8 @@ TEST_F(CaveParamsTest, ResetDefaultsPerScheduling) {
 }
 
 TEST_F(CaveParamsTest, FreshRecordEqualsResetToZero) {
-    CaveParamsExt fresh;
-    CaveParamsExt reset;
+    CaveParamsExt fresh(context());
+    CaveParamsExt reset(context());
     reset.Reset(5);
     reset.width = 77;
     reset.SetDemoData("x");
@@ -102,7 +102,7 @@ TEST_F(CaveParamsTest, FreshRecordEqualsResetToZero) {
 }
 
 TEST_F(CaveParamsTest, TextsAreNullUntilSetAndIgnoreEmpty) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     EXPECT_EQ(p.GetText(58), nullptr);
     p.SetText(58, "story");
     p.SetText(58, "");
@@ -125,7 +125,7 @@ RandomFillEntry* push(CaveParamsExt& p, uint8_t element, int32_t probability) {
 TEST_F(CaveParamsTest, EqualProbabilitiesKeepTheLaterEntryAndAreLogged) {
     CSD_SetupLogFileName("t.log");
     CSD_SetGlobalFlag(303, 1);
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     push(p, 5, 200);
     RandomFillEntry* second = push(p, 7, 200);
     p.UpdateRandomFillElementsMap();
@@ -138,7 +138,7 @@ TEST_F(CaveParamsTest, EqualProbabilitiesKeepTheLaterEntryAndAreLogged) {
 
 TEST_F(CaveParamsTest, FallingCheckCoversTheFirstFourValidEntries) {
     CSD_SetupLogFileName("t.log");
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     for (int32_t probability : {150, 100, 180, 50, 255})
         push(p, 3, probability);
     push(p, 41, 10); // invalid: no element
@@ -155,7 +155,7 @@ TEST_F(CaveParamsTest, FallingCheckCoversTheFirstFourValidEntries) {
 }
 
 TEST_F(CaveParamsTest, ExtendedFlagFollowsTheListLengthAtUpdateOnly) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     for (int i = 0; i < 5; ++i)
         push(p, 3, 10 * (5 - i));
     EXPECT_EQ(p.extendedQX7K, 0);
@@ -168,7 +168,7 @@ TEST_F(CaveParamsTest, ExtendedFlagFollowsTheListLengthAtUpdateOnly) {
 
 // The game writes through entry addresses it keeps, across later inserts.
 TEST_F(CaveParamsTest, EntryAddressesStayValidWhileInTheList) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     RandomFillEntry* first = push(p, 3, 100);
     for (int i = 0; i < 10; ++i)
         push(p, 4, 10);
@@ -193,7 +193,7 @@ TEST_F(CaveParamsTest, EntryAddressesStayValidWhileInTheList) {
 }
 
 TEST_F(CaveParamsTest, CopyGivesIndependentDemoTextsAndEntries) {
-    auto source = std::make_unique<CaveParamsExt>();
+    auto source = std::make_unique<CaveParamsExt>(context());
     source->Reset(2);
     source->SetDemoData("ddrr");
     source->SetText(0, "Source");
@@ -201,7 +201,7 @@ TEST_F(CaveParamsTest, CopyGivesIndependentDemoTextsAndEntries) {
     push(*source, 8, 30);
     source->SetOldRandomFill(std::vector<uint8_t>{1, 2, 3});
 
-    CaveParamsExt destination;
+    CaveParamsExt destination(context());
     destination.SetText(1, "only here");
     destination.SetDemoData("old");
     destination.reserved = 0;
@@ -222,7 +222,7 @@ TEST_F(CaveParamsTest, CopyGivesIndependentDemoTextsAndEntries) {
 }
 
 TEST_F(CaveParamsTest, CopyOntoItselfChangesNothing) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     p.SetText(0, "Same");
     p.SetDemoData("demo");
     RandomFillEntry* entry = push(p, 8, 30);
@@ -235,7 +235,7 @@ TEST_F(CaveParamsTest, CopyOntoItselfChangesNothing) {
 }
 
 TEST_F(CaveParamsTest, ColourCount) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     EXPECT_EQ(p.ColorCount(), 3u);
     p.SetColorFromID(0, 2);
     p.UpdateColors();
@@ -255,7 +255,7 @@ TEST_F(CaveParamsTest, ColourCount) {
 
 TEST_F(CaveParamsTest, LevelsIdentical) {
     MapLayer play{};
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     const int32_t seeds[5] = {1, 2, 3, 4, 5};
     std::copy(std::begin(seeds), std::end(seeds), p.randSeed);
     p.CheckLevelsIdentical(play);
@@ -293,7 +293,7 @@ TEST_F(CaveParamsTest, LevelsIdentical) {
 }
 
 TEST_F(CaveParamsTest, UsedElementsMarkValidRandomFillEntries) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     push(p, E_DIAMOND, 20);
     push(p, E_BOULDER, 0);
     push(p, 200, 20);
@@ -321,7 +321,7 @@ TEST_F(CaveParamsTest, NullHandlesGetNeutralResults) {
 }
 
 TEST_F(CaveParamsTest, ResetThroughTheExportTakesTheByteAsSigned) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     CP_Reset(&p, 255);
     EXPECT_EQ(p.caveScheduling, -1);
     EXPECT_EQ(p.palTiming, 0);

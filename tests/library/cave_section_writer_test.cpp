@@ -23,7 +23,7 @@ void setRow(CaveData& cave, uint32_t y, std::initializer_list<MapCell> cells) {
 }
 
 TEST_F(CaveSectionWriterTest, WholeSection) {
-    CaveData cave(0);
+    CaveData cave(context(), 0);
     CaveParamsExt& p = cave.AtParams();
     p.width = 6;
     p.height = 4;
@@ -79,7 +79,7 @@ TEST_F(CaveSectionWriterTest, WholeSection) {
 }
 
 TEST_F(CaveSectionWriterTest, StandInPointsOfACaveWithoutObjectsKeepItsFrame) {
-    CaveData cave(0);
+    CaveData cave(context(), 0);
     cave.AtParams().width = 4;
     cave.AtParams().height = 3;
     setRow(cave, 0, {{E_STEELWALL, 0}, {E_STEELWALL, 0}, {E_STEELWALL, 0}, {E_STEELWALL, 0}});
@@ -98,7 +98,7 @@ TEST_F(CaveSectionWriterTest, StandInPointsOfACaveWithoutObjectsKeepItsFrame) {
 }
 
 TEST_F(CaveSectionWriterTest, RandomCellsOnlyAndNoObjectsGiveNoSections) {
-    CaveData cave(0);
+    CaveData cave(context(), 0);
     cave.AtMapData().Base()[cellIndex(50, 5)] = {E_BOULDER, 0}; // outside the cave
     std::string out;
     ASSERT_EQ(cave.Export(out, 0, 2), 0u);
@@ -106,7 +106,7 @@ TEST_F(CaveSectionWriterTest, RandomCellsOnlyAndNoObjectsGiveNoSections) {
 }
 
 TEST_F(CaveSectionWriterTest, UsedElementsAreThoseOfTheCaveAsItIsNow) {
-    CaveData cave(0);
+    CaveData cave(context(), 0);
     cave.AtMapData().SetElement(1, 3, 3, E_AMOEBA);
     std::string out;
     ASSERT_EQ(cave.Export(out, 0, -1), 0u);

@@ -143,9 +143,10 @@ TEST_F(CaveSetDataTest, HandingOutAMapStartsTheSharedGeneratorFromTheCaveAndTheL
     // Whatever was drawn before, the draws after the map are those of its cave and level.
     auto drawsAfterMap = [](int drawnBefore, uint32_t cave, int32_t level) {
         for (int i = 0; i < drawnBefore; ++i)
-            sharedDraw();
+            context().shared.draw();
         EXPECT_NE(CSD_AtMapData(cave, level, 0), nullptr);
-        return std::vector<uint32_t>{sharedDraw(), sharedDraw(), sharedDraw()};
+        return std::vector<uint32_t>{context().shared.draw(), context().shared.draw(),
+                                     context().shared.draw()};
     };
     const std::vector<uint32_t> first = drawsAfterMap(0, 0, 0);
     EXPECT_EQ(drawsAfterMap(17, 0, 0), first);
@@ -153,10 +154,10 @@ TEST_F(CaveSetDataTest, HandingOutAMapStartsTheSharedGeneratorFromTheCaveAndTheL
     EXPECT_NE(drawsAfterMap(0, 0, 1), first);
     EXPECT_EQ(drawsAfterMap(5, 0, -1), (std::vector<uint32_t>{41, 18467, 6334})) << "as at load";
 
-    resetSharedRandom();
+    context().shared = {};
     EXPECT_EQ(CSD_AtMapData(2, 0, 0), nullptr);
     EXPECT_EQ(CSD_AtMapData(0, 5, 0), nullptr);
-    EXPECT_EQ(sharedDraw(), 41u) << "no map handed out, no seed";
+    EXPECT_EQ(context().shared.draw(), 41u) << "no map handed out, no seed";
 }
 
 TEST_F(CaveSetDataTest, SetRemarks) {

@@ -118,14 +118,15 @@ TEST_F(CaveSetParamsTest, EchoFlags) {
 
 TEST_F(CaveSetParamsTest, LevelCountIsClampedAndLogged) {
     CSD_SetupLogFileName("t.log");
-    CaveSetParams p;
-    EXPECT_TRUE(p.SetLevels(5));
+    CaveSetData& set = context();
+    CaveSetParams& p = set.Params();
+    EXPECT_TRUE(set.SetLevels(5));
     EXPECT_EQ(p.levels, 5u);
     EXPECT_EQ(errorLog(), "");
 
-    EXPECT_FALSE(p.SetLevels(7));
+    EXPECT_FALSE(set.SetLevels(7));
     EXPECT_EQ(p.levels, 5u);
-    EXPECT_FALSE(p.SetLevels(0));
+    EXPECT_FALSE(set.SetLevels(0));
     EXPECT_EQ(p.levels, 1u);
     const std::string stamp = kStamp;
     const std::string expected = stamp + "CaveSetParams::SetLevels().Levels=[7].OutOfRange.Clamped[5]\r\n" +

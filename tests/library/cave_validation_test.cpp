@@ -103,7 +103,7 @@ TEST_F(CaveValidationTest, EachProblemGivesItsRemark) {
     };
     for (const Case& c : cases) {
         CaveSetData::Instance().validationDirty = 0;
-        CaveData cave(0);
+        CaveData cave(context(), 0);
         makeClean(cave);
         c.change(cave);
         EXPECT_EQ(validateRemarks(cave), c.remarks) << c.what;
@@ -113,7 +113,7 @@ TEST_F(CaveValidationTest, EachProblemGivesItsRemark) {
 }
 
 TEST_F(CaveValidationTest, OptionalTextsOnlyWithFlagOne) {
-    CaveData cave(0);
+    CaveData cave(context(), 0);
     makeClean(cave);
     cave.AtParams().Reset(0);
     cave.AtMapData().SetElement(1, 1, 1, E_INBOX);
@@ -133,7 +133,7 @@ TEST_F(CaveValidationTest, OptionalTextsOnlyWithFlagOne) {
 
 TEST_F(CaveValidationTest, RepeatableAndUpdatesDerivedValues) {
     CSD_SetupLogFileName("t.log");
-    CaveData cave(0);
+    CaveData cave(context(), 0);
     cave.AtParams().randomElementsOnBorder = 1;
     cave.AtParams().colors[0] = makeCaveColor(GALLMOND_CCID_CUSTOM, 0xFFFFFF);
     const Remarks first = validateRemarks(cave);

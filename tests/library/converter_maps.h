@@ -5,6 +5,7 @@
 #include "cave_data.h"
 #include "cave_objects.h"
 #include "elements.h"
+#include "test_support.h"
 
 #include <memory>
 #include <random>
@@ -25,7 +26,7 @@ inline void drawBase(CaveData& cave, const std::vector<std::string>& rows) {
 }
 
 inline std::unique_ptr<CaveData> caveOf(const std::vector<std::string>& rows) {
-    auto cave = std::make_unique<CaveData>(0);
+    auto cave = std::make_unique<CaveData>(context(), 0);
     drawBase(*cave, rows);
     return cave;
 }

@@ -53,12 +53,12 @@ TEST_F(ConverterPassesTest, ARandomCellIsNeverDrawnOn) {
         const Extracted e = extract(*cave, c);
         EXPECT_FALSE(e.objects.empty()) << c;
         for (int32_t y = 0; y < 3; ++y)
-            EXPECT_EQ(WorkMap()[cellIndex(4, y)].element, 0) << c << " " << objectLines(e.objects);
+            EXPECT_EQ(context().WorkMap()[cellIndex(4, y)].element, 0) << c << " " << objectLines(e.objects);
         // Every other cell is drawn by some object.
         for (int32_t y = 0; y < 3; ++y)
             for (int32_t x = 0; x < 9; ++x)
                 if (x != 4) {
-                    EXPECT_EQ(WorkMap()[cellIndex(x, y)].flag, 0) << c << " " << x << "," << y;
+                    EXPECT_EQ(context().WorkMap()[cellIndex(x, y)].flag, 0) << c << " " << x << "," << y;
                 }
     }
 }
@@ -169,7 +169,7 @@ TEST_F(ConverterPassesTest, CellsOfNoElementGetObjectsThatDrawNothing) {
         EXPECT_EQ(objectLines(pruned.objects), objectLines(direct.objects)) << c;
         EXPECT_NE(objectLines(pruned.objects).find(" ?\n"), std::string::npos) << c;
         // Nothing could draw those cells: they are still to be covered.
-        EXPECT_EQ(WorkMap()[cellIndex(3, 1)].flag, 1) << c;
+        EXPECT_EQ(context().WorkMap()[cellIndex(3, 1)].flag, 1) << c;
     }
 }
 

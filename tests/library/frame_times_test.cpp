@@ -42,7 +42,7 @@ CaveParamsExt& withDelay(CaveParamsExt& p, int8_t scheduling, uint32_t delay) {
 
 TEST_F(FrameTimesTest, WorkedExampleOfTheFirstEngine) {
     const MapLayer play = workedExampleMap();
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     withDelay(p, 1, 10).UpdateFrameTimes(play);
     EXPECT_EQ(frameTimes(p), std::vector<uint32_t>(5, 149));
     p.intermission = 1;
@@ -69,7 +69,7 @@ TEST_F(FrameTimesTest, TableOfSchedulings) {
         {6, 0x80000000u, 0, 55},                  // 20 x D wraps to 0 in 32 bits
     };
     for (const Case& c : cases) {
-        CaveParamsExt p;
+        CaveParamsExt p(context());
         withDelay(p, c.scheduling, c.delay).intermission = c.intermission;
         p.UpdateFrameTimes(play);
         EXPECT_EQ(frameTimes(p), std::vector<uint32_t>(5, c.expected))
@@ -80,14 +80,14 @@ TEST_F(FrameTimesTest, TableOfSchedulings) {
 TEST_F(FrameTimesTest, TieTakesTwentyTimesTheDelay) {
     // E = 0 and no animation: 20 x 3 = 60 ties with 0 + 60 on the second engine.
     MapLayer play = emptyMap();
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     withDelay(p, 2, 3).UpdateFrameTimes(play);
     EXPECT_EQ(frameTimes(p), std::vector<uint32_t>(5, 60));
 }
 
 TEST_F(FrameTimesTest, PerLevelDelays) {
     MapLayer play = emptyMap();
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     p.Reset(1);
     const uint32_t delays[5] = {0, 1, 10, 20, 100};
     std::copy(std::begin(delays), std::end(delays), p.caveDelay);
@@ -102,7 +102,7 @@ TEST_F(FrameTimesTest, StoneflesCountAsButterfliesAndOutsideCellsDoNot) {
     place(play, E_BOULDER, 100, 40, 0, 30);    // below the cave's height of 22
     play[cellIndex(45, 0)].element = E_AMOEBA; // beyond its width of 40
     play[cellIndex(2, 0)].element = 200;       // not an element: costs nothing
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     withDelay(p, 2, 0).UpdateFrameTimes(play);
     // E = 768, A = 2600 once: trunc(3.368 + 60).
     EXPECT_EQ(frameTimes(p), std::vector<uint32_t>(5, 63));
@@ -111,7 +111,7 @@ TEST_F(FrameTimesTest, StoneflesCountAsButterfliesAndOutsideCellsDoNot) {
 TEST_F(FrameTimesTest, HugeStoredSizeStaysInsideTheLayer) {
     MapLayer play = emptyMap();
     play[cellIndex(199, 199)].element = E_BOULDER;
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     withDelay(p, 3, 0);
     p.width = 300;
     p.height = 0xFFFFFFFFu;
@@ -122,7 +122,7 @@ TEST_F(FrameTimesTest, HugeStoredSizeStaysInsideTheLayer) {
 TEST_F(FrameTimesTest, UnsupportedSchedulingsKeepTheirTimesAndReport) {
     MapLayer play = emptyMap();
     for (int8_t s : {0, 4, 7, 8, 9, -1}) {
-        CaveParamsExt p;
+        CaveParamsExt p(context());
         p.Reset(s);
         std::fill(std::begin(p.frameTime), std::end(p.frameTime), 123u);
         p.UpdateFrameTimes(play);
@@ -140,7 +140,7 @@ TEST_F(FrameTimesTest, TraceLines) {
     CSD_SetupLogFileName("t.log");
     CSD_SetGlobalFlag(302, 1);
     const MapLayer play = workedExampleMap();
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     withDelay(p, 1, 10).UpdateFrameTimes(play);
     const std::string stamp = kStamp;
     EXPECT_EQ(readFile(dir() / "t.log"), stamp + "[].UpdatingFrameTimes.CaveScheduling[bd1]\r\n" + stamp +

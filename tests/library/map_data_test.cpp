@@ -12,7 +12,7 @@ using MapDataTest = LibraryTest;
 
 // A cave of w x h cells whose base layer is all the given element, unflagged.
 std::unique_ptr<CaveData> makeCave(uint32_t w, uint32_t h, CEID element = E_DIRT, uint8_t flag = 0) {
-    auto cave = std::make_unique<CaveData>(0);
+    auto cave = std::make_unique<CaveData>(context(), 0);
     cave->AtParams().width = w;
     cave->AtParams().height = h;
     for (uint32_t y = 0; y < h; ++y)
@@ -29,13 +29,13 @@ RandomFillEntry* push(CaveParamsExt& p, CEID element, int32_t probability) {
 }
 
 TEST_F(MapDataTest, ConstructionLeavesTheClearedDefaultCave) {
-    CaveData cave;
+    CaveData cave(context());
     const MapData& map = cave.AtMapData();
     EXPECT_EQ(map.Base()[cellIndex(39, 21)].element, E_DIRT);
     EXPECT_EQ(map.Base()[cellIndex(40, 21)].element, E_STEELWALL);
     EXPECT_EQ(map.Play()[cellIndex(0, 22)].element, E_STEELWALL);
     EXPECT_EQ(map.Base()[cellIndex(5, 5)].flag, 1);
-    EXPECT_EQ(WorkMap()[cellIndex(199, 199)].element, E_STEELWALL);
+    EXPECT_EQ(context().WorkMap()[cellIndex(199, 199)].element, E_STEELWALL);
     EXPECT_EQ(map.GetObjectCount(), 0u);
     EXPECT_EQ(map.GetElementCount(E_DIRT, 0), 0u);
     EXPECT_EQ(map.GetElementCount(E_DIRT, 1), 40u * 22u);
@@ -137,16 +137,16 @@ TEST_F(MapDataTest, NegativeSeedsDrawFromTheSharedGenerator) {
     NextC64Random(expected);
     NextC64Random(expected);
     EXPECT_EQ(CaveSetData::Instance().c64.second, expected.second);
-    EXPECT_EQ(sharedDraw(), 18467u);
+    EXPECT_EQ(context().shared.draw(), 18467u);
 
     auto old = makeCave(2, 2, E_DIRT, 1);
     old->AtParams().oldFormat = 1;
     old->AtParams().randSeed[0] = -4;
     old->AtParams().SetOldRandomFill(std::vector<uint8_t>{E_WALL});
-    resetSharedRandom();
+    context().shared = {};
     old->AtMapData().Init(0, MM_Play);
     EXPECT_EQ(CaveSetData::Instance().lcg.multiplier, 134775813u);
-    EXPECT_EQ(sharedDraw(), 6334u) << "the map build and the array fill each drew once";
+    EXPECT_EQ(context().shared.draw(), 6334u) << "the map build and the array fill each drew once";
 }
 
 TEST_F(MapDataTest, LevelMinusOneShowsRandomCellsAsVirtualRandomOrFill) {

@@ -222,7 +222,7 @@ void drawGeneratedCave(CaveData& cave, uint32_t seed) {
 
 TEST_F(MapToObjectsTest, ObjectsToMapAndBackShowTheSameCave) {
     for (uint32_t seed = 0; seed < 24; ++seed) {
-        CaveData cave(0);
+        CaveData cave(context(), 0);
         drawGeneratedCave(cave, seed);
         cave.AtMapData().ConvertObjectsToMap();
         ASSERT_EQ(cave.AtMapData().GetObjectCount(), 0u);
@@ -327,7 +327,7 @@ TEST_F(MapToObjectsTest, ACaveWithoutWidthOrHeightIsLeftAlone) {
 }
 
 TEST_F(MapToObjectsTest, ObjectsToMapDrawsThemIntoTheBaseLayer) {
-    CaveData cave(0);
+    CaveData cave(context(), 0);
     MapData& map = cave.AtMapData();
     map.Objects().push_back(std::make_unique<CaveObjectFillRect>(E_DIAMOND, MapPos{1, 1}, MapPos{2, 2}));
     map.ConvertObjectsToMap();

@@ -10,7 +10,7 @@ using ObjectDrawingTest = LibraryTest;
 
 // A w x h cave of unflagged dirt whose objects are read from the given lines.
 std::unique_ptr<CaveData> caveWith(uint32_t w, uint32_t h, const std::string& objects) {
-    auto cave = std::make_unique<CaveData>(0);
+    auto cave = std::make_unique<CaveData>(context(), 0);
     cave->AtParams().width = w;
     cave->AtParams().height = h;
     for (uint32_t y = 0; y < h; ++y)
@@ -97,7 +97,7 @@ TEST_F(ObjectDrawingTest, ObjectsAreChosenByLevel) {
 TEST_F(ObjectDrawingTest, RandomFillDrawsFromItsOwnGenerator) {
     auto cave = caveWith(8, 3, "RandomFillC64=1 1 6 1 1000 1000 1000 1000 1000 NONE BOULDER 200");
     EXPECT_EQ(drawn(*cave), rows({"WWWWWWWW", "W..rrrrW", "WWWWWWWW"}));
-    EXPECT_EQ(sharedDraw(), 41u) << "a non-negative seed draws nothing";
+    EXPECT_EQ(context().shared.draw(), 41u) << "a non-negative seed draws nothing";
 
     auto onlyDirt = caveWith(
         8, 3, "Point=3 1 WALL\nRandomFillC64=1 1 6 1 1000 1000 1000 1000 1000 NONE BOULDER 200 DIRT");
@@ -128,7 +128,7 @@ TEST_F(ObjectDrawingTest, NegativeSeedDrawsFromTheSharedGenerator) {
     for (int x = 1; x <= 6; ++x)
         row += NextC64Random(own) < 128 ? 'r' : '.';
     EXPECT_EQ(picture, rows({"WWWWWWWW", (row + "W").c_str(), "WWWWWWWW"}));
-    EXPECT_EQ(sharedDraw(), 18467u);
+    EXPECT_EQ(context().shared.draw(), 18467u);
 }
 
 // Cells outside the layer are not visited but their generator steps are taken

@@ -43,7 +43,7 @@ std::vector<std::string> logLines(const std::filesystem::path& file) {
 TEST_F(OldFormatConversionTest, CaveNotFromTheOlderFormatIsLeftAlone) {
     CSD_SetupLogFileName("t.log");
     CaveSetData::Instance().CurrentFileName = "s.bd";
-    CaveData cave(0);
+    CaveData cave(context(), 0);
     CaveParamsExt& p = cave.AtParams();
     p.amoebaGrowthSlow = 4.0f;
     p.caveDelay[0] = 12;
@@ -64,7 +64,7 @@ TEST_F(OldFormatConversionTest, OneInNBecomesAProbability) {
     };
     for (const auto& [oneIn, probability] : cases) {
         SCOPED_TRACE(oneIn);
-        CaveParamsExt p;
+        CaveParamsExt p(context());
         p.oldFormat = 1;
         p.amoebaGrowthSlow = oneIn;
         p.amoebaGrowthFast = oneIn;
@@ -79,7 +79,7 @@ TEST_F(OldFormatConversionTest, OneInNBecomesAProbability) {
 }
 
 TEST_F(OldFormatConversionTest, CaveDelaysBecomeFrameTimes) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     p.oldFormat = 1;
     p.caveScheduling = 3;
     p.palTiming = 1;
@@ -100,7 +100,7 @@ TEST_F(OldFormatConversionTest, CaveDelaysBecomeFrameTimes) {
 }
 
 TEST_F(OldFormatConversionTest, HugeDelaysKeepTheLowBitsOfTheirFrameTime) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     p.oldFormat = 1;
     p.caveDelay[0] = 4294967295u;
     p.caveDelay[1] = 300000000u;
@@ -144,7 +144,7 @@ TEST_F(OldFormatConversionTest, RandomFillArrayBecomesAList) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CaveParamsExt p;
+        CaveParamsExt p(context());
         p.oldFormat = 1;
         p.initialFill = E_WALL;
         p.PushRandomFillElement()->element = E_SLIME;
@@ -161,7 +161,7 @@ TEST_F(OldFormatConversionTest, RandomFillArrayBecomesAList) {
 
 TEST_F(OldFormatConversionTest, EmptyArrayEmptiesTheListAndKeepsTheFill) {
     CSD_SetupLogFileName("t.log");
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     p.oldFormat = 1;
     p.initialFill = E_WALL;
     RandomFillEntry* entry = p.PushRandomFillElement();
@@ -183,7 +183,7 @@ TEST_F(OldFormatConversionTest, EmptyArrayEmptiesTheListAndKeepsTheFill) {
 TEST_F(OldFormatConversionTest, ConversionLogsEveryStep) {
     CSD_SetupLogFileName("t.log");
     CaveSetData::Instance().CurrentFileName = "old.MAP";
-    CaveData cave(4);
+    CaveData cave(context(), 4);
     CaveParamsExt& p = cave.AtParams();
     p.oldFormat = 1;
     p.amoebaGrowthSlow = 4.0f;
@@ -219,7 +219,7 @@ TEST_F(OldFormatConversionTest, ConversionLogsEveryStep) {
 
 TEST_F(OldFormatConversionTest, ConversionWithoutArrayAndWithoutItsLogFlag) {
     CSD_SetupLogFileName("t.log");
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     p.oldFormat = 1;
     p.TransformFromOldQX7K();
     const std::vector<std::string> lines = logLines(dir() / "t.log");
@@ -230,7 +230,7 @@ TEST_F(OldFormatConversionTest, ConversionWithoutArrayAndWithoutItsLogFlag) {
 
     std::filesystem::remove(dir() / "t.log");
     CSD_SetGlobalFlag(GF_LogOldFormatConversion, 0);
-    CaveParamsExt quiet;
+    CaveParamsExt quiet(context());
     quiet.oldFormat = 1;
     quiet.caveDelay[0] = 12;
     quiet.SetOldRandomFill(std::vector<uint8_t>{E_DIRT, E_BOULDER});
@@ -242,7 +242,7 @@ TEST_F(OldFormatConversionTest, ConversionWithoutArrayAndWithoutItsLogFlag) {
 }
 
 TEST_F(OldFormatConversionTest, ConvertingWithoutAnArrayChangesNothing) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     p.initialFill = E_WALL;
     p.PushRandomFillElement()->element = E_SLIME;
     p.ConvertOldRandomFill();

@@ -47,7 +47,7 @@ struct Read {
 };
 
 Read readCave(std::string text, const char* description = nullptr, int32_t index = 0) {
-    Read r{std::make_unique<CaveData>(index), std::move(text), 0};
+    Read r{std::make_unique<CaveData>(context(), index), std::move(text), 0};
     if (description)
         r.cave->AtParams().SetText(CK_Description, description);
     r.result = r.cave->ProcessCaveDataAsOldQX7K(r.rest);
@@ -316,7 +316,7 @@ TEST_F(OldFormatReaderTest, LfAndCrLfTextsReadAlike) {
 }
 
 TEST_F(OldFormatReaderTest, DescriptionSurvivesTheResetButOtherStateDoesNot) {
-    auto cave = std::make_unique<CaveData>(2);
+    auto cave = std::make_unique<CaveData>(context(), 2);
     CaveParamsExt& p = cave->AtParams();
     p.SetText(CK_Description, "My cave");
     p.SetText(CK_Name, "Stale");
@@ -440,7 +440,7 @@ TEST_F(OldFormatReaderTest, RandomTextsAreReadSafely) {
             c = anyByte ? static_cast<char>(random() & 0xFF) : alphabet[random() % alphabet.size()];
         while (!text.empty()) {
             const std::size_t before = text.size();
-            CaveData cave(round);
+            CaveData cave(context(), round);
             ASSERT_EQ(cave.ProcessCaveDataAsOldQX7K(text), 0);
             ASSERT_LT(text.size(), before);
             EXPECT_LE(cave.AtParams().width, 200u);

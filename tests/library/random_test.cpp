@@ -13,22 +13,22 @@ using RandomTest = LibraryTest;
 TEST_F(RandomTest, SharedGeneratorSequenceFromLoad) {
     std::vector<uint32_t> draws;
     for (int i = 0; i < 6; ++i)
-        draws.push_back(sharedDraw());
+        draws.push_back(context().shared.draw());
     EXPECT_EQ(draws, (std::vector<uint32_t>{41, 18467, 6334, 26500, 19169, 15724}));
 }
 
 TEST_F(RandomTest, RandomIntegerDrawsOnlyForTwoOrMore) {
-    EXPECT_EQ(randomInteger(1), 0);
-    EXPECT_EQ(randomInteger(0), 0);
-    EXPECT_EQ(randomInteger(-5), 0);
-    EXPECT_EQ(randomInteger(100), 41);
-    EXPECT_EQ(randomInteger(1000), 467);
+    EXPECT_EQ(context().shared.integer(1), 0);
+    EXPECT_EQ(context().shared.integer(0), 0);
+    EXPECT_EQ(context().shared.integer(-5), 0);
+    EXPECT_EQ(context().shared.integer(100), 41);
+    EXPECT_EQ(context().shared.integer(1000), 467);
 }
 
 TEST_F(RandomTest, RandomFloatScalesTheDraw) {
-    EXPECT_FLOAT_EQ(randomFloat(0, 1000000), static_cast<float>(41 / 32767.0 * 1000000));
-    resetSharedRandom();
-    EXPECT_FLOAT_EQ(randomFloat(10, 20), 10 + 10 * static_cast<float>(41 / 32767.0));
+    EXPECT_FLOAT_EQ(context().shared.real(0, 1000000), static_cast<float>(41 / 32767.0 * 1000000));
+    context().shared = {};
+    EXPECT_FLOAT_EQ(context().shared.real(10, 20), 10 + 10 * static_cast<float>(41 / 32767.0));
 }
 
 TEST_F(RandomTest, CaveGeneratorSteps) {
@@ -58,7 +58,7 @@ TEST_F(RandomTest, ArrayFillGeneratorIsBorlandStyle) {
 }
 
 TEST_F(RandomTest, OldFormatAmoebaIsOneInN) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     p.oldFormat = 1;
     p.amoebaGrowthSlow = 4;
     std::vector<int> grows;
@@ -68,15 +68,15 @@ TEST_F(RandomTest, OldFormatAmoebaIsOneInN) {
     EXPECT_EQ(grows, (std::vector<int>{0, 0, 0, 1, 0, 1}));
 
     for (float value : {0.0f, 0.5f, 1.0f, -3.0f}) {
-        resetSharedRandom();
+        context().shared = {};
         p.amoebaGrowthFast = value;
         EXPECT_EQ(CP_AmoebaMoves(&p, 1), 1) << value;
-        EXPECT_EQ(sharedDraw(), 41u) << "no draw for " << value;
+        EXPECT_EQ(context().shared.draw(), 41u) << "no draw for " << value;
     }
 }
 
 TEST_F(RandomTest, AmoebaProbabilityForm) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     std::vector<int> grows;
     for (int i = 0; i < 5; ++i)
         grows.push_back(CP_AmoebaMoves(&p, 0));
@@ -92,7 +92,7 @@ TEST_F(RandomTest, AmoebaProbabilityForm) {
 
 // A probability of 1 fails only on the draw 32767, which gives exactly 1000000.
 TEST_F(RandomTest, AmoebaProbabilityOneFailsOnlyOnTheTopDraw) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     p.amoebaGrowthFast = 1.0f;
     int refusals = 0;
     for (int i = 0; i < 140000; ++i) {
@@ -100,43 +100,43 @@ TEST_F(RandomTest, AmoebaProbabilityOneFailsOnlyOnTheTopDraw) {
         if (!grew)
             ++refusals;
     }
-    resetSharedRandom();
+    context().shared = {};
     int tops = 0;
     for (int i = 0; i < 140000; ++i)
-        tops += sharedDraw() == 32767 ? 1 : 0;
+        tops += context().shared.draw() == 32767 ? 1 : 0;
     EXPECT_EQ(refusals, tops);
 }
 
 TEST_F(RandomTest, OldFormatAmoebaWithNanOrHugeValueIsDefined) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     p.oldFormat = 1;
     p.amoebaGrowthSlow = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(CP_AmoebaMoves(&p, 0), 1);
-    EXPECT_EQ(sharedDraw(), 41u);
+    EXPECT_EQ(context().shared.draw(), 41u);
     p.amoebaGrowthSlow = 1e30f; // clamps to the largest 32-bit value: one draw
-    resetSharedRandom();
+    context().shared = {};
     EXPECT_EQ(CP_AmoebaMoves(&p, 0), 0);
-    EXPECT_EQ(sharedDraw(), 18467u);
+    EXPECT_EQ(context().shared.draw(), 18467u);
 }
 
 TEST_F(RandomTest, SlimeRejectsLevelsOutsideTheFive) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     EXPECT_EQ(CP_SlimeLetsThrough(&p, 5), 0);
     EXPECT_EQ(CP_SlimeLetsThrough(&p, -1), 0);
     const std::string stamp = kStamp;
     EXPECT_EQ(errorLog(), stamp + "CaveParamsExt::SlimeLetsThrough().InvalidParameter.Level[5]\r\n" + stamp +
                               "CaveParamsExt::SlimeLetsThrough().InvalidParameter.Level[-1]\r\n");
-    EXPECT_EQ(sharedDraw(), 41u);
+    EXPECT_EQ(context().shared.draw(), 41u);
     EXPECT_EQ(CaveSetData::Instance().c64.second, 0u);
 }
 
 TEST_F(RandomTest, SlimeMaskFormUsesTheCaveGenerator) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     C64Random& c64 = CaveSetData::Instance().c64;
     // Mask 0 lets everything through and still steps the cave generator.
     EXPECT_EQ(CP_SlimeLetsThrough(&p, 0), 1);
     EXPECT_EQ(c64.second, 0x13u);
-    EXPECT_EQ(sharedDraw(), 41u) << "the shared generator is not used";
+    EXPECT_EQ(context().shared.draw(), 41u) << "the shared generator is not used";
 
     // After a map build without random cells the state is (0, 30); the next value is 15.
     c64 = {0, 30};
@@ -150,19 +150,19 @@ TEST_F(RandomTest, SlimeMaskFormUsesTheCaveGenerator) {
 }
 
 TEST_F(RandomTest, SlimeProbabilityAndOldForms) {
-    CaveParamsExt p;
+    CaveParamsExt p(context());
     p.slimeMode = 0;
     p.slimePermeability[1] = 0.0f;
     EXPECT_EQ(CP_SlimeLetsThrough(&p, 1), 0);
     p.slimePermeability[1] = 2.0f;
     EXPECT_EQ(CP_SlimeLetsThrough(&p, 1), 1);
-    resetSharedRandom();
+    context().shared = {};
     p.slimePermeability[1] = 0.002f; // draws 41 and 18467 give 1251.3 and 563585.3
     EXPECT_EQ(CP_SlimeLetsThrough(&p, 1), 1);
     EXPECT_EQ(CP_SlimeLetsThrough(&p, 1), 0);
 
     p.oldFormat = 1;
-    resetSharedRandom();
+    context().shared = {};
     p.slimePermeability[3] = 4.0f;
     std::vector<int> passes;
     for (int i = 0; i < 6; ++i)

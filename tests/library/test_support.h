@@ -8,11 +8,6 @@
 #include "map_layer.h"
 #include "random.h"
 
-#include "random.h"
-#include <algorithm>
-
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,6 +22,10 @@ inline LocalTime fixedLocalTime() { return {2024, 3, 7, 18, 5, 9}; }
 inline uint32_t fixedMilliseconds() { return 1000; }
 
 inline constexpr const char* kStamp = "24/03/07 18:05:09 > ";
+
+// The running test's cave set: LibraryTest makes a fresh one for each test, and
+// the C exports use it too.
+inline CaveSetData& context() { return CaveSetData::Instance(); }
 
 inline std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -52,8 +51,8 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
     out << bytes;
 }
 
-// Runs each test in a fresh temporary directory with the clock fixed and the
-// cave set's log names emptied.
+// Runs each test in a fresh temporary directory with the clock fixed and a
+// fresh cave set, so tests do not depend on each other when they share a process.
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -63,21 +62,7 @@ protected:
         dir_ = pattern;
         std::filesystem::current_path(dir_);
         setClock({fixedLocalTime, fixedMilliseconds});
-        CaveSetData& set = CaveSetData::Instance();
-        set.LogFileNameFull.clear();
-        set.CurrentFileName.clear();
-        // Flags, the set and the generators as a freshly loaded library has
-        // them, so tests do not depend on each other when they share a process.
-        const CaveSetParams defaults;
-        CaveSetParams& params = set.Params();
-        std::copy(std::begin(defaults.globalFlags), std::end(defaults.globalFlags), params.globalFlags);
-        std::copy(std::begin(defaults.keywordTraces), std::end(defaults.keywordTraces), params.keywordTraces);
-        std::copy(std::begin(defaults.sectionTraces), std::end(defaults.sectionTraces), params.sectionTraces);
-        set.Reset();
-        set.validationDirty = 0;
-        set.c64 = {};
-        set.lcg = {};
-        resetSharedRandom();
+        CaveSetData::ReplaceInstance();
     }
 
     void TearDown() override {

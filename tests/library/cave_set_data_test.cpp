@@ -160,6 +160,44 @@ TEST_F(CaveSetDataTest, HandingOutAMapStartsTheSharedGeneratorFromTheCaveAndTheL
     EXPECT_EQ(context().shared.draw(), 41u) << "no map handed out, no seed";
 }
 
+TEST_F(CaveSetDataTest, TwoSetsShareNoGeneratorWorkMapLogOrDirtyFlag) {
+    CaveSetData first;
+    CaveSetData second;
+    first.SetupLogFileName("first.log");
+    second.SetupLogFileName("second.log");
+    // A cave left to the random fill with a negative seed: its build draws the
+    // shared generator and steps the classic one.
+    for (CaveSetData* set : {&first, &second}) {
+        set->InsertCave(0);
+        CaveParamsExt& p = *set->AtCaveParams(0);
+        p.width = 6;
+        p.height = 4;
+        p.randSeed[0] = -1;
+        RandomFillEntry* entry = p.PushRandomFillElement();
+        entry->element = E_BOULDER;
+        entry->probability = 100;
+    }
+    const MapLayer secondWork = second.WorkMap();
+    const C64Random secondC64 = second.c64;
+    ASSERT_EQ(first.AtCave(0)->AtMapData().SetElement(1, 0, 0, E_DIAMOND), 0);
+    ASSERT_NE(first.AtMapData(0, 0), nullptr);
+    first.AtCave(0)->AtMapData().Init(-1, MM_Work);
+    first.AtCave(0)->AddRemark("first only", RK_Import, true);
+
+    EXPECT_NE(first.shared.state, SharedRandom{}.state);
+    EXPECT_EQ(second.shared.state, SharedRandom{}.state);
+    EXPECT_NE(first.c64.second, secondC64.second);
+    EXPECT_EQ(second.c64.first, secondC64.first);
+    EXPECT_EQ(second.c64.second, secondC64.second);
+    EXPECT_EQ(first.WorkMap()[cellIndex(0, 0)].element, E_DIAMOND);
+    EXPECT_TRUE(second.WorkMap() == secondWork);
+    EXPECT_EQ(first.importDirty, 1);
+    EXPECT_EQ(second.importDirty, 0);
+    EXPECT_NE(readFile(dir() / "first.log").find("first only"), std::string::npos);
+    EXPECT_EQ(readFile(dir() / "second.log").find("first only"), std::string::npos);
+    EXPECT_EQ(context().importDirty, 0) << "the exports' set is a third one";
+}
+
 TEST_F(CaveSetDataTest, SetRemarks) {
     CSD_SetupLogFileName("t.log");
     CaveSetData& set = CaveSetData::Instance();

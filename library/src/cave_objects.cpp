@@ -429,14 +429,14 @@ void ImportCaveObjects(std::string_view text, std::size_t& pos, MapData& map) {
             continue;
         }
         object->levels = levels;
-        if (object->Import(data) == 0) {
-            if (echo)
-                set.Log(MakeLogPrefix(className(object->kind) + "::Import") + object->Describe(), true,
-                        false);
-            map.Objects().push_back(std::move(object));
-        } else
+        if (object->Import(data) != 0) {
             addImportRemark(map,
                             SPRTS("CaveObject.InvalidData.Object[%s].Data[%s]", name.c_str(), data.c_str()));
+            continue;
+        }
+        if (echo)
+            set.Log(MakeLogPrefix(className(object->kind) + "::Import") + object->Describe(), true, false);
+        map.Objects().push_back(std::move(object));
     }
     if (echo)
         set.Log("[/objects]", true, false);

@@ -8,20 +8,20 @@ namespace gallmond {
 
 namespace {
 
-// Never destroyed: the game may still call an export while the process ends.
-CaveSetData* instance = nullptr;
+// Never destroyed, so no export meets a destroyed set while the process ends.
+CaveSetData*& instanceSlot() {
+    static CaveSetData* instance = new CaveSetData;
+    return instance;
+}
 
 } // namespace
 
-CaveSetData& CaveSetData::Instance() {
-    if (!instance)
-        instance = new CaveSetData;
-    return *instance;
-}
+CaveSetData& CaveSetData::Instance() { return *instanceSlot(); }
 
 void CaveSetData::ReplaceInstance() {
-    delete instance;
-    instance = new CaveSetData;
+    CaveSetData*& slot = instanceSlot();
+    delete slot;
+    slot = new CaveSetData;
 }
 
 CaveSetData::CaveSetData() : workMap_(std::make_unique<MapLayer>()) {

@@ -15,16 +15,19 @@ struct Direction {
     int slot;
     int action;
     int dx, dy;
-    int32_t code; // last direction: 1 right, 2 left, 3 down, 4 up
+    MoveDirection code;
 };
 
 // The order in which moves are tried.
 constexpr std::array<Direction, 4> kDirections = {{
-    {kSlotRight, kActionRight, 1, 0, 1},
-    {kSlotLeft, kActionLeft, -1, 0, 2},
-    {kSlotUp, kActionUp, 0, -1, 4},
-    {kSlotDown, kActionDown, 0, 1, 3},
+    {kSlotRight, kActionRight, 1, 0, MoveDirection::Right},
+    {kSlotLeft, kActionLeft, -1, 0, MoveDirection::Left},
+    {kSlotUp, kActionUp, 0, -1, MoveDirection::Up},
+    {kSlotDown, kActionDown, 0, 1, MoveDirection::Down},
 }};
+
+// The walking poses are numbered as the facings: 1 right, 2 left.
+int32_t walkingPose(Facing facing) { return static_cast<int32_t>(facing); }
 
 // Outside the grid counts as steel wall, so a player on the ring's edge never
 // reads past it.
@@ -244,14 +247,11 @@ void ChooseDirection(GameState& g) {
             chosen = &kDirections[i];
     if (!chosen)
         return;
-    p.pushing = codeAt(g, p.x + chosen->dx, p.y + chosen->dy) != kSpace ? 1 : 0;
+    p.pushing = codeAt(g, p.x + chosen->dx, p.y + chosen->dy) != kSpace;
     p.lastDirection = chosen->code;
-    if (chosen->dx != 0) {
-        p.pose = chosen->code;
-        p.facing = chosen->code;
-    } else {
-        p.pose = p.facing;
-    }
+    if (chosen->dx != 0)
+        p.facing = chosen->dx > 0 ? Facing::Right : Facing::Left;
+    p.pose = walkingPose(p.facing);
 }
 
 void MovePlayer(GameState& g) { PlayerMove(g).run(); }
@@ -286,7 +286,7 @@ void IdleAnimations(GameState& g) {
         }
     }
     const int32_t above = codeAt(g, p.x, p.y - 1);
-    p.lookingUp = above == kBoulder || above == kDiamond ? 1 : 0;
+    p.lookingUp = above == kBoulder || above == kDiamond;
 }
 
 void ClearKeyFlags(GameState& g) { std::fill(g.player.moveInput.begin() + 1, g.player.moveInput.end(), 0); }

@@ -18,7 +18,7 @@ double part(uint8_t c) { return c / 256.0; }
 } // namespace
 
 int ModelIndexFor(int32_t e, const SpriteContext& c) {
-    const bool editor = c.state == kStateEditor;
+    const bool editor = c.state == GameStateId::Editor;
     switch (e) {
     case kSteelWall:
     case kSteelWallDestructible:
@@ -292,10 +292,10 @@ PlayerFigure PlayerFigureFor(const PlayerFigureInput& in) {
         in.u == kModelPlayerIdle3 || in.u == kModelPlayerIdle5 ? kListPlayerBodyOpenEyes : kListPlayerBody;
     if (walking) {
         f.body.translate = {0, 0.07 * std::cos(2 * a), 0};
-        if (in.lastDirection == 4) {
+        if (in.lastDirection == MoveDirection::Up) {
             f.body.turn = 180;
             f.body.axis = {0, 1, 0};
-        } else if (in.lastDirection == 1 || in.lastDirection == 2) {
+        } else if (in.lastDirection == MoveDirection::Right || in.lastDirection == MoveDirection::Left) {
             f.body.turn = 90;
             f.body.axis = {0, in.u == kModelPlayerWalkingRight ? 1.0 : -1.0, 0};
         }
@@ -340,7 +340,7 @@ PlayerFigure PlayerFigureFor(const PlayerFigureInput& in) {
 }
 
 std::vector<ModelCellDraw> PlanNewCells(const GameState& g) {
-    const bool editor = g.state == kStateEditor;
+    const bool editor = g.state == GameStateId::Editor;
     const SpriteContext context = CellLookContext(g);
     const PlayerLook look = PlayerLookOf(g);
     std::vector<ModelCellDraw> out;

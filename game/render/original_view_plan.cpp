@@ -25,11 +25,12 @@ constexpr int32_t kLastGridCell = CellGrid::kSize - 1;
 } // namespace
 
 SpriteContext CellLookContext(const GameState& g) {
-    return {g.state, g.animationPhase, g.gra.diamondsNeeded, g.blink, g.player.magicWallState == 1};
+    return {g.state, g.animationPhase, g.gra.diamondsNeeded, g.blink,
+            g.player.magicWallState == MagicWallState::Active};
 }
 
 PlayerLook PlayerLookOf(const GameState& g) {
-    return {g.player.hatchingCounter, g.player.dead != 0, g.player.pose, g.animationPhase, g.blink};
+    return {g.player.hatchingCounter, g.player.dead, g.player.pose, g.animationPhase, g.blink};
 }
 
 int SpriteFor(int32_t e, const SpriteContext& c) {
@@ -67,7 +68,7 @@ int SpriteFor(int32_t e, const SpriteContext& c) {
     case kDirt:
         return kSpriteDirt;
     case kOutbox:
-        if (c.state == kStateEditor)
+        if (c.state == GameStateId::Editor)
             return kSpriteExitFrame;
         return c.diamondsNeeded > 0 || c.blink == 0 ? kSpriteSteelWall : kSpriteExitFrame;
     case kHiddenOutbox:
@@ -77,7 +78,7 @@ int SpriteFor(int32_t e, const SpriteContext& c) {
     case kSlime:
         return byPhasePairs(kSpriteSlime, p);
     case kPlayer:
-        return c.state == kStateEditor ? kSpriteExitFrame : kNoSprite;
+        return c.state == GameStateId::Editor ? kSpriteExitFrame : kNoSprite;
     case kDiamondBirth + 4:
         return kSpriteBirthA;
     case kDiamondBirth + 3:
@@ -108,7 +109,8 @@ int SpriteFor(int32_t e, const SpriteContext& c) {
     case kExplodeToBoulder + 0:
         return kSpriteBoulderBirthA;
     case kMagicWall:
-        return c.magicWallActive || c.state == kStateEditor ? byPhasePairs(kSpriteMagicWall, p) : kSpriteWall;
+        return c.magicWallActive || c.state == GameStateId::Editor ? byPhasePairs(kSpriteMagicWall, p)
+                                                                   : kSpriteWall;
     case kVoodooDoll:
         return kSpritePlayer;
     default:
@@ -202,7 +204,7 @@ EditorMarker EditorMarkerFor(int32_t e) {
 }
 
 ViewCell ResolveViewCell(const GameState& g, int32_t x, int32_t y) {
-    const bool editor = g.state == kStateEditor;
+    const bool editor = g.state == GameStateId::Editor;
     const CellRecord& cell = g.grid.at(x, y);
     const int32_t code = g.grid.code(x, y);
     ViewCell c{x, y, cell.drawX, cell.drawY, code, code == kRandomCell, false};
@@ -233,7 +235,7 @@ CellSpan VisitedCells(const GameState& g, int32_t extra) {
 }
 
 std::vector<TileDraw> PlanOriginalCells(const GameState& g) {
-    const bool editor = g.state == kStateEditor;
+    const bool editor = g.state == GameStateId::Editor;
     const SpriteContext context = CellLookContext(g);
     const PlayerLook look = PlayerLookOf(g);
     const bool flash = g.player.bonusLifeFlash > 0;

@@ -14,7 +14,7 @@ inline constexpr int kNoSprite = -1;
 
 // The values the sprite of an element depends on.
 struct SpriteContext {
-    int32_t state = kStatePlaying;
+    GameStateId state = GameStateId::Playing;
     int32_t phase = 0; // animation phase 0..7
     int32_t diamondsNeeded = 0;
     int32_t blink = 0;

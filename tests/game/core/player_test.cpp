@@ -16,7 +16,7 @@ protected:
         k.primary[kActionRight] = dik::kRight;
         k.primary[kActionPick] = dik::kSpace;
         k.primary[kActionSuicide] = dik::kEscape;
-        game.player.inputEnabled = 1;
+        game.player.inputEnabled = true;
         game.gra.ticksPerScan = 4;
     }
 
@@ -56,7 +56,7 @@ TEST_F(PlayerTest, ClassicInputHorizontalWins) {
 }
 
 TEST_F(PlayerTest, NothingIsReadBeforeInputIsEnabled) {
-    game.player.inputEnabled = 0;
+    game.player.inputEnabled = false;
     hold(dik::kRight);
     ReadPlayerInput(game);
     EXPECT_EQ(game.player.heldInput[kSlotRight], 0);
@@ -100,7 +100,7 @@ TEST_F(PlayerTest, RapidInputTakesPressesUntilAMoveIsHeld) {
     keys.poll();
     ReadPlayerInput(game);
     EXPECT_EQ(game.player.heldInput[kSlotLeft], 1) << "a set slot stays while no move was held";
-    game.player.anyMove = 1;
+    game.player.anyMove = true;
     release(dik::kLeft);
     ReadPlayerInput(game);
     EXPECT_EQ(game.player.heldInput[kSlotLeft], 0) << "with a move held the slots follow the keys";
@@ -112,23 +112,23 @@ TEST_F(PlayerTest, ChooseDirectionSetsFacingAndPose) {
     game.player.heldInput[kSlotRight] = 1;
     ChooseDirection(game);
     EXPECT_EQ(game.player.pose, 2) << "left comes first";
-    EXPECT_EQ(game.player.facing, 2);
-    EXPECT_EQ(game.player.lastDirection, 2);
-    EXPECT_EQ(game.player.pushing, 1) << "a boulder on the left";
+    EXPECT_EQ(game.player.facing, Facing::Left);
+    EXPECT_EQ(game.player.lastDirection, MoveDirection::Left);
+    EXPECT_TRUE(game.player.pushing) << "a boulder on the left";
 
     game.player.heldInput.fill(0);
     hold(dik::kDown);
     ChooseDirection(game);
     EXPECT_EQ(game.player.pose, 2) << "vertical moves keep the horizontal facing";
-    EXPECT_EQ(game.player.lastDirection, 3);
-    EXPECT_EQ(game.player.pushing, 0);
+    EXPECT_EQ(game.player.lastDirection, MoveDirection::Down);
+    EXPECT_FALSE(game.player.pushing);
 
     game.config.options[kOptionControlMode] = 1;
     game.rapidMoveDelay = 2;
     release(dik::kDown);
     hold(dik::kRight);
     ChooseDirection(game);
-    EXPECT_EQ(game.player.lastDirection, 3) << "nothing while the rapid move delay runs";
+    EXPECT_EQ(game.player.lastDirection, MoveDirection::Down) << "nothing while the rapid move delay runs";
 }
 
 // The player at (3, 2); the cell to its right, the one behind that, and the
@@ -202,7 +202,7 @@ TEST_F(PlayerTest, APushedBoulderRollsAndThePlayerMovesWithItsRecord) {
     EXPECT_EQ(game.grid.at(5, 2).drawX, 4.0) << "the boulder's record moved";
     EXPECT_EQ(game.grid.at(4, 2).drawX, 3.0) << "so did the player's";
     EXPECT_EQ(game.grid.at(4, 2).frame, 0) << "the player's cell is reset after a move";
-    EXPECT_EQ(game.player.lastDirection, 1);
+    EXPECT_EQ(game.player.lastDirection, MoveDirection::Right);
 
     // Pushing left rolls the other way; the rapid mode pushes on tick 0.
     load({"WWWWWWWW", "W      W", "W  rP  W", "W  ww  W", "WWWWWWWW"});
@@ -212,7 +212,7 @@ TEST_F(PlayerTest, APushedBoulderRollsAndThePlayerMovesWithItsRecord) {
     MovePlayer(game);
     EXPECT_EQ(DumpGrid(game.grid, 0, 2, 8, 1), "W rP   W\n");
     EXPECT_EQ(game.grid.at(2, 2).frame, -1);
-    EXPECT_EQ(game.player.lastDirection, 2);
+    EXPECT_EQ(game.player.lastDirection, MoveDirection::Left);
 }
 
 TEST_F(PlayerTest, PushProbabilityIsDrawnFromTheGameGenerator) {
@@ -233,18 +233,18 @@ TEST_F(PlayerTest, PushProbabilityIsDrawnFromTheGameGenerator) {
 TEST_F(PlayerTest, TheExitOpensToThePlayerOnlyWithoutDiamondsNeeded) {
     for (int needed : {1, 0, -1}) {
         load({"WWWWWWW", "W     W", "W PX  W", "W     W", "WWWWWWW"});
-        game.state = kStatePlaying;
+        game.state = GameStateId::Playing;
         game.gra.diamondsNeeded = needed;
         game.gra.timeLeft = 40;
         game.player.moveInput[kSlotRight] = 1;
         MovePlayer(game);
         if (needed > 0) {
             EXPECT_EQ(game.player.x, 2);
-            EXPECT_EQ(game.state, kStatePlaying);
+            EXPECT_EQ(game.state, GameStateId::Playing);
         } else {
             EXPECT_EQ(DumpGrid(game.grid, 0, 2, 7, 1), "W  P  W\n") << needed;
             EXPECT_EQ(game.player.x, 3);
-            EXPECT_EQ(game.state, kStateTimeBonus);
+            EXPECT_EQ(game.state, GameStateId::TimeBonus);
             EXPECT_EQ(game.caveResult.timeLeft, 40);
             EXPECT_EQ(game.player.moveInput[kSlotRight], 0);
         }
@@ -254,12 +254,12 @@ TEST_F(PlayerTest, TheExitOpensToThePlayerOnlyWithoutDiamondsNeeded) {
     game.player.moveInput[kSlotUp] = 1;
     MovePlayer(game);
     EXPECT_EQ(game.player.y, 1) << "the hidden outbox is an exit too";
-    EXPECT_EQ(game.player.lastDirection, 4);
+    EXPECT_EQ(game.player.lastDirection, MoveDirection::Up);
 }
 
 TEST_F(PlayerTest, ADeadPlayerDoesNotMove) {
     load({"WWWWWWW", "W     W", "W P   W", "W     W", "WWWWWWW"});
-    game.player.dead = 1;
+    game.player.dead = true;
     game.player.moveInput[kSlotRight] = 1;
     MovePlayer(game);
     EXPECT_EQ(game.player.x, 2);
@@ -272,7 +272,7 @@ TEST_F(PlayerTest, IdlePoses) {
     GameRandom replay = game.effectsRandom;
     const int r = replay.next(40);
     IdleAnimations(game);
-    EXPECT_EQ(game.player.lookingUp, 1);
+    EXPECT_TRUE(game.player.lookingUp);
     const int expectedPose[] = {0, 3, 4, 5, 6};
     EXPECT_EQ(game.player.pose, r >= 1 && r <= 4 ? expectedPose[r] : 0);
 
@@ -309,11 +309,11 @@ TEST_F(PlayerTest, ExplodingThePlayer) {
     EXPECT_EQ(DumpGrid(game.grid, 0, 0, 7, 5),
               Picture({"WWWWWWW", "W  E  W", "W WP  W", "W  .  W", "WWWWWWW"}))
         << "kind 0 touches no cell";
-    EXPECT_EQ(game.player.dead, 1);
+    EXPECT_TRUE(game.player.dead);
     EXPECT_EQ(game.player.lives, 2);
     EXPECT_EQ(game.player.deathDelay, 10);
 
-    game.player.dead = 0;
+    game.player.dead = false;
     ExplodeAtPlayer(game, kExplodeToSpace);
     EXPECT_EQ(game.grid.code(3, 2), kExplodeToSpace + 1 + kMovedMark) << "one stage later, marked";
     EXPECT_EQ(game.grid.code(2, 2), kSteelWall);
@@ -335,11 +335,11 @@ TEST_F(PlayerTest, CreatureExplosionsSpareAHatchingPlayer) {
     load({"WWWWWWW", "W     W", "W  P  W", "W     W", "WWWWWWW"});
     game.player.hatchingCounter = 1;
     ExplodeToSpaceAt(game, 2, 2);
-    EXPECT_EQ(game.player.dead, 0);
+    EXPECT_FALSE(game.player.dead);
     EXPECT_EQ(game.player.lives, 3);
     game.player.hatchingCounter = 0;
     ExplodeToBouldersAt(game, 2, 2);
-    EXPECT_EQ(game.player.dead, 1);
+    EXPECT_TRUE(game.player.dead);
     EXPECT_EQ(game.player.lives, 2);
     EXPECT_EQ(game.grid.code(3, 2), kExplodeToBoulder + 1 + kMovedMark) << "the player dies in the explosion";
     EXPECT_EQ(events(), "5:(2,2)x2") << "no explosion of the player's own";

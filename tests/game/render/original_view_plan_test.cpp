@@ -80,7 +80,7 @@ TEST(OriginalViewPlan, ExitInboxAndMagicWallDependOnTheGame) {
     c.diamondsNeeded = 5;
     c.blink = 1;
     EXPECT_EQ(SpriteFor(kOutbox, c), kSpriteSteelWall) << "closed while diamonds are needed";
-    c.state = kStateEditor;
+    c.state = GameStateId::Editor;
     EXPECT_EQ(SpriteFor(kOutbox, c), kSpriteExitFrame);
     EXPECT_EQ(SpriteFor(kPlayer, c), kSpriteExitFrame);
 
@@ -89,7 +89,7 @@ TEST(OriginalViewPlan, ExitInboxAndMagicWallDependOnTheGame) {
     m.magicWallActive = true;
     EXPECT_EQ(SpriteFor(kMagicWall, m), kSpriteMagicWall + 2);
     m.magicWallActive = false;
-    m.state = kStateEditor;
+    m.state = GameStateId::Editor;
     m.phase = 7;
     EXPECT_EQ(SpriteFor(kMagicWall, m), kSpriteMagicWall + 3);
 }
@@ -226,7 +226,7 @@ TEST_F(PlanTest, ThePlayersPoseChoosesItsSprite) {
     t.game.player.pose = 2;
     t.game.animationPhase = 5;
     EXPECT_EQ((plan()[{3, 4}].sprite), kSpritePlayerWalkingLeft + 5) << "walking left";
-    t.game.player.dead = 1;
+    t.game.player.dead = true;
     EXPECT_EQ((plan()[{3, 4}].sprite), kNoSprite) << "a dead player's cell is the inbox code";
 }
 
@@ -270,7 +270,7 @@ TEST_F(PlanTest, EditorShowsEveryCellAndTheRandomFillOfRandomCells) {
     test::RecordingHost host;
     test::RecordingSound sound;
     GameState g(api, host, sound);
-    g.state = kStateEditor;
+    g.state = GameStateId::Editor;
     g.gra.visibleWidth2 = 2;
     g.gra.visibleHeight2 = 2;
     g.view.columns = g.view.rows = 4;

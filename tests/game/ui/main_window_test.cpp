@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
     TForm1 window;
     startUp(window);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(window.game().state, 0);
+    EXPECT_EQ(window.game().state, GameStateId::Title);
     EXPECT_TRUE(fs::exists("Stats"));
 
     runFor(200);
@@ -121,7 +121,7 @@ TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
     runFor(100);
     QTest::keyRelease(&window, Qt::Key_Return);
     runFor(3000);
-    EXPECT_EQ(window.game().state, 3) << "uncovered and playing";
+    EXPECT_EQ(window.game().state, GameStateId::Playing) << "uncovered and playing";
     EXPECT_GT(window.game().tickCount, 150) << "about 60 ticks per second";
     EXPECT_LT(window.game().tickCount, 260);
     // The cave is drawn: many colours from the sprite sheet, not a cleared window.
@@ -152,12 +152,12 @@ TEST_F(MainWindowTest, AStopSignalClosesTheGameNormally) {
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = window.game();
     g.profiles.list = {{"Ann"}, 0, true};
-    LoadProfileStats(g, "Ann", "Kavrix", 0);
+    LoadProfileStats(g, "Ann", "Kavrix", CaveSetFormat::BDCFF);
     ASSERT_FALSE(g.profiles.caves.empty());
     g.profiles.caves[0].levels[0].played = 4;
     g.profiles.unsaved = true; // as after a result whose write failed
     g.config.effectsVolume = 3;
-    const std::string statsFile = StatsFilePath("Ann", "Kavrix", 0);
+    const std::string statsFile = StatsFilePath("Ann", "Kavrix", CaveSetFormat::BDCFF);
 
     ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
     QElapsedTimer wait;
@@ -206,14 +206,14 @@ TEST_F(MainWindowTest, CaptionShowsThePauseOnlyWhilePaused) {
     EXPECT_EQ(caption(), "Kavrix! 3D");
 
     tap(window, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return window.game().state == 3; }));
+    ASSERT_TRUE(waitFor([&] { return window.game().state == GameStateId::Playing; }));
     for (int round = 1; round <= 2; ++round) {
         tap(window, Qt::Key_P);
-        ASSERT_TRUE(waitFor([&] { return window.game().paused == 1; })) << round;
+        ASSERT_TRUE(waitFor([&] { return window.game().paused; })) << round;
         waitFor([&] { return caption() == "[PAUSE]  Kavrix! 3D"; });
         EXPECT_EQ(caption(), "[PAUSE]  Kavrix! 3D") << round;
         tap(window, Qt::Key_P);
-        ASSERT_TRUE(waitFor([&] { return window.game().paused == 0; })) << round;
+        ASSERT_TRUE(waitFor([&] { return !window.game().paused; })) << round;
         waitFor([&] { return caption() == "Kavrix! 3D"; });
         EXPECT_EQ(caption(), "Kavrix! 3D") << "nothing appended after a resume, round " << round;
     }

@@ -78,6 +78,18 @@ struct CaveResultValues {
 enum class Facing : int32_t { Right = 1, Left = 2 };
 enum class MoveDirection : int32_t { Right = 1, Left = 2, Down = 3, Up = 4 };
 
+// The player's look while neither hatching nor dead; the idle numbers are
+// those of the models and sprites that show them.
+enum class PlayerPose : int32_t {
+    Standing = 0,
+    WalkingRight = 1,
+    WalkingLeft = 2,
+    Idle3 = 3,
+    Idle4 = 4,
+    Idle5 = 5,
+    Idle6 = 6,
+};
+
 enum class MagicWallState : int32_t { Dormant = 0, Active = 1, Expired = 2 };
 
 struct PlayerState {
@@ -99,9 +111,9 @@ struct PlayerState {
     int32_t deathDelay = 0;
     Facing facing = Facing::Right;
     MoveDirection lastDirection = MoveDirection::Right;
-    bool pushing = false;    // the cell in the chosen direction is not empty
-    bool lookingUp = false;  // a boulder or diamond at rest above
-    int32_t pose = 0;        // 0 standing, 1 and 2 walking right and left, 3..6 idle
+    bool pushing = false;   // the cell in the chosen direction is not empty
+    bool lookingUp = false; // a boulder or diamond at rest above
+    PlayerPose pose = PlayerPose::Standing;
     int32_t idleCounter = 0; // scans
     bool anyMove = false;    // a move or act slot was held at the last scan
     // Input tables by slot (key scan codes of the moves): held, for this move,

@@ -26,8 +26,9 @@ constexpr std::array<Direction, 4> kDirections = {{
     {kSlotDown, kActionDown, 0, 1, MoveDirection::Down},
 }};
 
-// The walking poses are numbered as the facings: 1 right, 2 left.
-int32_t walkingPose(Facing facing) { return static_cast<int32_t>(facing); }
+PlayerPose walkingPose(Facing facing) {
+    return facing == Facing::Right ? PlayerPose::WalkingRight : PlayerPose::WalkingLeft;
+}
 
 // Outside the grid counts as steel wall, so a player on the ring's edge never
 // reads past it.
@@ -267,21 +268,21 @@ void IdleAnimations(GameState& g) {
     if (std::nearbyint(cell.drawX * 10) != p.x * 10 || std::nearbyint(cell.drawY * 10) != p.y * 10)
         return;
     --p.idleCounter;
-    if (p.idleCounter < 1 || p.pose == 1 || p.pose == 2) {
+    if (p.idleCounter < 1 || p.pose == PlayerPose::WalkingRight || p.pose == PlayerPose::WalkingLeft) {
         GameRandom& random = g.effectsRandom;
         const int r = random.next(40);
-        p.pose = 0;
+        p.pose = PlayerPose::Standing;
         if (r == 1) {
-            p.pose = 3;
+            p.pose = PlayerPose::Idle3;
             p.idleCounter = 1;
         } else if (r == 2) {
-            p.pose = 4;
+            p.pose = PlayerPose::Idle4;
             p.idleCounter = 3 + random.next(10);
         } else if (r == 3) {
-            p.pose = 5;
+            p.pose = PlayerPose::Idle5;
             p.idleCounter = 1;
         } else if (r == 4) {
-            p.pose = 6;
+            p.pose = PlayerPose::Idle6;
             p.idleCounter = 5 + random.next(10);
         }
     }

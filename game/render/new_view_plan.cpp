@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace qx7k {
@@ -100,8 +101,9 @@ ModelChoice PlayerModel(ModelChoice m, const PlayerLook& look) {
     static constexpr int kByPose[7] = {kModelPlayer,      kModelPlayerWalkingRight, kModelPlayerWalkingLeft,
                                        kModelPlayerIdle3, kModelPlayerIdle4,        kModelPlayerIdle5,
                                        kModelPlayerIdle6};
-    if (look.hatching == 0 && !look.dead && look.pose >= 0 && look.pose <= 6)
-        m.u = kByPose[look.pose];
+    const auto pose = static_cast<std::size_t>(look.pose);
+    if (look.hatching == 0 && !look.dead && pose < std::size(kByPose))
+        m.u = kByPose[pose];
     if (look.hatching > 3)
         m.u = look.blink == 0 ? kModelSteel : kModelExitFrame;
     if (look.hatching == 3)
@@ -334,7 +336,7 @@ PlayerFigure PlayerFigureFor(const PlayerFigureInput& in) {
             leg.scale = {1, 1 - 0.5 * std::cos(2 * a), 0.7 + 0.3 * std::cos(2 * a)};
         }
     }
-    if (!voodoo && in.pose == 6)
+    if (!voodoo && in.pose == PlayerPose::Idle6)
         f.legs[0].scale[1] *= 1 - std::fabs(0.4 * std::cos(a));
     return f;
 }

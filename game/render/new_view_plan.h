@@ -138,7 +138,7 @@ struct PlayerFigureInput {
     MoveDirection lastDirection = MoveDirection::Right;
     bool blockedAhead = false; // the cell the player last went for is not empty
     bool armsUp = false;       // something rests on the player's head
-    int32_t pose = 0;
+    PlayerPose pose = PlayerPose::Standing;
 };
 struct PlayerFigure {
     int bodyList = 0;

@@ -5,6 +5,7 @@
 #include "game/core/element_codes.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace qx7k {
 namespace {
@@ -120,11 +121,12 @@ int SpriteFor(int32_t e, const SpriteContext& c) {
 
 int PlayerSprite(int s, const PlayerLook& look) {
     const int32_t p = look.phase & 7;
-    if (look.hatching == 0 && !look.dead && look.pose >= 0 && look.pose <= 6) {
-        static constexpr int kByPose[7] = {
-            kSpritePlayer,      kSpritePlayerWalkingRight, kSpritePlayerWalkingLeft, kSpritePlayerIdle3,
-            kSpritePlayerIdle4, kSpritePlayerIdle5,        kSpritePlayerIdle6};
-        s = kByPose[look.pose];
+    static constexpr int kByPose[] = {kSpritePlayer,      kSpritePlayerWalkingRight, kSpritePlayerWalkingLeft,
+                                      kSpritePlayerIdle3, kSpritePlayerIdle4,        kSpritePlayerIdle5,
+                                      kSpritePlayerIdle6};
+    const auto pose = static_cast<std::size_t>(look.pose);
+    if (look.hatching == 0 && !look.dead && pose < std::size(kByPose)) {
+        s = kByPose[pose];
         if (s == kSpritePlayerWalkingRight || s == kSpritePlayerWalkingLeft)
             s += p;
         else if (s == kSpritePlayerIdle6 && (p / 2) % 2 != 0)

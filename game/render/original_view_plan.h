@@ -28,7 +28,7 @@ int SpriteFor(int32_t e, const SpriteContext& context);
 struct PlayerLook {
     int32_t hatching = 0;
     bool dead = false;
-    int32_t pose = 0;
+    PlayerPose pose = PlayerPose::Standing;
     int32_t phase = 0;
     int32_t blink = 0;
 };

@@ -111,7 +111,7 @@ TEST_F(PlayerTest, ChooseDirectionSetsFacingAndPose) {
     game.player.heldInput[kSlotLeft] = 1;
     game.player.heldInput[kSlotRight] = 1;
     ChooseDirection(game);
-    EXPECT_EQ(game.player.pose, 2) << "left comes first";
+    EXPECT_EQ(game.player.pose, PlayerPose::WalkingLeft) << "left comes first";
     EXPECT_EQ(game.player.facing, Facing::Left);
     EXPECT_EQ(game.player.lastDirection, MoveDirection::Left);
     EXPECT_TRUE(game.player.pushing) << "a boulder on the left";
@@ -119,7 +119,7 @@ TEST_F(PlayerTest, ChooseDirectionSetsFacingAndPose) {
     game.player.heldInput.fill(0);
     hold(dik::kDown);
     ChooseDirection(game);
-    EXPECT_EQ(game.player.pose, 2) << "vertical moves keep the horizontal facing";
+    EXPECT_EQ(game.player.pose, PlayerPose::WalkingLeft) << "vertical moves keep the horizontal facing";
     EXPECT_EQ(game.player.lastDirection, MoveDirection::Down);
     EXPECT_FALSE(game.player.pushing);
 
@@ -273,8 +273,9 @@ TEST_F(PlayerTest, IdlePoses) {
     const int r = replay.next(40);
     IdleAnimations(game);
     EXPECT_TRUE(game.player.lookingUp);
-    const int expectedPose[] = {0, 3, 4, 5, 6};
-    EXPECT_EQ(game.player.pose, r >= 1 && r <= 4 ? expectedPose[r] : 0);
+    const PlayerPose expectedPose[] = {PlayerPose::Standing, PlayerPose::Idle3, PlayerPose::Idle4,
+                                       PlayerPose::Idle5, PlayerPose::Idle6};
+    EXPECT_EQ(game.player.pose, r >= 1 && r <= 4 ? expectedPose[r] : PlayerPose::Standing);
 
     // Poses come from the effects generator only.
     game.effectsRandom.seed(SeedWhere([](GameRandom& g) { return g.next(40) == 2; }));
@@ -284,23 +285,23 @@ TEST_F(PlayerTest, IdlePoses) {
     game.player.idleCounter = 0;
     const GameRandom before = game.random;
     IdleAnimations(game);
-    EXPECT_EQ(game.player.pose, 4);
+    EXPECT_EQ(game.player.pose, PlayerPose::Idle4);
     EXPECT_EQ(game.player.idleCounter, counter);
     EXPECT_EQ(game.random.state(), before.state());
 
     // Walking poses end at once; a held direction or a move under way stops it.
-    game.player.pose = 1;
+    game.player.pose = PlayerPose::WalkingRight;
     game.player.idleCounter = 50;
     game.player.heldInput[kSlotDown] = 1;
     IdleAnimations(game);
-    EXPECT_EQ(game.player.pose, 1);
+    EXPECT_EQ(game.player.pose, PlayerPose::WalkingRight);
     game.player.heldInput[kSlotDown] = 0;
     game.grid.at(3, 2).drawX = 2.5;
     IdleAnimations(game);
-    EXPECT_EQ(game.player.pose, 1);
+    EXPECT_EQ(game.player.pose, PlayerPose::WalkingRight);
     game.grid.at(3, 2).drawX = 3.04;
     IdleAnimations(game);
-    EXPECT_NE(game.player.pose, 1) << "close enough to its cell";
+    EXPECT_NE(game.player.pose, PlayerPose::WalkingRight) << "close enough to its cell";
 }
 
 TEST_F(PlayerTest, ExplodingThePlayer) {

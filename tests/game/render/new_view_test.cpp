@@ -6,6 +6,7 @@
 #include "game/core/game_tick.h"
 #include "game/render/frame_layers.h"
 
+#include <span>
 #include <vector>
 
 namespace qx7k::test {
@@ -202,16 +203,17 @@ TEST_F(NewViewTest, EveryStateInBothModesLeavesTheStacksBalanced) {
     g.grid.at(3, 5).absorbStartY = 4.5;
     g.cover(4, 4) = 1;
     for (int mode : {1, 2})
-        for (GameStateId state : kAllGameStates)
-            for (int pose = 0; pose <= 6 && state != GameStateId::Title; pose += 3) {
+        for (GameStateId state : std::span(kAllGameStates).subspan(1)) // all but the title
+            for (PlayerPose pose : {PlayerPose::Standing, PlayerPose::Idle3, PlayerPose::Idle6}) {
                 SetDisplayMode(g, mode);
                 g.state = state;
                 g.player.pose = pose;
-                g.player.hatchingCounter = pose == 3 ? 2 : 0;
-                g.player.lookingUp = pose == 6;
+                g.player.hatchingCounter = pose == PlayerPose::Idle3 ? 2 : 0;
+                g.player.lookingUp = pose == PlayerPose::Idle6;
                 g.tickCount += 7;
                 checkedFrame("mode " + std::to_string(mode) + " state " +
-                             std::to_string(static_cast<int32_t>(state)) + " pose " + std::to_string(pose));
+                             std::to_string(static_cast<int32_t>(state)) + " pose " +
+                             std::to_string(static_cast<int>(pose)));
             }
 }
 

@@ -101,26 +101,27 @@ TEST(OriginalViewPlan, PlayerRulesOverrideInOrder) {
     };
     const int own = kSpriteBonusFlash + 3; // any sprite the element chose
     const Case cases[] = {
-        {{0, false, 0, 3, 0}, kSpritePlayer},
-        {{0, false, 2, 3, 0}, kSpritePlayerWalkingLeft + 3},
-        {{0, false, 1, 7, 0}, kSpritePlayerWalkingRight + 7},
-        {{0, false, 3, 0, 0}, kSpritePlayerIdle3},
-        {{0, false, 4, 0, 0}, kSpritePlayerIdle4},
-        {{0, false, 5, 0, 0}, kSpritePlayerIdle5},
-        {{0, false, 6, 1, 0}, kSpritePlayerIdle6},
-        {{0, false, 6, 2, 0}, kSpritePlayerIdle4},
-        {{0, false, 6, 5, 0}, kSpritePlayerIdle6},
-        {{0, false, 6, 7, 0}, kSpritePlayerIdle4},
-        {{5, false, 0, 0, 0}, kSpriteSteelWall},
-        {{5, false, 0, 0, 1}, kSpriteExitFrame},
-        {{3, false, 0, 0, 1}, kSpriteExplosionC},
-        {{2, false, 0, 0, 0}, kSpriteExplosionA},
-        {{1, false, 0, 0, 0}, kSpriteExplosionB},
-        {{0, true, 0, 0, 0}, own}, // dead: the element's own sprite stays
+        {{0, false, PlayerPose::Standing, 3, 0}, kSpritePlayer},
+        {{0, false, PlayerPose::WalkingLeft, 3, 0}, kSpritePlayerWalkingLeft + 3},
+        {{0, false, PlayerPose::WalkingRight, 7, 0}, kSpritePlayerWalkingRight + 7},
+        {{0, false, PlayerPose::Idle3, 0, 0}, kSpritePlayerIdle3},
+        {{0, false, PlayerPose::Idle4, 0, 0}, kSpritePlayerIdle4},
+        {{0, false, PlayerPose::Idle5, 0, 0}, kSpritePlayerIdle5},
+        {{0, false, PlayerPose::Idle6, 1, 0}, kSpritePlayerIdle6},
+        {{0, false, PlayerPose::Idle6, 2, 0}, kSpritePlayerIdle4},
+        {{0, false, PlayerPose::Idle6, 5, 0}, kSpritePlayerIdle6},
+        {{0, false, PlayerPose::Idle6, 7, 0}, kSpritePlayerIdle4},
+        {{5, false, PlayerPose::Standing, 0, 0}, kSpriteSteelWall},
+        {{5, false, PlayerPose::Standing, 0, 1}, kSpriteExitFrame},
+        {{3, false, PlayerPose::Standing, 0, 1}, kSpriteExplosionC},
+        {{2, false, PlayerPose::Standing, 0, 0}, kSpriteExplosionA},
+        {{1, false, PlayerPose::Standing, 0, 0}, kSpriteExplosionB},
+        {{0, true, PlayerPose::Standing, 0, 0}, own}, // dead: the element's own sprite stays
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlayerSprite(own, c.look), c.sprite)
-            << "hatching " << c.look.hatching << " pose " << c.look.pose << " P " << c.look.phase;
+            << "hatching " << c.look.hatching << " pose " << static_cast<int>(c.look.pose) << " P "
+            << c.look.phase;
 }
 
 TEST(OriginalViewPlan, VisibleWindowAroundTheFocus) {
@@ -223,7 +224,7 @@ TEST_F(PlanTest, AnAbsorbedElementDrawsAtItsOwnPosition) {
 }
 
 TEST_F(PlanTest, ThePlayersPoseChoosesItsSprite) {
-    t.game.player.pose = 2;
+    t.game.player.pose = PlayerPose::WalkingLeft;
     t.game.animationPhase = 5;
     EXPECT_EQ((plan()[{3, 4}].sprite), kSpritePlayerWalkingLeft + 5) << "walking left";
     t.game.player.dead = true;

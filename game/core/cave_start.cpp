@@ -302,9 +302,9 @@ void RestartCave(GameState& g, bool reload) {
         p.bonusLifeFlash = 30;
         AddLife(p, g.gra.maxLives);
     }
-    p.heldInput.fill(0);
-    p.moveInput.fill(0);
-    p.previousInput.fill(0);
+    p.heldInput.fill(false);
+    p.moveInput.fill(false);
+    p.previousInput.fill(false);
     g.exitFlash = 0;
     g.host.loadRecolouredTexture(1, "obrazki.tga", 0);
 

@@ -118,9 +118,9 @@ struct PlayerState {
     bool anyMove = false;    // a move or act slot was held at the last scan
     // Input tables by slot (key scan codes of the moves): held, for this move,
     // and as at the last scan.
-    std::array<uint8_t, 128> heldInput{};
-    std::array<uint8_t, 128> moveInput{};
-    std::array<uint8_t, 128> previousInput{};
+    std::array<bool, 128> heldInput{};
+    std::array<bool, 128> moveInput{};
+    std::array<bool, 128> previousInput{};
 };
 
 struct ViewState {

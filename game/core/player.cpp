@@ -54,7 +54,7 @@ public:
         if (!CellGrid::inside(p.x, p.y))
             return;
         if (!p.dead) {
-            const bool acting = p.moveInput[kSlotAct] != 0;
+            const bool acting = p.moveInput[kSlotAct];
             if (!acting) {
                 for (int32_t target : {kSpace, kDirt, kDiamond})
                     for (const Direction& d : kDirections)
@@ -220,17 +220,17 @@ void ReadPlayerInput(GameState& g) {
     held[kSlotAct] = ActionHeld(g, kActionPick);
     for (const Direction& d : kDirections)
         if (ActionHeld(g, d.action))
-            held[d.slot] = 1;
+            held[d.slot] = true;
     ReleaseSeenPresses(g);
     if ((held[kSlotRight] || held[kSlotLeft]) && (held[kSlotUp] || held[kSlotDown]))
-        held[kSlotUp] = held[kSlotDown] = 0;
+        held[kSlotUp] = held[kSlotDown] = false;
 }
 
 void ReleaseSeenPresses(GameState& g) {
     PlayerState& p = g.player;
     for (const Direction& d : kDirections)
         if (!ActionHeld(g, d.action) && p.previousInput[d.slot])
-            p.heldInput[d.slot] = 0;
+            p.heldInput[d.slot] = false;
 }
 
 void ChooseDirection(GameState& g) {
@@ -290,6 +290,8 @@ void IdleAnimations(GameState& g) {
     p.lookingUp = above == kBoulder || above == kDiamond;
 }
 
-void ClearKeyFlags(GameState& g) { std::fill(g.player.moveInput.begin() + 1, g.player.moveInput.end(), 0); }
+void ClearKeyFlags(GameState& g) {
+    std::fill(g.player.moveInput.begin() + 1, g.player.moveInput.end(), false);
+}
 
 } // namespace qx7k

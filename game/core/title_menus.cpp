@@ -379,10 +379,10 @@ void DemoWalk(GameState& g) {
             m.walkMode = WalkMode::Random;
     }
     for (int slot : {kSlotAct, kSlotRight, kSlotLeft, kSlotUp, kSlotDown})
-        p.heldInput[slot] = 0;
+        p.heldInput[slot] = false;
     constexpr int kSlots[] = {0, kSlotRight, kSlotLeft, kSlotUp, kSlotDown};
     if (d >= 1 && d <= 4)
-        p.heldInput[kSlots[d]] = 1;
+        p.heldInput[kSlots[d]] = true;
     m.lastX = p.x;
     m.lastY = p.y;
 }

@@ -285,12 +285,12 @@ TEST_F(BottomUpTest, ClassicMovePlayerRunsOnceAfterTheScan) {
     // The player's row is scanned before the boulder's: moving with the scan,
     // the player would step aside before the boulder falls there.
     load({"WWWWWW", "W    W", "W  r W", "W P  W", "WwwwwW", "WWWWWW"});
-    game.player.moveInput[77] = 1;
+    game.player.moveInput[77] = true;
     ScanCaveBottomUp(game);
     EXPECT_EQ(dump(), Picture({"WWWWWW", "W    W", "W    W", "W PR W", "WwwwwW", "WWWWWW"}));
 
     load({"WWWWWW", "W    W", "W P  W", "WwwwwW", "WWWWWW"});
-    game.player.moveInput[77] = 1;
+    game.player.moveInput[77] = true;
     ScanCaveBottomUp(game);
     EXPECT_EQ(dump(), Picture({"WWWWWW", "W    W", "W  P W", "WwwwwW", "WWWWWW"}));
     EXPECT_EQ(game.player.x, 3);

@@ -349,13 +349,13 @@ TEST_F(ScanTest, ClassicPlayerMovesWhenTheScanReachesIt) {
     // The boulder falls into the cell beside the player before the scan
     // reaches the player, who then cannot step there.
     load({"WWWWWW", "W  r W", "W P  W", "WwwwwW", "WWWWWW"});
-    game.player.moveInput[77] = 1;
+    game.player.moveInput[77] = true;
     ScanCaveTopDown(game);
     EXPECT_EQ(dump(), Picture({"WWWWWW", "W    W", "W PR W", "WwwwwW", "WWWWWW"}));
 
     load({"WWWWWW", "W    W", "W P  W", "WwwwwW", "WWWWWW"});
     game.config.options[kOptionControlMode] = 1;
-    game.player.moveInput[77] = 1;
+    game.player.moveInput[77] = true;
     ScanCaveTopDown(game);
     EXPECT_EQ(game.player.x, 2) << "the rapid mode moves the player from the tick";
 }

@@ -214,7 +214,7 @@ TEST_F(GameFlowTest, LosingEveryLifeEndsTheGameAtTheTitle) {
         EXPECT_EQ(host_.calls.back(), "result 2 0 not finished");
         ASSERT_TRUE(runUntil([&] { return g.state != GameStateId::Cover; }, 2000));
     }
-    // The end of the game passes through state 6 to the title.
+    // The end of the game passes through the end-of-game state to the title.
     ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Title; }, 10));
     EXPECT_EQ(g.player.lives, 0);
     EXPECT_EQ(states,

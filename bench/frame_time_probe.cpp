@@ -91,9 +91,9 @@ struct Probe {
 
     void playFirstCave() {
         StartGame(game, false);
-        for (int i = 0; i < 3000 && game.state != kStatePlaying; ++i) {
-            if (game.state == kStatePreStart)
-                game.state = kStatePlaying;
+        for (int i = 0; i < 3000 && game.state != GameStateId::Playing; ++i) {
+            if (game.state == GameStateId::PreStart)
+                game.state = GameStateId::Playing;
             GameTick(game);
         }
     }

@@ -55,7 +55,7 @@ public:
         game.gra.amoebaSlowGrowth = oldFormat ? 16 : 0.05;
         game.gra.slimePermeability[0] = oldFormat ? 4.0f : 0.25f;
         game.gra.ticksPerScan = 6;
-        game.player.magicWallState = 1;
+        game.player.magicWallState = MagicWallState::Active;
         game.player.hatchingCounter = 1000; // the player stays out of the way
         GameRandom random;
         random.seed(2024);
@@ -89,7 +89,7 @@ public:
         for (int x = 0; x <= game.gra.innerWidth + 3; ++x)
             for (int y = 0; y <= game.gra.innerHeight + 3; ++y)
                 game.grid.copyCell(x, y, start, x, y);
-        game.player.magicWallState = 1;
+        game.player.magicWallState = MagicWallState::Active;
         game.random.seed(7);
     }
 

@@ -10,7 +10,12 @@
 namespace qx7k {
 namespace {
 
-std::string formatTag(uint8_t format) { return format == 0 ? "BDCFF" : "QX7K"; }
+std::string formatTag(CaveSetFormat format) { return format == CaveSetFormat::BDCFF ? "BDCFF" : "QX7K"; }
+
+// After an import and its validation.
+CaveSetState importedState(const GameState& g) {
+    return g.lib.CSD_IsImportDirty() ? CaveSetState::ImportDirty : CaveSetState::Valid;
+}
 
 std::string entryPath(const TZestawEtapow& entry) {
     return (std::filesystem::path(kLevelsFolder) / entry.fileName).string();
@@ -26,7 +31,7 @@ bool importSelected(GameState& g) {
     g.lib.CSD_Reset();
     g.dropCaveHandles();
     const std::string path = entryPath(entry);
-    if (g.lib.CSD_Import(path.c_str(), entry.format) != 0)
+    if (g.lib.CSD_Import(path.c_str(), LibraryFormat(entry.format)) != 0)
         return false;
     const uint32_t caves = g.lib.CSD_GetCaves();
     return caves >= 1 && caves <= GALLMOND_MAX_CAVES;
@@ -34,7 +39,7 @@ bool importSelected(GameState& g) {
 
 } // namespace
 
-void AddCaveSetFiles(GameState& g, const std::string& extension, uint8_t format, bool validate) {
+void AddCaveSetFiles(GameState& g, const std::string& extension, CaveSetFormat format, bool validate) {
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (const auto& item : std::filesystem::directory_iterator(kLevelsFolder, error)) {
@@ -64,24 +69,24 @@ void AddCaveSetFiles(GameState& g, const std::string& extension, uint8_t format,
         if (validate) {
             g.lib.CSD_Reset();
             g.dropCaveHandles();
-            g.lib.CSD_Import(entryPath(*at).c_str(), format);
+            g.lib.CSD_Import(entryPath(*at).c_str(), LibraryFormat(format));
             g.lib.CSD_ValidateCavesInternalData();
-            at->state = g.lib.CSD_IsImportDirty() ? 2 : 1;
+            at->state = importedState(g);
         }
     }
 }
 
 bool FindCaveSets(GameState& g, bool reselect) {
     std::string name;
-    uint8_t format = 0;
+    CaveSetFormat format = CaveSetFormat::BDCFF;
     const int32_t cave = g.gra.currentCave;
     if (reselect && g.selectedSet >= 0 && g.selectedSet < static_cast<int32_t>(g.caveSets.size())) {
         name = g.caveSets[g.selectedSet].name;
         format = g.caveSets[g.selectedSet].format;
     }
     g.caveSets.clear();
-    AddCaveSetFiles(g, "BD", 0, reselect);
-    AddCaveSetFiles(g, "MAP", 1, reselect);
+    AddCaveSetFiles(g, "BD", CaveSetFormat::BDCFF, reselect);
+    AddCaveSetFiles(g, "MAP", CaveSetFormat::OldQX7K, reselect);
     if (g.selectedSet < 0 || g.selectedSet >= static_cast<int32_t>(g.caveSets.size()))
         g.selectedSet = 0;
     if (g.caveSets.empty()) {
@@ -138,7 +143,7 @@ bool LoadCaveSet(GameState& g, bool retry) {
         return false;
     }
     g.lib.CSD_ValidateCavesInternalData();
-    g.caveSets[g.selectedSet].state = g.lib.CSD_IsImportDirty() ? 2 : 1;
+    g.caveSets[g.selectedSet].state = importedState(g);
     g.setParams = g.lib.CSD_AtParams();
     g.caveCount = static_cast<uint16_t>(g.lib.CSD_GetCaves());
     g.gra.livesAtStart = static_cast<int32_t>(g.setParams->initialLives);

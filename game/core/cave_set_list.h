@@ -11,7 +11,7 @@ inline constexpr const char* kLevelsFolder = "Levels";
 
 // Adds the files of one extension ("BD" or "MAP", matched whatever its case);
 // with validate, imports and validates each to know its state.
-void AddCaveSetFiles(GameState& g, const std::string& extension, uint8_t format, bool validate);
+void AddCaveSetFiles(GameState& g, const std::string& extension, CaveSetFormat format, bool validate);
 // Rebuilds the list; false when there is no cave set at all (the program ends).
 bool FindCaveSets(GameState& g, bool reselect);
 // Selects the entry that the configuration names, with its cave and level.

@@ -100,13 +100,13 @@ bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
         n = 1;
     }
     R.level = std::clamp(R.level, 0, kLevelCount - 1);
-    const uint8_t format = g.selectedSet >= 0 && g.selectedSet < static_cast<int32_t>(g.caveSets.size())
-                               ? g.caveSets[g.selectedSet].format
-                               : 0;
+    const CaveSetFormat format = g.selectedSet >= 0 && g.selectedSet < static_cast<int32_t>(g.caveSets.size())
+                                     ? g.caveSets[g.selectedSet].format
+                                     : CaveSetFormat::BDCFF;
     // The library starts its own generator afresh from the cave and the level
     // when it hands out the map, so the map's random parts and the amoeba and
     // slime of the play are the same at every start of this cave and level.
-    MapDataHandle* map = g.lib.CSD_AtMapData(static_cast<uint32_t>(n - 1), R.level, format);
+    MapDataHandle* map = g.lib.CSD_AtMapData(static_cast<uint32_t>(n - 1), R.level, LibraryFormat(format));
     CaveParamsBlock* P = g.lib.CSD_AtCaveParams(static_cast<uint32_t>(n - 1));
     if (!map || !P)
         return false;
@@ -163,7 +163,7 @@ bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
     copyLevels(R.hatchingDelays, P->hatchingDelay);
     copyLevels(R.hatchingTimes, P->hatchingTime);
     copyLevels(R.timeValues, P->timeValue);
-    R.defaultEngine = P->caveScheduling == 0 ? 1 : 0;
+    R.defaultEngine = P->caveScheduling == 0;
 
     if (!preview)
         g.diamondsAtStart = R.diamondsNeeded;
@@ -180,7 +180,7 @@ bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
     // the ring's least size, so nothing of the previous cave stays.
     const int width = std::max(R.innerWidth, 2) + 2;
     const int height = std::max(R.innerHeight, 2) + 2;
-    const bool editing = g.state == kStateEditor;
+    const bool editing = g.state == GameStateId::Editor;
     for (int y = 1; y <= height; ++y)
         for (int x = 1; x <= width; ++x) {
             int32_t& cell = G.code(x, y);
@@ -263,16 +263,16 @@ int32_t HatchingDelay(const Tgra& R) {
 
 void RestartCave(GameState& g, bool reload) {
     PlayerState& p = g.player;
-    p.dead = 0;
-    p.timeBonusDone = 0;
-    p.exitOpen = 0;
+    p.dead = false;
+    p.timeBonusDone = false;
+    p.exitOpen = false;
     if (p.bonusLifeFlash < 30)
         p.bonusLifeFlash = 0;
-    p.magicWallState = 0;
+    p.magicWallState = MagicWallState::Dormant;
     g.blink = 1;
-    p.inputEnabled = 0;
-    p.givenUp = 0;
-    g.caveClockRunning = 0;
+    p.inputEnabled = false;
+    p.givenUp = false;
+    g.caveClockRunning = false;
 
     if (reload) {
         const int32_t cave =
@@ -283,15 +283,15 @@ void RestartCave(GameState& g, bool reload) {
         g.gra.timeLeft = 999;
     g.gra.caveSecondAccumulator = 0;
     g.caveClockUnits = 0;
-    g.gra.amoebaHold = g.gra.amoebaImmediately ? 0 : 1;
+    g.gra.amoebaHold = !g.gra.amoebaImmediately;
     p.hatchingCounter = HatchingDelay(g.gra);
 
     g.view.zoom = g.view.defaultZoom;
     ComputeViewSize(g, false);
     ComputeViewCells(g);
-    p.facing = 1;
-    p.lastDirection = 1;
-    g.paused = 0;
+    p.facing = Facing::Right;
+    p.lastDirection = MoveDirection::Right;
+    g.paused = false;
     g.host.refreshCaption();
 
     p.x = std::clamp(p.x, 1, g.gra.innerWidth + 2);
@@ -302,9 +302,9 @@ void RestartCave(GameState& g, bool reload) {
         p.bonusLifeFlash = 30;
         AddLife(p, g.gra.maxLives);
     }
-    p.heldInput.fill(0);
-    p.moveInput.fill(0);
-    p.previousInput.fill(0);
+    p.heldInput.fill(false);
+    p.moveInput.fill(false);
+    p.previousInput.fill(false);
     g.exitFlash = 0;
     g.host.loadRecolouredTexture(1, "obrazki.tga", 0);
 
@@ -336,7 +336,7 @@ void RestartCave(GameState& g, bool reload) {
 
 void StartGame(GameState& g, bool demo) {
     g.sound.pauseMusic();
-    g.gra.demo = demo ? 1 : 0;
+    g.gra.demo = demo;
     g.player.score = 0;
     g.player.bonusLifeFlash = 0;
     g.player.lives = demo ? 1 : g.gra.livesAtStart;
@@ -377,7 +377,7 @@ void NextCave(GameState& g) {
 void EndGame(GameState& g) { EnterTitleState(g); }
 
 void EnterTitleState(GameState& g) {
-    g.state = kStateTitle;
+    g.state = GameStateId::Title;
     g.credits.ticksPerCharacter = 10;
     g.credits.text = std::string(21, ' ') + std::string(kCreditsText);
     g.credits.window.clear();
@@ -387,7 +387,7 @@ void EnterTitleState(GameState& g) {
     g.titleIdle = 0;
     g.sound.startTitleMusic();
     g.editorRefusedTime = 0;
-    g.paused = 0;
+    g.paused = false;
     g.host.refreshCaption();
     if (g.host.statisticsScreenOpen())
         g.host.makeThumbnailTexture();
@@ -398,39 +398,39 @@ void StartCaveUncover(GameState& g) {
     std::fill(g.coverMask.begin(), g.coverMask.end(), 0);
     setViewCover(g, 1);
     g.coverStep = 1;
-    g.state = kStateUncover;
+    g.state = GameStateId::Uncover;
     PlaySample(g, kSampleFlicker);
 }
 
 void UncoverCaveStep(GameState& g) {
-    if (g.state != kStateUncover || !coverStep(g, 0))
+    if (g.state != GameStateId::Uncover || !coverStep(g, 0))
         return;
     setViewCover(g, 0);
-    g.state = g.story.text.empty() ? kStatePlaying : kStatePreStart;
+    g.state = g.story.text.empty() ? GameStateId::Playing : GameStateId::PreStart;
     StopSample(g, kSampleFlicker);
 }
 
 void StartCaveCover(GameState& g) {
-    g.caveClockRunning = 0;
+    g.caveClockRunning = false;
     std::fill(g.coverMask.begin(), g.coverMask.end(), 0);
     g.coverStep = 1;
-    g.state = kStateCover;
+    g.state = GameStateId::Cover;
     PlaySample(g, kSampleFlicker);
     g.infoTime = 0;
 }
 
 void CoverCaveStep(GameState& g) {
-    if (g.state != kStateCover || !coverStep(g, 1))
+    if (g.state != GameStateId::Cover || !coverStep(g, 1))
         return;
     g.grid.code(g.player.x, g.player.y) = kPlayer;
     g.animationPhase = 1;
-    g.player.facing = 1;
+    g.player.facing = Facing::Right;
     setViewCover(g, 1);
     StopSample(g, kSampleFlicker);
     if (g.editorOn)
         g.host.editorReturnAfterTest();
     else if (g.gra.demo || g.player.lives <= 0 || g.player.givenUp)
-        g.state = kStateEndOfGame;
+        g.state = GameStateId::EndOfGame;
     else
         RestartCave(g, true);
 }
@@ -438,14 +438,14 @@ void CoverCaveStep(GameState& g) {
 void PreStartStep(GameState& g) {
     // The demo's walk never presses a key to leave the story.
     if (g.gra.demo) {
-        g.state = kStatePlaying;
+        g.state = GameStateId::Playing;
         return;
     }
     if (ActionHeld(g, kActionPick))
-        g.state = kStatePlaying;
+        g.state = GameStateId::Playing;
     if (ActionPressed(g, kActionTitle)) {
-        g.state = kStatePlaying;
-        g.player.givenUp = 1;
+        g.state = GameStateId::Playing;
+        g.player.givenUp = true;
     }
     g.story.position += 0.2;
     if (ActionHeld(g, kActionUp) && g.story.position > 60)
@@ -460,7 +460,7 @@ void StartTimeBonus(GameState& g) {
     g.caveResult.timeLeft = g.gra.timeLeft;
     g.caveResult.diamondsCollected = g.diamondsAtStart - g.gra.diamondsNeeded;
     g.rapidMoveDelay = g.gra.ticksPerScan;
-    g.state = kStateTimeBonus;
+    g.state = GameStateId::TimeBonus;
 }
 
 } // namespace qx7k

@@ -18,7 +18,7 @@ int32_t levelValue(const GameState& g, const PerLevel<int32_t>& values) {
 } // namespace
 
 void OpenExit(GameState& g) {
-    g.player.exitOpen = 1;
+    g.player.exitOpen = true;
     g.gra.diamondValue = g.gra.extraDiamondValue;
     g.exitFlash = 1.0;
     PlaySample(g, kSampleFlash);
@@ -38,7 +38,7 @@ void TimeBonusStep(GameState& g) {
     }
     if (t.timeLeft > 0)
         return;
-    g.player.timeBonusDone = 1;
+    g.player.timeBonusDone = true;
     if (!t.demo)
         NextCave(g);
     // The count's loop stops in the demo too, or it would sound on for ever.
@@ -48,7 +48,7 @@ void TimeBonusStep(GameState& g) {
 }
 
 void TickCaveSecond(GameState& g) {
-    if (g.state != kStatePlaying)
+    if (g.state != GameStateId::Playing)
         return;
     PlayerState& p = g.player;
     Tgra& t = g.gra;
@@ -62,7 +62,7 @@ void TickCaveSecond(GameState& g) {
     if (!t.amoebaHold && !(t.amoebaWaitsForHatching && hatching) && t.amoebaTimer > 0 && !p.givenUp)
         --t.amoebaTimer;
     const bool wallWaits = g.currentParams && g.currentParams->magicWallWaitsForHatching;
-    if (p.magicWallState == 1 && !(hatching && wallWaits))
+    if (p.magicWallState == MagicWallState::Active && !(hatching && wallWaits))
         --t.magicWallTimer;
 }
 

@@ -54,7 +54,7 @@ void ExplodeAtPlayer(GameState& g, int32_t kind) {
         SpawnParticles(g, 3, 9, 3, p.x, p.y, 10);
         QueueSoundEvent(g, kEventExplosion, p.x, p.y);
     }
-    p.dead = 1;
+    p.dead = true;
     p.lives = std::max(p.lives - 1, 0);
     p.deathDelay = 10;
 }

@@ -17,7 +17,7 @@ struct Tgra {
     int32_t scanPeriod = 0;         // ms, the level's frame time
     int32_t msPerCaveSecond = 1000; // 1200 with PAL timing
     int32_t bonusLifePoints = 0;
-    uint8_t demo = 0;
+    bool demo = false;
     int32_t maxAmoeba = 0;
     int32_t loadedCave = 0;
     int32_t currentCave = 1; // 1-based
@@ -37,10 +37,10 @@ struct Tgra {
     PerLevel<int32_t> hatchingDelays{};
     PerLevel<int32_t> hatchingTimes{};
     PerLevel<int32_t> timeValues{};
-    uint8_t defaultEngine = 0; // CaveScheduling 0
-    uint8_t amoebaImmediately = 0;
-    uint8_t amoebaWaitsForHatching = 0;
-    uint8_t amoebaHold = 0;
+    bool defaultEngine = false; // CaveScheduling 0
+    bool amoebaImmediately = false;
+    bool amoebaWaitsForHatching = false;
+    bool amoebaHold = false;
     int32_t initialFill = 0; // library element id
     float pushProbability = 0;
     float pushProbability2 = 0;
@@ -58,7 +58,7 @@ struct Tgra {
     int32_t magicWallTimer = 0; // seconds left
     int32_t timeLeft = 0;       // seconds
     double caveSecondAccumulator = 0;
-    uint8_t intermission = 0;
+    bool intermission = false;
     double amoebaSlowGrowth = 0;
     double amoebaFastGrowth = 0;
     int32_t amoebaTimer = 0; // seconds

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/config/config_record.h"
+#include "game/core/cave_set_format.h"
 #include "game/core/cell_grid.h"
 #include "game/core/game_random.h"
 #include "game/core/game_record.h"
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -22,25 +24,30 @@ namespace qx7k {
 
 class IKeyState;
 
-enum GameStateId : int32_t {
-    kStateTitle = 0,
-    kStateUncover = 1,
-    kStatePreStart = 2,
-    kStatePlaying = 3,
-    kStateTimeBonus = 4,
-    kStateCover = 5,
-    kStateEndOfGame = 6,
-    kStateEditor = 7,
+// The state machine's states; the numbers are the ones the rules give them.
+enum class GameStateId : int32_t {
+    Title = 0, // the title screen and its menus
+    Uncover = 1,
+    PreStart = 2,
+    Playing = 3,
+    TimeBonus = 4,
+    Cover = 5,
+    EndOfGame = 6,
+    Editor = 7,
 };
+// Writes the state's name, for logs and test messages.
+std::ostream& operator<<(std::ostream& out, GameStateId state);
+
+enum class CaveSetState : uint8_t { NotValidated = 0, Valid = 1, ImportDirty = 2 };
 
 // One entry of the cave-set list.
 struct TZestawEtapow {
     std::string name;      // the file name without its extension
     std::string extension; // "BD" or "MAP"
     std::string listText;  // name + "   [BDCFF]" or "   [QX7K]"
-    uint8_t format = 0;    // 0 BDCFF, 1 the older own format
-    uint8_t state = 0;     // 0 not validated, 1 valid, 2 import dirty
-    std::string fileName;  // the name as found on disk, to open it by
+    CaveSetFormat format = CaveSetFormat::BDCFF;
+    CaveSetState state = CaveSetState::NotValidated;
+    std::string fileName; // the name as found on disk, to open it by
 };
 
 // A scrolling text: the story of a starting cave, or the title's credits.
@@ -67,6 +74,24 @@ struct CaveResultValues {
     int32_t diamondsCollected = 0;
 };
 
+// The player's horizontal facing, and the last direction it went or acted in.
+enum class Facing : int32_t { Right = 1, Left = 2 };
+enum class MoveDirection : int32_t { Right = 1, Left = 2, Down = 3, Up = 4 };
+
+// The player's look while neither hatching nor dead; the idle numbers are
+// those of the models and sprites that show them.
+enum class PlayerPose : int32_t {
+    Standing = 0,
+    WalkingRight = 1,
+    WalkingLeft = 2,
+    Idle3 = 3,
+    Idle4 = 4,
+    Idle5 = 5,
+    Idle6 = 6,
+};
+
+enum class MagicWallState : int32_t { Dormant = 0, Active = 1, Expired = 2 };
+
 struct PlayerState {
     bool hatching() const { return hatchingCounter > 0; }
 
@@ -75,27 +100,27 @@ struct PlayerState {
     int32_t lives = 0; // 0..255
     int64_t score = 0;
     int64_t nextBonusScore = 0;
-    uint8_t dead = 0;
-    uint8_t timeBonusDone = 0;
-    uint8_t exitOpen = 0;
+    bool dead = false;
+    bool timeBonusDone = false;
+    bool exitOpen = false;
     int32_t bonusLifeFlash = 0;
-    int32_t magicWallState = 0; // 0 dormant, 1 active, 2 expired
-    uint8_t inputEnabled = 0;
-    uint8_t givenUp = 0;
+    MagicWallState magicWallState = MagicWallState::Dormant;
+    bool inputEnabled = false;
+    bool givenUp = false;
     int32_t hatchingCounter = 0; // scans until birth; 32-bit, so a long hatching never wraps
     int32_t deathDelay = 0;
-    int32_t facing = 1;        // horizontal facing: 1 right, 2 left
-    int32_t lastDirection = 1; // 1 right, 2 left, 3 down, 4 up
-    uint8_t pushing = 0;       // the cell in the chosen direction is not empty
-    uint8_t lookingUp = 0;     // a boulder or diamond at rest above
-    int32_t pose = 0;          // 0 standing, 1 and 2 walking right and left, 3..6 idle
-    int32_t idleCounter = 0;   // scans
-    uint8_t anyMove = 0;       // a move or act slot was held at the last scan
+    Facing facing = Facing::Right;
+    MoveDirection lastDirection = MoveDirection::Right;
+    bool pushing = false;   // the cell in the chosen direction is not empty
+    bool lookingUp = false; // a boulder or diamond at rest above
+    PlayerPose pose = PlayerPose::Standing;
+    int32_t idleCounter = 0; // scans
+    bool anyMove = false;    // a move or act slot was held at the last scan
     // Input tables by slot (key scan codes of the moves): held, for this move,
     // and as at the last scan.
-    std::array<uint8_t, 128> heldInput{};
-    std::array<uint8_t, 128> moveInput{};
-    std::array<uint8_t, 128> previousInput{};
+    std::array<bool, 128> heldInput{};
+    std::array<bool, 128> moveInput{};
+    std::array<bool, 128> previousInput{};
 };
 
 struct ViewState {
@@ -114,24 +139,27 @@ struct ViewState {
 // The mouse as the game window saw it last (for the editor).
 struct MouseState {
     int32_t x = 0, y = 0;
-    uint8_t inside = 0;
-    uint8_t leftHeld = 0, leftPressed = 0, leftReleased = 0;
-    uint8_t rightHeld = 0, rightPressed = 0, rightReleased = 0;
+    bool inside = false;
+    bool leftHeld = false, leftPressed = false, leftReleased = false;
+    bool rightHeld = false, rightPressed = false, rightReleased = false;
 };
+
+// How the title's demo walk steers: at random, or along a wall on one side.
+enum class WalkMode : int32_t { Random = 0, WallOnTheRight = 1, WallOnTheLeft = 2 };
 
 // The title menus: sub-screens, auto-repeat, the options row and the demo walk.
 struct TitleMenuState {
-    uint8_t optionsOpen = 0;
-    uint8_t statisticsOpen = 0;
-    uint8_t setSelectOpen = 0;
-    uint8_t statisticsWasOpen = 0;
+    bool optionsOpen = false;
+    bool statisticsOpen = false;
+    bool setSelectOpen = false;
+    bool statisticsWasOpen = false;
     int32_t repeatCounter = 0;
-    uint8_t repeating = 0;
-    uint8_t fire = 0;
+    bool repeating = false;
+    bool fire = false;
     int32_t optionsRow = 0;
     double smoothedRow = 0;
     // Demo walk.
-    int32_t walkMode = 0;      // 0 random, 1 wall on the right, 2 wall on the left
+    WalkMode walkMode = WalkMode::Random;
     int32_t walkDirection = 0; // 0 none, 1 right, 2 left, 3 up, 4 down
     int32_t walkSteps = 0;
     int32_t lastX = 0, lastY = 0;
@@ -169,11 +197,11 @@ public:
     CaveParamsBlock* currentParams = nullptr;
 
     // State machine.
-    int32_t state = kStateTitle;
+    GameStateId state = GameStateId::Title;
     int32_t tickCount = 0;
     int32_t animationPhase = 0; // 0..7
-    uint8_t paused = 0;
-    uint8_t caveClockRunning = 0;
+    bool paused = false;
+    bool caveClockRunning = false;
     double exitFlash = 0;
     int32_t blink = 1;
     int32_t rapidMoveDelay = 0;
@@ -216,7 +244,7 @@ public:
     // Title menus, the automatic pause and the display settings.
     TitleMenuState menu;
     MouseState mouse;
-    uint8_t autoPaused = 0;
+    bool autoPaused = false;
     int32_t fontSlot = 9;       // the texture slot of the bitmap font: 0 ORIGINAL, 9 the new renderer
     int64_t caveClockUnits = 0; // milliseconds x 60: one tick adds 1000 exactly
 };

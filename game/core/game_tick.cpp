@@ -53,7 +53,7 @@ void functionKeys(GameState& g) {
             for (int o : six)
                 option(g, o) = allOn ? 0 : 1;
             SetDisplayMode(g, allOn ? 0 : 2);
-            if (g.state == kStatePlaying) {
+            if (g.state == GameStateId::Playing) {
                 g.sound.pauseMusic();
                 if (g.optionOn(kOptionBackgroundSounds))
                     g.sound.startBackground();
@@ -92,10 +92,10 @@ void functionKeys(GameState& g) {
         ShowStatusMessage(g, "NEW SOUND EFFECTS:" + onOff(g.optionOn(kOptionNewSounds)), false);
     }
     if (pressed(7)) {
-        if (g.state == kStatePlaying)
+        if (g.state == GameStateId::Playing)
             g.sound.pauseMusic();
         toggle(g, kOptionBackgroundSounds);
-        if (g.state == kStatePlaying && g.optionOn(kOptionBackgroundSounds))
+        if (g.state == GameStateId::Playing && g.optionOn(kOptionBackgroundSounds))
             g.sound.startBackground();
         ShowStatusMessage(g, "BACKGROUND SOUND EFFECTS:" + onOff(g.optionOn(kOptionBackgroundSounds)), false);
     }
@@ -151,8 +151,8 @@ void SetDisplayMode(GameState& g, int32_t mode) {
 
 void UpdateCameraAndListener(GameState& g) {
     ViewState& v = g.view;
-    const double step = g.state == kStateEditor ? 0.1 : 1.0 / std::max(g.gra.ticksPerScan, 1);
-    if (g.state != kStateEditor) {
+    const double step = g.state == GameStateId::Editor ? 0.1 : 1.0 / std::max(g.gra.ticksPerScan, 1);
+    if (g.state != GameStateId::Editor) {
         const double px = g.player.x, py = g.player.y;
         if (px < v.tx - v.columns / 4.0 || px > v.tx + v.columns / 4.0)
             v.tx = px;
@@ -212,9 +212,9 @@ void UpdatePlayTick(GameState& g) {
                     cell.absorbed = kNoAbsorbed;
             }
         }
-    if (g.state == kStatePlaying && ActionPressed(g, kActionPause)) {
-        g.paused = g.paused ? 0 : 1;
-        g.caveClockRunning = !g.paused && !g.player.hatching() ? 1 : 0;
+    if (g.state == GameStateId::Playing && ActionPressed(g, kActionPause)) {
+        g.paused = !g.paused;
+        g.caveClockRunning = !g.paused && !g.player.hatching();
         g.host.refreshCaption();
     }
     const int zoom = g.view.zoom;
@@ -235,16 +235,16 @@ void UpdatePlayTick(GameState& g) {
         ComputeViewSize(g, true);
         ComputeViewCells(g);
     }
-    if (g.state != kStateEditor)
+    if (g.state != GameStateId::Editor)
         PlayQueuedSounds(g);
     if (g.player.inputEnabled) {
         // A press that this tick's scan has acted on is not copied back: with a
         // scan on every tick, the next one would move the player a second cell.
-        if (g.state == kStatePlaying && !g.gra.demo && !g.optionOn(kOptionControlMode))
+        if (g.state == GameStateId::Playing && !g.gra.demo && !g.optionOn(kOptionControlMode))
             ReleaseSeenPresses(g);
         g.player.moveInput = g.player.heldInput;
     }
-    if (g.state == kStatePlaying && !g.paused) {
+    if (g.state == GameStateId::Playing && !g.paused) {
         if (!g.optionOn(kOptionControlMode)) {
             ChooseDirection(g);
         } else {
@@ -269,7 +269,7 @@ void MapScanStep(GameState& g) {
                  p.heldInput[kSlotUp] || p.heldInput[kSlotDown])
                     ? 1
                     : 0;
-    if (g.state == kStatePlaying) {
+    if (g.state == GameStateId::Playing) {
         p.previousInput = p.moveInput;
         const int32_t above = g.grid.code(p.x, p.y - 1);
         if ((above == kFallingBoulder || above == kFallingDiamond) && PlayerCanBeHurt(g))
@@ -295,7 +295,7 @@ void MapScanStep(GameState& g) {
     if (p.bonusLifeFlash > 0)
         --p.bonusLifeFlash;
     if (!p.hatching() && !p.inputEnabled) {
-        p.inputEnabled = 1;
+        p.inputEnabled = true;
         if (g.keys)
             g.keys->clearSnapshots();
     }
@@ -307,7 +307,7 @@ void MapScanStep(GameState& g) {
     if (p.deathDelay > 0)
         --p.deathDelay;
     if (!g.paused)
-        g.caveClockRunning = 1;
+        g.caveClockRunning = true;
     const bool lifeOver = p.dead &&
                           (p.moveInput[kSlotSuicide] || p.moveInput[kSlotAct] || g.gra.demo || g.editorOn) &&
                           p.deathDelay == 0;
@@ -325,16 +325,16 @@ void GameTick(GameState& g) {
     UpdateCameraAndListener(g);
     const int32_t T = std::max(g.gra.ticksPerScan, 1);
     switch (g.state) {
-    case kStateTitle:
+    case GameStateId::Title:
         TitleMenuInput(g);
         break;
-    case kStateUncover:
+    case GameStateId::Uncover:
         UncoverCaveStep(g);
         break;
-    case kStatePreStart:
+    case GameStateId::PreStart:
         PreStartStep(g);
         break;
-    case kStatePlaying:
+    case GameStateId::Playing:
         if (g.gra.demo)
             DemoWalk(g);
         else
@@ -348,25 +348,25 @@ void GameTick(GameState& g) {
         if (g.optionOn(kOptionParticles))
             UpdateParticles(g);
         if (ActionPressed(g, kActionTitle))
-            g.player.givenUp = 1;
+            g.player.givenUp = true;
         // Acted on at once, not at the next scan: the scans of a slow cave are
         // far apart, and a paused cave runs none.
-        if (g.player.givenUp && g.state == kStatePlaying)
+        if (g.player.givenUp && g.state == GameStateId::Playing)
             endLifeOrCave(g);
         break;
-    case kStateTimeBonus:
+    case GameStateId::TimeBonus:
         StopAllSoundEvents(g);
         UpdatePlayTick(g);
         TimeBonusStep(g);
         break;
-    case kStateCover:
+    case GameStateId::Cover:
         StopAllSoundEvents(g);
         CoverCaveStep(g);
         break;
-    case kStateEndOfGame:
+    case GameStateId::EndOfGame:
         EndGame(g);
         break;
-    case kStateEditor:
+    case GameStateId::Editor:
         UpdatePlayTick(g);
         break;
     default:
@@ -375,26 +375,26 @@ void GameTick(GameState& g) {
     functionKeys(g);
     if (g.statusTime > 0)
         --g.statusTime;
-    if (g.infoTime > 0 && (g.state == kStatePlaying || g.story.text.empty()))
+    if (g.infoTime > 0 && (g.state == GameStateId::Playing || g.story.text.empty()))
         --g.infoTime;
     g.sound.update();
 }
 
 void AutoPause(GameState& g) {
-    if (g.state != kStatePlaying || g.paused)
+    if (g.state != GameStateId::Playing || g.paused)
         return;
-    g.paused = 1;
-    g.caveClockRunning = 0;
-    g.autoPaused = 1;
+    g.paused = true;
+    g.caveClockRunning = false;
+    g.autoPaused = true;
     g.host.refreshCaption();
 }
 
 void AutoResume(GameState& g) {
-    if (!g.config.resume || g.state != kStatePlaying || !g.paused || !g.autoPaused)
+    if (!g.config.resume || g.state != GameStateId::Playing || !g.paused || !g.autoPaused)
         return;
-    g.autoPaused = 0;
-    g.paused = 0;
-    g.caveClockRunning = g.player.hatching() ? 0 : 1;
+    g.autoPaused = false;
+    g.paused = false;
+    g.caveClockRunning = !g.player.hatching();
     g.host.refreshCaption();
 }
 
@@ -405,10 +405,11 @@ std::string PauseCaption(const GameState& g) {
 void OnKeyDown(GameState& g) {
     // Any key ends the demo, also before its player walks: the cover that
     // follows the play leads back to the title.
-    const bool inCave = g.state == kStateUncover || g.state == kStatePreStart || g.state == kStatePlaying;
+    const bool inCave = g.state == GameStateId::Uncover || g.state == GameStateId::PreStart ||
+                        g.state == GameStateId::Playing;
     if (g.gra.demo && inCave)
-        g.player.givenUp = 1;
-    if (g.state == kStateTitle)
+        g.player.givenUp = true;
+    if (g.state == GameStateId::Title)
         g.titleIdle = 0;
 }
 

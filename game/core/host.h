@@ -3,6 +3,8 @@
 // its windows; tests plug in recorders.
 #pragma once
 
+#include "game/core/cave_set_format.h"
+
 #include <cstdint>
 #include <string>
 
@@ -26,7 +28,7 @@ public:
     virtual bool statisticsScreenOpen() const = 0;
 
     // Profile statistics.
-    virtual void loadSetStatsForProfile(const std::string& setName, uint8_t format) = 0;
+    virtual void loadSetStatsForProfile(const std::string& setName, CaveSetFormat format) = 0;
     virtual void recordCaveResult(int32_t cave, int32_t level, bool finished) = 0;
 
     // The cave editor (absent until it exists).
@@ -35,7 +37,7 @@ public:
     virtual void editorRefreshLists() = 0;
     virtual void editorRefreshCaveView() = 0;
     virtual void editorReturnAfterTest() = 0;
-    virtual int32_t editorFindCaveSet(const std::string& name, uint8_t format) = 0;
+    virtual int32_t editorFindCaveSet(const std::string& name, CaveSetFormat format) = 0;
     virtual void openEditor() = 0;
 };
 
@@ -72,14 +74,14 @@ public:
     void loadRecolouredTexture(int, const std::string&, int) override {}
     void makeThumbnailTexture() override {}
     bool statisticsScreenOpen() const override { return false; }
-    void loadSetStatsForProfile(const std::string&, uint8_t) override {}
+    void loadSetStatsForProfile(const std::string&, CaveSetFormat) override {}
     void recordCaveResult(int32_t, int32_t, bool) override {}
     bool editorWindowExists() const override { return false; }
     void editorSetLevelMaximum(int32_t) override {}
     void editorRefreshLists() override {}
     void editorRefreshCaveView() override {}
     void editorReturnAfterTest() override {}
-    int32_t editorFindCaveSet(const std::string&, uint8_t) override { return 0; }
+    int32_t editorFindCaveSet(const std::string&, CaveSetFormat) override { return 0; }
     void openEditor() override {}
 };
 

@@ -8,7 +8,7 @@ namespace qx7k {
 inline constexpr int kParticleCount = 300;
 
 struct TParticle {
-    uint8_t active = 0;
+    bool active = false;
     double x = 0, y = 0, z = 0;    // cells
     double vx = 0, vy = 0, vz = 0; // cells per tick
     double size = 0;

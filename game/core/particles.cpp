@@ -104,7 +104,7 @@ void SpawnParticles(GameState& g, int colour, int count, int kind, double x, dou
     const Rgb& rgb = g.gra.colors[static_cast<std::size_t>(colourIndex(g, colour)) % g.gra.colors.size()];
     for (int i = 0; i < count; ++i) {
         TParticle& p = freeParticle(g);
-        p.active = 1;
+        p.active = true;
         p.alpha = 1.0;
         shape(p, g.effectsRandom, kind, x, y, i, count);
         p.angle = 360.0 * g.effectsRandom.real();
@@ -139,13 +139,13 @@ void UpdateParticles(GameState& g) {
         p.angle += p.motion == 3 ? 5 : 1;
         p.alpha -= p.motion == 4 ? 0.014 : 0.035;
         if (!(p.alpha > 0))
-            p.active = 0;
+            p.active = false;
     }
 }
 
 void ClearParticles(GameState& g) {
     for (TParticle& p : g.particles)
-        p.active = 0;
+        p.active = false;
 }
 
 bool EffectChance(GameState& g, int32_t n) {

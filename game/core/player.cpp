@@ -15,16 +15,20 @@ struct Direction {
     int slot;
     int action;
     int dx, dy;
-    int32_t code; // last direction: 1 right, 2 left, 3 down, 4 up
+    MoveDirection code;
 };
 
 // The order in which moves are tried.
 constexpr std::array<Direction, 4> kDirections = {{
-    {kSlotRight, kActionRight, 1, 0, 1},
-    {kSlotLeft, kActionLeft, -1, 0, 2},
-    {kSlotUp, kActionUp, 0, -1, 4},
-    {kSlotDown, kActionDown, 0, 1, 3},
+    {kSlotRight, kActionRight, 1, 0, MoveDirection::Right},
+    {kSlotLeft, kActionLeft, -1, 0, MoveDirection::Left},
+    {kSlotUp, kActionUp, 0, -1, MoveDirection::Up},
+    {kSlotDown, kActionDown, 0, 1, MoveDirection::Down},
 }};
+
+PlayerPose walkingPose(Facing facing) {
+    return facing == Facing::Right ? PlayerPose::WalkingRight : PlayerPose::WalkingLeft;
+}
 
 // Outside the grid counts as steel wall, so a player on the ring's edge never
 // reads past it.
@@ -50,7 +54,7 @@ public:
         if (!CellGrid::inside(p.x, p.y))
             return;
         if (!p.dead) {
-            const bool acting = p.moveInput[kSlotAct] != 0;
+            const bool acting = p.moveInput[kSlotAct];
             if (!acting) {
                 for (int32_t target : {kSpace, kDirt, kDiamond})
                     for (const Direction& d : kDirections)
@@ -216,17 +220,17 @@ void ReadPlayerInput(GameState& g) {
     held[kSlotAct] = ActionHeld(g, kActionPick);
     for (const Direction& d : kDirections)
         if (ActionHeld(g, d.action))
-            held[d.slot] = 1;
+            held[d.slot] = true;
     ReleaseSeenPresses(g);
     if ((held[kSlotRight] || held[kSlotLeft]) && (held[kSlotUp] || held[kSlotDown]))
-        held[kSlotUp] = held[kSlotDown] = 0;
+        held[kSlotUp] = held[kSlotDown] = false;
 }
 
 void ReleaseSeenPresses(GameState& g) {
     PlayerState& p = g.player;
     for (const Direction& d : kDirections)
         if (!ActionHeld(g, d.action) && p.previousInput[d.slot])
-            p.heldInput[d.slot] = 0;
+            p.heldInput[d.slot] = false;
 }
 
 void ChooseDirection(GameState& g) {
@@ -244,14 +248,11 @@ void ChooseDirection(GameState& g) {
             chosen = &kDirections[i];
     if (!chosen)
         return;
-    p.pushing = codeAt(g, p.x + chosen->dx, p.y + chosen->dy) != kSpace ? 1 : 0;
+    p.pushing = codeAt(g, p.x + chosen->dx, p.y + chosen->dy) != kSpace;
     p.lastDirection = chosen->code;
-    if (chosen->dx != 0) {
-        p.pose = chosen->code;
-        p.facing = chosen->code;
-    } else {
-        p.pose = p.facing;
-    }
+    if (chosen->dx != 0)
+        p.facing = chosen->dx > 0 ? Facing::Right : Facing::Left;
+    p.pose = walkingPose(p.facing);
 }
 
 void MovePlayer(GameState& g) { PlayerMove(g).run(); }
@@ -267,28 +268,30 @@ void IdleAnimations(GameState& g) {
     if (std::nearbyint(cell.drawX * 10) != p.x * 10 || std::nearbyint(cell.drawY * 10) != p.y * 10)
         return;
     --p.idleCounter;
-    if (p.idleCounter < 1 || p.pose == 1 || p.pose == 2) {
+    if (p.idleCounter < 1 || p.pose == PlayerPose::WalkingRight || p.pose == PlayerPose::WalkingLeft) {
         GameRandom& random = g.effectsRandom;
         const int r = random.next(40);
-        p.pose = 0;
+        p.pose = PlayerPose::Standing;
         if (r == 1) {
-            p.pose = 3;
+            p.pose = PlayerPose::Idle3;
             p.idleCounter = 1;
         } else if (r == 2) {
-            p.pose = 4;
+            p.pose = PlayerPose::Idle4;
             p.idleCounter = 3 + random.next(10);
         } else if (r == 3) {
-            p.pose = 5;
+            p.pose = PlayerPose::Idle5;
             p.idleCounter = 1;
         } else if (r == 4) {
-            p.pose = 6;
+            p.pose = PlayerPose::Idle6;
             p.idleCounter = 5 + random.next(10);
         }
     }
     const int32_t above = codeAt(g, p.x, p.y - 1);
-    p.lookingUp = above == kBoulder || above == kDiamond ? 1 : 0;
+    p.lookingUp = above == kBoulder || above == kDiamond;
 }
 
-void ClearKeyFlags(GameState& g) { std::fill(g.player.moveInput.begin() + 1, g.player.moveInput.end(), 0); }
+void ClearKeyFlags(GameState& g) {
+    std::fill(g.player.moveInput.begin() + 1, g.player.moveInput.end(), false);
+}
 
 } // namespace qx7k

@@ -120,7 +120,7 @@ void checkChecksums(const LibraryApi& lib, ProfileStats& s) {
         std::array<LevelStats, kStatsLevelCount>& levels = s.caves[c].levels;
         const auto index = static_cast<uint32_t>(c);
         uint32_t current = 0;
-        if (s.format == 0) {
+        if (s.format == CaveSetFormat::BDCFF) {
             // The level-0 checksum says which checksum version wrote it.
             current = lib.CSD_GetCaveCRC(index, levels[0].checksum >> 24);
         } else {
@@ -129,7 +129,7 @@ void checkChecksums(const LibraryApi& lib, ProfileStats& s) {
                 levels[0].checksum = current;
         }
         for (LevelStats& level : levels)
-            level.matches = level.checksum == current ? 1 : 0;
+            level.matches = level.checksum == current;
     }
 }
 
@@ -297,9 +297,9 @@ void SaveProfilesAtShutdown(GameState& g) {
         g.profiles.unsaved = !SaveProfileStats(g);
 }
 
-std::string StatsFilePath(std::string_view profile, std::string_view setName, uint8_t format) {
+std::string StatsFilePath(std::string_view profile, std::string_view setName, CaveSetFormat format) {
     return std::string(kStatsFolder) + "/" + fileNamePart(profile) + "_" + fileNamePart(setName) +
-           (format == 0 ? "_BD" : "") + ".qxprof";
+           (format == CaveSetFormat::BDCFF ? "_BD" : "") + ".qxprof";
 }
 
 std::string EncodeProfileStats(const std::vector<CaveStats>& caves) {
@@ -332,7 +332,8 @@ void DecodeProfileStats(std::string_view bytes, std::vector<CaveStats>& caves) {
     }
 }
 
-void LoadProfileStats(GameState& g, const std::string& profile, const std::string& setName, uint8_t format) {
+void LoadProfileStats(GameState& g, const std::string& profile, const std::string& setName,
+                      CaveSetFormat format) {
     ProfileStats& s = g.profiles;
     // One more try for results not on disk before another set's replace them.
     if (s.unsaved)
@@ -342,14 +343,14 @@ void LoadProfileStats(GameState& g, const std::string& profile, const std::strin
     s.profile = profile;
     s.setName = setName;
     s.format = format;
-    s.suffix = format == 0 ? "_BD" : "";
+    s.suffix = format == CaveSetFormat::BDCFF ? "_BD" : "";
     std::string bytes;
     if (ReadFilePrefix(StatsFilePath(profile, setName, format), 4 + s.caves.size() * kCaveStatsBytes, bytes))
         DecodeProfileStats(bytes, s.caves);
     checkChecksums(g.lib, s);
 }
 
-void LoadSetStatsForProfile(GameState& g, const std::string& setName, uint8_t format) {
+void LoadSetStatsForProfile(GameState& g, const std::string& setName, CaveSetFormat format) {
     const std::string profile = g.profiles.profile;
     LoadProfileStats(g, profile, setName, format);
 }
@@ -368,7 +369,7 @@ void RecordCaveResult(GameState& g, int32_t cave, int32_t level, bool finished) 
         if (!l.matches)
             l = LevelStats{};
         l.checksum = current;
-        l.matches = 1;
+        l.matches = true;
     }
     LevelStats& l = stats.levels[static_cast<std::size_t>(level)];
     if (!g.player.hatching())

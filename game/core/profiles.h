@@ -3,6 +3,8 @@
 // by the library's cave checksum.
 #pragma once
 
+#include "game/core/cave_set_format.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -31,7 +33,7 @@ inline constexpr const char* kProfileListBackupFile = "Stats/Profiles.kfg.bak";
 
 struct LevelStats {
     uint32_t checksum = 0; // 0: none
-    uint8_t matches = 0;   // the checksum is the cave's current one (not stored)
+    bool matches = false;  // the checksum is the cave's current one (not stored)
     int64_t played = 0;
     int64_t finished = 0;
     int64_t bestTime = kNoBestTime; // cave seconds
@@ -63,8 +65,8 @@ struct ProfileStats {
     ProfileList list;
     std::string profile;
     std::string setName; // the set's file name without extension
-    uint8_t format = 0;  // 0 BDCFF, 1 the older own format
-    std::string suffix;  // "_BD" for BDCFF, "" otherwise
+    CaveSetFormat format = CaveSetFormat::BDCFF;
+    std::string suffix; // "_BD" for BDCFF, "" otherwise
     std::vector<CaveStats> caves;
     bool unsaved = false; // recorded results whose write failed: the shutdown tries again
 };
@@ -108,15 +110,16 @@ void SaveProfilesAtShutdown(GameState& g);
 // "Stats/" + profile + "_" + set name + suffix + ".qxprof". Characters that
 // could leave the folder or make two pairs meet ("_", "%", "/", "\", control
 // characters, bytes above 127) are written as "%" and two hex digits.
-std::string StatsFilePath(std::string_view profile, std::string_view setName, uint8_t format);
+std::string StatsFilePath(std::string_view profile, std::string_view setName, CaveSetFormat format);
 
 // Sets the context and loads its statistics, one entry per cave of the loaded
 // set; a missing or short file leaves defaults where nothing was read. Each
 // level's matches flag tells whether its checksum is the cave's current one.
-void LoadProfileStats(GameState& g, const std::string& profile, const std::string& setName, uint8_t format);
+void LoadProfileStats(GameState& g, const std::string& profile, const std::string& setName,
+                      CaveSetFormat format);
 // LoadProfileStats for the current profile; the program calls it whenever
 // another cave set is loaded.
-void LoadSetStatsForProfile(GameState& g, const std::string& setName, uint8_t format);
+void LoadSetStatsForProfile(GameState& g, const std::string& setName, CaveSetFormat format);
 // Records the end of cave `cave` (1-based) on `level` and saves the file;
 // nothing in the editor or the demo.
 void RecordCaveResult(GameState& g, int32_t cave, int32_t level, bool finished);

@@ -136,8 +136,8 @@ private:
               std::array<int32_t, 3>{kFallingDiamond, kFallingBoulder, kEventBoulder}}) {
             if (c != from || code(x, y + 1) != kMagicWall)
                 continue;
-            int32_t& state = g.player.magicWallState;
-            if (state < 2 && code(x, y + 2) == kSpace) {
+            MagicWallState& state = g.player.magicWallState;
+            if (state != MagicWallState::Expired && code(x, y + 2) == kSpace) {
                 SwapCells(g, x, y, x, y + 2);
                 c = kSpace;
                 code(x, y + 2) = into + kMovedMark;
@@ -146,8 +146,8 @@ private:
                 c = kSpace;
             }
             QueueSoundEvent(g, sound, x, y);
-            if (state < 2)
-                state = 1;
+            if (state != MagicWallState::Expired)
+                state = MagicWallState::Active;
             SpawnMagicWallPass(g, x, y);
         }
     }

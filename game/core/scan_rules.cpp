@@ -47,7 +47,7 @@ void ExpandWallInto(GameState& g, int fromX, int fromY, int x, int y, int32_t co
 }
 
 void ActiveMagicWall(GameState& g, int x, int y) {
-    if (g.player.magicWallState != 1)
+    if (g.player.magicWallState != MagicWallState::Active)
         return;
     if (EffectChance(g, 10))
         SpawnSparkle(g, x, y);
@@ -57,9 +57,9 @@ void ActiveMagicWall(GameState& g, int x, int y) {
 void EndScanSounds(GameState& g, bool amoebaSeen) {
     if (!amoebaSeen)
         StopSoundEvent(g, kEventAmoeba);
-    if (g.gra.magicWallTimer < 1 && g.player.magicWallState == 1)
-        g.player.magicWallState = 2;
-    if (g.player.magicWallState != 1)
+    if (g.gra.magicWallTimer < 1 && g.player.magicWallState == MagicWallState::Active)
+        g.player.magicWallState = MagicWallState::Expired;
+    if (g.player.magicWallState != MagicWallState::Active)
         StopSoundEvent(g, kEventMagicWall);
 }
 

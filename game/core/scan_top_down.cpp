@@ -165,13 +165,13 @@ private:
     // other kind two cells lower when there is room, else swallows it.
     void throughMagicWall(int x, int y, int32_t c) {
         QueueSoundEvent(g, kEventDiamond, x, y);
-        int32_t& state = g.player.magicWallState;
-        if (state == 0) {
-            state = 1;
+        MagicWallState& state = g.player.magicWallState;
+        if (state == MagicWallState::Dormant) {
+            state = MagicWallState::Active;
             if (g.currentParams && g.currentParams->magicWallConvertsAmoeba)
                 convertsAmoebaNow = true;
         }
-        if (state == 1 && code(x, y + 2) == kSpace) {
+        if (state == MagicWallState::Active && code(x, y + 2) == kSpace) {
             SwapCells(g, x, y, x, y + 2);
             code(x, y + 2) = (c == kFallingBoulder ? kFallingDiamond : kFallingBoulder) + kMovedMark;
         } else {
@@ -236,7 +236,7 @@ private:
             return;
         enclosed = false;
         if (g.gra.amoebaHold) {
-            g.gra.amoebaHold = 0;
+            g.gra.amoebaHold = false;
             return;
         }
         const uint8_t fast = g.gra.amoebaTimer < 1 ? 1 : 0;

@@ -19,7 +19,7 @@ enum SoundEvent : int {
 inline constexpr int kSoundEventCount = 8;
 
 struct SoundEventSlot {
-    uint8_t looping = 0;
+    bool looping = false;
     int32_t pending = 0;
     double x = 0;
     double y = 0;      // stored negated: the sound world's y grows upwards

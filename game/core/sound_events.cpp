@@ -80,7 +80,7 @@ void StopSoundEvent(GameState& g, int event) {
         return;
     StopSample(g, kEventSample[static_cast<std::size_t>(event)]);
     slot.pending = 0;
-    slot.looping = 0;
+    slot.looping = false;
 }
 
 void StopAllSoundEvents(GameState& g) {

@@ -106,9 +106,9 @@ void mainMenu(GameState& g) {
             g.host.requestClose();
         }
         if (ActionPressed(g, kActionOptionsScreen))
-            m.optionsOpen = 1;
+            m.optionsOpen = true;
         if (ActionPressed(g, kActionStatisticsScreen)) {
-            m.statisticsOpen = 1;
+            m.statisticsOpen = true;
             g.host.makeThumbnailTexture();
         }
         if (ActionPressed(g, kActionEditor)) {
@@ -120,8 +120,8 @@ void mainMenu(GameState& g) {
     }
     if (ActionPressed(g, kActionSetSelectScreen)) {
         m.statisticsWasOpen = m.statisticsOpen;
-        m.statisticsOpen = 0;
-        m.setSelectOpen = 1;
+        m.statisticsOpen = false;
+        m.setSelectOpen = true;
     }
     if (g.titleIdle >= 2000 || ActionPressed(g, kActionDemo)) {
         startGame(g, true);
@@ -130,16 +130,16 @@ void mainMenu(GameState& g) {
     if (m.statisticsOpen) {
         g.titleIdle = 0;
         if (KeyPressed(g, dik::kEscape))
-            m.statisticsOpen = 0;
+            m.statisticsOpen = false;
     }
 }
 
 void setSelection(GameState& g) {
     TitleMenuState& m = g.menu;
     if (ActionPressed(g, kActionGameStart) || ActionPressed(g, kActionPick) || KeyPressed(g, dik::kEscape)) {
-        m.setSelectOpen = 0;
+        m.setSelectOpen = false;
         if (m.statisticsWasOpen) {
-            m.statisticsOpen = 1;
+            m.statisticsOpen = true;
             g.host.makeThumbnailTexture();
         }
         return;
@@ -187,7 +187,7 @@ void optionsMenu(GameState& g) {
     TitleMenuState& m = g.menu;
     g.titleIdle = 0;
     if (KeyPressed(g, dik::kEscape)) {
-        m.optionsOpen = 0;
+        m.optionsOpen = false;
         return;
     }
     m.smoothedRow = RunningMean(10, m.optionsRow, m.smoothedRow);
@@ -278,8 +278,8 @@ bool open(const GameState& g, int x, int y) {
 
 void ResetMenuState(GameState& g) {
     g.menu.repeatCounter = 0;
-    g.menu.repeating = 0;
-    g.menu.fire = 0;
+    g.menu.repeating = false;
+    g.menu.fire = false;
 }
 
 void TitleMenuInput(GameState& g) {
@@ -296,16 +296,16 @@ void TitleMenuInput(GameState& g) {
     if (!anyKeyHeld(g)) {
         ResetMenuState(g);
     } else {
-        m.fire = 0;
+        m.fire = false;
         if (m.repeatCounter > 0) {
             --m.repeatCounter;
         } else if (!m.repeating) {
-            m.repeating = 1;
+            m.repeating = true;
             m.repeatCounter = 22;
-            m.fire = 1;
+            m.fire = true;
         } else {
             m.repeatCounter = 3;
-            m.fire = 1;
+            m.fire = true;
         }
     }
     if (m.setSelectOpen)
@@ -326,7 +326,7 @@ void DemoWalk(GameState& g) {
     const bool moved = p.x != m.lastX || p.y != m.lastY;
     if (!moved) {
         if (++m.stuck > 99)
-            p.givenUp = 1;
+            p.givenUp = true;
         if (m.walkDirection != 0)
             m.walkSteps -= 2;
     } else {
@@ -334,11 +334,11 @@ void DemoWalk(GameState& g) {
     }
     if (m.walkSteps < 1) {
         if (g.random.next(4) == 0) {
-            m.walkMode = 1 + g.random.next(2);
+            m.walkMode = g.random.next(2) == 0 ? WalkMode::WallOnTheRight : WalkMode::WallOnTheLeft;
             m.walkDirection = 1 + g.random.next(4);
             m.walkSteps = 4 + g.random.next(20);
         } else {
-            m.walkMode = 0;
+            m.walkMode = WalkMode::Random;
             m.walkDirection = g.random.next(5);
             m.walkSteps = 1 + g.random.next(15);
         }
@@ -347,7 +347,7 @@ void DemoWalk(GameState& g) {
     auto o = [&](int dx, int dy) { return open(g, x + dx, y + dy); };
     enum { Right = 1, Left = 2, Up = 3, Down = 4 };
     int& d = m.walkDirection;
-    if (m.walkMode == 1) {
+    if (m.walkMode == WalkMode::WallOnTheRight) {
         if (d == Right)
             d = o(0, 1) ? Down : !o(1, 0) ? Up : Right;
         else if (d == Left)
@@ -361,8 +361,8 @@ void DemoWalk(GameState& g) {
                           (d == Up && o(0, -1) && o(1, 0) && o(1, -1)) ||
                           (d == Down && o(0, 1) && o(-1, 0) && o(-1, 1));
         if (free)
-            m.walkMode = 0;
-    } else if (m.walkMode == 2) {
+            m.walkMode = WalkMode::Random;
+    } else if (m.walkMode == WalkMode::WallOnTheLeft) {
         if (d == Right)
             d = o(0, -1) ? Up : !o(1, 0) ? Down : Right;
         else if (d == Left)
@@ -376,13 +376,13 @@ void DemoWalk(GameState& g) {
                           (d == Up && o(0, -1) && o(-1, 0) && o(-1, -1)) ||
                           (d == Down && o(0, 1) && o(1, 0) && o(1, 1));
         if (free)
-            m.walkMode = 0;
+            m.walkMode = WalkMode::Random;
     }
     for (int slot : {kSlotAct, kSlotRight, kSlotLeft, kSlotUp, kSlotDown})
-        p.heldInput[slot] = 0;
+        p.heldInput[slot] = false;
     constexpr int kSlots[] = {0, kSlotRight, kSlotLeft, kSlotUp, kSlotDown};
     if (d >= 1 && d <= 4)
-        p.heldInput[kSlots[d]] = 1;
+        p.heldInput[kSlots[d]] = true;
     m.lastX = p.x;
     m.lastY = p.y;
 }

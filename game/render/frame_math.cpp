@@ -5,8 +5,8 @@
 
 namespace qx7k {
 
-ClearRgba FrameClearColour(int32_t state, double exitFlash, const Rgb& background) {
-    if (state == 0)
+ClearRgba FrameClearColour(GameStateId state, double exitFlash, const Rgb& background) {
+    if (state == GameStateId::Title)
         return {};
     if (exitFlash > 0)
         return {exitFlash, exitFlash, exitFlash / 2, 0};

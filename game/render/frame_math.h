@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/assets/rgb.h"
+#include "game/core/game_state.h"
 #include "game/core/round_half_even.h"
 
 #include <array>
@@ -16,7 +17,7 @@ struct ClearRgba {
 };
 
 // Black on the title; the exit flash while it lasts; else the cave background.
-ClearRgba FrameClearColour(int32_t state, double exitFlash, const Rgb& background);
+ClearRgba FrameClearColour(GameStateId state, double exitFlash, const Rgb& background);
 
 // Side of the square render target: the largest texture, halved while the
 // larger screen side is smaller than half of it.

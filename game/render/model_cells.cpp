@@ -102,8 +102,8 @@ void drawPlayer(const GameState& g, const RenderResources& r, const ModelCellDra
     SetCaveMaterial(g, ModelMaterial(c.u, c.cell.element, c.scale, g.tickCount));
     // The game's pushing flag (the cell the player went for is taken) holds
     // the arms forward; its looking-up flag raises them.
-    const PlayerFigure f = PlayerFigureFor(
-        {c.u, c.cell.element, g.tickCount, p.lastDirection, p.pushing != 0, p.lookingUp != 0, p.pose});
+    const PlayerFigure f =
+        PlayerFigureFor({c.u, c.cell.element, g.tickCount, p.lastDirection, p.pushing, p.lookingUp, p.pose});
     glPushMatrix();
     applyPart(f.body);
     callList(r, f.bodyList);

@@ -99,7 +99,7 @@ void DrawCaveView3D(const GameState& g, RenderResources& r) {
 
     const double q = ScanProgress(g.tickCount, g.gra.ticksPerScan);
     glLineWidth(3);
-    const bool editor = g.state == kStateEditor;
+    const bool editor = g.state == GameStateId::Editor;
     for (const ModelCellDraw& c : PlanNewCells(g)) {
         glPushMatrix();
         glTranslated(v.ox + c.cell.x, v.oy - c.cell.y, v.oz);

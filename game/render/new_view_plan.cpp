@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace qx7k {
@@ -18,7 +19,7 @@ double part(uint8_t c) { return c / 256.0; }
 } // namespace
 
 int ModelIndexFor(int32_t e, const SpriteContext& c) {
-    const bool editor = c.state == kStateEditor;
+    const bool editor = c.state == GameStateId::Editor;
     switch (e) {
     case kSteelWall:
     case kSteelWallDestructible:
@@ -100,8 +101,9 @@ ModelChoice PlayerModel(ModelChoice m, const PlayerLook& look) {
     static constexpr int kByPose[7] = {kModelPlayer,      kModelPlayerWalkingRight, kModelPlayerWalkingLeft,
                                        kModelPlayerIdle3, kModelPlayerIdle4,        kModelPlayerIdle5,
                                        kModelPlayerIdle6};
-    if (look.hatching == 0 && !look.dead && look.pose >= 0 && look.pose <= 6)
-        m.u = kByPose[look.pose];
+    const auto pose = static_cast<std::size_t>(look.pose);
+    if (look.hatching == 0 && !look.dead && pose < std::size(kByPose))
+        m.u = kByPose[pose];
     if (look.hatching > 3)
         m.u = look.blink == 0 ? kModelSteel : kModelExitFrame;
     if (look.hatching == 3)
@@ -292,10 +294,10 @@ PlayerFigure PlayerFigureFor(const PlayerFigureInput& in) {
         in.u == kModelPlayerIdle3 || in.u == kModelPlayerIdle5 ? kListPlayerBodyOpenEyes : kListPlayerBody;
     if (walking) {
         f.body.translate = {0, 0.07 * std::cos(2 * a), 0};
-        if (in.lastDirection == 4) {
+        if (in.lastDirection == MoveDirection::Up) {
             f.body.turn = 180;
             f.body.axis = {0, 1, 0};
-        } else if (in.lastDirection == 1 || in.lastDirection == 2) {
+        } else if (in.lastDirection == MoveDirection::Right || in.lastDirection == MoveDirection::Left) {
             f.body.turn = 90;
             f.body.axis = {0, in.u == kModelPlayerWalkingRight ? 1.0 : -1.0, 0};
         }
@@ -334,13 +336,13 @@ PlayerFigure PlayerFigureFor(const PlayerFigureInput& in) {
             leg.scale = {1, 1 - 0.5 * std::cos(2 * a), 0.7 + 0.3 * std::cos(2 * a)};
         }
     }
-    if (!voodoo && in.pose == 6)
+    if (!voodoo && in.pose == PlayerPose::Idle6)
         f.legs[0].scale[1] *= 1 - std::fabs(0.4 * std::cos(a));
     return f;
 }
 
 std::vector<ModelCellDraw> PlanNewCells(const GameState& g) {
-    const bool editor = g.state == kStateEditor;
+    const bool editor = g.state == GameStateId::Editor;
     const SpriteContext context = CellLookContext(g);
     const PlayerLook look = PlayerLookOf(g);
     std::vector<ModelCellDraw> out;

@@ -135,10 +135,10 @@ struct PlayerFigureInput {
     int u = kModelPlayer;
     int32_t element = kPlayer; // 22 for the voodoo doll
     int32_t t = 0;
-    int32_t lastDirection = 1; // 1 right, 2 left, 3 down, 4 up
+    MoveDirection lastDirection = MoveDirection::Right;
     bool blockedAhead = false; // the cell the player last went for is not empty
     bool armsUp = false;       // something rests on the player's head
-    int32_t pose = 0;
+    PlayerPose pose = PlayerPose::Standing;
 };
 struct PlayerFigure {
     int bodyList = 0;

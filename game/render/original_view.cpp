@@ -34,7 +34,7 @@ void DrawCaveViewOriginal(const GameState& g, RenderResources& r, const FrameTar
     }
     glLineWidth(2);
 
-    const bool editor = g.state == kStateEditor;
+    const bool editor = g.state == GameStateId::Editor;
     for (const TileDraw& t : PlanOriginalCells(g)) {
         glPushMatrix();
         glTranslated(v.ox + t.x, v.oy - t.y, v.oz);

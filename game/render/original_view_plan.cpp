@@ -5,6 +5,7 @@
 #include "game/core/element_codes.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace qx7k {
 namespace {
@@ -25,11 +26,12 @@ constexpr int32_t kLastGridCell = CellGrid::kSize - 1;
 } // namespace
 
 SpriteContext CellLookContext(const GameState& g) {
-    return {g.state, g.animationPhase, g.gra.diamondsNeeded, g.blink, g.player.magicWallState == 1};
+    return {g.state, g.animationPhase, g.gra.diamondsNeeded, g.blink,
+            g.player.magicWallState == MagicWallState::Active};
 }
 
 PlayerLook PlayerLookOf(const GameState& g) {
-    return {g.player.hatchingCounter, g.player.dead != 0, g.player.pose, g.animationPhase, g.blink};
+    return {g.player.hatchingCounter, g.player.dead, g.player.pose, g.animationPhase, g.blink};
 }
 
 int SpriteFor(int32_t e, const SpriteContext& c) {
@@ -67,7 +69,7 @@ int SpriteFor(int32_t e, const SpriteContext& c) {
     case kDirt:
         return kSpriteDirt;
     case kOutbox:
-        if (c.state == kStateEditor)
+        if (c.state == GameStateId::Editor)
             return kSpriteExitFrame;
         return c.diamondsNeeded > 0 || c.blink == 0 ? kSpriteSteelWall : kSpriteExitFrame;
     case kHiddenOutbox:
@@ -77,7 +79,7 @@ int SpriteFor(int32_t e, const SpriteContext& c) {
     case kSlime:
         return byPhasePairs(kSpriteSlime, p);
     case kPlayer:
-        return c.state == kStateEditor ? kSpriteExitFrame : kNoSprite;
+        return c.state == GameStateId::Editor ? kSpriteExitFrame : kNoSprite;
     case kDiamondBirth + 4:
         return kSpriteBirthA;
     case kDiamondBirth + 3:
@@ -108,7 +110,8 @@ int SpriteFor(int32_t e, const SpriteContext& c) {
     case kExplodeToBoulder + 0:
         return kSpriteBoulderBirthA;
     case kMagicWall:
-        return c.magicWallActive || c.state == kStateEditor ? byPhasePairs(kSpriteMagicWall, p) : kSpriteWall;
+        return c.magicWallActive || c.state == GameStateId::Editor ? byPhasePairs(kSpriteMagicWall, p)
+                                                                   : kSpriteWall;
     case kVoodooDoll:
         return kSpritePlayer;
     default:
@@ -118,11 +121,12 @@ int SpriteFor(int32_t e, const SpriteContext& c) {
 
 int PlayerSprite(int s, const PlayerLook& look) {
     const int32_t p = look.phase & 7;
-    if (look.hatching == 0 && !look.dead && look.pose >= 0 && look.pose <= 6) {
-        static constexpr int kByPose[7] = {
-            kSpritePlayer,      kSpritePlayerWalkingRight, kSpritePlayerWalkingLeft, kSpritePlayerIdle3,
-            kSpritePlayerIdle4, kSpritePlayerIdle5,        kSpritePlayerIdle6};
-        s = kByPose[look.pose];
+    static constexpr int kByPose[] = {kSpritePlayer,      kSpritePlayerWalkingRight, kSpritePlayerWalkingLeft,
+                                      kSpritePlayerIdle3, kSpritePlayerIdle4,        kSpritePlayerIdle5,
+                                      kSpritePlayerIdle6};
+    const auto pose = static_cast<std::size_t>(look.pose);
+    if (look.hatching == 0 && !look.dead && pose < std::size(kByPose)) {
+        s = kByPose[pose];
         if (s == kSpritePlayerWalkingRight || s == kSpritePlayerWalkingLeft)
             s += p;
         else if (s == kSpritePlayerIdle6 && (p / 2) % 2 != 0)
@@ -202,7 +206,7 @@ EditorMarker EditorMarkerFor(int32_t e) {
 }
 
 ViewCell ResolveViewCell(const GameState& g, int32_t x, int32_t y) {
-    const bool editor = g.state == kStateEditor;
+    const bool editor = g.state == GameStateId::Editor;
     const CellRecord& cell = g.grid.at(x, y);
     const int32_t code = g.grid.code(x, y);
     ViewCell c{x, y, cell.drawX, cell.drawY, code, code == kRandomCell, false};
@@ -233,7 +237,7 @@ CellSpan VisitedCells(const GameState& g, int32_t extra) {
 }
 
 std::vector<TileDraw> PlanOriginalCells(const GameState& g) {
-    const bool editor = g.state == kStateEditor;
+    const bool editor = g.state == GameStateId::Editor;
     const SpriteContext context = CellLookContext(g);
     const PlayerLook look = PlayerLookOf(g);
     const bool flash = g.player.bonusLifeFlash > 0;

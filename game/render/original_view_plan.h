@@ -14,7 +14,7 @@ inline constexpr int kNoSprite = -1;
 
 // The values the sprite of an element depends on.
 struct SpriteContext {
-    int32_t state = kStatePlaying;
+    GameStateId state = GameStateId::Playing;
     int32_t phase = 0; // animation phase 0..7
     int32_t diamondsNeeded = 0;
     int32_t blink = 0;
@@ -28,7 +28,7 @@ int SpriteFor(int32_t e, const SpriteContext& context);
 struct PlayerLook {
     int32_t hatching = 0;
     bool dead = false;
-    int32_t pose = 0;
+    PlayerPose pose = PlayerPose::Standing;
     int32_t phase = 0;
     int32_t blink = 0;
 };

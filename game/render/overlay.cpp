@@ -26,7 +26,7 @@ void drawStatusLine(OverlayCanvas& canvas, const GameState& g) {
         centred(PrimaryKeyName(g, kActionPause) + ": RESUME GAME");
         return;
     }
-    if (g.state == kStateUncover || (g.state == kStatePlaying && p.hatchingCounter != 0)) {
+    if (g.state == GameStateId::Uncover || (g.state == GameStateId::Playing && p.hatchingCounter != 0)) {
         const std::string text =
             g.gra.intermission
                 ? std::string("B O N U S   L I F E")
@@ -45,7 +45,7 @@ void drawStatusLine(OverlayCanvas& canvas, const GameState& g) {
     }
     // The counter line: two texts over each other, the counts in colour 2 and
     // the value, time and score in colour 3 in the gaps between them.
-    const bool quota = p.exitOpen != 0;
+    const bool quota = p.exitOpen;
     const int32_t required = g.diamondsAtStart;
     const int32_t collected = required - g.gra.diamondsNeeded;
     const std::string diamond(1, static_cast<char>(kDiamondChar));
@@ -67,7 +67,7 @@ void drawStatusLine(OverlayCanvas& canvas, const GameState& g) {
 void drawPlayingOverlay(OverlayCanvas& canvas, const GameState& g) {
     FillRect(canvas, -1, 464, 337, 480, kBlack);
     drawStatusLine(canvas, g);
-    if (g.state == kStatePreStart) {
+    if (g.state == GameStateId::PreStart) {
         FillVerticalGradient(canvas, 0, 0, kOverlayWidth, 464, black(0.9), black(0.6));
         canvas.pushMatrix();
         canvas.scale(0.6, 1, 1);
@@ -135,11 +135,11 @@ std::string PrimaryKeyName(const GameState& g, int action) {
 }
 
 void DrawOverlay(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& statsFlags) {
-    if (g.state == kStateEditor)
+    if (g.state == GameStateId::Editor)
         drawEditorOverlay(canvas, g);
-    else if (g.state >= kStateUncover && g.state <= kStateEndOfGame)
+    else if (g.state >= GameStateId::Uncover && g.state <= GameStateId::EndOfGame)
         drawPlayingOverlay(canvas, g);
-    else if (g.state == kStateTitle)
+    else if (g.state == GameStateId::Title)
         DrawTitleOverlay(canvas, g, statsFlags);
     if (g.statusTime > 0)
         drawMessageLine(canvas, g);

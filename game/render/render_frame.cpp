@@ -59,7 +59,7 @@ void SetupCameraAndLights(const GameState& g, RenderResources& r, const FrameTar
         r.lists->entries[kEntryClientHeight] = target.clientHeight;
     }
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
-    if (g.state != kStateTitle) {
+    if (g.state != GameStateId::Title) {
         const double x = (g.gra.visibleWidth2 + 3) / 2.0;
         const double y = -(g.gra.visibleHeight2 + 3) / 2.0;
         gluLookAt(x, y, g.view.distance, x, y, 0, 0, 1, 0);
@@ -90,14 +90,14 @@ void RenderFrame(const GameState& g, RenderResources& r, const FrameTarget& targ
     setClearColour(FrameClearColour(g.state, g.exitFlash, g.gra.colors[0]));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetAmbientLight(1, 1, 1);
-    if (g.state == kStateTitle) {
+    if (g.state == GameStateId::Title) {
         DrawTitleBackground(g, r);
     } else {
         if (g.optionOn(kOptionNewRenderer))
             DrawCaveView3D(g, r);
         else
             DrawCaveViewOriginal(g, r, target);
-        if (g.state != kStateEditor) {
+        if (g.state != GameStateId::Editor) {
             if (g.optionOn(kOptionParticles))
                 DrawParticles(g, r);
             SetAmbientLight(1, 1, 1);

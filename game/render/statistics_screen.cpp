@@ -84,7 +84,7 @@ void setAndCaveTexts(OverlayCanvas& canvas, const GameState& g, const CaveRowFla
     PrintText(canvas, "CAVE SET", kAlignCentre, 340, 410, 6);
     if (setKnown) {
         const TZestawEtapow& entry = g.caveSets[static_cast<std::size_t>(g.selectedSet)];
-        if (entry.state == 2) {
+        if (entry.state == CaveSetState::ImportDirty) {
             canvas.setColour(kRed);
             PrintText(canvas, "Import dirty!", kAlignCentre, 340, 398, 4);
         }

@@ -136,7 +136,7 @@ void drawSetLines(OverlayCanvas& canvas, const GameState& g) {
                  kAlignLeft, 20, 80, 7.4, 6.5);
     if (g.selectedSet >= 0 && g.selectedSet < count) {
         const TZestawEtapow& entry = g.caveSets[static_cast<std::size_t>(g.selectedSet)];
-        canvas.setColour(entry.state == 2 ? kRed : kSetInfoBlue);
+        canvas.setColour(entry.state == CaveSetState::ImportDirty ? kRed : kSetInfoBlue);
         PrintTextFit(canvas, CaveSetFileName(entry), 316, kAlignLeft, 20, 64, 6, 4);
     }
     canvas.setColour(kSetInfoBlue);
@@ -239,11 +239,11 @@ void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& g) {
         const double y = 420 - 15.0 * k;
         if (i == selected)
             DrawPanelBox(canvas, kSetListLeft, y - 8, kSetListRight, y + 9, 2);
-        if (entry.state == 2) {
+        if (entry.state == CaveSetState::ImportDirty) {
             canvas.setColour(kRed);
             PrintText(canvas, "X", kAlignLeft, 28, y, 4);
         }
-        canvas.setColour(entry.state == 0 ? Rgba{0.5, 0.5, 0.5, 1} : kWhite);
+        canvas.setColour(entry.state == CaveSetState::NotValidated ? Rgba{0.5, 0.5, 0.5, 1} : kWhite);
         PrintTextFit(canvas, CaveSetFileName(entry), 490, kAlignLeft, 36, y, 4.7, 4.1);
     }
     arrows(canvas, first > 0, first + 18 < count, 0, 30, 430, 156);
@@ -252,7 +252,8 @@ void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& g) {
     PrintText(canvas,
               "SELECTED CAVE SET (" + std::to_string(selected + 1) + "/" + std::to_string(count) + ")",
               kAlignCentre, kSetTextCentre, 140, 6);
-    if (selected >= 0 && selected < count && g.caveSets[static_cast<std::size_t>(selected)].state == 2) {
+    if (selected >= 0 && selected < count &&
+        g.caveSets[static_cast<std::size_t>(selected)].state == CaveSetState::ImportDirty) {
         canvas.setColour(kRed);
         PrintText(canvas, "Import dirty!", kAlignCentre, kSetTextCentre, 128, 4);
     }

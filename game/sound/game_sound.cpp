@@ -49,8 +49,8 @@ void GameSound::wczytaj_dzwiek(std::string_view name, int slot, float maxDistanc
     layer_.sampleSetLoop(sample, looping);
     SampleSlot& s = slots_[static_cast<std::size_t>(slot)];
     s.sample = sample;
-    s.started = 0;
-    s.looping = looping ? 1 : 0;
+    s.started = false;
+    s.looping = looping;
     host_.advanceGauge();
 }
 
@@ -70,7 +70,7 @@ void GameSound::graj_dzwiek(int slot, bool newSet, bool positional, double x, do
     }
     s.channel = layer_.playSound(s.sample, true);
     if (s.looping)
-        s.started = 1;
+        s.started = true;
     if (positional)
         layer_.set3DAttributes(s.channel, {s.position[0], s.position[1], s.position[2]});
     if (frequency != 0)
@@ -85,7 +85,7 @@ void GameSound::stop_dzwiek(int slot, bool newSet) {
         return;
     SampleSlot& s = slots_[static_cast<std::size_t>(slot)];
     layer_.stopSound(s.channel);
-    s.started = 0;
+    s.started = false;
 }
 
 void GameSound::openStream(std::string_view name, bool paused) {

@@ -23,8 +23,8 @@ std::string SampleFileName(int slot);
 struct SampleSlot {
     int sample = 0;
     int channel = -1;
-    uint8_t started = 0; // 1 while a looping sample plays
-    uint8_t looping = 0;
+    bool started = false; // a looping sample plays
+    bool looping = false;
     std::array<float, 3> position{};
 };
 

@@ -72,8 +72,8 @@ TForm1::TForm1() : host_(this), keyFilter_(keys_) {
         MakeThumbnailTexture(*game_, res_, host_);
         doneCurrent();
     };
-    host_.statisticsOpen = [this] { return game_->menu.statisticsOpen != 0; };
-    host_.loadStats = [this](const std::string& name, uint8_t format) {
+    host_.statisticsOpen = [this] { return game_->menu.statisticsOpen; };
+    host_.loadStats = [this](const std::string& name, CaveSetFormat format) {
         LoadSetStatsForProfile(*game_, name, format);
     };
     host_.recordResult = [this](int32_t cave, int32_t level, bool finished) {
@@ -300,7 +300,7 @@ void TForm1::mouseMoveEvent(QMouseEvent* event) {
     MouseState& m = game_->mouse;
     m.x = static_cast<int32_t>(event->position().x());
     m.y = static_cast<int32_t>(event->position().y());
-    m.inside = 1;
+    m.inside = true;
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {
@@ -308,10 +308,10 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
     m.x = static_cast<int32_t>(event->position().x());
     m.y = static_cast<int32_t>(event->position().y());
     if (event->button() == Qt::LeftButton)
-        m.leftHeld = m.leftPressed = 1;
+        m.leftHeld = m.leftPressed = true;
     if (event->button() == Qt::RightButton)
-        m.rightHeld = m.rightPressed = 1;
-    m.inside = 1;
+        m.rightHeld = m.rightPressed = true;
+    m.inside = true;
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event) {
@@ -319,18 +319,18 @@ void TForm1::mouseReleaseEvent(QMouseEvent* event) {
     m.x = static_cast<int32_t>(event->position().x());
     m.y = static_cast<int32_t>(event->position().y());
     if (event->button() == Qt::LeftButton && m.leftHeld) {
-        m.leftHeld = 0;
-        m.leftReleased = 1;
+        m.leftHeld = false;
+        m.leftReleased = true;
     }
     if (event->button() == Qt::RightButton && m.rightHeld) {
-        m.rightHeld = 0;
-        m.rightReleased = 1;
+        m.rightHeld = false;
+        m.rightReleased = true;
     }
 }
 
-void TForm1::enterEvent(QEnterEvent*) { game_->mouse.inside = 1; }
+void TForm1::enterEvent(QEnterEvent*) { game_->mouse.inside = true; }
 
-void TForm1::leaveEvent(QEvent*) { game_->mouse.inside = 0; }
+void TForm1::leaveEvent(QEvent*) { game_->mouse.inside = false; }
 
 void TForm1::changeEvent(QEvent* event) {
     QOpenGLWidget::changeEvent(event);

@@ -70,7 +70,7 @@ void QtGameHost::makeThumbnailTexture() {
 
 bool QtGameHost::statisticsScreenOpen() const { return statisticsOpen ? statisticsOpen() : false; }
 
-void QtGameHost::loadSetStatsForProfile(const std::string& setName, uint8_t format) {
+void QtGameHost::loadSetStatsForProfile(const std::string& setName, CaveSetFormat format) {
     if (loadStats)
         loadStats(setName, format);
 }
@@ -80,7 +80,7 @@ void QtGameHost::recordCaveResult(int32_t cave, int32_t level, bool finished) {
         recordResult(cave, level, finished);
 }
 
-int32_t QtGameHost::editorFindCaveSet(const std::string& name, uint8_t format) {
+int32_t QtGameHost::editorFindCaveSet(const std::string& name, CaveSetFormat format) {
     if (!game_)
         return 0;
     for (std::size_t i = 0; i < game_->caveSets.size(); ++i)

@@ -24,7 +24,7 @@ public:
     std::function<void(int, const std::string&, int)> recolourTexture;
     std::function<void()> thumbnail;
     std::function<bool()> statisticsOpen;
-    std::function<void(const std::string&, uint8_t)> loadStats;
+    std::function<void(const std::string&, CaveSetFormat)> loadStats;
     std::function<void(int32_t, int32_t, bool)> recordResult;
 
     // IHost
@@ -35,14 +35,14 @@ public:
     void loadRecolouredTexture(int slot, const std::string& file, int flag) override;
     void makeThumbnailTexture() override;
     bool statisticsScreenOpen() const override;
-    void loadSetStatsForProfile(const std::string& setName, uint8_t format) override;
+    void loadSetStatsForProfile(const std::string& setName, CaveSetFormat format) override;
     void recordCaveResult(int32_t cave, int32_t level, bool finished) override;
     bool editorWindowExists() const override { return false; }
     void editorSetLevelMaximum(int32_t) override {}
     void editorRefreshLists() override {}
     void editorRefreshCaveView() override {}
     void editorReturnAfterTest() override {}
-    int32_t editorFindCaveSet(const std::string& name, uint8_t format) override;
+    int32_t editorFindCaveSet(const std::string& name, CaveSetFormat format) override;
     void openEditor() override {}
 
     // AssetHost

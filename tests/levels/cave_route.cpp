@@ -46,7 +46,7 @@ int CaveRoute::key(int action) const {
 }
 
 void CaveRoute::tick() {
-    const bool playing = g.state == kStatePlaying && !g.paused;
+    const bool playing = g.state == GameStateId::Playing && !g.paused;
     GameTick(g);
     const int32_t T = std::max(g.gra.ticksPerScan, 1);
     if (playing && g.tickCount % T == T - 1)
@@ -75,8 +75,8 @@ testing::AssertionResult CaveRoute::start(int32_t cave, int32_t level) {
         return testing::AssertionFailure() << "cave " << cave << " level " << level + 1 << " did not start";
     if (g.gra.ticksPerScan < 2)
         return testing::AssertionFailure() << "a scan on every tick: one key press would move twice";
-    for (int t = 0; t < kStartTicks && !(g.state == kStatePlaying && g.player.inputEnabled); ++t) {
-        if (g.state == kStatePreStart) {
+    for (int t = 0; t < kStartTicks && !(g.state == GameStateId::Playing && g.player.inputEnabled); ++t) {
+        if (g.state == GameStateId::PreStart) {
             keys.press(key(kActionPick));
             tick();
             keys.release(key(kActionPick));
@@ -84,7 +84,7 @@ testing::AssertionResult CaveRoute::start(int32_t cave, int32_t level) {
             tick();
         }
     }
-    if (g.state != kStatePlaying || !g.player.inputEnabled)
+    if (g.state != GameStateId::Playing || !g.player.inputEnabled)
         return testing::AssertionFailure() << "the player was never born\n" << describe();
     scans_ = 0;
     return testing::AssertionSuccess();
@@ -137,7 +137,7 @@ testing::AssertionResult CaveRoute::play(std::string_view route) {
     const std::string steps = ExpandRoute(route);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const char token = steps[i];
-        if (g.state != kStatePlaying)
+        if (g.state != GameStateId::Playing)
             return testing::AssertionFailure() << "step " << i + 1 << " '" << token
                                                << "' after the cave was left (state " << g.state << ")";
         testing::AssertionResult result = step(token);
@@ -151,12 +151,12 @@ testing::AssertionResult CaveRoute::play(std::string_view route) {
 }
 
 testing::AssertionResult CaveRoute::takeTimeBonus() {
-    if (g.state != kStateTimeBonus)
+    if (g.state != GameStateId::TimeBonus)
         return testing::AssertionFailure() << "no time bonus (state " << g.state << ")";
     // The count goes down a second per tick: a thousand seconds at most.
-    for (int t = 0; t < 1100 && g.state == kStateTimeBonus; ++t)
+    for (int t = 0; t < 1100 && g.state == GameStateId::TimeBonus; ++t)
         tick();
-    if (g.state == kStateTimeBonus)
+    if (g.state == GameStateId::TimeBonus)
         return testing::AssertionFailure() << "the time bonus does not end";
     return testing::AssertionSuccess();
 }

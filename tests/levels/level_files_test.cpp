@@ -76,9 +76,9 @@ TEST_F(ShippedLevelsTest, TheFirstListedSetIsTheMainSet) {
     ASSERT_TRUE(FindCaveSets(game(), false));
     ASSERT_FALSE(game().caveSets.empty());
     EXPECT_EQ(game().caveSets[0].fileName, kMainSet);
-    EXPECT_EQ(game().caveSets[0].format, 0);
+    EXPECT_EQ(game().caveSets[0].format, CaveSetFormat::BDCFF);
     ASSERT_TRUE(LoadCaveSet(game(), false));
-    EXPECT_EQ(game().caveSets[0].state, 1) << "valid";
+    EXPECT_EQ(game().caveSets[0].state, CaveSetState::Valid);
     EXPECT_EQ(game().gra.levelCount, 5);
 }
 

@@ -218,7 +218,7 @@ public:
                 return false;
             if (g.player.dead)
                 return false;
-            if (depth == 0 || g.state != kStatePlaying)
+            if (depth == 0 || g.state != GameStateId::Playing)
                 return true;
             for (char next : candidates(tx, ty, false))
                 if (survives(next, tx, ty, depth - 1))
@@ -242,7 +242,7 @@ public:
 
     // Walks until the target is reached (or, for "*", the cave is left).
     bool walk(int tx, int ty, std::string& out) {
-        for (int steps = 0; steps < kStepsPerWord && g.state == kStatePlaying; ++steps) {
+        for (int steps = 0; steps < kStepsPerWord && g.state == GameStateId::Playing; ++steps) {
             if (tx > 0 && g.player.x == tx && g.player.y == ty)
                 return true;
             char chosen = 0;
@@ -263,7 +263,7 @@ public:
                      trail[n - 2] == trail[n - 4] && trail[n - 1] != trail[n - 2])
                 patience = 6;
         }
-        return tx <= 0 && g.state == kStateTimeBonus;
+        return tx <= 0 && g.state == GameStateId::TimeBonus;
     }
 
     // Waits until the steps can be played and the player lives a few scans on.
@@ -272,7 +272,7 @@ public:
             const bool safe = inChild([&] {
                 if (!route.play(steps))
                     return false;
-                for (int i = 0; i < kLookAhead && g.state == kStatePlaying && !g.player.dead; ++i)
+                for (int i = 0; i < kLookAhead && g.state == GameStateId::Playing && !g.player.dead; ++i)
                     route.step('.');
                 return !g.player.dead;
             });
@@ -357,7 +357,7 @@ int run(int argc, char** argv) {
                 for (int i = 0; i < n; ++i)
                     CP_AmoebaMoves(CSD_AtCaveParams(static_cast<uint32_t>(cave - 1)), 0);
                 CaveRoute play(g, keys);
-                return play.start(cave, level) && play.play(route) && g.state == kStateTimeBonus;
+                return play.start(cave, level) && play.play(route) && g.state == GameStateId::TimeBonus;
             });
             if (!ok)
                 return false;
@@ -390,7 +390,7 @@ int run(int argc, char** argv) {
                 return std::nullopt;
             }
         }
-        if (g.state != kStateTimeBonus)
+        if (g.state != GameStateId::TimeBonus)
             return std::nullopt;
         return ExpandRoute(out);
     });

@@ -223,7 +223,7 @@ void TFormStart::btnOKClick() {
         return;
     g_.profiles.list.selected = index;
     std::string setName;
-    uint8_t format = 0;
+    CaveSetFormat format = CaveSetFormat::BDCFF;
     if (g_.selectedSet >= 0 && static_cast<std::size_t>(g_.selectedSet) < g_.caveSets.size()) {
         setName = g_.caveSets[static_cast<std::size_t>(g_.selectedSet)].name;
         format = g_.caveSets[static_cast<std::size_t>(g_.selectedSet)].format;

@@ -27,21 +27,21 @@ TEST_F(CaveSetListTest, ListOrderAndTinyFiles) {
     ASSERT_TRUE(FindCaveSets(game(), false));
     EXPECT_EQ(listTexts(game()), (std::vector<std::string>{"A   [QX7K]|MAP|A.MAP", "a   [BDCFF]|BD|a.BD",
                                                            "b   [BDCFF]|BD|b.bd"}));
-    EXPECT_EQ(game().caveSets[0].format, 1);
-    EXPECT_EQ(game().caveSets[1].state, 0);
+    EXPECT_EQ(game().caveSets[0].format, CaveSetFormat::OldQX7K);
+    EXPECT_EQ(game().caveSets[1].state, CaveSetState::NotValidated);
 }
 
 TEST_F(CaveSetListTest, ValidatingWhileListingSetsTheStates) {
     writeLevel("good.bd", kOneCave);
     writeLevel("dirty.bd", kOneCave + "\n[cave]\nFoo=1\n[/cave]\n");
     writeLevel("after.bd", "[game]\nUnknownThing=1\n[/game]\n");
-    AddCaveSetFiles(game(), "BD", 0, true);
+    AddCaveSetFiles(game(), "BD", CaveSetFormat::BDCFF, true);
     ASSERT_EQ(game().caveSets.size(), 3u);
-    std::map<std::string, int> states;
+    std::map<std::string, CaveSetState> states;
     for (const auto& e : game().caveSets)
         states[e.name] = e.state;
-    EXPECT_EQ(states["good"], 1);
-    EXPECT_EQ(states["after"], 2);
+    EXPECT_EQ(states["good"], CaveSetState::Valid);
+    EXPECT_EQ(states["after"], CaveSetState::ImportDirty);
 }
 
 TEST_F(CaveSetListTest, NoCaveSetEndsTheProgram) {
@@ -81,7 +81,7 @@ TEST_F(CaveSetListTest, LoadingTakesTheSetsValuesAndClampsCaveAndLevel) {
     EXPECT_EQ(game().gra.level, 4);
     EXPECT_EQ(game().gra.currentCave, 1);
     EXPECT_EQ(game().setParams, CSD_AtParams());
-    EXPECT_EQ(game().caveSets[0].state, 1);
+    EXPECT_EQ(game().caveSets[0].state, CaveSetState::Valid);
     EXPECT_EQ(game().caveSetLoads, 1u) << "what the views kept of the old set is stale";
 }
 

@@ -83,13 +83,13 @@ TEST_F(CaveStartTest, StartingAGameFillsTheGridAndTheRecord) {
     EXPECT_EQ(t.ticksPerScan, 12);
     EXPECT_EQ(t.scanPeriod, 200);
     EXPECT_EQ(t.msPerCaveSecond, 1000);
-    EXPECT_EQ(t.defaultEngine, 1);
+    EXPECT_TRUE(t.defaultEngine);
     EXPECT_EQ(t.loadedCave, 1);
     EXPECT_EQ(game().player.x, 9);
     EXPECT_EQ(game().player.y, 5);
     EXPECT_EQ(game().player.lives, 3);
     EXPECT_EQ(game().player.hatchingCounter, 24) << "21 scans: odd, + 3";
-    EXPECT_EQ(game().state, kStateUncover);
+    EXPECT_EQ(game().state, GameStateId::Uncover);
     EXPECT_EQ(t.colors[2], (Rgb{137, 64, 54})) << "slot 3 is colour 2";
     EXPECT_EQ(game().currentParams, CSD_AtCaveParams(0));
     EXPECT_EQ(sound_.calls, (std::vector<std::string>{"pause music", "play 8"}));
@@ -154,12 +154,12 @@ TEST_F(CaveStartTest, TinyCaveLeavesNothingOfThePreviousOne) {
 TEST_F(CaveStartTest, HatchingDelays) {
     Tgra t;
     t.level = 0;
-    t.defaultEngine = 1;
+    t.defaultEngine = true;
     t.hatchingDelays[0] = 21;
     EXPECT_EQ(HatchingDelay(t), 24);
     t.hatchingDelays[0] = 20;
     EXPECT_EQ(HatchingDelay(t), 24);
-    t.defaultEngine = 0;
+    t.defaultEngine = false;
     t.hatchingTimes[0] = 2;
     t.msPerCaveSecond = 1000;
     t.scanPeriod = 200;
@@ -182,12 +182,12 @@ TEST_F(CaveStartTest, UncoverRevealsTheViewStepByStep) {
     game().view.rows = 15;
     StartCaveUncover(game());
     int ticks = 0;
-    while (game().state == kStateUncover && ticks < 1000) {
+    while (game().state == GameStateId::Uncover && ticks < 1000) {
         UncoverCaveStep(game());
         ++ticks;
     }
     EXPECT_EQ(ticks, 75);
-    EXPECT_EQ(game().state, kStatePlaying) << "no story";
+    EXPECT_EQ(game().state, GameStateId::Playing) << "no story";
     for (int x = 1; x <= 20; ++x)
         for (int y = 1; y <= 15; ++y)
             ASSERT_EQ(game().cover(x, y), 0);
@@ -196,7 +196,7 @@ TEST_F(CaveStartTest, UncoverRevealsTheViewStepByStep) {
     game().view.columns = 0;
     StartCaveUncover(game());
     UncoverCaveStep(game());
-    EXPECT_EQ(game().state, kStatePlaying) << "an empty view ends at once";
+    EXPECT_EQ(game().state, GameStateId::Playing) << "an empty view ends at once";
 }
 
 TEST_F(CaveStartTest, TheViewSizeNeverChangesTheCavesDraws) {
@@ -207,9 +207,9 @@ TEST_F(CaveStartTest, TheViewSizeNeverChangesTheCavesDraws) {
         game().view.columns = columns;
         game().view.rows = rows;
         StartCaveUncover(game());
-        for (int ticks = 0; game().state == kStateUncover && ticks < 1000; ++ticks)
+        for (int ticks = 0; game().state == GameStateId::Uncover && ticks < 1000; ++ticks)
             UncoverCaveStep(game());
-        ASSERT_EQ(game().state, kStatePlaying);
+        ASSERT_EQ(game().state, GameStateId::Playing);
         after.push_back(game().random.state());
     }
     EXPECT_EQ(after[0], after[1]) << "the uncover draws from the effects generator only";
@@ -223,14 +223,14 @@ TEST_F(CaveStartTest, CoverEndsTheGameWithoutLives) {
     game().player.lives = 0;
     StartCaveCover(game());
     int ticks = 0;
-    while (game().state == kStateCover && ticks < 1000) {
+    while (game().state == GameStateId::Cover && ticks < 1000) {
         CoverCaveStep(game());
         ++ticks;
     }
     EXPECT_EQ(ticks, 48);
-    EXPECT_EQ(game().state, kStateEndOfGame);
+    EXPECT_EQ(game().state, GameStateId::EndOfGame);
     EndGame(game());
-    EXPECT_EQ(game().state, kStateTitle);
+    EXPECT_EQ(game().state, GameStateId::Title);
     EXPECT_EQ(game().gra.colors[0], Rgb{});
     EXPECT_EQ(game().credits.text.substr(0, 22), std::string(21, ' ') + "Q");
 }

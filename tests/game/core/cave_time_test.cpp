@@ -10,7 +10,7 @@ namespace {
 class CaveTimeTest : public ScanTest {
 protected:
     void SetUp() override {
-        game.state = kStatePlaying;
+        game.state = GameStateId::Playing;
         game.gra.level = 1;
         game.gra.timeValues = {1, 3, 1, 1, 1};
     }
@@ -28,7 +28,7 @@ TEST_F(CaveTimeTest, OpeningTheExit) {
     game.gra.diamondValue = 10;
     game.gra.extraDiamondValue = 15;
     OpenExit(game);
-    EXPECT_EQ(game.player.exitOpen, 1);
+    EXPECT_TRUE(game.player.exitOpen);
     EXPECT_EQ(game.gra.diamondValue, 15);
     EXPECT_EQ(game.exitFlash, 1.0);
     ASSERT_EQ(sound.plays.size(), 1u);
@@ -37,11 +37,11 @@ TEST_F(CaveTimeTest, OpeningTheExit) {
 }
 
 TEST_F(CaveTimeTest, TimeBonusCountsFiftiesAboveOneHundredFifty) {
-    game.state = kStateTimeBonus;
+    game.state = GameStateId::TimeBonus;
     game.gra.timeLeft = 151;
     std::vector<int32_t> steps;
     int ticks = 0;
-    while (game.state == kStateTimeBonus && ticks < 1000) {
+    while (game.state == GameStateId::TimeBonus && ticks < 1000) {
         const int32_t before = game.gra.timeLeft;
         TimeBonusStep(game);
         steps.push_back(before - game.gra.timeLeft);
@@ -51,8 +51,8 @@ TEST_F(CaveTimeTest, TimeBonusCountsFiftiesAboveOneHundredFifty) {
     EXPECT_EQ(steps[1], 1);
     EXPECT_EQ(ticks, 1 + 101);
     EXPECT_EQ(game.player.score, 151 * 3) << "each step scores its seconds times the level's time value";
-    EXPECT_EQ(game.player.timeBonusDone, 1);
-    EXPECT_EQ(game.state, kStateCover);
+    EXPECT_TRUE(game.player.timeBonusDone);
+    EXPECT_EQ(game.state, GameStateId::Cover);
 
     const auto count = playsOf(kSampleTimeBonus);
     ASSERT_EQ(count.size(), 102u);
@@ -72,7 +72,7 @@ TEST_F(CaveTimeTest, TimeBonusCountsFiftiesAboveOneHundredFifty) {
 
 TEST_F(CaveTimeTest, TimeBonusStepsByTheRule) {
     // 200 seconds: one step of 50, then single seconds from 150 on.
-    game.state = kStateTimeBonus;
+    game.state = GameStateId::TimeBonus;
     game.gra.timeLeft = 200;
     TimeBonusStep(game);
     EXPECT_EQ(game.gra.timeLeft, 150);
@@ -81,20 +81,20 @@ TEST_F(CaveTimeTest, TimeBonusStepsByTheRule) {
 }
 
 TEST_F(CaveTimeTest, TimeBonusEndsAtOnceWithNoTimeLeft) {
-    game.state = kStateTimeBonus;
+    game.state = GameStateId::TimeBonus;
     game.gra.timeLeft = 0;
     game.player.score = 7;
     TimeBonusStep(game);
     EXPECT_EQ(game.gra.timeLeft, 0);
     EXPECT_EQ(game.player.score, 7);
-    EXPECT_EQ(game.player.timeBonusDone, 1);
-    EXPECT_EQ(game.state, kStateCover);
+    EXPECT_TRUE(game.player.timeBonusDone);
+    EXPECT_EQ(game.state, GameStateId::Cover);
     EXPECT_TRUE(playsOf(kSampleTimeBonus).empty());
 }
 
 TEST_F(CaveTimeTest, TheDemoStopsTheCountToo) {
-    game.state = kStateTimeBonus;
-    game.gra.demo = 1;
+    game.state = GameStateId::TimeBonus;
+    game.gra.demo = true;
     game.gra.timeLeft = 1;
     TimeBonusStep(game);
     EXPECT_TRUE(host.calls.empty()) << "no next cave in the demo";
@@ -105,17 +105,18 @@ TEST_F(CaveTimeTest, CaveSecond) {
     struct Case {
         const char* name;
         int32_t hatching;
-        uint8_t dead, givenUp, noTimeLimit;
-        int32_t state;
+        bool dead, givenUp;
+        uint8_t noTimeLimit;
+        GameStateId state;
         int32_t timeAfter;
     };
     const Case cases[] = {
-        {"counts", 0, 0, 0, 0, kStatePlaying, 9},
-        {"not while hatching", 2, 0, 0, 0, kStatePlaying, 10},
-        {"not when dead", 0, 1, 0, 0, kStatePlaying, 10},
-        {"not after giving up", 0, 0, 1, 0, kStatePlaying, 10},
-        {"not without a time limit", 0, 0, 0, 1, kStatePlaying, 10},
-        {"only while playing", 0, 0, 0, 0, kStateTimeBonus, 10},
+        {"counts", 0, 0, 0, 0, GameStateId::Playing, 9},
+        {"not while hatching", 2, 0, 0, 0, GameStateId::Playing, 10},
+        {"not when dead", 0, 1, 0, 0, GameStateId::Playing, 10},
+        {"not after giving up", 0, 0, 1, 0, GameStateId::Playing, 10},
+        {"not without a time limit", 0, 0, 0, 1, GameStateId::Playing, 10},
+        {"only while playing", 0, 0, 0, 0, GameStateId::TimeBonus, 10},
     };
     for (const Case& c : cases) {
         game.gra.timeLeft = 10;
@@ -145,17 +146,19 @@ TEST_F(CaveTimeTest, ClockSoundsInTheLastNineSeconds) {
 TEST_F(CaveTimeTest, AmoebaAndMagicWallTimers) {
     struct Case {
         const char* name;
-        uint8_t hold, amoebaWaits, wallWaits;
-        int32_t wallState, hatching;
+        bool hold, amoebaWaits;
+        uint8_t wallWaits;
+        MagicWallState wallState;
+        int32_t hatching;
         int32_t amoebaAfter, wallAfter;
     };
     const Case cases[] = {
-        {"both run", 0, 0, 0, 1, 0, 4, 6},
-        {"held amoeba", 1, 0, 0, 1, 0, 5, 6},
-        {"dormant wall", 0, 0, 0, 0, 0, 4, 7},
-        {"expired wall", 0, 0, 0, 2, 0, 4, 7},
-        {"hatching without waiting", 0, 0, 0, 1, 3, 4, 6},
-        {"hatching, both wait", 0, 1, 1, 1, 3, 5, 7},
+        {"both run", 0, 0, 0, MagicWallState::Active, 0, 4, 6},
+        {"held amoeba", 1, 0, 0, MagicWallState::Active, 0, 5, 6},
+        {"dormant wall", 0, 0, 0, MagicWallState::Dormant, 0, 4, 7},
+        {"expired wall", 0, 0, 0, MagicWallState::Expired, 0, 4, 7},
+        {"hatching without waiting", 0, 0, 0, MagicWallState::Active, 3, 4, 6},
+        {"hatching, both wait", 0, 1, 1, MagicWallState::Active, 3, 5, 7},
     };
     for (const Case& c : cases) {
         game.gra.amoebaHold = c.hold;

@@ -33,8 +33,8 @@ public:
         textures.push_back(std::to_string(slot) + " " + file + " " + std::to_string(flag));
     }
     void makeThumbnailTexture() override { calls.push_back("thumbnail"); }
-    void loadSetStatsForProfile(const std::string& name, uint8_t format) override {
-        calls.push_back("stats " + name + " " + std::to_string(format));
+    void loadSetStatsForProfile(const std::string& name, CaveSetFormat format) override {
+        calls.push_back("stats " + name + " " + std::to_string(LibraryFormat(format)));
     }
     void recordCaveResult(int32_t cave, int32_t level, bool finished) override {
         calls.push_back("result " + std::to_string(cave) + " " + std::to_string(level) + " " +

@@ -144,25 +144,25 @@ protected:
         return done();
     }
 
-    std::vector<int32_t> states;
+    std::vector<GameStateId> states;
 };
 
 TEST_F(GameFlowTest, FromTheTitleThroughACaveToTheNextOne) {
     GameState& g = game();
-    ASSERT_EQ(g.state, kStateTitle);
+    ASSERT_EQ(g.state, GameStateId::Title);
     tap(key(kActionGameStart));
     EXPECT_EQ(g.gra.currentCave, 1);
     EXPECT_EQ(g.player.lives, 2);
 
-    ASSERT_TRUE(runUntil([&] { return g.state == kStatePlaying; }, 2000)) << "the uncover ends";
+    ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Playing; }, 2000)) << "the uncover ends";
     EXPECT_EQ(g.player.x, 2);
     EXPECT_EQ(g.player.y, 2);
     EXPECT_EQ(g.gra.timeLeft, 50);
 
     keys_.press(key(kActionRight));
-    ASSERT_TRUE(runUntil([&] { return g.state != kStatePlaying; }, 1000));
+    ASSERT_TRUE(runUntil([&] { return g.state != GameStateId::Playing; }, 1000));
     keys_.release(key(kActionRight));
-    EXPECT_EQ(g.state, kStateTimeBonus);
+    EXPECT_EQ(g.state, GameStateId::TimeBonus);
     EXPECT_EQ(g.player.x, 9) << "on the exit";
     EXPECT_EQ(g.player.score, 10 + 10 + 15) << "the third diamond scores the extra value";
     EXPECT_EQ(g.caveResult.diamondsCollected, 3);
@@ -170,22 +170,23 @@ TEST_F(GameFlowTest, FromTheTitleThroughACaveToTheNextOne) {
     EXPECT_EQ(g.gra.timeLeft, 49);
     EXPECT_EQ(DumpGrid(g.grid, 1, 1, 10, 6), kCorridorWalked);
 
-    ASSERT_TRUE(runUntil([&] { return g.state != kStateTimeBonus; }, 1000));
-    EXPECT_EQ(g.state, kStateCover);
+    ASSERT_TRUE(runUntil([&] { return g.state != GameStateId::TimeBonus; }, 1000));
+    EXPECT_EQ(g.state, GameStateId::Cover);
     EXPECT_EQ(g.gra.timeLeft, 0);
     EXPECT_EQ(g.player.score, 35 + 49 * 3);
     EXPECT_EQ(g.caveResult.timeLeft, 49);
     EXPECT_EQ(g.player.lives, 2);
     EXPECT_EQ(host_.calls.back(), "result 1 0 finished");
 
-    ASSERT_TRUE(runUntil([&] { return g.state != kStateCover; }, 2000));
-    EXPECT_EQ(g.state, kStateUncover);
+    ASSERT_TRUE(runUntil([&] { return g.state != GameStateId::Cover; }, 2000));
+    EXPECT_EQ(g.state, GameStateId::Uncover);
     EXPECT_EQ(g.gra.currentCave, 2) << "the next cave";
     EXPECT_EQ(g.gra.timeLeft, 1);
     EXPECT_EQ(g.player.score, 35 + 49 * 3) << "the score goes on";
     // No story text, so no pre-start state.
-    EXPECT_EQ(states, (std::vector<int32_t>{kStateTitle, kStateUncover, kStatePlaying, kStateTimeBonus,
-                                            kStateCover, kStateUncover}));
+    EXPECT_EQ(states,
+              (std::vector<GameStateId>{GameStateId::Title, GameStateId::Uncover, GameStateId::Playing,
+                                        GameStateId::TimeBonus, GameStateId::Cover, GameStateId::Uncover}));
 }
 
 TEST_F(GameFlowTest, LosingEveryLifeEndsTheGameAtTheTitle) {
@@ -195,30 +196,31 @@ TEST_F(GameFlowTest, LosingEveryLifeEndsTheGameAtTheTitle) {
     ASSERT_EQ(g.gra.currentCave, 2);
     for (int life = 2; life >= 1; --life) {
         ASSERT_EQ(g.player.lives, life);
-        ASSERT_TRUE(runUntil([&] { return g.state == kStatePlaying; }, 2000));
-        ASSERT_TRUE(runUntil([&] { return g.player.dead != 0; }, 1000)) << "the clock runs out";
+        ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Playing; }, 2000));
+        ASSERT_TRUE(runUntil([&] { return g.player.dead; }, 1000)) << "the clock runs out";
         EXPECT_EQ(g.player.lives, life - 1);
         EXPECT_EQ(g.gra.timeLeft, 0);
         // The life ends with the pick key once the explosion has settled.
         ASSERT_TRUE(runUntil(
             [&] {
-                if (g.state != kStatePlaying)
+                if (g.state != GameStateId::Playing)
                     return true;
                 keys_.press(key(kActionPick));
                 return false;
             },
             1000));
         keys_.release(key(kActionPick));
-        EXPECT_EQ(g.state, kStateCover);
+        EXPECT_EQ(g.state, GameStateId::Cover);
         EXPECT_EQ(host_.calls.back(), "result 2 0 not finished");
-        ASSERT_TRUE(runUntil([&] { return g.state != kStateCover; }, 2000));
+        ASSERT_TRUE(runUntil([&] { return g.state != GameStateId::Cover; }, 2000));
     }
-    // The end of the game passes through state 6 to the title.
-    ASSERT_TRUE(runUntil([&] { return g.state == kStateTitle; }, 10));
+    // The end of the game passes through the end-of-game state to the title.
+    ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Title; }, 10));
     EXPECT_EQ(g.player.lives, 0);
     EXPECT_EQ(states,
-              (std::vector<int32_t>{kStateTitle, kStateUncover, kStatePlaying, kStateCover, kStateUncover,
-                                    kStatePlaying, kStateCover, kStateEndOfGame, kStateTitle}));
+              (std::vector<GameStateId>{GameStateId::Title, GameStateId::Uncover, GameStateId::Playing,
+                                        GameStateId::Cover, GameStateId::Uncover, GameStateId::Playing,
+                                        GameStateId::Cover, GameStateId::EndOfGame, GameStateId::Title}));
 }
 
 TEST_F(GameFlowTest, WithAScanEveryTickAPressMovesOneCellForEachTickItIsHeld) {
@@ -227,7 +229,7 @@ TEST_F(GameFlowTest, WithAScanEveryTickAPressMovesOneCellForEachTickItIsHeld) {
     for (int held : {1, 2, 4}) {
         EnterTitleState(g);
         tap(key(kActionGameStart));
-        ASSERT_TRUE(runUntil([&] { return g.state == kStatePlaying && g.player.inputEnabled; }, 2000));
+        ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Playing && g.player.inputEnabled; }, 2000));
         ASSERT_EQ(g.gra.ticksPerScan, 1);
         ASSERT_EQ(g.player.x, 2);
         keys_.press(key(kActionRight));
@@ -237,7 +239,7 @@ TEST_F(GameFlowTest, WithAScanEveryTickAPressMovesOneCellForEachTickItIsHeld) {
         for (int t = 0; t < 30; ++t)
             tick();
         EXPECT_EQ(g.player.x, 2 + held) << "held for " << held << " ticks";
-        EXPECT_EQ(g.state, kStatePlaying);
+        EXPECT_EQ(g.state, GameStateId::Playing);
     }
 }
 
@@ -246,14 +248,15 @@ TEST_F(GameFlowTest, TheDemoWalksPastAStoryAndItsInfoNamesTheCaveItPlays) {
     ASSERT_NO_FATAL_FAILURE(loadSet(taleSet()));
     g.config.options[kOptionShowCaveNames] = 1;
     ASSERT_EQ(g.gra.currentCave, 1);
-    ASSERT_TRUE(runUntil([&] { return g.state != kStateTitle; }, 2100)) << "idling starts the demo";
-    ASSERT_EQ(g.gra.demo, 1);
+    ASSERT_TRUE(runUntil([&] { return g.state != GameStateId::Title; }, 2100)) << "idling starts the demo";
+    ASSERT_TRUE(g.gra.demo);
     const int32_t cave = g.gra.loadedCave;
     ASSERT_NE(cave, g.gra.currentCave) << "the demo picks a cave of its own";
     EXPECT_EQ(g.infoLine, "Tales\rC:00" + std::to_string(cave) + "/004, LEV:1/1\r" + kTaleNames[cave - 1]);
 
-    ASSERT_TRUE(runUntil([&] { return g.state == kStatePlaying; }, 2000));
-    EXPECT_EQ(states, (std::vector<int32_t>{kStateTitle, kStateUncover, kStatePreStart, kStatePlaying}))
+    ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Playing; }, 2000));
+    EXPECT_EQ(states, (std::vector<GameStateId>{GameStateId::Title, GameStateId::Uncover,
+                                                GameStateId::PreStart, GameStateId::Playing}))
         << "the story is left at once";
     const int32_t x = g.player.x, y = g.player.y;
     EXPECT_TRUE(runUntil([&] { return g.player.x != x || g.player.y != y; }, 2000)) << "the demo walks";
@@ -262,16 +265,17 @@ TEST_F(GameFlowTest, TheDemoWalksPastAStoryAndItsInfoNamesTheCaveItPlays) {
 TEST_F(GameFlowTest, AnyKeyEndsTheDemoAlsoBeforeItsPlayerWalks) {
     GameState& g = game();
     ASSERT_NO_FATAL_FAILURE(loadSet(taleSet()));
-    for (int32_t state : {kStateUncover, kStatePreStart, kStatePlaying}) {
+    for (GameStateId state : {GameStateId::Uncover, GameStateId::PreStart, GameStateId::Playing}) {
         EnterTitleState(g);
         tap(key(kActionDemo));
-        ASSERT_EQ(g.gra.demo, 1);
+        ASSERT_TRUE(g.gra.demo);
         ASSERT_TRUE(runUntil([&] { return g.state == state; }, 2000)) << state;
         keys_.press(kUnboundKey);
         OnKeyDown(g);
         tick();
         keys_.release(kUnboundKey);
-        EXPECT_TRUE(runUntil([&] { return g.state == kStateTitle; }, 2000)) << "a key in state " << state;
+        EXPECT_TRUE(runUntil([&] { return g.state == GameStateId::Title; }, 2000))
+            << "a key in state " << state;
     }
 }
 
@@ -285,10 +289,9 @@ TEST_F(GameFlowTest, AnAbsurdFrameTimeScansOnceASecondAndIsLeftByF9OrByAKeyInThe
             ASSERT_NO_FATAL_FAILURE(
                 loadSet(setOf("Slow", corridorWith("FrameTime=100", "FrameTime=" + frameTime))));
             tap(key(demo ? kActionDemo : kActionGameStart));
-            ASSERT_TRUE(runUntil([&] { return g.state == kStatePlaying; }, 2000));
+            ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Playing; }, 2000));
             EXPECT_EQ(g.gra.ticksPerScan, 60);
-            ASSERT_TRUE(runUntil([&] { return g.player.inputEnabled != 0; }, 60 * 10))
-                << "the player is born";
+            ASSERT_TRUE(runUntil([&] { return g.player.inputEnabled; }, 60 * 10)) << "the player is born";
             tick(); // past the scan tick
             const int code = demo ? kUnboundKey : key(kActionTitle);
             keys_.press(code);
@@ -296,8 +299,8 @@ TEST_F(GameFlowTest, AnAbsurdFrameTimeScansOnceASecondAndIsLeftByF9OrByAKeyInThe
                 OnKeyDown(g);
             tick();
             keys_.release(code);
-            EXPECT_EQ(g.state, kStateCover) << "given up at once, without a scan";
-            EXPECT_TRUE(runUntil([&] { return g.state == kStateTitle; }, 2000));
+            EXPECT_EQ(g.state, GameStateId::Cover) << "given up at once, without a scan";
+            EXPECT_TRUE(runUntil([&] { return g.state == GameStateId::Title; }, 2000));
         }
 }
 
@@ -308,7 +311,7 @@ TEST_F(GameFlowTest, AnAmoebaCavePlaysTheSameAfterAnotherSetIsValidated) {
         std::vector<std::string> grids;
         g.tickCount = 0; // the scans fall on the same ticks of both plays
         tap(key(kActionGameStart));
-        for (int t = 0; t < 900 && g.state != kStateTitle; ++t) {
+        for (int t = 0; t < 900 && g.state != GameStateId::Title; ++t) {
             tick();
             grids.push_back(DumpGrid(g.grid, 1, 1, 20, 10));
         }
@@ -317,7 +320,7 @@ TEST_F(GameFlowTest, AnAmoebaCavePlaysTheSameAfterAnotherSetIsValidated) {
     ASSERT_NO_FATAL_FAILURE(loadSet(amoebaSet));
     const std::vector<std::string> first = play();
     ASSERT_EQ(first.size(), 900u);
-    ASSERT_EQ(g.state, kStatePlaying);
+    ASSERT_EQ(g.state, GameStateId::Playing);
     const auto grown = [](const std::string& grid) { return std::count(grid.begin(), grid.end(), 'a') > 10; };
     EXPECT_TRUE(std::any_of(first.begin(), first.end(), grown)) << "the amoeba grew";
 

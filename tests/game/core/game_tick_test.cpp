@@ -39,7 +39,7 @@ protected:
 
 TEST_F(GameTickTest, ScansRunOnTheLastTickOfEachInterval) {
     StartGame(game(), false);
-    game().state = kStatePlaying;
+    game().state = GameStateId::Playing;
     game().tickCount = 0;
     ASSERT_EQ(game().gra.ticksPerScan, 12);
     std::vector<int> scanTicks;
@@ -56,9 +56,9 @@ TEST_F(GameTickTest, CaveSecondsLastExactlySixtyTicks) {
     for (int32_t cave : {1, 2}) {
         game().gra.currentCave = cave;
         StartGame(game(), false);
-        game().state = kStatePlaying;
+        game().state = GameStateId::Playing;
         game().player.hatchingCounter = 0;
-        game().caveClockRunning = 1;
+        game().caveClockRunning = true;
         int tick = 0;
         std::vector<int> changes;
         while (changes.size() < 3 && tick < 1000) {
@@ -75,53 +75,53 @@ TEST_F(GameTickTest, CaveSecondsLastExactlySixtyTicks) {
 
 TEST_F(GameTickTest, PauseKeyStopsTheScansAndTheClock) {
     StartGame(game(), false);
-    game().state = kStatePlaying;
+    game().state = GameStateId::Playing;
     game().player.hatchingCounter = 0;
     tap(25);
-    EXPECT_EQ(game().paused, 1);
-    EXPECT_EQ(game().caveClockRunning, 0);
+    EXPECT_TRUE(game().paused);
+    EXPECT_FALSE(game().caveClockRunning);
     const int32_t blink = game().blink;
     ticks(30);
     EXPECT_EQ(game().blink, blink) << "no scan while paused";
     tap(25);
-    EXPECT_EQ(game().paused, 0);
+    EXPECT_FALSE(game().paused);
     EXPECT_EQ(PauseCaption(game()), "Kavrix! 3D");
 }
 
 TEST_F(GameTickTest, GivingUpIsActedOnAtOnceAlsoWhilePaused) {
     StartGame(game(), false);
-    game().state = kStatePlaying;
+    game().state = GameStateId::Playing;
     game().player.hatchingCounter = 0;
     tap(25); // pause
-    ASSERT_EQ(game().paused, 1);
+    ASSERT_TRUE(game().paused);
     ticks(30);
     tap(67); // F9
-    EXPECT_EQ(game().state, kStateCover);
+    EXPECT_EQ(game().state, GameStateId::Cover);
     EXPECT_EQ(host_.calls.back(), "result 1 0 not finished");
 }
 
 TEST_F(GameTickTest, DeactivationPausesAndOnlyTheResumeOptionLiftsIt) {
     StartGame(game(), false);
-    game().state = kStatePlaying;
+    game().state = GameStateId::Playing;
     game().config.resume = 0;
     AutoPause(game());
-    EXPECT_EQ(game().paused, 1);
+    EXPECT_TRUE(game().paused);
     EXPECT_EQ(PauseCaption(game()), "[PAUSE]  Kavrix! 3D");
     AutoResume(game());
-    EXPECT_EQ(game().paused, 1);
+    EXPECT_TRUE(game().paused);
     game().config.resume = 1;
     AutoResume(game());
-    EXPECT_EQ(game().paused, 0);
+    EXPECT_FALSE(game().paused);
 
     tap(25); // a pause of the player's own
     AutoPause(game());
     AutoResume(game());
-    EXPECT_EQ(game().paused, 1) << "reactivation never lifts a pause made with the key";
+    EXPECT_TRUE(game().paused) << "reactivation never lifts a pause made with the key";
 
-    game().state = kStateTitle;
-    game().paused = 0;
+    game().state = GameStateId::Title;
+    game().paused = false;
     AutoPause(game());
-    EXPECT_EQ(game().paused, 0);
+    EXPECT_FALSE(game().paused);
 }
 
 TEST_F(GameTickTest, ViewSizeAndZoom) {
@@ -130,7 +130,7 @@ TEST_F(GameTickTest, ViewSizeAndZoom) {
     EXPECT_EQ(v.zoom, 22);
     EXPECT_EQ(v.columns, 22);
     EXPECT_EQ(v.rows, 16) << "16.5 rounds to even";
-    game().state = kStatePlaying;
+    game().state = GameStateId::Playing;
     keys_.press(78); // zoom in
     ticks(30);
     keys_.release(78);
@@ -142,7 +142,7 @@ TEST_F(GameTickTest, ViewSizeAndZoom) {
     RestartCave(game(), true);
     EXPECT_EQ(v.zoom, 40) << "a restart keeps the zoom last reached";
     v.clientWidth = 0;
-    game().state = kStatePlaying;
+    game().state = GameStateId::Playing;
     keys_.press(55);
     GameTick(game());
     EXPECT_EQ(v.zoom, 22) << "no division by a zero-size window";

@@ -16,7 +16,7 @@ protected:
     }
     int active() const {
         return static_cast<int>(std::count_if(game.particles.begin(), game.particles.end(),
-                                              [](const TParticle& p) { return p.active != 0; }));
+                                              [](const TParticle& p) { return p.active; }));
     }
 };
 
@@ -44,16 +44,16 @@ TEST_F(ParticlesTest, FadingTimes) {
     for (int tick = 1; tick <= 58; ++tick) {
         UpdateParticles(game);
         if (tick == 28) {
-            EXPECT_EQ(game.particles[0].active, 1);
+            EXPECT_TRUE(game.particles[0].active);
         }
         if (tick == 29) {
-            EXPECT_EQ(game.particles[0].active, 0) << "1.0 fades at 0.035 a tick";
+            EXPECT_FALSE(game.particles[0].active) << "1.0 fades at 0.035 a tick";
         }
         if (tick == 57) {
-            EXPECT_EQ(game.particles[1].active, 1);
+            EXPECT_TRUE(game.particles[1].active);
         }
     }
-    EXPECT_EQ(game.particles[1].active, 0) << "0.8 fades at 0.014 a tick";
+    EXPECT_FALSE(game.particles[1].active) << "0.8 fades at 0.014 a tick";
 }
 
 TEST_F(ParticlesTest, ExplosionRingAndColours) {
@@ -101,7 +101,7 @@ TEST_F(ParticlesTest, OptionsNeverChangeTheGameDraws) {
         ScanCave c;
         c.load(cave);
         c.game.config.options[kOptionParticles] = static_cast<uint8_t>(option);
-        c.game.player.magicWallState = 1;
+        c.game.player.magicWallState = MagicWallState::Active;
         amoebaAnswers().otherwise = 1;
         c.game.random.seed(5);
         for (int scan = 0; scan < 4; ++scan)

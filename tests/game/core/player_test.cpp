@@ -16,7 +16,7 @@ protected:
         k.primary[kActionRight] = dik::kRight;
         k.primary[kActionPick] = dik::kSpace;
         k.primary[kActionSuicide] = dik::kEscape;
-        game.player.inputEnabled = 1;
+        game.player.inputEnabled = true;
         game.gra.ticksPerScan = 4;
     }
 
@@ -45,21 +45,21 @@ TEST_F(PlayerTest, ClassicInputHorizontalWins) {
     hold(dik::kRight);
     hold(dik::kUp);
     ReadPlayerInput(game);
-    EXPECT_EQ(game.player.heldInput[kSlotRight], 1);
-    EXPECT_EQ(game.player.heldInput[kSlotUp], 0);
-    EXPECT_EQ(game.player.heldInput[kSlotSuicide], 0);
+    EXPECT_TRUE(game.player.heldInput[kSlotRight]);
+    EXPECT_FALSE(game.player.heldInput[kSlotUp]);
+    EXPECT_FALSE(game.player.heldInput[kSlotSuicide]);
     hold(dik::kEscape);
     hold(dik::kSpace);
     ReadPlayerInput(game);
-    EXPECT_EQ(game.player.heldInput[kSlotSuicide], 1);
-    EXPECT_EQ(game.player.heldInput[kSlotAct], 1);
+    EXPECT_TRUE(game.player.heldInput[kSlotSuicide]);
+    EXPECT_TRUE(game.player.heldInput[kSlotAct]);
 }
 
 TEST_F(PlayerTest, NothingIsReadBeforeInputIsEnabled) {
-    game.player.inputEnabled = 0;
+    game.player.inputEnabled = false;
     hold(dik::kRight);
     ReadPlayerInput(game);
-    EXPECT_EQ(game.player.heldInput[kSlotRight], 0);
+    EXPECT_FALSE(game.player.heldInput[kSlotRight]);
 }
 
 TEST_F(PlayerTest, AShortTapStillMovesOnce) {
@@ -68,7 +68,7 @@ TEST_F(PlayerTest, AShortTapStillMovesOnce) {
     tick(false);
     release(dik::kRight);
     tick(false);
-    EXPECT_EQ(game.player.heldInput[kSlotRight], 1) << "kept until a scan has seen it";
+    EXPECT_TRUE(game.player.heldInput[kSlotRight]) << "kept until a scan has seen it";
     tick(true);
     EXPECT_EQ(game.player.x, 3);
     tick(false);
@@ -82,53 +82,53 @@ TEST_F(PlayerTest, KeysOutsideTheTableAreNoKeys) {
         game.config.keyBindings.primary[kActionRight] = code;
         game.config.keyBindings.alternate[kActionRight] = code;
         hold(dik::kRight);
-        game.player.heldInput.fill(0);
-        game.player.previousInput.fill(0);
+        game.player.heldInput.fill(false);
+        game.player.previousInput.fill(false);
         ReadPlayerInput(game);
-        EXPECT_EQ(game.player.heldInput[kSlotRight], 0) << code;
+        EXPECT_FALSE(game.player.heldInput[kSlotRight]) << code;
     }
     game.config.keyBindings.alternate[kActionRight] = dik::kRight;
     ReadPlayerInput(game);
-    EXPECT_EQ(game.player.heldInput[kSlotRight], 1) << "the alternate key works alone";
+    EXPECT_TRUE(game.player.heldInput[kSlotRight]) << "the alternate key works alone";
 }
 
 TEST_F(PlayerTest, RapidInputTakesPressesUntilAMoveIsHeld) {
     game.config.options[kOptionControlMode] = 1;
     hold(dik::kLeft);
     ReadPlayerInput(game);
-    EXPECT_EQ(game.player.heldInput[kSlotLeft], 1) << "pressed this tick";
+    EXPECT_TRUE(game.player.heldInput[kSlotLeft]) << "pressed this tick";
     keys.poll();
     ReadPlayerInput(game);
-    EXPECT_EQ(game.player.heldInput[kSlotLeft], 1) << "a set slot stays while no move was held";
-    game.player.anyMove = 1;
+    EXPECT_TRUE(game.player.heldInput[kSlotLeft]) << "a set slot stays while no move was held";
+    game.player.anyMove = true;
     release(dik::kLeft);
     ReadPlayerInput(game);
-    EXPECT_EQ(game.player.heldInput[kSlotLeft], 0) << "with a move held the slots follow the keys";
+    EXPECT_FALSE(game.player.heldInput[kSlotLeft]) << "with a move held the slots follow the keys";
 }
 
 TEST_F(PlayerTest, ChooseDirectionSetsFacingAndPose) {
     load({"WWWWWWW", "W     W", "W rP  W", "W     W", "WWWWWWW"});
-    game.player.heldInput[kSlotLeft] = 1;
-    game.player.heldInput[kSlotRight] = 1;
+    game.player.heldInput[kSlotLeft] = true;
+    game.player.heldInput[kSlotRight] = true;
     ChooseDirection(game);
-    EXPECT_EQ(game.player.pose, 2) << "left comes first";
-    EXPECT_EQ(game.player.facing, 2);
-    EXPECT_EQ(game.player.lastDirection, 2);
-    EXPECT_EQ(game.player.pushing, 1) << "a boulder on the left";
+    EXPECT_EQ(game.player.pose, PlayerPose::WalkingLeft) << "left comes first";
+    EXPECT_EQ(game.player.facing, Facing::Left);
+    EXPECT_EQ(game.player.lastDirection, MoveDirection::Left);
+    EXPECT_TRUE(game.player.pushing) << "a boulder on the left";
 
-    game.player.heldInput.fill(0);
+    game.player.heldInput.fill(false);
     hold(dik::kDown);
     ChooseDirection(game);
-    EXPECT_EQ(game.player.pose, 2) << "vertical moves keep the horizontal facing";
-    EXPECT_EQ(game.player.lastDirection, 3);
-    EXPECT_EQ(game.player.pushing, 0);
+    EXPECT_EQ(game.player.pose, PlayerPose::WalkingLeft) << "vertical moves keep the horizontal facing";
+    EXPECT_EQ(game.player.lastDirection, MoveDirection::Down);
+    EXPECT_FALSE(game.player.pushing);
 
     game.config.options[kOptionControlMode] = 1;
     game.rapidMoveDelay = 2;
     release(dik::kDown);
     hold(dik::kRight);
     ChooseDirection(game);
-    EXPECT_EQ(game.player.lastDirection, 3) << "nothing while the rapid move delay runs";
+    EXPECT_EQ(game.player.lastDirection, MoveDirection::Down) << "nothing while the rapid move delay runs";
 }
 
 // The player at (3, 2); the cell to its right, the one behind that, and the
@@ -174,9 +174,9 @@ TEST_F(PlayerTest, MoveTable) {
         game.gra.diamondsNeeded = 3;
         game.gra.pushProbability = c.pushProbability;
         game.tickCount = c.scanTick ? 3 : 2;
-        game.player.moveInput.fill(0);
-        game.player.moveInput[kSlotRight] = 1;
-        game.player.moveInput[kSlotAct] = c.acting ? 1 : 0;
+        game.player.moveInput.fill(false);
+        game.player.moveInput[kSlotRight] = true;
+        game.player.moveInput[kSlotAct] = c.acting;
         MovePlayer(game);
         EXPECT_EQ(DumpGrid(game.grid, 0, 2, 8, 1), std::string(c.row) + "\n") << c.name;
         EXPECT_EQ(game.player.x, c.px) << c.name;
@@ -185,7 +185,7 @@ TEST_F(PlayerTest, MoveTable) {
         EXPECT_EQ(game.player.score, c.score) << c.name;
         EXPECT_EQ(game.gra.diamondsNeeded, c.score ? 2 : 3) << c.name;
         const bool acted = std::string(c.events) != "" || std::string(c.name) == "act into space only turns";
-        EXPECT_EQ(game.player.moveInput[kSlotRight], acted ? 0 : 1) << c.name << ": a move clears the table";
+        EXPECT_EQ(game.player.moveInput[kSlotRight], !acted) << c.name << ": a move clears the table";
         EXPECT_EQ(game.rapidMoveDelay, acted ? 4 : 0) << c.name;
         game.rapidMoveDelay = 0;
     }
@@ -195,24 +195,24 @@ TEST_F(PlayerTest, APushedBoulderRollsAndThePlayerMovesWithItsRecord) {
     load({"WWWWWWWW", "W      W", "W  Pr  W", "W  ww  W", "WWWWWWWW"});
     game.gra.pushProbability = 1;
     game.tickCount = 3;
-    game.player.moveInput[kSlotRight] = 1;
+    game.player.moveInput[kSlotRight] = true;
     game.grid.at(3, 2).frame = 7;
     MovePlayer(game);
     EXPECT_EQ(game.grid.at(5, 2).frame, 1);
     EXPECT_EQ(game.grid.at(5, 2).drawX, 4.0) << "the boulder's record moved";
     EXPECT_EQ(game.grid.at(4, 2).drawX, 3.0) << "so did the player's";
     EXPECT_EQ(game.grid.at(4, 2).frame, 0) << "the player's cell is reset after a move";
-    EXPECT_EQ(game.player.lastDirection, 1);
+    EXPECT_EQ(game.player.lastDirection, MoveDirection::Right);
 
     // Pushing left rolls the other way; the rapid mode pushes on tick 0.
     load({"WWWWWWWW", "W      W", "W  rP  W", "W  ww  W", "WWWWWWWW"});
     game.config.options[kOptionControlMode] = 1;
     game.tickCount = 8;
-    game.player.moveInput[kSlotLeft] = 1;
+    game.player.moveInput[kSlotLeft] = true;
     MovePlayer(game);
     EXPECT_EQ(DumpGrid(game.grid, 0, 2, 8, 1), "W rP   W\n");
     EXPECT_EQ(game.grid.at(2, 2).frame, -1);
-    EXPECT_EQ(game.player.lastDirection, 2);
+    EXPECT_EQ(game.player.lastDirection, MoveDirection::Left);
 }
 
 TEST_F(PlayerTest, PushProbabilityIsDrawnFromTheGameGenerator) {
@@ -222,7 +222,7 @@ TEST_F(PlayerTest, PushProbabilityIsDrawnFromTheGameGenerator) {
         load({"WWWWWWWW", "W      W", "W  Pr  W", "W  ww  W", "WWWWWWWW"});
         game.gra.pushProbability = 0.25f;
         game.tickCount = 3;
-        game.player.moveInput[kSlotRight] = 1;
+        game.player.moveInput[kSlotRight] = true;
         MovePlayer(game);
         pushes += game.player.x == 4 ? 1 : 0;
     }
@@ -233,34 +233,34 @@ TEST_F(PlayerTest, PushProbabilityIsDrawnFromTheGameGenerator) {
 TEST_F(PlayerTest, TheExitOpensToThePlayerOnlyWithoutDiamondsNeeded) {
     for (int needed : {1, 0, -1}) {
         load({"WWWWWWW", "W     W", "W PX  W", "W     W", "WWWWWWW"});
-        game.state = kStatePlaying;
+        game.state = GameStateId::Playing;
         game.gra.diamondsNeeded = needed;
         game.gra.timeLeft = 40;
-        game.player.moveInput[kSlotRight] = 1;
+        game.player.moveInput[kSlotRight] = true;
         MovePlayer(game);
         if (needed > 0) {
             EXPECT_EQ(game.player.x, 2);
-            EXPECT_EQ(game.state, kStatePlaying);
+            EXPECT_EQ(game.state, GameStateId::Playing);
         } else {
             EXPECT_EQ(DumpGrid(game.grid, 0, 2, 7, 1), "W  P  W\n") << needed;
             EXPECT_EQ(game.player.x, 3);
-            EXPECT_EQ(game.state, kStateTimeBonus);
+            EXPECT_EQ(game.state, GameStateId::TimeBonus);
             EXPECT_EQ(game.caveResult.timeLeft, 40);
-            EXPECT_EQ(game.player.moveInput[kSlotRight], 0);
+            EXPECT_FALSE(game.player.moveInput[kSlotRight]);
         }
     }
     load({"WWWWWWW", "W  H  W", "W  P  W", "W     W", "WWWWWWW"});
     game.gra.diamondsNeeded = 0;
-    game.player.moveInput[kSlotUp] = 1;
+    game.player.moveInput[kSlotUp] = true;
     MovePlayer(game);
     EXPECT_EQ(game.player.y, 1) << "the hidden outbox is an exit too";
-    EXPECT_EQ(game.player.lastDirection, 4);
+    EXPECT_EQ(game.player.lastDirection, MoveDirection::Up);
 }
 
 TEST_F(PlayerTest, ADeadPlayerDoesNotMove) {
     load({"WWWWWWW", "W     W", "W P   W", "W     W", "WWWWWWW"});
-    game.player.dead = 1;
-    game.player.moveInput[kSlotRight] = 1;
+    game.player.dead = true;
+    game.player.moveInput[kSlotRight] = true;
     MovePlayer(game);
     EXPECT_EQ(game.player.x, 2);
 }
@@ -272,9 +272,10 @@ TEST_F(PlayerTest, IdlePoses) {
     GameRandom replay = game.effectsRandom;
     const int r = replay.next(40);
     IdleAnimations(game);
-    EXPECT_EQ(game.player.lookingUp, 1);
-    const int expectedPose[] = {0, 3, 4, 5, 6};
-    EXPECT_EQ(game.player.pose, r >= 1 && r <= 4 ? expectedPose[r] : 0);
+    EXPECT_TRUE(game.player.lookingUp);
+    const PlayerPose expectedPose[] = {PlayerPose::Standing, PlayerPose::Idle3, PlayerPose::Idle4,
+                                       PlayerPose::Idle5, PlayerPose::Idle6};
+    EXPECT_EQ(game.player.pose, r >= 1 && r <= 4 ? expectedPose[r] : PlayerPose::Standing);
 
     // Poses come from the effects generator only.
     game.effectsRandom.seed(SeedWhere([](GameRandom& g) { return g.next(40) == 2; }));
@@ -284,23 +285,23 @@ TEST_F(PlayerTest, IdlePoses) {
     game.player.idleCounter = 0;
     const GameRandom before = game.random;
     IdleAnimations(game);
-    EXPECT_EQ(game.player.pose, 4);
+    EXPECT_EQ(game.player.pose, PlayerPose::Idle4);
     EXPECT_EQ(game.player.idleCounter, counter);
     EXPECT_EQ(game.random.state(), before.state());
 
     // Walking poses end at once; a held direction or a move under way stops it.
-    game.player.pose = 1;
+    game.player.pose = PlayerPose::WalkingRight;
     game.player.idleCounter = 50;
-    game.player.heldInput[kSlotDown] = 1;
+    game.player.heldInput[kSlotDown] = true;
     IdleAnimations(game);
-    EXPECT_EQ(game.player.pose, 1);
-    game.player.heldInput[kSlotDown] = 0;
+    EXPECT_EQ(game.player.pose, PlayerPose::WalkingRight);
+    game.player.heldInput[kSlotDown] = false;
     game.grid.at(3, 2).drawX = 2.5;
     IdleAnimations(game);
-    EXPECT_EQ(game.player.pose, 1);
+    EXPECT_EQ(game.player.pose, PlayerPose::WalkingRight);
     game.grid.at(3, 2).drawX = 3.04;
     IdleAnimations(game);
-    EXPECT_NE(game.player.pose, 1) << "close enough to its cell";
+    EXPECT_NE(game.player.pose, PlayerPose::WalkingRight) << "close enough to its cell";
 }
 
 TEST_F(PlayerTest, ExplodingThePlayer) {
@@ -309,11 +310,11 @@ TEST_F(PlayerTest, ExplodingThePlayer) {
     EXPECT_EQ(DumpGrid(game.grid, 0, 0, 7, 5),
               Picture({"WWWWWWW", "W  E  W", "W WP  W", "W  .  W", "WWWWWWW"}))
         << "kind 0 touches no cell";
-    EXPECT_EQ(game.player.dead, 1);
+    EXPECT_TRUE(game.player.dead);
     EXPECT_EQ(game.player.lives, 2);
     EXPECT_EQ(game.player.deathDelay, 10);
 
-    game.player.dead = 0;
+    game.player.dead = false;
     ExplodeAtPlayer(game, kExplodeToSpace);
     EXPECT_EQ(game.grid.code(3, 2), kExplodeToSpace + 1 + kMovedMark) << "one stage later, marked";
     EXPECT_EQ(game.grid.code(2, 2), kSteelWall);
@@ -335,11 +336,11 @@ TEST_F(PlayerTest, CreatureExplosionsSpareAHatchingPlayer) {
     load({"WWWWWWW", "W     W", "W  P  W", "W     W", "WWWWWWW"});
     game.player.hatchingCounter = 1;
     ExplodeToSpaceAt(game, 2, 2);
-    EXPECT_EQ(game.player.dead, 0);
+    EXPECT_FALSE(game.player.dead);
     EXPECT_EQ(game.player.lives, 3);
     game.player.hatchingCounter = 0;
     ExplodeToBouldersAt(game, 2, 2);
-    EXPECT_EQ(game.player.dead, 1);
+    EXPECT_TRUE(game.player.dead);
     EXPECT_EQ(game.player.lives, 2);
     EXPECT_EQ(game.grid.code(3, 2), kExplodeToBoulder + 1 + kMovedMark) << "the player dies in the explosion";
     EXPECT_EQ(events(), "5:(2,2)x2") << "no explosion of the player's own";

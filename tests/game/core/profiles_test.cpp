@@ -65,7 +65,7 @@ uint32_t fakeCaves() { return gCaveCount; }
 // What a file holds of the statistics: the matches flags are not stored.
 CaveStats stored(CaveStats cave) {
     for (LevelStats& level : cave.levels)
-        level.matches = 0;
+        level.matches = false;
     return cave;
 }
 std::vector<CaveStats> stored(std::vector<CaveStats> caves) {
@@ -321,15 +321,19 @@ TEST_F(ProfilesTest, RemovingNames) {
 // ------------------------------------------------------------ statistics files
 
 TEST_F(ProfilesTest, StatisticsFileNames) {
-    EXPECT_EQ(StatsFilePath("Ann", "caves", 0), "Stats/Ann_caves_BD.qxprof");
-    EXPECT_EQ(StatsFilePath("Ann", "caves", 1), "Stats/Ann_caves.qxprof");
-    EXPECT_NE(StatsFilePath("a_b", "c", 1), StatsFilePath("a", "b_c", 1));
-    EXPECT_NE(StatsFilePath("x", "y_BD", 1), StatsFilePath("x", "y", 0));
-    EXPECT_NE(StatsFilePath("a%5Fb", "c", 1), StatsFilePath("a_b", "c", 1));
-    EXPECT_EQ(StatsFilePath("../../etc", "a\\b", 1), "Stats/..%2F..%2Fetc_a%5Cb.qxprof");
-    EXPECT_EQ(StatsFilePath("\xAF\x01", "s", 1), "Stats/%AF%01_s.qxprof");
+    EXPECT_EQ(StatsFilePath("Ann", "caves", CaveSetFormat::BDCFF), "Stats/Ann_caves_BD.qxprof");
+    EXPECT_EQ(StatsFilePath("Ann", "caves", CaveSetFormat::OldQX7K), "Stats/Ann_caves.qxprof");
+    EXPECT_NE(StatsFilePath("a_b", "c", CaveSetFormat::OldQX7K),
+              StatsFilePath("a", "b_c", CaveSetFormat::OldQX7K));
+    EXPECT_NE(StatsFilePath("x", "y_BD", CaveSetFormat::OldQX7K),
+              StatsFilePath("x", "y", CaveSetFormat::BDCFF));
+    EXPECT_NE(StatsFilePath("a%5Fb", "c", CaveSetFormat::OldQX7K),
+              StatsFilePath("a_b", "c", CaveSetFormat::OldQX7K));
+    EXPECT_EQ(StatsFilePath("../../etc", "a\\b", CaveSetFormat::OldQX7K), "Stats/..%2F..%2Fetc_a%5Cb.qxprof");
+    EXPECT_EQ(StatsFilePath("\xAF\x01", "s", CaveSetFormat::OldQX7K), "Stats/%AF%01_s.qxprof");
     for (const auto& profile : {"..", "../x", "a/../../b"})
-        EXPECT_EQ(fs::path(StatsFilePath(profile, "..", 1)).parent_path(), "Stats") << profile;
+        EXPECT_EQ(fs::path(StatsFilePath(profile, "..", CaveSetFormat::OldQX7K)).parent_path(), "Stats")
+            << profile;
 }
 
 TEST_F(ProfilesTest, StatisticsFileBytes) {
@@ -348,8 +352,8 @@ TEST_F(ProfilesTest, StatisticsFileBytes) {
 
     std::vector<CaveStats> back(1);
     DecodeProfileStats(bytes, back);
-    caves[0].levels[0].matches = 0; // not stored
-    caves[0].levels[4].played = 0;  // brought into range
+    caves[0].levels[0].matches = false; // not stored
+    caves[0].levels[4].played = 0;      // brought into range
     EXPECT_EQ(back, caves);
 }
 
@@ -363,7 +367,7 @@ TEST_F(ProfilesTest, CountsStayInRangeAndSaturate) {
     file[0].levels[1] = {0, 0, -3, kMin, -1, -40, kMin};
     file[0].levels[2] = {0, 0, 5, 2, 1000, kMax, kMax};
     writeFile("Stats/Ann_set.qxprof", EncodeProfileStats(file));
-    LoadProfileStats(g(), "Ann", "set", 1);
+    LoadProfileStats(g(), "Ann", "set", CaveSetFormat::OldQX7K);
     EXPECT_EQ(level(0, 0), (LevelStats{0, 1, kMaxStatsCount, kMaxStatsCount, 40, 7, 900}));
     EXPECT_EQ(level(0, 1), (LevelStats{0, 1, 0, 0, kNoBestTime, 0, 0}));
     EXPECT_EQ(level(0, 2), (LevelStats{0, 1, 5, 2, kNoBestTime, kMax, kMax}));
@@ -389,7 +393,7 @@ TEST_F(ProfilesTest, CountsStayInRangeAndSaturate) {
 // Results whose write failed are written by the shutdown, or before another
 // set's statistics replace them.
 TEST_F(ProfilesTest, UnsavedResultsAreWrittenLater) {
-    LoadProfileStats(g(), "Ann", "set", 1);
+    LoadProfileStats(g(), "Ann", "set", CaveSetFormat::OldQX7K);
     fs::create_directories("Stats/Ann_set.qxprof");
     finishedCave();
     RecordCaveResult(g(), 1, 0, true);
@@ -405,7 +409,7 @@ TEST_F(ProfilesTest, UnsavedResultsAreWrittenLater) {
     fs::create_directories("Stats/Ann_set.qxprof");
     RecordCaveResult(g(), 1, 1, false);
     fs::remove("Stats/Ann_set.qxprof");
-    LoadSetStatsForProfile(g(), "other", 1);
+    LoadSetStatsForProfile(g(), "other", CaveSetFormat::OldQX7K);
     saved.assign(2, CaveStats{});
     DecodeProfileStats(readFile("Stats/Ann_set.qxprof"), saved);
     EXPECT_EQ(saved[0].levels[1].played, 1);
@@ -417,13 +421,13 @@ TEST_F(ProfilesTest, UnsavedResultsAreWrittenLater) {
 
 TEST_F(ProfilesTest, RoundTripThroughTheFile) {
     gCaveCount = 3;
-    LoadProfileStats(g(), "Ann", "caves", 1);
+    LoadProfileStats(g(), "Ann", "caves", CaveSetFormat::OldQX7K);
     ASSERT_EQ(stats().caves.size(), 3u);
     level(2, 3) = {7, 1, 11, 5, 33, 99, 123456789012345};
     ASSERT_TRUE(SaveProfileStats(g()));
     EXPECT_EQ(fs::file_size("Stats/Ann_caves.qxprof"), 4u + 3 * 220u);
     stats().caves.clear();
-    LoadProfileStats(g(), "Ann", "caves", 1);
+    LoadProfileStats(g(), "Ann", "caves", CaveSetFormat::OldQX7K);
     const LevelStats& back = level(2, 3);
     EXPECT_EQ(back.checksum, 7u);
     EXPECT_EQ(back.played, 11);
@@ -434,7 +438,7 @@ TEST_F(ProfilesTest, RoundTripThroughTheFile) {
     EXPECT_EQ(stats().profile, "Ann");
     EXPECT_EQ(stats().setName, "caves");
     EXPECT_EQ(stats().suffix, "");
-    LoadProfileStats(g(), "Ann", "caves", 0);
+    LoadProfileStats(g(), "Ann", "caves", CaveSetFormat::BDCFF);
     EXPECT_EQ(stats().suffix, "_BD");
     EXPECT_EQ(stored(stats().caves[2]), CaveStats{}) << "another file for the BDCFF set";
 }
@@ -445,7 +449,7 @@ TEST_F(ProfilesTest, MoreCavesInTheFileThanInTheSet) {
         three[c].levels[1].played = 10 + c;
     writeFile("Stats/Ann_caves.qxprof", EncodeProfileStats(three));
     gCaveCount = 2;
-    LoadProfileStats(g(), "Ann", "caves", 1);
+    LoadProfileStats(g(), "Ann", "caves", CaveSetFormat::OldQX7K);
     ASSERT_EQ(stats().caves.size(), 2u);
     EXPECT_EQ(level(1, 1).played, 11);
     ASSERT_TRUE(SaveProfileStats(g()));
@@ -461,7 +465,7 @@ TEST_F(ProfilesTest, FewerCavesOrACutFileKeepWhatWasRead) {
     const std::string full = EncodeProfileStats(one);
     gCaveCount = 3;
     writeFile("Stats/Ann_caves.qxprof", full);
-    LoadProfileStats(g(), "Ann", "caves", 1);
+    LoadProfileStats(g(), "Ann", "caves", CaveSetFormat::OldQX7K);
     ASSERT_EQ(stats().caves.size(), 3u);
     EXPECT_EQ(level(0, 4).bestScore, 54);
     EXPECT_EQ(stored(stats().caves[1]), CaveStats{});
@@ -469,7 +473,7 @@ TEST_F(ProfilesTest, FewerCavesOrACutFileKeepWhatWasRead) {
 
     // Cut after "played" of level 2: its checksum and played count stay, the rest default.
     writeFile("Stats/Ann_caves.qxprof", full.substr(0, 4 + 2 * 44 + 4 + 8));
-    LoadProfileStats(g(), "Ann", "caves", 1);
+    LoadProfileStats(g(), "Ann", "caves", CaveSetFormat::OldQX7K);
     EXPECT_EQ(level(0, 1).bestScore, 51);
     EXPECT_EQ(level(0, 2).checksum, 3u);
     EXPECT_EQ(level(0, 2).played, 12);
@@ -482,23 +486,23 @@ TEST_F(ProfilesTest, DamagedStatisticsGiveDefaults) {
     for (const std::string& bytes : {std::string(), hex("FFFFFFFF 01000000"), hex("FFFFFF7F 01000000"),
                                      hex("010000"), hex("02000000 01")}) {
         writeFile("Stats/Ann_caves.qxprof", bytes);
-        LoadProfileStats(g(), "Ann", "caves", 1);
+        LoadProfileStats(g(), "Ann", "caves", CaveSetFormat::OldQX7K);
         ASSERT_EQ(stats().caves.size(), 2u);
         EXPECT_EQ(stats().caves[0].levels[0].played, 0);
         EXPECT_EQ(stored(stats().caves[1]), CaveStats{});
     }
     fs::remove("Stats/Ann_caves.qxprof");
     fs::create_directory("Stats/Ann_caves.qxprof");
-    LoadProfileStats(g(), "Ann", "caves", 1);
+    LoadProfileStats(g(), "Ann", "caves", CaveSetFormat::OldQX7K);
     EXPECT_EQ(stats().caves.size(), 2u) << "a folder in the file's place";
     EXPECT_FALSE(SaveProfileStats(g()));
     EXPECT_TRUE(fs::is_directory("Stats/Ann_caves.qxprof"));
 }
 
 TEST_F(ProfilesTest, SavingNeedsAProfileAndASet) {
-    LoadProfileStats(g(), "", "caves", 0);
+    LoadProfileStats(g(), "", "caves", CaveSetFormat::BDCFF);
     EXPECT_FALSE(SaveProfileStats(g()));
-    LoadProfileStats(g(), "Ann", "", 0);
+    LoadProfileStats(g(), "Ann", "", CaveSetFormat::BDCFF);
     EXPECT_FALSE(SaveProfileStats(g()));
     EXPECT_FALSE(fs::exists(kStatsFolder) && !fs::is_empty(kStatsFolder));
 }
@@ -512,20 +516,20 @@ TEST_F(ProfilesTest, BdcffCheckUsesTheStoredVersion) {
     writeFile("Stats/Ann_set_BD.qxprof", EncodeProfileStats(file));
     gChecksums[{0, 2}] = 0x0212ABCD; // cave 0 unchanged, cave 1 changed
     gChecksums[{1, 2}] = 0x02000001;
-    LoadProfileStats(g(), "Ann", "set", 0);
+    LoadProfileStats(g(), "Ann", "set", CaveSetFormat::BDCFF);
     EXPECT_EQ(gChecksumCalls, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 2}, {1, 2}}));
-    EXPECT_EQ(level(0, 0).matches, 1);
-    EXPECT_EQ(level(0, 3).matches, 1);
-    EXPECT_EQ(level(0, 1).matches, 0) << "never recorded under this checksum";
-    EXPECT_EQ(level(1, 0).matches, 0);
-    EXPECT_EQ(level(1, 3).matches, 0);
+    EXPECT_TRUE(level(0, 0).matches);
+    EXPECT_TRUE(level(0, 3).matches);
+    EXPECT_FALSE(level(0, 1).matches) << "never recorded under this checksum";
+    EXPECT_FALSE(level(1, 0).matches);
+    EXPECT_FALSE(level(1, 3).matches);
 }
 
 TEST_F(ProfilesTest, BdcffNeverPlayedCaveMatches) {
     gChecksums[{0, 1}] = 0x01000005;
-    LoadProfileStats(g(), "Ann", "set", 0);
+    LoadProfileStats(g(), "Ann", "set", CaveSetFormat::BDCFF);
     for (int l = 0; l < 5; ++l)
-        EXPECT_EQ(level(0, l).matches, 1) << "version 0 gives the checksum 0";
+        EXPECT_TRUE(level(0, l).matches) << "version 0 gives the checksum 0";
 }
 
 TEST_F(ProfilesTest, OldFormatTakesTheCurrentChecksumForAnEmptyLevelZero) {
@@ -534,25 +538,25 @@ TEST_F(ProfilesTest, OldFormatTakesTheCurrentChecksumForAnEmptyLevelZero) {
     writeFile("Stats/Ann_old.qxprof", EncodeProfileStats(file));
     gChecksums[{0, 1}] = 0x01000005;
     gChecksums[{1, 1}] = 0x01000006;
-    LoadProfileStats(g(), "Ann", "old", 1);
+    LoadProfileStats(g(), "Ann", "old", CaveSetFormat::OldQX7K);
     EXPECT_EQ(level(0, 0).checksum, 0x01000005u);
-    EXPECT_EQ(level(0, 0).matches, 1);
-    EXPECT_EQ(level(0, 1).matches, 0);
+    EXPECT_TRUE(level(0, 0).matches);
+    EXPECT_FALSE(level(0, 1).matches);
     EXPECT_EQ(level(1, 0).checksum, 0x01000009u);
-    EXPECT_EQ(level(1, 0).matches, 0);
+    EXPECT_FALSE(level(1, 0).matches);
 }
 
 // ------------------------------------------------------------ recording a cave
 
 TEST_F(ProfilesTest, NothingIsRecordedInTheEditorOrTheDemo) {
-    LoadProfileStats(g(), "Ann", "set", 0);
+    LoadProfileStats(g(), "Ann", "set", CaveSetFormat::BDCFF);
     finishedCave();
     g().editorOn = true;
     RecordCaveResult(g(), 1, 0, true);
     g().editorOn = false;
-    g().gra.demo = 1;
+    g().gra.demo = true;
     RecordCaveResult(g(), 1, 0, true);
-    g().gra.demo = 0;
+    g().gra.demo = false;
     for (const auto& [cave, lvl] : std::vector<std::pair<int, int>>{{0, 0}, {-1, 0}, {1, -1}, {1, 5}})
         RecordCaveResult(g(), cave, lvl, true);
     EXPECT_FALSE(fs::exists("Stats/Ann_set_BD.qxprof"));
@@ -565,13 +569,13 @@ TEST_F(ProfilesTest, StaleCaveIsResetThenRecorded) {
         l = {0x01000001, 0, 7, 3, 20, 90, 9000};
     writeFile("Stats/Ann_set_BD.qxprof", EncodeProfileStats(file));
     gChecksums[{1, 1}] = 0x01000002; // cave 2 changed since
-    LoadProfileStats(g(), "Ann", "set", 0);
-    ASSERT_EQ(level(1, 0).matches, 0);
+    LoadProfileStats(g(), "Ann", "set", CaveSetFormat::BDCFF);
+    ASSERT_FALSE(level(1, 0).matches);
     finishedCave();
     RecordCaveResult(g(), 2, 3, true);
     for (int l = 0; l < 5; ++l) {
         EXPECT_EQ(level(1, l).checksum, 0x01000002u);
-        EXPECT_EQ(level(1, l).matches, 1);
+        EXPECT_TRUE(level(1, l).matches);
     }
     EXPECT_EQ(level(1, 0), (LevelStats{0x01000002, 1, 0, 0, kNoBestTime, 0, 0})) << "stale values are gone";
     EXPECT_EQ(level(1, 3), (LevelStats{0x01000002, 1, 1, 1, 50, 40, 500}));
@@ -583,7 +587,7 @@ TEST_F(ProfilesTest, StaleCaveIsResetThenRecorded) {
 }
 
 TEST_F(ProfilesTest, BestValuesKeepTheBest) {
-    LoadProfileStats(g(), "Ann", "set", 1);
+    LoadProfileStats(g(), "Ann", "set", CaveSetFormat::OldQX7K);
     finishedCave();
     RecordCaveResult(g(), 1, 0, true);
     g().caveResult.timeLeft = 120; // faster (30 s), more diamonds, fewer points
@@ -595,7 +599,7 @@ TEST_F(ProfilesTest, BestValuesKeepTheBest) {
 }
 
 TEST_F(ProfilesTest, DisabledTimeLimitCountsButKeepsTheBestValues) {
-    LoadProfileStats(g(), "Ann", "set", 1);
+    LoadProfileStats(g(), "Ann", "set", CaveSetFormat::OldQX7K);
     finishedCave();
     g().config.options[kOptionNoTimeLimit] = 1;
     RecordCaveResult(g(), 1, 2, true);
@@ -603,7 +607,7 @@ TEST_F(ProfilesTest, DisabledTimeLimitCountsButKeepsTheBestValues) {
 }
 
 TEST_F(ProfilesTest, ACaveEndedBeforeHatchingIsNotPlayed) {
-    LoadProfileStats(g(), "Ann", "set", 1);
+    LoadProfileStats(g(), "Ann", "set", CaveSetFormat::OldQX7K);
     g().player.hatchingCounter = 6;
     RecordCaveResult(g(), 1, 0, false);
     EXPECT_EQ(level(0, 0).played, 0);
@@ -611,7 +615,7 @@ TEST_F(ProfilesTest, ACaveEndedBeforeHatchingIsNotPlayed) {
 }
 
 TEST_F(ProfilesTest, ACaveBeyondTheLoadedStatisticsGrowsThem) {
-    LoadProfileStats(g(), "Ann", "set", 1);
+    LoadProfileStats(g(), "Ann", "set", CaveSetFormat::OldQX7K);
     gChecksums[{4, 1}] = 0x01000044;
     RecordCaveResult(g(), 5, 0, false);
     ASSERT_EQ(stats().caves.size(), 5u);
@@ -625,11 +629,11 @@ TEST_F(ProfilesTest, ACaveBeyondTheLoadedStatisticsGrowsThem) {
 }
 
 TEST_F(ProfilesTest, ChangingTheSetKeepsTheProfile) {
-    LoadProfileStats(g(), "Ann", "one", 1);
-    LoadSetStatsForProfile(g(), "two", 0);
+    LoadProfileStats(g(), "Ann", "one", CaveSetFormat::OldQX7K);
+    LoadSetStatsForProfile(g(), "two", CaveSetFormat::BDCFF);
     EXPECT_EQ(stats().profile, "Ann");
     EXPECT_EQ(stats().setName, "two");
-    EXPECT_EQ(stats().format, 0);
+    EXPECT_EQ(stats().format, CaveSetFormat::BDCFF);
     finishedCave();
     RecordCaveResult(g(), 1, 0, true);
     EXPECT_TRUE(fs::exists("Stats/Ann_two_BD.qxprof"));
@@ -642,7 +646,7 @@ TEST_F(ProfilesTest, ChangingTheSetKeepsTheProfile) {
 class StatsHost : public RecordingHost {
 public:
     GameState* game = nullptr;
-    void loadSetStatsForProfile(const std::string& name, uint8_t format) override {
+    void loadSetStatsForProfile(const std::string& name, CaveSetFormat format) override {
         RecordingHost::loadSetStatsForProfile(name, format);
         LoadSetStatsForProfile(*game, name, format);
     }
@@ -691,7 +695,7 @@ protected:
         writeLevel("play.bd", playSet(5));
         ASSERT_TRUE(FindCaveSets(*g_, false));
         ASSERT_TRUE(LoadCaveSet(*g_, false));
-        LoadProfileStats(*g_, "Ann", "play", 0);
+        LoadProfileStats(*g_, "Ann", "play", CaveSetFormat::BDCFF);
     }
     void TearDown() override {
         g_.reset();
@@ -700,9 +704,10 @@ protected:
     // Starts a game and ticks until the player has hatched.
     void playUntilHatched() {
         StartGame(*g_, false);
-        for (int i = 0; i < 5000 && (g_->state != kStatePlaying || g_->player.hatchingCounter > 0); ++i)
+        for (int i = 0; i < 5000 && (g_->state != GameStateId::Playing || g_->player.hatchingCounter > 0);
+             ++i)
             GameTick(*g_);
-        ASSERT_EQ(g_->state, kStatePlaying);
+        ASSERT_EQ(g_->state, GameStateId::Playing);
         ASSERT_EQ(g_->player.hatchingCounter, 0);
     }
     // The player reaches the exit with `left` seconds on the clock.
@@ -734,8 +739,8 @@ TEST_F(PlayedGameTest, FinishingAndGivingUpAreRecordedUnderTheChecksum) {
     // The second cave: the player gives up.
     playUntilHatched();
     ASSERT_EQ(g_->gra.currentCave, 2);
-    g_->player.givenUp = 1;
-    for (int i = 0; i < 2 * g_->gra.ticksPerScan && g_->state == kStatePlaying; ++i)
+    g_->player.givenUp = true;
+    for (int i = 0; i < 2 * g_->gra.ticksPerScan && g_->state == GameStateId::Playing; ++i)
         GameTick(*g_);
     EXPECT_EQ(statsHost_.calls.back(), "result 2 0 not finished");
     const LevelStats& two = g_->profiles.caves.at(1).levels[0];
@@ -745,7 +750,7 @@ TEST_F(PlayedGameTest, FinishingAndGivingUpAreRecordedUnderTheChecksum) {
 
     // Same content after a reload: both match. A changed cave shows as changed.
     ReloadCaveSet(*g_);
-    EXPECT_EQ(g_->profiles.caves.at(0).levels[0].matches, 1);
+    EXPECT_TRUE(g_->profiles.caves.at(0).levels[0].matches);
     EXPECT_EQ(g_->profiles.caves.at(0).levels[0].played, 1);
     EXPECT_FALSE(CaveChangedSinceLastGame(g_->profiles, 1));
     writeLevel("play.bd", playSet(6));
@@ -765,7 +770,7 @@ TEST_F(PlayedGameTest, FinishingAndGivingUpAreRecordedUnderTheChecksum) {
     EXPECT_EQ(fresh.played, 1);
     EXPECT_EQ(fresh.finished, 1);
     EXPECT_EQ(fresh.bestTime, 5);
-    EXPECT_EQ(fresh.matches, 1);
+    EXPECT_TRUE(fresh.matches);
 }
 
 TEST_F(PlayedGameTest, TheLibrarysChecksumKeepsEqualCavesTogether) {
@@ -777,7 +782,7 @@ TEST_F(PlayedGameTest, TheLibrarysChecksumKeepsEqualCavesTogether) {
     ReloadCaveSet(*g_);
     const LevelStats& back = g_->profiles.caves.at(0).levels[0];
     EXPECT_EQ(back.checksum, key);
-    EXPECT_EQ(back.matches, 1);
+    EXPECT_TRUE(back.matches);
     EXPECT_EQ(back.finished, 1);
 }
 

@@ -7,8 +7,8 @@ namespace qx7k::test {
 namespace {
 
 void hatching(ScanCave& c) { c.game.player.hatchingCounter = 5; }
-void activeWall(ScanCave& c) { c.game.player.magicWallState = 1; }
-void expiredWall(ScanCave& c) { c.game.player.magicWallState = 2; }
+void activeWall(ScanCave& c) { c.game.player.magicWallState = MagicWallState::Active; }
+void expiredWall(ScanCave& c) { c.game.player.magicWallState = MagicWallState::Expired; }
 void fastAmoeba(ScanCave& c) { c.game.gra.amoebaSlowGrowth = 1.5; }
 
 const RuleCase kRuleCases[] = {
@@ -285,12 +285,12 @@ TEST_F(BottomUpTest, ClassicMovePlayerRunsOnceAfterTheScan) {
     // The player's row is scanned before the boulder's: moving with the scan,
     // the player would step aside before the boulder falls there.
     load({"WWWWWW", "W    W", "W  r W", "W P  W", "WwwwwW", "WWWWWW"});
-    game.player.moveInput[77] = 1;
+    game.player.moveInput[77] = true;
     ScanCaveBottomUp(game);
     EXPECT_EQ(dump(), Picture({"WWWWWW", "W    W", "W    W", "W PR W", "WwwwwW", "WWWWWW"}));
 
     load({"WWWWWW", "W    W", "W P  W", "WwwwwW", "WWWWWW"});
-    game.player.moveInput[77] = 1;
+    game.player.moveInput[77] = true;
     ScanCaveBottomUp(game);
     EXPECT_EQ(dump(), Picture({"WWWWWW", "W    W", "W  P W", "WwwwwW", "WWWWWW"}));
     EXPECT_EQ(game.player.x, 3);
@@ -298,14 +298,14 @@ TEST_F(BottomUpTest, ClassicMovePlayerRunsOnceAfterTheScan) {
 
 TEST_F(BottomUpTest, MagicWallTimeAndSound) {
     load({"WWWWW", "W   W", "W   W", "W M W", "W   W", "WWWWW"});
-    game.player.magicWallState = 1;
+    game.player.magicWallState = MagicWallState::Active;
     game.gra.magicWallTimer = 1;
     ScanCaveBottomUp(game);
-    EXPECT_EQ(game.player.magicWallState, 1);
+    EXPECT_EQ(game.player.magicWallState, MagicWallState::Active);
     EXPECT_EQ(events(), "8:(2,3)");
     game.gra.magicWallTimer = 0;
     ScanCaveBottomUp(game);
-    EXPECT_EQ(game.player.magicWallState, 2);
+    EXPECT_EQ(game.player.magicWallState, MagicWallState::Expired);
     EXPECT_EQ(sound.calls, std::vector<std::string>{"stop 10"});
 }
 
@@ -327,7 +327,7 @@ TEST_F(BottomUpTest, AHatchingPlayerSurvivesTheVoodooDoll) {
     load({"WWWWWWWW", "W      W", "W      W", "WFQ    W", "W    P W", "WWWWWWWW"});
     game.player.hatchingCounter = 1;
     ScanCaveBottomUp(game);
-    EXPECT_EQ(game.player.dead, 0);
+    EXPECT_FALSE(game.player.dead);
     EXPECT_EQ(game.grid.code(5, 4), kPlayer);
 }
 

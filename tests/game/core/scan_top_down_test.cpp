@@ -234,10 +234,10 @@ TEST_F(ScanTest, CreatureFacingTakesTheShortWay) {
 
 TEST_F(ScanTest, MagicWallExpiresAndThenSwallows) {
     load({"WWWWW", "W D W", "W   W", "W M W", "W   W", "WWWWW"});
-    game.player.magicWallState = 1;
+    game.player.magicWallState = MagicWallState::Active;
     game.gra.magicWallTimer = 0;
     ScanCaveTopDown(game);
-    EXPECT_EQ(game.player.magicWallState, 2);
+    EXPECT_EQ(game.player.magicWallState, MagicWallState::Expired);
     EXPECT_EQ(sound.calls, (std::vector<std::string>{"stop 10"})) << "the milling loop stops";
     ScanCaveTopDown(game);
     EXPECT_EQ(dump(), Picture({"WWWWW", "W   W", "W   W", "W M W", "W   W", "WWWWW"}));
@@ -250,10 +250,10 @@ TEST_F(ScanTest, AWokenMagicWallConvertsAmoebaWhenTheCaveSaysSo) {
     for (uint8_t converts : {0, 1}) {
         load({"WWWWWWW", "W D   W", "W M wwW", "W   waW", "W   w W", "WWWWWWW"});
         params.magicWallConvertsAmoeba = converts;
-        game.player.magicWallState = 0;
+        game.player.magicWallState = MagicWallState::Dormant;
         ScanCaveTopDown(game);
         EXPECT_EQ(game.grid.code(5, 3), converts ? kDiamond : kAmoeba);
-        EXPECT_EQ(game.player.magicWallState, 1);
+        EXPECT_EQ(game.player.magicWallState, MagicWallState::Active);
     }
 }
 
@@ -295,11 +295,11 @@ TEST_F(ScanTest, AmoebaHold) {
     // Enclosed and at its maximum size while held: nothing converts and the
     // hold stays.
     load({"WWWWWW", "WwwwwW", "WwaawW", "WwwwwW", "WWWWWW"});
-    game.gra.amoebaHold = 1;
+    game.gra.amoebaHold = true;
     game.gra.maxAmoeba = 1;
     ScanCaveTopDown(game);
     EXPECT_EQ(dump(), Picture({"WWWWWW", "WwwwwW", "WwaawW", "WwwwwW", "WWWWWW"}));
-    EXPECT_EQ(game.gra.amoebaHold, 1);
+    EXPECT_TRUE(game.gra.amoebaHold);
 
     // A cell with room releases the hold instead of growing; a later cell grows.
     load({"WWWWWWW", "WwwwwwW", "W aa  W", "WwwwwwW", "WWWWWWW"});
@@ -307,7 +307,7 @@ TEST_F(ScanTest, AmoebaHold) {
     amoebaAnswers().otherwise = 1;
     game.random.seed(SeedDrawing({1}, 4));
     ScanCaveTopDown(game);
-    EXPECT_EQ(game.gra.amoebaHold, 0);
+    EXPECT_FALSE(game.gra.amoebaHold);
     EXPECT_EQ(amoebaAnswers().calls, 1);
     EXPECT_EQ(dump(), Picture({"WWWWWWW", "WwwwwwW", "W aaa W", "WwwwwwW", "WWWWWWW"}));
 }
@@ -332,7 +332,7 @@ TEST_F(ScanTest, VoodooExplosionSparesAHatchingPlayer) {
     load({"WWWWWWWW", "W      W", "WFo    W", "W      W", "W    P W", "WWWWWWWW"});
     game.player.hatchingCounter = 4;
     ScanCaveTopDown(game);
-    EXPECT_EQ(game.player.dead, 0);
+    EXPECT_FALSE(game.player.dead);
     EXPECT_EQ(game.player.lives, 3);
     EXPECT_EQ(game.grid.code(5, 4), kPlayer);
 }
@@ -342,20 +342,20 @@ TEST_F(ScanTest, CreaturesIgnoreAHatchingPlayer) {
     game.player.hatchingCounter = 2;
     ScanCaveTopDown(game);
     EXPECT_EQ(dump(), Picture({"WWWWWW", "WwwwwW", "WQ P W", "WwwwwW", "WWWWWW"}));
-    EXPECT_EQ(game.player.dead, 0);
+    EXPECT_FALSE(game.player.dead);
 }
 
 TEST_F(ScanTest, ClassicPlayerMovesWhenTheScanReachesIt) {
     // The boulder falls into the cell beside the player before the scan
     // reaches the player, who then cannot step there.
     load({"WWWWWW", "W  r W", "W P  W", "WwwwwW", "WWWWWW"});
-    game.player.moveInput[77] = 1;
+    game.player.moveInput[77] = true;
     ScanCaveTopDown(game);
     EXPECT_EQ(dump(), Picture({"WWWWWW", "W    W", "W PR W", "WwwwwW", "WWWWWW"}));
 
     load({"WWWWWW", "W    W", "W P  W", "WwwwwW", "WWWWWW"});
     game.config.options[kOptionControlMode] = 1;
-    game.player.moveInput[77] = 1;
+    game.player.moveInput[77] = true;
     ScanCaveTopDown(game);
     EXPECT_EQ(game.player.x, 2) << "the rapid mode moves the player from the tick";
 }

@@ -80,7 +80,7 @@ TEST_F(SoundEventsTest, AnOffBeatStepWaitsOnlyForADeadPlayer) {
     QueueSoundEvent(game, kEventStep, 3, 3);
     PlayQueuedSounds(game);
     EXPECT_EQ(game.soundEvents[kEventStep].pending, 0) << "dropped";
-    game.player.dead = 1;
+    game.player.dead = true;
     QueueSoundEvent(game, kEventStep, 3, 3);
     PlayQueuedSounds(game);
     EXPECT_EQ(game.soundEvents[kEventStep].pending, 1) << "kept";

@@ -76,32 +76,32 @@ TEST_F(TitleMenusTest, CaveAndLevelChoiceWraps) {
 
 TEST_F(TitleMenusTest, IdleStartsTheDemoAndAnyKeyEndsIt) {
     load(3);
-    for (int i = 0; i < 2000 && game().state == kStateTitle; ++i)
+    for (int i = 0; i < 2000 && game().state == GameStateId::Title; ++i)
         GameTick(game());
-    EXPECT_NE(game().state, kStateTitle);
-    EXPECT_EQ(game().gra.demo, 1);
+    EXPECT_NE(game().state, GameStateId::Title);
+    EXPECT_TRUE(game().gra.demo);
     EXPECT_EQ(game().player.lives, 1);
-    game().state = kStatePlaying;
+    game().state = GameStateId::Playing;
     OnKeyDown(game());
-    EXPECT_EQ(game().player.givenUp, 1);
+    EXPECT_TRUE(game().player.givenUp);
 }
 
 TEST_F(TitleMenusTest, EscapeClosesAndScreensOpen) {
     load(3);
     tap(24); // options
-    EXPECT_EQ(game().menu.optionsOpen, 1);
+    EXPECT_TRUE(game().menu.optionsOpen);
     tap(1);
-    EXPECT_EQ(game().menu.optionsOpen, 0);
+    EXPECT_FALSE(game().menu.optionsOpen);
     tap(31); // statistics
-    EXPECT_EQ(game().menu.statisticsOpen, 1);
+    EXPECT_TRUE(game().menu.statisticsOpen);
     tap(46); // set selection: the statistics screen is remembered
-    EXPECT_EQ(game().menu.setSelectOpen, 1);
-    EXPECT_EQ(game().menu.statisticsOpen, 0);
+    EXPECT_TRUE(game().menu.setSelectOpen);
+    EXPECT_FALSE(game().menu.statisticsOpen);
     tap(1);
-    EXPECT_EQ(game().menu.setSelectOpen, 0);
-    EXPECT_EQ(game().menu.statisticsOpen, 1);
+    EXPECT_FALSE(game().menu.setSelectOpen);
+    EXPECT_TRUE(game().menu.statisticsOpen);
     tap(1);
-    EXPECT_EQ(game().menu.statisticsOpen, 0);
+    EXPECT_FALSE(game().menu.statisticsOpen);
     tap(1);
     EXPECT_EQ(host_.closeRequests, 1);
     game().config.fullScreen = 1;
@@ -115,7 +115,7 @@ TEST_F(TitleMenusTest, EscapeClosesAndScreensOpen) {
 TEST_F(TitleMenusTest, OptionsTable) {
     load(3);
     GameState& g = game();
-    g.menu.optionsOpen = 1;
+    g.menu.optionsOpen = true;
     g.config.displayMode = 0;
     tap(203); // left on row 0
     EXPECT_EQ(g.config.displayMode, 2);
@@ -160,7 +160,7 @@ TEST_F(TitleMenusTest, FastSearchGoesRoundTheList) {
     game().selectedSet = 2; // Bravo
     ASSERT_TRUE(LoadCaveSet(game(), false));
     EnterTitleState(game());
-    game().menu.setSelectOpen = 1;
+    game().menu.setSelectOpen = true;
     keys_.press(42); // fast search held
     tap(48);         // B
     EXPECT_EQ(game().caveSets[game().selectedSet].name, "Beta");
@@ -174,17 +174,17 @@ TEST_F(TitleMenusTest, NoGameOnASetWithoutCaves) {
     game().caveCount = 0;
     EnterTitleState(game());
     tap(57);
-    EXPECT_EQ(game().state, kStateTitle);
+    EXPECT_EQ(game().state, GameStateId::Title);
 }
 
 TEST_F(TitleMenusTest, DemoPlayerThatCannotMoveGivesUp) {
     load(1);
     StartGame(game(), true);
-    game().state = kStatePlaying;
+    game().state = GameStateId::Playing;
     game().gra.ticksPerScan = 1;
     for (int i = 0; i < 101; ++i)
         DemoWalk(game());
-    EXPECT_EQ(game().player.givenUp, 1);
+    EXPECT_TRUE(game().player.givenUp);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ protected:
         game().config.keyBindings.primary[kActionRight] = dik::kRight;
         StartGame(game(), false);
         // Skip the uncover: the cave is playing.
-        game().state = kStatePlaying;
+        game().state = GameStateId::Playing;
     }
 
     // One tick of a cave being played, in the game tick's order.
@@ -42,7 +42,7 @@ protected:
         PlayerState& p = g.player;
         ++g.tickCount;
         keys_.poll();
-        if (g.state == kStateTimeBonus) {
+        if (g.state == GameStateId::TimeBonus) {
             TimeBonusStep(g);
             return;
         }
@@ -57,7 +57,7 @@ protected:
             if (g.gra.diamondsNeeded == 0 && !p.exitOpen)
                 OpenExit(g);
             if (p.hatchingCounter == 0 && !p.inputEnabled)
-                p.inputEnabled = 1;
+                p.inputEnabled = true;
             if (p.hatchingCounter > 0)
                 --p.hatchingCounter;
             CheckBonusLife(g);
@@ -89,19 +89,19 @@ TEST_F(WholeCaveTest, WalkToTheExit) {
     for (int t = 0; t < 120; ++t)
         tick();
     EXPECT_EQ(g.gra.timeLeft, 48);
-    EXPECT_EQ(g.player.inputEnabled, 1);
+    EXPECT_TRUE(g.player.inputEnabled);
     EXPECT_EQ(DumpGrid(g.grid, 1, 1, 10, 6), kCorridorMap);
 
     keys_.press(dik::kRight);
     scans = 0;
     int ticks = 0;
-    while (g.state == kStatePlaying && ticks < 600) {
+    while (g.state == GameStateId::Playing && ticks < 600) {
         tick();
         ++ticks;
     }
-    EXPECT_EQ(g.state, kStateTimeBonus);
+    EXPECT_EQ(g.state, GameStateId::TimeBonus);
     EXPECT_EQ(g.player.x, 9) << "on the exit";
-    EXPECT_EQ(g.player.exitOpen, 1);
+    EXPECT_TRUE(g.player.exitOpen);
     EXPECT_EQ(g.player.score, 10 + 10 + 15) << "the third diamond scores the extra value";
     EXPECT_EQ(g.gra.diamondsNeeded, -1);
     EXPECT_EQ(scans, 7) << "one cell per scan";
@@ -110,15 +110,15 @@ TEST_F(WholeCaveTest, WalkToTheExit) {
     EXPECT_EQ(DumpGrid(g.grid, 1, 1, 10, 6), kCorridorWalked);
     keys_.release(dik::kRight);
 
-    while (g.state == kStateTimeBonus && ticks < 2000) {
+    while (g.state == GameStateId::TimeBonus && ticks < 2000) {
         tick();
         ++ticks;
     }
-    EXPECT_EQ(g.state, kStateCover);
+    EXPECT_EQ(g.state, GameStateId::Cover);
     EXPECT_EQ(g.gra.timeLeft, 0);
     EXPECT_EQ(g.player.score, 35 + 48 * 3);
     EXPECT_EQ(g.player.lives, 3);
-    EXPECT_EQ(g.player.dead, 0);
+    EXPECT_FALSE(g.player.dead);
     EXPECT_EQ(host_.calls.back(), "result 1 0 finished");
     EXPECT_EQ(g.gra.currentCave, 1) << "the only cave again";
 }
@@ -139,7 +139,7 @@ TEST_F(WholeCaveTest, ABoulderFallingOntoThePlayerKillsIt) {
         tick();
         ++ticks;
     }
-    EXPECT_EQ(g.player.dead, 1);
+    EXPECT_TRUE(g.player.dead);
     EXPECT_EQ(g.player.lives, 2);
     EXPECT_EQ(DumpGrid(g.grid, 1, 2, 10, 5), "W .d.d.dXW\n"
                                              "W... ....W\n"
@@ -158,7 +158,7 @@ TEST_F(WholeCaveTest, ARestartForgetsParticlesQueuedSoundsAndStopsAtMaximumLives
     QueueSoundEvent(g, kEventBoulder, 4, 4);
     RestartCave(g, true);
     for (const TParticle& p : g.particles)
-        ASSERT_EQ(p.active, 0);
+        ASSERT_FALSE(p.active);
     EXPECT_EQ(g.soundEvents[kEventAmoeba].pending, 0);
     EXPECT_EQ(g.soundEvents[kEventBoulder].pending, 0);
 

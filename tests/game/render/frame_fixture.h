@@ -51,7 +51,7 @@ inline void FillGrid(GameState& g, const std::vector<std::string>& rows) {
 // A 10 x 10 cave (8 x 8 inside its steel border) played in a window that
 // shows all of it: the view's columns and rows are the cave's.
 inline void ShowTenByTenCave(GameState& g, const Rgb& background) {
-    g.state = kStatePlaying;
+    g.state = GameStateId::Playing;
     g.gra.visibleWidth2 = 8;
     g.gra.visibleHeight2 = 8;
     g.gra.colors[0] = background;

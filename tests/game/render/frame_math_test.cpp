@@ -22,10 +22,10 @@ TEST(FrameMath, RenderTargetIsHalvedWhileTheScreenFitsInHalf) {
 }
 
 TEST(FrameMath, ClearColourByStateFlashAndBackground) {
-    EXPECT_EQ(FrameClearColour(0, 0.5, {255, 255, 255}), (ClearRgba{0, 0, 0, 0}));
-    EXPECT_EQ(FrameClearColour(3, 0.5, {255, 255, 255}), (ClearRgba{0.5, 0.5, 0.25, 0}));
-    EXPECT_EQ(FrameClearColour(3, 0, {128, 64, 0}), (ClearRgba{0.5, 0.25, 0, 0}));
-    EXPECT_EQ(FrameClearColour(7, -0.1, {0, 0, 64}), (ClearRgba{0, 0, 0.25, 0}));
+    EXPECT_EQ(FrameClearColour(GameStateId::Title, 0.5, {255, 255, 255}), (ClearRgba{0, 0, 0, 0}));
+    EXPECT_EQ(FrameClearColour(GameStateId::Playing, 0.5, {255, 255, 255}), (ClearRgba{0.5, 0.5, 0.25, 0}));
+    EXPECT_EQ(FrameClearColour(GameStateId::Playing, 0, {128, 64, 0}), (ClearRgba{0.5, 0.25, 0, 0}));
+    EXPECT_EQ(FrameClearColour(GameStateId::Editor, -0.1, {0, 0, 64}), (ClearRgba{0, 0, 0.25, 0}));
 }
 
 TEST(FrameMath, FboPictureIsShrunkInMultiplesOfEight) {

@@ -77,7 +77,7 @@ TEST(NewViewPlan, ExitInboxAndMagicWallFollowTheGame) {
     c.diamondsNeeded = 3;
     c.blink = 1;
     EXPECT_EQ(ModelIndexFor(kOutbox, c), kModelSteel) << "closed while diamonds are needed";
-    c.state = kStateEditor;
+    c.state = GameStateId::Editor;
     EXPECT_EQ(ModelIndexFor(kOutbox, c), kModelExitFrame);
     EXPECT_EQ(ModelIndexFor(kPlayer, c), kModelExitFrame);
     EXPECT_EQ(ModelIndexFor(kMagicWall, c), kModelMagicWall) << "the editor shows the magic wall";
@@ -93,23 +93,23 @@ TEST(NewViewPlan, PlayerRulesAtThePlayersCell) {
     };
     const ModelChoice inbox{kPlayer, kNoModel};
     const Case cases[] = {
-        {{0, false, 0, 0, 0}, {kPlayer, kModelPlayer}},
-        {{0, false, 1, 0, 0}, {kPlayer, kModelPlayerWalkingRight}},
-        {{0, false, 2, 0, 0}, {kPlayer, kModelPlayerWalkingLeft}},
-        {{0, false, 3, 0, 0}, {kPlayer, kModelPlayerIdle3}},
-        {{0, false, 4, 0, 0}, {kPlayer, kModelPlayerIdle4}},
-        {{0, false, 5, 0, 0}, {kPlayer, kModelPlayerIdle5}},
-        {{0, false, 6, 0, 0}, {kPlayer, kModelPlayerIdle6}},
-        {{7, false, 0, 0, 0}, {kPlayer, kModelSteel}},
-        {{7, false, 0, 0, 1}, {kPlayer, kModelExitFrame}},
-        {{3, false, 0, 0, 0}, {kExplodeToSpace + 2, kModelExplosionC}},
-        {{2, false, 0, 0, 0}, {kExplodeToSpace + 3, kModelExplosionA}},
-        {{1, false, 4, 0, 0}, {kExplodeToSpace + 4, kModelExplosionB}},
-        {{0, true, 4, 0, 0}, {kPlayer, kNoModel}}, // dead: nothing of its own
+        {{0, false, PlayerPose::Standing, 0, 0}, {kPlayer, kModelPlayer}},
+        {{0, false, PlayerPose::WalkingRight, 0, 0}, {kPlayer, kModelPlayerWalkingRight}},
+        {{0, false, PlayerPose::WalkingLeft, 0, 0}, {kPlayer, kModelPlayerWalkingLeft}},
+        {{0, false, PlayerPose::Idle3, 0, 0}, {kPlayer, kModelPlayerIdle3}},
+        {{0, false, PlayerPose::Idle4, 0, 0}, {kPlayer, kModelPlayerIdle4}},
+        {{0, false, PlayerPose::Idle5, 0, 0}, {kPlayer, kModelPlayerIdle5}},
+        {{0, false, PlayerPose::Idle6, 0, 0}, {kPlayer, kModelPlayerIdle6}},
+        {{7, false, PlayerPose::Standing, 0, 0}, {kPlayer, kModelSteel}},
+        {{7, false, PlayerPose::Standing, 0, 1}, {kPlayer, kModelExitFrame}},
+        {{3, false, PlayerPose::Standing, 0, 0}, {kExplodeToSpace + 2, kModelExplosionC}},
+        {{2, false, PlayerPose::Standing, 0, 0}, {kExplodeToSpace + 3, kModelExplosionA}},
+        {{1, false, PlayerPose::Idle4, 0, 0}, {kExplodeToSpace + 4, kModelExplosionB}},
+        {{0, true, PlayerPose::Idle4, 0, 0}, {kPlayer, kNoModel}}, // dead: nothing of its own
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlayerModel(inbox, c.look), c.expected)
-            << "hatching " << c.look.hatching << " pose " << c.look.pose;
+            << "hatching " << c.look.hatching << " pose " << static_cast<int>(c.look.pose);
 }
 
 TEST(NewViewPlan, MaterialOfEachModel) {
@@ -277,7 +277,8 @@ bool sameTransform(const PartTransform& a, const PartTransform& b) {
 }
 
 TEST(NewViewPlan, ThePlayerStandingAndIdle) {
-    PlayerFigure f = PlayerFigureFor({kModelPlayer, kPlayer, 5, 1, false, false, 0});
+    PlayerFigure f =
+        PlayerFigureFor({kModelPlayer, kPlayer, 5, MoveDirection::Right, false, false, PlayerPose::Standing});
     EXPECT_EQ(f.bodyList, kListPlayerBody);
     EXPECT_TRUE(sameTransform(f.body, {}));
     EXPECT_EQ(f.armsList, kListArms);
@@ -299,23 +300,26 @@ TEST(NewViewPlan, ThePlayerStandingAndIdle) {
         {kModelPlayerIdle6, true, kListPlayerBody, kListArms},
     };
     for (const Case& c : cases) {
-        f = PlayerFigureFor({c.u, kPlayer, 5, 1, false, c.armsUp, 0});
+        f = PlayerFigureFor({c.u, kPlayer, 5, MoveDirection::Right, false, c.armsUp, PlayerPose::Standing});
         EXPECT_EQ(f.bodyList, c.bodyList) << c.u;
         EXPECT_EQ(f.armsList, c.armsList) << c.u << " " << c.armsUp;
     }
 
     // Arms raised under a resting boulder, but never the voodoo doll's.
-    f = PlayerFigureFor({kModelPlayer, kPlayer, 5, 1, false, true, 0});
+    f = PlayerFigureFor({kModelPlayer, kPlayer, 5, MoveDirection::Right, false, true, PlayerPose::Standing});
     EXPECT_TRUE(sameTransform(f.arms, {{0, 0.05, 0}, 180, {-1, 0, 0}, {1.2, 1.6, 1}}));
-    f = PlayerFigureFor({kModelPlayer, kVoodooDoll, 5, 1, false, true, 0});
+    f = PlayerFigureFor(
+        {kModelPlayer, kVoodooDoll, 5, MoveDirection::Right, false, true, PlayerPose::Standing});
     EXPECT_TRUE(sameTransform(f.arms, {{0, 0.1, 0}}));
 
     // The animated idle pose squashes the first leg.
     const double a = 11.0 * 5 * std::numbers::pi / 180;
-    f = PlayerFigureFor({kModelPlayerIdle6, kPlayer, 5, 1, false, false, 6});
+    f = PlayerFigureFor(
+        {kModelPlayerIdle6, kPlayer, 5, MoveDirection::Right, false, false, PlayerPose::Idle6});
     EXPECT_NEAR(f.legs[0].scale[1], 1 - std::abs(0.4 * std::cos(a)), 1e-12);
     EXPECT_EQ(f.legs[1].scale[1], 1);
-    f = PlayerFigureFor({kModelPlayer, kVoodooDoll, 5, 1, false, false, 6});
+    f = PlayerFigureFor(
+        {kModelPlayer, kVoodooDoll, 5, MoveDirection::Right, false, false, PlayerPose::Idle6});
     EXPECT_EQ(f.legs[0].scale[1], 1);
 }
 
@@ -323,29 +327,35 @@ TEST(NewViewPlan, ThePlayerWalking) {
     const int t = 7;
     const double a = 11.0 * t * std::numbers::pi / 180;
     struct Case {
-        int u, lastDirection;
+        int u;
+        MoveDirection lastDirection;
         double turn;
         std::array<double, 3> axis;
     };
     const Case cases[] = {
-        {kModelPlayerWalkingRight, 1, 90, {0, 1, 0}},  {kModelPlayerWalkingLeft, 2, 90, {0, -1, 0}},
-        {kModelPlayerWalkingRight, 4, 180, {0, 1, 0}}, {kModelPlayerWalkingLeft, 4, 180, {0, 1, 0}},
-        {kModelPlayerWalkingLeft, 3, 0, {0, 0, 1}},
+        {kModelPlayerWalkingRight, MoveDirection::Right, 90, {0, 1, 0}},
+        {kModelPlayerWalkingLeft, MoveDirection::Left, 90, {0, -1, 0}},
+        {kModelPlayerWalkingRight, MoveDirection::Up, 180, {0, 1, 0}},
+        {kModelPlayerWalkingLeft, MoveDirection::Up, 180, {0, 1, 0}},
+        {kModelPlayerWalkingLeft, MoveDirection::Down, 0, {0, 0, 1}},
     };
     for (const Case& c : cases) {
-        const PlayerFigure f = PlayerFigureFor({c.u, kPlayer, t, c.lastDirection, false, false, 1});
+        const PlayerFigure f =
+            PlayerFigureFor({c.u, kPlayer, t, c.lastDirection, false, false, PlayerPose::WalkingRight});
         EXPECT_TRUE(sameTransform(f.body, {{0, 0.07 * std::cos(2 * a), 0}, c.turn, c.axis}))
-            << c.u << " " << c.lastDirection;
+            << c.u << " " << static_cast<int>(c.lastDirection);
     }
     const std::array<double, 3> stride{1, 1 - 0.5 * std::cos(2 * a), 0.7 + 0.3 * std::cos(2 * a)};
-    PlayerFigure f = PlayerFigureFor({kModelPlayerWalkingRight, kPlayer, t, 1, false, false, 1});
+    PlayerFigure f = PlayerFigureFor(
+        {kModelPlayerWalkingRight, kPlayer, t, MoveDirection::Right, false, false, PlayerPose::WalkingRight});
     EXPECT_TRUE(sameTransform(f.arms, {{0, 0.1, 0}, -45 * std::cos(a), {0, 1, 0}, {0.7, 1.4, 1}}));
     EXPECT_TRUE(
         sameTransform(f.legs[0], {{0, -0.25 - 0.05 * std::cos(a), 0}, 75 * std::sin(a), {1, 0, 0}, stride}));
     EXPECT_TRUE(
         sameTransform(f.legs[1], {{0, -0.25 + 0.05 * std::cos(a), 0}, -75 * std::sin(a), {1, 0, 0}, stride}));
     // Blocked: the arms reach forward.
-    f = PlayerFigureFor({kModelPlayerWalkingRight, kPlayer, t, 1, true, false, 1});
+    f = PlayerFigureFor(
+        {kModelPlayerWalkingRight, kPlayer, t, MoveDirection::Right, true, false, PlayerPose::WalkingRight});
     EXPECT_TRUE(sameTransform(f.arms, {{0, 0, 0}, 90, {-1, 0, 0}, {0.7, 1.4, 1}}));
 }
 
@@ -405,12 +415,12 @@ TEST_F(NewPlanTest, CellsWithTheirModelFacingAndScale) {
     EXPECT_EQ((p[{5, 5}].scale), 0.8);
     EXPECT_EQ((p[{5, 5}].cell.y), 5.5);
     EXPECT_EQ((p[{3, 4}].u), kModelPlayer);
-    g.player.pose = 2;
+    g.player.pose = PlayerPose::WalkingLeft;
     EXPECT_EQ((plan()[{3, 4}].u), kModelPlayerWalkingLeft);
     g.player.hatchingCounter = 1;
     EXPECT_EQ((plan()[{3, 4}].cell.element), kExplodeToSpace + 4) << "the inbox bursts open";
     g.player.hatchingCounter = 0;
-    g.player.dead = 1;
+    g.player.dead = true;
     EXPECT_EQ(plan().count({3, 4}), 0u) << "nothing of the inbox code outside the editor";
 }
 
@@ -446,7 +456,7 @@ TEST_F(NewPlanTest, OneMoreColumnAndRowThanTheFlatView) {
 
 TEST_F(NewPlanTest, TheEditorKeepsEveryCellForItsMarks) {
     GameState& g = t.game;
-    g.state = kStateEditor;
+    g.state = GameStateId::Editor;
     g.grid.code(6, 6) = kSpace;
     g.grid.code(7, 7) = kRandomCell; // no map: the cell shows nothing but its label
     auto p = plan();

@@ -6,6 +6,7 @@
 #include "game/core/game_tick.h"
 #include "game/render/frame_layers.h"
 
+#include <span>
 #include <vector>
 
 namespace qx7k::test {
@@ -96,10 +97,10 @@ TEST_F(NewViewTest, GlowOnlyWithTheLightingOption) {
 
 TEST_F(NewViewTest, SparkleParticleBrightensTheDarkBackground) {
     GameState& g = tg.game;
-    g.state = kStatePlaying;
+    g.state = GameStateId::Playing;
     g.config.options[kOptionParticles] = 1;
     TParticle& p = g.particles[7];
-    p.active = 1;
+    p.active = true;
     p.x = 8;
     p.y = 4;
     p.z = 0.9;
@@ -166,7 +167,7 @@ class NewViewCoverTest : public NewViewTest, public ::testing::WithParamInterfac
 TEST_P(NewViewCoverTest, AFullCoverHidesTheWholeCave) {
     GameState& g = tg.game;
     SetDisplayMode(g, GetParam());
-    g.state = kStateUncover;
+    g.state = GameStateId::Uncover;
     std::fill(g.coverMask.begin(), g.coverMask.end(), 1);
     checkedFrame("covered");
     // The tiles sit half a cell lower than the cells; the status bar covers
@@ -202,22 +203,23 @@ TEST_F(NewViewTest, EveryStateInBothModesLeavesTheStacksBalanced) {
     g.grid.at(3, 5).absorbStartY = 4.5;
     g.cover(4, 4) = 1;
     for (int mode : {1, 2})
-        for (int state = kStateUncover; state <= kStateEditor; ++state)
-            for (int pose = 0; pose <= 6; pose += 3) {
+        for (GameStateId state : std::span(kAllGameStates).subspan(1)) // all but the title
+            for (PlayerPose pose : {PlayerPose::Standing, PlayerPose::Idle3, PlayerPose::Idle6}) {
                 SetDisplayMode(g, mode);
                 g.state = state;
                 g.player.pose = pose;
-                g.player.hatchingCounter = pose == 3 ? 2 : 0;
-                g.player.lookingUp = pose == 6;
+                g.player.hatchingCounter = pose == PlayerPose::Idle3 ? 2 : 0;
+                g.player.lookingUp = pose == PlayerPose::Idle6;
                 g.tickCount += 7;
-                checkedFrame("mode " + std::to_string(mode) + " state " + std::to_string(state) + " pose " +
-                             std::to_string(pose));
+                checkedFrame("mode " + std::to_string(mode) + " state " +
+                             std::to_string(static_cast<int32_t>(state)) + " pose " +
+                             std::to_string(static_cast<int>(pose)));
             }
 }
 
 TEST_F(NewViewTest, EditorShowsTheInboxText) {
     GameState& g = tg.game;
-    g.state = kStateEditor;
+    g.state = GameStateId::Editor;
     g.grid.code(7, 4) = kPlayer;
     checkedFrame("editor");
     int red = 0;

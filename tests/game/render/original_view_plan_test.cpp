@@ -80,7 +80,7 @@ TEST(OriginalViewPlan, ExitInboxAndMagicWallDependOnTheGame) {
     c.diamondsNeeded = 5;
     c.blink = 1;
     EXPECT_EQ(SpriteFor(kOutbox, c), kSpriteSteelWall) << "closed while diamonds are needed";
-    c.state = kStateEditor;
+    c.state = GameStateId::Editor;
     EXPECT_EQ(SpriteFor(kOutbox, c), kSpriteExitFrame);
     EXPECT_EQ(SpriteFor(kPlayer, c), kSpriteExitFrame);
 
@@ -89,7 +89,7 @@ TEST(OriginalViewPlan, ExitInboxAndMagicWallDependOnTheGame) {
     m.magicWallActive = true;
     EXPECT_EQ(SpriteFor(kMagicWall, m), kSpriteMagicWall + 2);
     m.magicWallActive = false;
-    m.state = kStateEditor;
+    m.state = GameStateId::Editor;
     m.phase = 7;
     EXPECT_EQ(SpriteFor(kMagicWall, m), kSpriteMagicWall + 3);
 }
@@ -101,26 +101,27 @@ TEST(OriginalViewPlan, PlayerRulesOverrideInOrder) {
     };
     const int own = kSpriteBonusFlash + 3; // any sprite the element chose
     const Case cases[] = {
-        {{0, false, 0, 3, 0}, kSpritePlayer},
-        {{0, false, 2, 3, 0}, kSpritePlayerWalkingLeft + 3},
-        {{0, false, 1, 7, 0}, kSpritePlayerWalkingRight + 7},
-        {{0, false, 3, 0, 0}, kSpritePlayerIdle3},
-        {{0, false, 4, 0, 0}, kSpritePlayerIdle4},
-        {{0, false, 5, 0, 0}, kSpritePlayerIdle5},
-        {{0, false, 6, 1, 0}, kSpritePlayerIdle6},
-        {{0, false, 6, 2, 0}, kSpritePlayerIdle4},
-        {{0, false, 6, 5, 0}, kSpritePlayerIdle6},
-        {{0, false, 6, 7, 0}, kSpritePlayerIdle4},
-        {{5, false, 0, 0, 0}, kSpriteSteelWall},
-        {{5, false, 0, 0, 1}, kSpriteExitFrame},
-        {{3, false, 0, 0, 1}, kSpriteExplosionC},
-        {{2, false, 0, 0, 0}, kSpriteExplosionA},
-        {{1, false, 0, 0, 0}, kSpriteExplosionB},
-        {{0, true, 0, 0, 0}, own}, // dead: the element's own sprite stays
+        {{0, false, PlayerPose::Standing, 3, 0}, kSpritePlayer},
+        {{0, false, PlayerPose::WalkingLeft, 3, 0}, kSpritePlayerWalkingLeft + 3},
+        {{0, false, PlayerPose::WalkingRight, 7, 0}, kSpritePlayerWalkingRight + 7},
+        {{0, false, PlayerPose::Idle3, 0, 0}, kSpritePlayerIdle3},
+        {{0, false, PlayerPose::Idle4, 0, 0}, kSpritePlayerIdle4},
+        {{0, false, PlayerPose::Idle5, 0, 0}, kSpritePlayerIdle5},
+        {{0, false, PlayerPose::Idle6, 1, 0}, kSpritePlayerIdle6},
+        {{0, false, PlayerPose::Idle6, 2, 0}, kSpritePlayerIdle4},
+        {{0, false, PlayerPose::Idle6, 5, 0}, kSpritePlayerIdle6},
+        {{0, false, PlayerPose::Idle6, 7, 0}, kSpritePlayerIdle4},
+        {{5, false, PlayerPose::Standing, 0, 0}, kSpriteSteelWall},
+        {{5, false, PlayerPose::Standing, 0, 1}, kSpriteExitFrame},
+        {{3, false, PlayerPose::Standing, 0, 1}, kSpriteExplosionC},
+        {{2, false, PlayerPose::Standing, 0, 0}, kSpriteExplosionA},
+        {{1, false, PlayerPose::Standing, 0, 0}, kSpriteExplosionB},
+        {{0, true, PlayerPose::Standing, 0, 0}, own}, // dead: the element's own sprite stays
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlayerSprite(own, c.look), c.sprite)
-            << "hatching " << c.look.hatching << " pose " << c.look.pose << " P " << c.look.phase;
+            << "hatching " << c.look.hatching << " pose " << static_cast<int>(c.look.pose) << " P "
+            << c.look.phase;
 }
 
 TEST(OriginalViewPlan, VisibleWindowAroundTheFocus) {
@@ -223,10 +224,10 @@ TEST_F(PlanTest, AnAbsorbedElementDrawsAtItsOwnPosition) {
 }
 
 TEST_F(PlanTest, ThePlayersPoseChoosesItsSprite) {
-    t.game.player.pose = 2;
+    t.game.player.pose = PlayerPose::WalkingLeft;
     t.game.animationPhase = 5;
     EXPECT_EQ((plan()[{3, 4}].sprite), kSpritePlayerWalkingLeft + 5) << "walking left";
-    t.game.player.dead = 1;
+    t.game.player.dead = true;
     EXPECT_EQ((plan()[{3, 4}].sprite), kNoSprite) << "a dead player's cell is the inbox code";
 }
 
@@ -270,7 +271,7 @@ TEST_F(PlanTest, EditorShowsEveryCellAndTheRandomFillOfRandomCells) {
     test::RecordingHost host;
     test::RecordingSound sound;
     GameState g(api, host, sound);
-    g.state = kStateEditor;
+    g.state = GameStateId::Editor;
     g.gra.visibleWidth2 = 2;
     g.gra.visibleHeight2 = 2;
     g.view.columns = g.view.rows = 4;

@@ -59,7 +59,7 @@ protected:
     }
     void playing() {
         GameState& g = game();
-        g.state = kStatePlaying;
+        g.state = GameStateId::Playing;
         g.player.lives = 3;
         g.diamondsAtStart = 12;
         g.gra.diamondsNeeded = 5;
@@ -97,7 +97,7 @@ TEST_F(OverlayTest, CounterLineFillsTheGapsOfTheCounts) {
 
 TEST_F(OverlayTest, CounterLineOnceTheQuotaIsReachedAndWithoutTimeLimit) {
     playing();
-    game().player.exitOpen = 1;
+    game().player.exitOpen = true;
     game().gra.diamondsNeeded = -2;
     game().config.options[kOptionNoTimeLimit] = 1;
     const auto runs = draw().runs();
@@ -118,15 +118,15 @@ TEST_F(OverlayTest, StatusLineCases) {
     EXPECT_EQ(c.find("PLAYER")->x, 8);
 
     game().player.lives = 1;
-    game().state = kStateUncover;
+    game().state = GameStateId::Uncover;
     EXPECT_TRUE(draw().find("PLAYER 1, 1 MAN 004/3"));
-    game().gra.intermission = 1;
+    game().gra.intermission = true;
     EXPECT_TRUE(draw().find("B O N U S   L I F E"));
 
-    game().gra.intermission = 0;
-    game().state = kStatePlaying;
+    game().gra.intermission = false;
+    game().state = GameStateId::Playing;
     game().player.hatchingCounter = 0;
-    game().player.dead = 1;
+    game().player.dead = true;
     game().gra.timeLeft = 0;
     c = draw();
     const auto out = c.find("OUT OF TIME");
@@ -138,7 +138,7 @@ TEST_F(OverlayTest, StatusLineCases) {
 
 TEST_F(OverlayTest, PausedBlinksTheResumeKeyAndShadesTheCave) {
     playing();
-    game().paused = 1;
+    game().paused = true;
     game().tickCount = 250; // 250 mod 200 < 100
     auto c = draw();
     ASSERT_TRUE(c.find("P: RESUME GAME")) << c.allText();
@@ -154,7 +154,7 @@ TEST_F(OverlayTest, PausedBlinksTheResumeKeyAndShadesTheCave) {
 
 TEST_F(OverlayTest, StoryTextScrollsAndFadesBeforeTheStart) {
     playing();
-    game().state = kStatePreStart;
+    game().state = GameStateId::PreStart;
     game().story.text = "FIRST\rSECOND";
     game().story.step = 1.5;
     game().story.position = 200;
@@ -192,7 +192,7 @@ TEST_F(OverlayTest, MessageLineAndInfoBox) {
 }
 
 TEST_F(OverlayTest, EditorCaptionAndScrollFrame) {
-    game().state = kStateEditor;
+    game().state = GameStateId::Editor;
     auto c = draw();
     ASSERT_TRUE(c.find("CAVE EDITOR"));
     EXPECT_TRUE(c.lines.empty());
@@ -234,7 +234,7 @@ TEST_F(OverlayTest, TitlePageShowsTheSetCaveAndLevel) {
 }
 
 TEST_F(OverlayTest, OptionsShowSixRowsAroundTheHighlight) {
-    game().menu.optionsOpen = 1;
+    game().menu.optionsOpen = true;
     game().menu.optionsRow = 7;
     game().menu.smoothedRow = 7;
     game().config.effectsVolume = 10;
@@ -274,11 +274,11 @@ TEST_F(OverlayTest, CaveSetSelectionScrollsAndMarksDirtySets) {
         TZestawEtapow e;
         e.name = "SET" + std::to_string(i);
         e.extension = "BD";
-        e.state = i == 20 ? 2 : 1;
+        e.state = i == 20 ? CaveSetState::ImportDirty : CaveSetState::Valid;
         game().caveSets.push_back(e);
     }
     game().selectedSet = 20;
-    game().menu.setSelectOpen = 1;
+    game().menu.setSelectOpen = true;
     const auto c = draw();
     // First row 20 - 9 = 11, at most 25 - 18 = 7: rows 7..24.
     EXPECT_FALSE(c.find("SET6.BD"));
@@ -302,10 +302,10 @@ TEST_F(OverlayTest, CaveSetDescriptionStaysWithinTheListBox) {
     TZestawEtapow entry;
     entry.name = "WIDE";
     entry.extension = "BD";
-    entry.state = 1;
+    entry.state = CaveSetState::Valid;
     game().caveSets.push_back(entry);
     game().selectedSet = 0;
-    game().menu.setSelectOpen = 1;
+    game().menu.setSelectOpen = true;
     // The box of the selected row spans 20 to 540 before the 0.6 scale.
     constexpr double kBoxLeft = 20 * 0.6, kBoxRight = 540 * 0.6;
     const std::string descriptions[] = {
@@ -333,7 +333,7 @@ TEST_F(OverlayTest, CaveSetDescriptionStaysWithinTheListBox) {
 }
 
 TEST_F(OverlayTest, StatisticsNeverReadPastWhatTheyHave) {
-    game().menu.statisticsOpen = 1;
+    game().menu.statisticsOpen = true;
     game().caveCount = 30;
     ++game().caveSetLoads;
     game().gra.currentCave = 30;
@@ -342,7 +342,7 @@ TEST_F(OverlayTest, StatisticsNeverReadPastWhatTheyHave) {
     ProfileStats& stats = game().profiles;
     stats.profile = "ANNA";
     stats.caves.resize(2);
-    stats.caves[0].levels[0].matches = 1;
+    stats.caves[0].levels[0].matches = true;
     stats.caves[1].levels[4].played = 3;
     const auto c = draw();
     EXPECT_TRUE(c.find("PROFILE: ANNA"));
@@ -366,7 +366,7 @@ TEST_F(OverlayTest, StatisticsRowFlagsAreReadOncePerSetLoad) {
     CSD_InsertCave(0);
     CaveParamsBlock* params = CSD_AtCaveParams(0);
     ASSERT_NE(params, nullptr);
-    game().menu.statisticsOpen = 1;
+    game().menu.statisticsOpen = true;
     game().caveCount = 1;
     game().gra.currentCave = 1;
     params->intermission = 1;
@@ -380,7 +380,7 @@ TEST_F(OverlayTest, StatisticsRowFlagsAreReadOncePerSetLoad) {
 }
 
 TEST_F(OverlayTest, StatisticsRowsScrollWithTheSelectedCave) {
-    game().menu.statisticsOpen = 1;
+    game().menu.statisticsOpen = true;
     game().caveCount = 40;
     ++game().caveSetLoads;
     game().gra.currentCave = 20;

@@ -167,13 +167,13 @@ TEST_F(OriginalFrameTest, EveryStateAndModeLeavesTheStacksBalanced) {
         }
         tg.game.config.options[kOptionFrameBufferObject] = fbo;
         for (int mode = 0; mode <= 2; ++mode)
-            for (int state = kStateTitle; state <= kStateEditor; ++state) {
+            for (GameStateId state : kAllGameStates) {
                 tg.game.config.displayMode = mode;
                 tg.game.config.options[kOptionNewRenderer] = mode != 0;
                 tg.game.state = state;
-                tg.game.paused = state == kStatePlaying;
-                tg.game.menu.optionsOpen = state == kStateTitle && mode == 1;
-                tg.game.menu.statisticsOpen = state == kStateTitle && mode == 2;
+                tg.game.paused = state == GameStateId::Playing;
+                tg.game.menu.optionsOpen = state == GameStateId::Title && mode == 1;
+                tg.game.menu.statisticsOpen = state == GameStateId::Title && mode == 2;
                 tg.game.statusTime = 100;
                 tg.game.statusMessage = "MESSAGE";
                 tg.game.infoTime = 100;
@@ -196,7 +196,7 @@ TEST_F(OriginalFrameTest, CameraLooksStraightDownTheCave) {
 }
 
 TEST_F(OriginalFrameTest, CoverTilesHideTheirCells) {
-    tg.game.state = kStateUncover;
+    tg.game.state = GameStateId::Uncover;
     tg.game.cover(2, 5) = 1;
     frame();
     // Screen cell (2, 5) of the cover: centred half a cell lower than the cave's.
@@ -292,7 +292,7 @@ TEST_F(FrameTest, StatusLineDigitsLandWhereTheLayoutPutsThem) {
     loadCellAtlases();
     useWindow(336, 480);
     GameState& g = tg.game;
-    g.state = kStatePlaying;
+    g.state = GameStateId::Playing;
     g.fontSlot = 0;
     g.gra.visibleWidth2 = 8;
     g.gra.visibleHeight2 = 8;

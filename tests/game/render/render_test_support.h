@@ -18,12 +18,18 @@
 
 namespace qx7k::test {
 
+// Every state of the game, in the order of their numbers.
+inline constexpr GameStateId kAllGameStates[] = {
+    GameStateId::Title,     GameStateId::Uncover, GameStateId::PreStart,  GameStateId::Playing,
+    GameStateId::TimeBonus, GameStateId::Cover,   GameStateId::EndOfGame, GameStateId::Editor,
+};
+
 // A recording host whose renderer calls can be passed on.
 class HookedHost : public RecordingHost {
 public:
     std::function<void(int, const std::string&, int)> recolour;
     std::function<void()> thumbnail;
-    const uint8_t* statisticsOpen = nullptr;
+    const bool* statisticsOpen = nullptr;
 
     void loadRecolouredTexture(int slot, const std::string& file, int flag) override {
         RecordingHost::loadRecolouredTexture(slot, file, flag);
@@ -35,7 +41,7 @@ public:
         if (thumbnail)
             thumbnail();
     }
-    bool statisticsScreenOpen() const override { return statisticsOpen && *statisticsOpen != 0; }
+    bool statisticsScreenOpen() const override { return statisticsOpen && *statisticsOpen; }
 };
 
 // A game state with recording host and sound, outside any folder of its own.
@@ -52,7 +58,7 @@ struct TestGame {
 
 // A 10 x 10 visible cave of dirt shown whole, the player standing at (3, 4).
 inline void ShowDirtCave(GameState& g) {
-    g.state = kStatePlaying;
+    g.state = GameStateId::Playing;
     g.gra.visibleWidth2 = 8;
     g.gra.visibleHeight2 = 8;
     g.view.columns = g.view.rows = 10;

@@ -67,7 +67,7 @@ protected:
         for (int i = 0; i < n; ++i)
             GameTick(tg.game);
     }
-    void tickUntil(int state, int limit = 3000) {
+    void tickUntil(GameStateId state, int limit = 3000) {
         for (int i = 0; i < limit && tg.game.state != state; ++i)
             GameTick(tg.game);
         ASSERT_EQ(tg.game.state, state);
@@ -83,9 +83,9 @@ protected:
     // Starts the first cave and plays it until the player is long born.
     void playFirstCave() {
         press(kActionGameStart, 1);
-        tickUntil(kStatePreStart);
+        tickUntil(GameStateId::PreStart);
         press(kActionPick, 2);
-        tickUntil(kStatePlaying);
+        tickUntil(GameStateId::Playing);
         ticks(200);
     }
 
@@ -185,11 +185,11 @@ TEST_F(ScreenshotTest, Statistics) {
 
 TEST_F(ScreenshotTest, CaveInTheOriginalMode) {
     press(kActionGameStart, 1);
-    tickUntil(kStatePreStart);
+    tickUntil(GameStateId::PreStart);
     ticks(90);
     shoot("cave_story");
     press(kActionPick, 2);
-    tickUntil(kStatePlaying);
+    tickUntil(GameStateId::Playing);
     ticks(200);
     press(kActionDown, 40);
     press(kActionRight, 60);

@@ -177,7 +177,7 @@ TEST_F(GameSoundTest, ALoopingSampleStartsOnceAndThenOnlyMoves) {
     sound.fmodstart(1, {});
     sound.graj_dzwiek(9, false, true, 1, 1, 0, 0);
     const std::size_t channels = layer.channels.size();
-    EXPECT_EQ(sound.slots()[9].started, 1);
+    EXPECT_TRUE(sound.slots()[9].started);
     sound.graj_dzwiek(9, false, true, 5, 6, 0, 0);
     EXPECT_EQ(layer.channels.size(), channels);
     EXPECT_EQ(sound.slots()[9].position, (std::array<float, 3>{5, 6, 0}));
@@ -185,12 +185,12 @@ TEST_F(GameSoundTest, ALoopingSampleStartsOnceAndThenOnlyMoves) {
     EXPECT_FLOAT_EQ(layer.channels[channels - 1].position.y, 6);
     sound.stop_dzwiek(9, false);
     EXPECT_TRUE(layer.channels[channels - 1].stopped);
-    EXPECT_EQ(sound.slots()[9].started, 0);
+    EXPECT_FALSE(sound.slots()[9].started);
     sound.graj_dzwiek(9, false, true, 1, 1, 0, 0);
     EXPECT_EQ(layer.channels.size(), channels + 1);
     // A one-shot never counts as started.
     sound.graj_dzwiek(0, false, true, 1, 1, 0, 0);
-    EXPECT_EQ(sound.slots()[0].started, 0);
+    EXPECT_FALSE(sound.slots()[0].started);
 }
 
 TEST_F(GameSoundTest, StreamsSwitchBetweenMusicAndBackground) {

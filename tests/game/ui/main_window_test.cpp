@@ -116,15 +116,17 @@ TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
     TForm1 window;
     startUp(window);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(window.game().state, 0);
+    EXPECT_EQ(window.game().state, GameStateId::Title);
     EXPECT_TRUE(fs::exists("Stats"));
 
     GameState& g = window.game();
     ASSERT_TRUE(QTest::qWaitFor([&] { return g.tickCount >= 10; }, kDeadlineMs)) << "the title ticks";
     QTest::keyPress(&window, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return g.state != 0; }, kDeadlineMs)) << "a tick saw the key";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.state != GameStateId::Title; }, kDeadlineMs))
+        << "a tick saw the key";
     QTest::keyRelease(&window, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return g.state == 3; }, kDeadlineMs)) << "uncovered and playing";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.state == GameStateId::Playing; }, kDeadlineMs))
+        << "uncovered and playing";
     // A frame follows a pass that ran a tick, never an empty one; the first
     // show and exposures may add a frame or two of their own.
     EXPECT_GT(window.framesDrawn(), 0);
@@ -157,12 +159,12 @@ TEST_F(MainWindowTest, AStopSignalClosesTheGameNormally) {
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = window.game();
     g.profiles.list = {{"Ann"}, 0, true};
-    LoadProfileStats(g, "Ann", "Kavrix", 0);
+    LoadProfileStats(g, "Ann", "Kavrix", CaveSetFormat::BDCFF);
     ASSERT_FALSE(g.profiles.caves.empty());
     g.profiles.caves[0].levels[0].played = 4;
     g.profiles.unsaved = true; // as after a result whose write failed
     g.config.effectsVolume = 3;
-    const std::string statsFile = StatsFilePath("Ann", "Kavrix", 0);
+    const std::string statsFile = StatsFilePath("Ann", "Kavrix", CaveSetFormat::BDCFF);
 
     ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
     QElapsedTimer wait;
@@ -211,14 +213,14 @@ TEST_F(MainWindowTest, CaptionShowsThePauseOnlyWhilePaused) {
     EXPECT_EQ(caption(), "Kavrix! 3D");
 
     tap(window, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return window.game().state == 3; }));
+    ASSERT_TRUE(waitFor([&] { return window.game().state == GameStateId::Playing; }));
     for (int round = 1; round <= 2; ++round) {
         tap(window, Qt::Key_P);
-        ASSERT_TRUE(waitFor([&] { return window.game().paused == 1; })) << round;
+        ASSERT_TRUE(waitFor([&] { return window.game().paused; })) << round;
         waitFor([&] { return caption() == "[PAUSE]  Kavrix! 3D"; });
         EXPECT_EQ(caption(), "[PAUSE]  Kavrix! 3D") << round;
         tap(window, Qt::Key_P);
-        ASSERT_TRUE(waitFor([&] { return window.game().paused == 0; })) << round;
+        ASSERT_TRUE(waitFor([&] { return !window.game().paused; })) << round;
         waitFor([&] { return caption() == "Kavrix! 3D"; });
         EXPECT_EQ(caption(), "Kavrix! 3D") << "nothing appended after a resume, round " << round;
     }

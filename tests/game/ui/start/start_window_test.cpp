@@ -230,7 +230,7 @@ TEST_F(StartWindowTest, FirstStartThenTheRememberedChoice) {
     EXPECT_FALSE(form().isVisible());
     EXPECT_EQ(game().profiles.profile, "Zoe");
     EXPECT_EQ(game().profiles.setName, "caves");
-    EXPECT_EQ(game().profiles.format, 0);
+    EXPECT_EQ(game().profiles.format, CaveSetFormat::BDCFF);
     EXPECT_EQ(game().profiles.caves.size(), 2u);
     EXPECT_EQ(game().profiles.list.selected, 1);
     EXPECT_EQ(game().config.options[kOptionRememberProfile], 1);
@@ -264,7 +264,8 @@ TEST_F(StartWindowTest, RememberedChoiceLoadsTheSavedProfilesStatistics) {
     game().config.options[kOptionRememberProfile] = 1;
     std::vector<CaveStats> bob(2);
     bob[1].levels[0].played = 5;
-    std::ofstream(StatsFilePath("Bob", "caves", 0), std::ios::binary) << EncodeProfileStats(bob);
+    std::ofstream(StatsFilePath("Bob", "caves", CaveSetFormat::BDCFF), std::ios::binary)
+        << EncodeProfileStats(bob);
     EXPECT_TRUE(form().ChooseProfile());
     EXPECT_EQ(showCounter_.shows, 0);
     EXPECT_EQ(game().profiles.profile, "Bob");
@@ -359,7 +360,7 @@ TEST_F(StartWindowTest, DeletingAsksAndWritesTheList) {
 
 TEST_F(StartWindowTest, DeletingKeepsTheStatisticsFiles) {
     writeProfiles({"Ann", "Bob", "Cid"}, 2);
-    std::ofstream(StatsFilePath("Cid", "caves", 0), std::ios::binary) << "x";
+    std::ofstream(StatsFilePath("Cid", "caves", CaveSetFormat::BDCFF), std::ios::binary) << "x";
     showProfiles();
     EXPECT_EQ(combo()->currentText(), "Cid");
     BoxSeen question;
@@ -368,7 +369,7 @@ TEST_F(StartWindowTest, DeletingKeepsTheStatisticsFiles) {
     EXPECT_EQ(comboItems(combo()), (QStringList{"Ann", "Bob"}));
     EXPECT_EQ(combo()->currentText(), "Ann") << "the saved index fell off the end";
     EXPECT_EQ(readFile(kProfileListFile), profileFile({"Ann", "Bob"}, 0));
-    EXPECT_TRUE(fs::exists(StatsFilePath("Cid", "caves", 0)));
+    EXPECT_TRUE(fs::exists(StatsFilePath("Cid", "caves", CaveSetFormat::BDCFF)));
 }
 
 TEST_F(StartWindowTest, EnterAddsInTheEditAndChoosesElsewhere) {

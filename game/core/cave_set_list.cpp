@@ -95,7 +95,7 @@ bool FindCaveSets(GameState& g, bool reselect) {
         g.gra.currentCave = cave;
         if (!LoadCaveSet(g, false))
             return false;
-        StartCave(g, g.gra, g.grid, g.gra.currentCave, false);
+        return StartCave(g, g.gra, g.grid, g.gra.currentCave, false);
     }
     return true;
 }
@@ -158,8 +158,8 @@ bool LoadCaveSet(GameState& g, bool retry) {
 }
 
 void ReloadCaveSet(GameState& g) {
-    LoadCaveSet(g, false);
-    if (g.caveSets.empty())
+    // A set that cannot be loaded has already ended the program: nothing to show.
+    if (!LoadCaveSet(g, false))
         return;
     const TZestawEtapow& entry = g.caveSets[g.selectedSet];
     g.host.loadSetStatsForProfile(entry.name, entry.format);

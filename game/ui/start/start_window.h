@@ -79,6 +79,8 @@ private:
     bool FormKeyPress(QObject* source);
     void updateUser();
     void centreOnScreen();
+    // Writes the profile list; a failure is shown in an error box.
+    void saveProfileList();
 
     GameState& g_;
     Mode mode_ = Loading;

@@ -26,7 +26,7 @@ bool importSelected(GameState& g) {
     g.lib.CSD_Reset();
     g.dropCaveHandles();
     const std::string path = entryPath(entry);
-    if (g.lib.CSD_Import(path.c_str(), entry.format) != 0)
+    if (g.lib.CSD_Import(path.c_str(), entry.format) != GALLMOND_OK)
         return false;
     const uint32_t caves = g.lib.CSD_GetCaves();
     return caves >= 1 && caves <= GALLMOND_MAX_CAVES;

@@ -320,6 +320,12 @@ bool savePendingFiles(GameState& g) {
     return all;
 }
 
+// Every statistics write still owed; false when any fails again.
+bool saveOwedStats(GameState& g) {
+    const bool current = saveUnsavedStats(g);
+    return savePendingFiles(g) && current;
+}
+
 } // namespace
 
 bool SaveProfileList(GameState& g) {
@@ -338,8 +344,7 @@ bool SaveProfileList(GameState& g) {
 void SaveProfilesAtShutdown(GameState& g) {
     if (g.profiles.list.loaded && !SaveProfileList(g))
         g.host.showError(kProfileListSaveErrorMessage);
-    const bool saved = saveUnsavedStats(g);
-    if (!savePendingFiles(g) || !saved)
+    if (!saveOwedStats(g))
         g.host.showError(kStatsSaveErrorMessage);
 }
 
@@ -439,8 +444,7 @@ void RecordCaveResult(GameState& g, int32_t cave, int32_t level, bool finished) 
         }
     }
     s.unsaved = hasStatsContext(s);
-    const bool saved = saveUnsavedStats(g);
-    if (!savePendingFiles(g) || !saved)
+    if (!saveOwedStats(g))
         ShowStatusMessage(g, kStatsSaveErrorStatus, false);
 }
 

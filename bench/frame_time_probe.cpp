@@ -81,8 +81,8 @@ struct Probe {
         game.config = DefaultConfig();
         game.view.clientWidth = kWidth;
         game.view.clientHeight = kHeight;
-        FindCaveSets(game, false);
-        LoadCaveSet(game, false);
+        if (!FindCaveSets(game, false) || !LoadCaveSet(game, false))
+            throw std::runtime_error("the probe's caves did not load");
         SetDisplayMode(game, 0);
         EnterTitleState(game);
     }

@@ -62,7 +62,7 @@ private:
     void ustawieniadomyslneklawiszy();
     void wczytajkfg();
     void showValues();
-    bool zapiszkfg();
+    [[nodiscard]] bool zapiszkfg();
     void refreshKeyButton(int action, int column);
     void refreshKeyButtons();
 

@@ -49,7 +49,7 @@ std::string SerializeConfig(const ConfigRecord& record);
 // leaves its entry unchanged. Values read are brought into range: volumes
 // 0..25, display mode 0..2 (else 0), key codes outside 1..255 no key (-1),
 // cave at least 1, level 0..4. On failure `record` may be partly filled.
-ConfigReadResult ParseConfig(std::string_view bytes, ConfigRecord& record);
+[[nodiscard]] ConfigReadResult ParseConfig(std::string_view bytes, ConfigRecord& record);
 
 // The configuration tool's reading: never fails. `record` holds the defaults;
 // with the magic the current layout is read, otherwise the older headerless
@@ -60,9 +60,9 @@ void ParseConfigLenient(std::string_view bytes, ConfigRecord& record);
 
 // File wrappers; the file is small, so only its start is ever read.
 inline constexpr std::size_t kMaxConfigFileBytes = 1 << 20;
-ConfigReadResult ReadConfigFile(const std::filesystem::path& path, ConfigRecord& record);
+[[nodiscard]] ConfigReadResult ReadConfigFile(const std::filesystem::path& path, ConfigRecord& record);
 void ReadConfigFileLenient(const std::filesystem::path& path, ConfigRecord& record);
 // Safe write: a failure keeps the previous file whole.
-bool WriteConfigFile(const std::filesystem::path& path, const ConfigRecord& record);
+[[nodiscard]] bool WriteConfigFile(const std::filesystem::path& path, const ConfigRecord& record);
 
 } // namespace qx7k

@@ -11,7 +11,7 @@ namespace qx7k {
 
 // Reads at most `maxBytes` from the start of a regular file. False when it
 // does not exist, is not a regular file or cannot be read.
-bool ReadFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std::string& out);
+[[nodiscard]] bool ReadFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std::string& out);
 
 // Writes to a temporary file in the target's folder, flushes it to disk,
 // renames it over the target and syncs the folder. A target that is a symbolic
@@ -19,7 +19,7 @@ bool ReadFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std
 // that file. An existing file keeps its permission bits; a new one gets 0644.
 // On any failure the temporary file is removed, the old target is left whole,
 // and the result is false.
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+[[nodiscard]] bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // The temporary files of WriteFileAtomically and of the library's writer: the
 // target's name + ".tmp-" + six letters or digits.

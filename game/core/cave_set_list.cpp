@@ -31,7 +31,7 @@ bool importSelected(GameState& g) {
     g.lib.CSD_Reset();
     g.dropCaveHandles();
     const std::string path = entryPath(entry);
-    if (g.lib.CSD_Import(path.c_str(), LibraryFormat(entry.format)) != 0)
+    if (g.lib.CSD_Import(path.c_str(), LibraryFormat(entry.format)) != GALLMOND_OK)
         return false;
     const uint32_t caves = g.lib.CSD_GetCaves();
     return caves >= 1 && caves <= GALLMOND_MAX_CAVES;
@@ -100,7 +100,7 @@ bool FindCaveSets(GameState& g, bool reselect) {
         g.gra.currentCave = cave;
         if (!LoadCaveSet(g, false))
             return false;
-        StartCave(g, g.gra, g.grid, g.gra.currentCave, false);
+        return StartCave(g, g.gra, g.grid, g.gra.currentCave, false);
     }
     return true;
 }
@@ -163,8 +163,8 @@ bool LoadCaveSet(GameState& g, bool retry) {
 }
 
 void ReloadCaveSet(GameState& g) {
-    LoadCaveSet(g, false);
-    if (g.caveSets.empty())
+    // A set that cannot be loaded has already ended the program: nothing to show.
+    if (!LoadCaveSet(g, false))
         return;
     const TZestawEtapow& entry = g.caveSets[g.selectedSet];
     g.host.loadSetStatsForProfile(entry.name, entry.format);

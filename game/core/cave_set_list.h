@@ -13,12 +13,14 @@ inline constexpr const char* kLevelsFolder = "Levels";
 // with validate, imports and validates each to know its state.
 void AddCaveSetFiles(GameState& g, const std::string& extension, CaveSetFormat format, bool validate);
 // Rebuilds the list; false when there is no cave set at all (the program ends).
-bool FindCaveSets(GameState& g, bool reselect);
+// With reselect, the set that was selected is loaded again and its cave
+// started; false too when that fails.
+[[nodiscard]] bool FindCaveSets(GameState& g, bool reselect);
 // Selects the entry that the configuration names, with its cave and level.
 void SelectSavedCaveSet(GameState& g);
 // Imports the selected entry; on failure rescans, then drops entries one by one.
 // False when nothing could be loaded (the program ends).
-bool LoadCaveSet(GameState& g, bool retry);
+[[nodiscard]] bool LoadCaveSet(GameState& g, bool retry);
 void ReloadCaveSet(GameState& g);
 
 } // namespace qx7k

@@ -277,7 +277,13 @@ void RestartCave(GameState& g, bool reload) {
     if (reload) {
         const int32_t cave =
             g.gra.demo ? 1 + g.random.next(std::max<int32_t>(g.caveCount, 1)) : g.gra.currentCave;
-        StartCave(g, g.gra, g.grid, cave, false);
+        if (!StartCave(g, g.gra, g.grid, cave, false)) {
+            // The library handed out no cave: the title, rather than a cave left from before.
+            const std::string line = "RestartCave.NoCave[" + std::to_string(cave) + "]";
+            g.lib.CSD_Log(line.c_str(), 0, 1);
+            EnterTitleState(g);
+            return;
+        }
     }
     if (g.gra.timeLeft < 1)
         g.gra.timeLeft = 999;

@@ -7,10 +7,12 @@
 
 namespace qx7k {
 
-// Fills the record and grid from cave n (1-based) at the record's level. With
-// preview only the given record and grid change. False when the set has no such
-// cave (nothing is filled then).
-bool StartCave(GameState& g, Tgra& record, CellGrid& grid, int32_t n, bool preview);
+// Fills the record and grid from cave n (1-based; outside the set, cave 1) at
+// the record's level. With preview only the given record and grid change. False
+// when the set has no cave or the library hands out none (nothing is filled then).
+[[nodiscard]] bool StartCave(GameState& g, Tgra& record, CellGrid& grid, int32_t n, bool preview);
+// With reload the cave is started afresh; one that cannot be started is logged
+// and the game returns to the title.
 void RestartCave(GameState& g, bool reload);
 // Scans before the player is born; always even.
 int32_t HatchingDelay(const Tgra& record);

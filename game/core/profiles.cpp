@@ -5,6 +5,7 @@
 #include "game/config/stream_string.h"
 #include "game/core/ascii_case.h"
 #include "game/core/game_state.h"
+#include "game/core/game_tick.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -280,6 +281,53 @@ void LoadProfileList(GameState& g) {
     list.loaded = true;
 }
 
+namespace {
+
+void logNotSaved(const LibraryApi& lib, const std::string& path) {
+    const std::string line = "Profiles.NotSaved[" + path + "]";
+    lib.CSD_Log(line.c_str(), 0, 1);
+}
+
+bool hasStatsContext(const ProfileStats& s) { return !s.profile.empty() && !s.setName.empty(); }
+
+std::string currentStatsPath(const ProfileStats& s) { return StatsFilePath(s.profile, s.setName, s.format); }
+
+// Writes the current statistics when they are unsaved; false when that fails.
+bool saveUnsavedStats(GameState& g) {
+    ProfileStats& s = g.profiles;
+    if (!s.unsaved)
+        return true;
+    s.unsaved = !SaveProfileStats(g);
+    if (s.unsaved)
+        logNotSaved(g.lib, currentStatsPath(s));
+    return !s.unsaved;
+}
+
+// Writes the statistics files left from earlier contexts; false when any
+// still fails (it stays for the next try).
+bool savePendingFiles(GameState& g) {
+    std::map<std::string, std::string>& pending = g.profiles.pendingFiles;
+    bool all = true;
+    for (auto file = pending.begin(); file != pending.end();) {
+        if (saveFile(file->first, file->second)) {
+            file = pending.erase(file);
+        } else {
+            logNotSaved(g.lib, file->first);
+            all = false;
+            ++file;
+        }
+    }
+    return all;
+}
+
+// Every statistics write still owed; false when any fails again.
+bool saveOwedStats(GameState& g) {
+    const bool current = saveUnsavedStats(g);
+    return savePendingFiles(g) && current;
+}
+
+} // namespace
+
 bool SaveProfileList(GameState& g) {
     ProfileList& list = g.profiles.list;
     if (list.damaged) {
@@ -287,14 +335,17 @@ bool SaveProfileList(GameState& g) {
             return false;
         list.damaged = false;
     }
-    return saveFile(kProfileListFile, EncodeProfileList(list));
+    if (saveFile(kProfileListFile, EncodeProfileList(list)))
+        return true;
+    logNotSaved(g.lib, kProfileListFile);
+    return false;
 }
 
 void SaveProfilesAtShutdown(GameState& g) {
-    if (g.profiles.list.loaded)
-        SaveProfileList(g);
-    if (g.profiles.unsaved)
-        g.profiles.unsaved = !SaveProfileStats(g);
+    if (g.profiles.list.loaded && !SaveProfileList(g))
+        g.host.showError(kProfileListSaveErrorMessage);
+    if (!saveOwedStats(g))
+        g.host.showError(kStatsSaveErrorMessage);
 }
 
 std::string StatsFilePath(std::string_view profile, std::string_view setName, CaveSetFormat format) {
@@ -335,18 +386,28 @@ void DecodeProfileStats(std::string_view bytes, std::vector<CaveStats>& caves) {
 void LoadProfileStats(GameState& g, const std::string& profile, const std::string& setName,
                       CaveSetFormat format) {
     ProfileStats& s = g.profiles;
-    // One more try for results not on disk before another set's replace them.
+    // Results not on disk yet outlive their context until a write succeeds.
     if (s.unsaved)
-        SaveProfileStats(g);
+        s.pendingFiles[currentStatsPath(s)] = EncodeProfileStats(s.caves);
     s.unsaved = false;
+    if (!savePendingFiles(g))
+        ShowStatusMessage(g, kStatsSaveErrorStatus, false);
     s.caves.assign(g.lib.CSD_GetCaves(), CaveStats{});
     s.profile = profile;
     s.setName = setName;
     s.format = format;
     s.suffix = format == CaveSetFormat::BDCFF ? "_BD" : "";
+    const std::string path = currentStatsPath(s);
     std::string bytes;
-    if (ReadFilePrefix(StatsFilePath(profile, setName, format), 4 + s.caves.size() * kCaveStatsBytes, bytes))
+    const auto kept = s.pendingFiles.find(path);
+    if (kept != s.pendingFiles.end()) {
+        // Newer than the file: they take its place and are written with the next save.
+        DecodeProfileStats(kept->second, s.caves);
+        s.pendingFiles.erase(kept);
+        s.unsaved = true;
+    } else if (ReadFilePrefix(path, 4 + s.caves.size() * kCaveStatsBytes, bytes)) {
         DecodeProfileStats(bytes, s.caves);
+    }
     checkChecksums(g.lib, s);
 }
 
@@ -383,14 +444,16 @@ void RecordCaveResult(GameState& g, int32_t cave, int32_t level, bool finished) 
             l.bestScore = std::max<int64_t>(l.bestScore, static_cast<int64_t>(r.scoreAtEnd) - r.scoreAtStart);
         }
     }
-    s.unsaved = !SaveProfileStats(g);
+    s.unsaved = hasStatsContext(s);
+    if (!saveOwedStats(g))
+        ShowStatusMessage(g, kStatsSaveErrorStatus, false);
 }
 
 bool SaveProfileStats(const GameState& g) {
     const ProfileStats& s = g.profiles;
-    if (s.profile.empty() || s.setName.empty())
+    if (!hasStatsContext(s))
         return false;
-    return saveFile(StatsFilePath(s.profile, s.setName, s.format), EncodeProfileStats(s.caves));
+    return saveFile(currentStatsPath(s), EncodeProfileStats(s.caves));
 }
 
 const CaveStats* FindCaveStats(const ProfileStats& stats, int32_t cave) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,12 @@ inline constexpr int64_t kMaxStatsCount = 999'999;
 // Where the old profile list is kept before a list that did not read cleanly is
 // first written over.
 inline constexpr const char* kProfileListBackupFile = "Stats/Profiles.kfg.bak";
+
+// What the player is told when a profile file cannot be written: in a box, or
+// on the status line while playing. What was not written stays in memory.
+inline constexpr const char* kProfileListSaveErrorMessage = "Error saving profile list!";
+inline constexpr const char* kStatsSaveErrorMessage = "Error saving statistics!";
+inline constexpr const char* kStatsSaveErrorStatus = "ERROR SAVING STATISTICS!";
 
 struct LevelStats {
     uint32_t checksum = 0; // 0: none
@@ -69,6 +76,10 @@ struct ProfileStats {
     std::string suffix; // "_BD" for BDCFF, "" otherwise
     std::vector<CaveStats> caves;
     bool unsaved = false; // recorded results whose write failed: the shutdown tries again
+    // Statistics files of earlier profile and set pairs whose write failed, by
+    // path: written again with every later save and read back in place of the
+    // file when their pair is loaded again.
+    std::map<std::string, std::string> pendingFiles;
 };
 
 // Profile names: compared and sorted with ASCII letters folded, nothing else.
@@ -93,18 +104,19 @@ bool RemoveProfile(ProfileList& list, const std::string& name);
 // bytes, which keep every whole name before the damage; a selected index
 // outside the names (or missing) becomes 0.
 std::string EncodeProfileList(const ProfileList& list);
-bool DecodeProfileList(std::string_view bytes, ProfileList& list);
+[[nodiscard]] bool DecodeProfileList(std::string_view bytes, ProfileList& list);
 
 // Reads "Stats/Profiles.kfg" (a missing file gives an empty list, a damaged one
 // the names it still holds and the damaged mark); an empty list turns the
 // remember-profile option off. Marks the list loaded.
 void LoadProfileList(GameState& g);
-// Writes the list whole; false when the old file had to be kept. The first
-// write over a damaged list copies the old file to kProfileListBackupFile (with
-// a log line) and writes nothing when that copy fails.
-bool SaveProfileList(GameState& g);
-// At shutdown: writes the list when it was loaded, and the statistics when
-// the write after the last recorded result failed.
+// Writes the list whole; false (with a log line) when the old file had to be
+// kept. The first write over a damaged list copies the old file to
+// kProfileListBackupFile (with a log line) and writes nothing when that copy
+// fails.
+[[nodiscard]] bool SaveProfileList(GameState& g);
+// At shutdown: writes the list when it was loaded, and the statistics whose
+// writes failed; an error box tells of each kind that still fails.
 void SaveProfilesAtShutdown(GameState& g);
 
 // "Stats/" + profile + "_" + set name + suffix + ".qxprof". Characters that
@@ -115,17 +127,20 @@ std::string StatsFilePath(std::string_view profile, std::string_view setName, Ca
 // Sets the context and loads its statistics, one entry per cave of the loaded
 // set; a missing or short file leaves defaults where nothing was read. Each
 // level's matches flag tells whether its checksum is the cave's current one.
+// Unsaved results of the context left are kept in pendingFiles, and every
+// pending file is written again first (a failure shows on the status line).
 void LoadProfileStats(GameState& g, const std::string& profile, const std::string& setName,
                       CaveSetFormat format);
 // LoadProfileStats for the current profile; the program calls it whenever
 // another cave set is loaded.
 void LoadSetStatsForProfile(GameState& g, const std::string& setName, CaveSetFormat format);
-// Records the end of cave `cave` (1-based) on `level` and saves the file;
-// nothing in the editor or the demo.
+// Records the end of cave `cave` (1-based) on `level` and saves the file with
+// the pending ones; nothing in the editor or the demo. A failed write is
+// logged, shown on the status line and kept for a later save.
 void RecordCaveResult(GameState& g, int32_t cave, int32_t level, bool finished);
 // Writes the statistics file when there is a profile and a set name; false
 // when nothing was written (the old file stays whole).
-bool SaveProfileStats(const GameState& g);
+[[nodiscard]] bool SaveProfileStats(const GameState& g);
 
 // The statistics of cave `cave` (1-based), or nullptr beyond them.
 const CaveStats* FindCaveStats(const ProfileStats& stats, int32_t cave);

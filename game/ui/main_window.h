@@ -37,7 +37,7 @@ public:
 
     // Reads the configuration and sets up the screen; false when the program
     // must end (the message was shown).
-    bool FormCreate();
+    [[nodiscard]] bool FormCreate();
     // Shows the window at the configured size, or in full screen over all that
     // the switched output shows.
     void showConfigured();

@@ -49,13 +49,17 @@ public:
     uint32_t ExportBDCFF(std::string& out, int32_t level);
 
     // Reads one section of this cave from the position on, up to its closing
-    // tag or the end of the text. 0, or 6 for an empty text.
+    // tag or the end of the text. GALLMOND_OK, or GALLMOND_BAD_ARGUMENT for an
+    // empty text.
     int ProcessData(std::string_view text, uint8_t tag, std::size_t& pos);
-    // Stores one map row in the base layer. 0, or 7 for a row index of 200 or more.
+    // Stores one map row in the base layer. GALLMOND_OK, or 7 for a row index of
+    // 200 or more (a rejection that stays inside the library, not
+    // GALLMOND_FILE_TOO_LARGE).
     int ProcessMapRow(std::string_view row, uint32_t y);
 
     // Reads the cave from the front of the remaining text of an older-format
-    // set and removes what it read from it. 0, or 6 for an empty text.
+    // set and removes what it read from it. GALLMOND_OK, or GALLMOND_BAD_ARGUMENT
+    // for an empty text.
     int ProcessCaveDataAsOldQX7K(std::string& text);
 
     // The cave's checksum in the given checksum version.

@@ -40,9 +40,11 @@ class CaveObjectExt : public CaveObject {
 public:
     virtual ~CaveObjectExt() = default;
 
-    // Draws the object into the target; 0 when drawn.
+    // Draws the object into the target; GALLMOND_OK when drawn.
     virtual int32_t Apply(MapData& map, uint8_t mode, int32_t level) = 0;
-    // Reads the value text (what follows "="): 0, 6 (missing values) or 7 (failed checks).
+    // Reads the value text (what follows "="): GALLMOND_OK, GALLMOND_BAD_ARGUMENT
+    // (missing values) or 7 (failed checks: a rejection that stays inside the
+    // library, not GALLMOND_FILE_TOO_LARGE).
     virtual int Import(std::string_view data) = 0;
     // The object's line in the text form.
     virtual std::string Export() const = 0;

@@ -58,9 +58,11 @@ public:
     MapData* AtMapData(uint32_t index, int32_t level);
 
     // Reads a cave-set file (format 0 BDCFF, 1 the older own format) and
-    // appends its caves. Result codes 0, 1, 6 or 7.
+    // appends its caves. GALLMOND_OK, GALLMOND_CANNOT_OPEN, GALLMOND_BAD_ARGUMENT
+    // or GALLMOND_FILE_TOO_LARGE.
     int32_t Import(const char* fileName, uint8_t format);
-    // Writes the whole set as a BDCFF file. Result codes 0, 1 or 6.
+    // Writes the whole set as a BDCFF file. GALLMOND_OK, GALLMOND_CANNOT_OPEN or
+    // GALLMOND_BAD_ARGUMENT.
     int32_t Export(const char* fileName, uint8_t format, int32_t level);
     // What Export writes in BDCFF, without the file; the level as Export takes it.
     std::string BDCFFText(int32_t level);

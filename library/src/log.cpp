@@ -3,6 +3,8 @@
 #include "clock.h"
 #include "text_file.h"
 
+#include <gallmond/gallmond.h>
+
 #include <algorithm>
 #include <array>
 #include <clocale>
@@ -29,12 +31,12 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 int writeText(const std::string& fileName, std::string_view text, bool timeStamp, const char* mode) {
     File file(std::fopen(fileName.c_str(), mode));
     if (!file)
-        return 1;
+        return GALLMOND_CANNOT_OPEN;
     std::string out = timeStamp ? GetTimeStamp() : std::string();
     out += text;
     out = toCrLf(out);
     std::fwrite(out.data(), 1, out.size(), file.get());
-    return 0;
+    return GALLMOND_OK;
 }
 
 } // namespace
@@ -107,7 +109,7 @@ int LF_Write(const std::string& fileName, std::string_view text, bool timeStamp)
 int LF_Read(const std::string& fileName, std::string& text, std::size_t maxBytes) {
     File file(std::fopen(fileName.c_str(), "rb"));
     if (!file)
-        return 1;
+        return GALLMOND_CANNOT_OPEN;
     std::string raw;
     std::array<char, 65536> chunk;
     std::size_t got;
@@ -116,7 +118,7 @@ int LF_Read(const std::string& fileName, std::string& text, std::size_t maxBytes
     text = fromCrLf(raw);
     if (text.size() > maxBytes)
         text.resize(maxBytes);
-    return 0;
+    return GALLMOND_OK;
 }
 
 void LogFailedPrecondition(std::string_view method, std::string_view condition) {
@@ -142,7 +144,7 @@ bool cutLogAtStart(const std::string& fileName) {
     // The kept part starts behind the first line end, so no line is cut in two.
     const std::size_t lineEnd = tail.find('\n');
     tail.erase(0, lineEnd == std::string::npos ? tail.size() : lineEnd + 1);
-    if (writeTextFileSafely(fileName, tail) != 0)
+    if (writeTextFileSafely(fileName, tail) != GALLMOND_OK)
         return false;
     LF_Append(fileName, SPRTS("LogCut.Size[%ju].Kept[%zu]\n", static_cast<uintmax_t>(size), tail.size()),
               true);

@@ -36,7 +36,7 @@ std::string SPRTS(const char* format, ...) GALLMOND_PRINTF(1, 2);
 std::string GetLastSPRTS();
 
 // File primitives: each opens, writes or reads, and closes the file again.
-// Results: 0, or 1 when the file cannot be opened. Text is converted between LF
+// Results: GALLMOND_OK, or GALLMOND_CANNOT_OPEN when the file cannot be opened. Text is converted between LF
 // in memory and CR LF on disk.
 int LF_Append(const std::string& fileName, std::string_view text, bool timeStamp);
 int LF_Write(const std::string& fileName, std::string_view text, bool timeStamp);

@@ -45,7 +45,8 @@ public:
     void CopyBaseLayer(uint8_t mode);
     void Clear();
 
-    // Layer 0 play, 1 base. Results 0, or 6 for a position or element outside the ranges.
+    // Layer 0 play, 1 base. GALLMOND_OK, or GALLMOND_BAD_ARGUMENT for a position or
+    // element outside the ranges.
     int SetElement(uint8_t layer, uint32_t x, uint32_t y, uint8_t element);
     int ClearElement(uint8_t layer, uint32_t x, uint32_t y);
     // The caller keeps x and y below 200.

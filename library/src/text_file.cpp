@@ -1,5 +1,7 @@
 #include "text_file.h"
 
+#include <gallmond/gallmond.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +38,7 @@ int writeTextFileSafely(const std::string& fileName, std::string_view text) {
     std::string temp = (target.parent_path() / (target.filename().string() + ".tmp-XXXXXX")).string();
     const int fd = mkstemp(temp.data());
     if (fd < 0)
-        return 1;
+        return GALLMOND_CANNOT_OPEN;
     const std::string bytes = toCrLf(text);
     std::size_t written = 0;
     bool ok = true;
@@ -54,9 +56,9 @@ int writeTextFileSafely(const std::string& fileName, std::string_view text) {
     ok = fchmod(fd, 0666 & ~mask) == 0 && ok;
     ok = close(fd) == 0 && ok;
     if (ok && std::rename(temp.c_str(), fileName.c_str()) == 0)
-        return 0;
+        return GALLMOND_OK;
     std::remove(temp.c_str());
-    return 1;
+    return GALLMOND_CANNOT_OPEN;
 }
 
 } // namespace gallmond

@@ -247,7 +247,7 @@ void TFormStart::btnDodajClick() {
     if (result != AddProfileResult::Added)
         return;
     // On disk at once: a program ended from outside must not lose the name.
-    SaveProfileList(g_);
+    saveProfileList();
     edDodaj->clear();
     WypelnijListeProfili();
     updateUser();
@@ -266,7 +266,16 @@ void TFormStart::btnUsunClick() {
         return;
     RemoveProfile(g_.profiles.list, name);
     WypelnijListeProfili();
-    SaveProfileList(g_);
+    saveProfileList();
+}
+
+void TFormStart::saveProfileList() {
+    // The list stays in memory either way, and the shutdown writes it again.
+    if (SaveProfileList(g_))
+        return;
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(texts::kErrorCaption),
+                    QString::fromLatin1(kProfileListSaveErrorMessage), QMessageBox::Ok, this);
+    box.exec();
 }
 
 void TFormStart::cmbProfilChange() { updateUser(); }

@@ -49,7 +49,7 @@ public:
     void WyborProfilu();
     // WyborProfilu, then the modal choice unless the option skips it. False
     // when the player closed the program instead of choosing.
-    bool ChooseProfile();
+    [[nodiscard]] bool ChooseProfile();
     // The close button was pressed: the program ends through its shutdown.
     bool terminateRequested() const { return terminate_; }
     // The program was asked from outside to end: while the choice is shown,
@@ -79,6 +79,8 @@ private:
     bool FormKeyPress(QObject* source);
     void updateUser();
     void centreOnScreen();
+    // Writes the profile list; a failure is shown in an error box.
+    void saveProfileList();
 
     GameState& g_;
     Mode mode_ = Loading;

@@ -138,6 +138,15 @@ TEST_F(CaveSetListTest, SetsUpToTheLibrarysCaveLimitAreTaken) {
     EXPECT_EQ(host_.closeRequests, 1);
 }
 
+TEST_F(CaveSetListTest, AReloadThatFailsLoadsNoStatistics) {
+    writeLevel("caves.bd", kOneCave);
+    ASSERT_TRUE(FindCaveSets(game(), false));
+    writeLevel("caves.bd", "[game]\nName=no caves\n[/game]\n");
+    ReloadCaveSet(game());
+    EXPECT_EQ(host_.closeRequests, 1);
+    EXPECT_TRUE(host_.calls.empty()) << "the program ends: no statistics for a set not loaded";
+}
+
 TEST_F(CaveSetListTest, ReloadLoadsTheProfileStatistics) {
     writeLevel("caves.bd", kOneCave);
     ASSERT_TRUE(FindCaveSets(game(), false));

@@ -297,5 +297,23 @@ TEST_F(CaveStartTest, StartingWithoutCavesFails) {
     EXPECT_FALSE(StartCave(game(), record, grid, 1, false));
 }
 
+MapDataHandle* noMap(uint32_t, int32_t, uint8_t) { return nullptr; }
+
+// A library that hands out no map: the game goes back to the title instead of
+// playing what the record held before, and a reselect reports the failure.
+TEST_F(CaveStartTest, ACaveThatCannotBeStartedIsNotPlayed) {
+    writeLevel("set.bd", kSet);
+    LibraryApi api = LinkedLibrary();
+    api.CSD_AtMapData = noMap;
+    GameState g(api, host_, sound_);
+    g.keys = &keys_;
+    g.clockSeed = fixedClockSeed;
+    ASSERT_TRUE(FindCaveSets(g, false));
+    ASSERT_TRUE(LoadCaveSet(g, false));
+    StartGame(g, false);
+    EXPECT_EQ(g.state, GameStateId::Title);
+    EXPECT_FALSE(FindCaveSets(g, true));
+}
+
 } // namespace
 } // namespace qx7k::test

@@ -185,7 +185,7 @@ void recordLog(const char* text, uint8_t, uint8_t error) {
 }
 
 // The library's log lines noted in gLogLines.
-class DamagedProfileListTest : public ProfilesTest {
+class LoggedProfilesTest : public ProfilesTest {
 protected:
     void SetUp() override {
         ProfilesTest::SetUp();
@@ -193,7 +193,16 @@ protected:
         g_ = std::make_unique<GameState>(api_, host_, sound_);
         gLogLines.clear();
     }
+
+    // A file where the statistics folder belongs: nothing can be written into
+    // it, not even by root.
+    static void blockStatsFolder() {
+        fs::remove_all(kStatsFolder);
+        std::ofstream(kStatsFolder, std::ios::binary) << "in the way";
+    }
+    static void unblockStatsFolder() { fs::remove(kStatsFolder); }
 };
+using DamagedProfileListTest = LoggedProfilesTest;
 
 // Adding a profile to a list cut short keeps the names read; the first write
 // over the damaged file keeps it beside the list, once.
@@ -417,6 +426,75 @@ TEST_F(ProfilesTest, UnsavedResultsAreWrittenLater) {
     fs::remove("Stats/Ann_set.qxprof");
     SaveProfilesAtShutdown(g());
     EXPECT_FALSE(fs::exists("Stats/Ann_set.qxprof")) << "nothing left to write";
+}
+
+// A result that cannot be written is logged and shown on the status line (a
+// box would stop the game), and stays in memory until a later save writes it.
+TEST_F(LoggedProfilesTest, AFailedStatisticsSaveIsReportedAndKept) {
+    LoadProfileStats(g(), "Ann", "set", CaveSetFormat::OldQX7K);
+    blockStatsFolder();
+    finishedCave();
+    RecordCaveResult(g(), 1, 0, true);
+    EXPECT_TRUE(stats().unsaved);
+    EXPECT_EQ(level(0, 0).finished, 1);
+    EXPECT_EQ(g().statusMessage, kStatsSaveErrorStatus);
+    EXPECT_GT(g().statusTime, 0);
+    EXPECT_EQ(gLogLines, std::vector<std::string>{"error Profiles.NotSaved[Stats/Ann_set.qxprof]"});
+    EXPECT_TRUE(host_.errors.empty());
+
+    unblockStatsFolder();
+    g().statusTime = 0;
+    RecordCaveResult(g(), 2, 0, false);
+    EXPECT_FALSE(stats().unsaved);
+    EXPECT_EQ(g().statusTime, 0) << "a save that worked says nothing";
+    std::vector<CaveStats> saved(2);
+    DecodeProfileStats(readFile("Stats/Ann_set.qxprof"), saved);
+    EXPECT_EQ(saved[0].levels[0].finished, 1);
+    EXPECT_EQ(saved[1].levels[0].played, 1);
+}
+
+// Loading another set does not drop results that could not be written: they
+// come back with their set and are written once the folder can take them.
+TEST_F(LoggedProfilesTest, UnsavedResultsOutliveAChangeOfSet) {
+    LoadProfileStats(g(), "Ann", "one", CaveSetFormat::OldQX7K);
+    blockStatsFolder();
+    finishedCave();
+    RecordCaveResult(g(), 1, 0, true);
+    g().statusTime = 0;
+    LoadSetStatsForProfile(g(), "two", CaveSetFormat::OldQX7K);
+    EXPECT_EQ(g().statusMessage, kStatsSaveErrorStatus) << "the retry before the change failed too";
+    EXPECT_GT(g().statusTime, 0);
+    EXPECT_EQ(level(0, 0).finished, 0) << "the other set's own";
+
+    LoadSetStatsForProfile(g(), "one", CaveSetFormat::OldQX7K);
+    EXPECT_EQ(level(0, 0).finished, 1);
+    EXPECT_EQ(level(0, 0).matches, 1);
+    EXPECT_TRUE(stats().unsaved);
+
+    unblockStatsFolder();
+    SaveProfilesAtShutdown(g());
+    EXPECT_TRUE(host_.errors.empty());
+    std::vector<CaveStats> saved(2);
+    DecodeProfileStats(readFile("Stats/Ann_one.qxprof"), saved);
+    EXPECT_EQ(saved[0].levels[0].finished, 1);
+    EXPECT_FALSE(fs::exists("Stats/Ann_two.qxprof")) << "nothing was recorded there";
+}
+
+// The shutdown is the last chance: what still cannot be written is told in
+// an error box, one per kind, and logged.
+TEST_F(LoggedProfilesTest, TheShutdownTellsWhatItCouldNotWrite) {
+    LoadProfileList(g());
+    ASSERT_EQ(AddProfile(g().profiles.list, "Ann"), AddProfileResult::Added);
+    LoadProfileStats(g(), "Ann", "set", CaveSetFormat::OldQX7K);
+    blockStatsFolder();
+    RecordCaveResult(g(), 1, 0, false);
+    gLogLines.clear();
+    SaveProfilesAtShutdown(g());
+    EXPECT_EQ(host_.errors, (std::vector<std::string>{kProfileListSaveErrorMessage, kStatsSaveErrorMessage}));
+    EXPECT_EQ(gLogLines, (std::vector<std::string>{"error Profiles.NotSaved[Stats/Profiles.kfg]",
+                                                   "error Profiles.NotSaved[Stats/Ann_set.qxprof]"}));
+    EXPECT_EQ(g().profiles.list.names, std::vector<std::string>{"Ann"});
+    EXPECT_TRUE(stats().unsaved);
 }
 
 TEST_F(ProfilesTest, RoundTripThroughTheFile) {

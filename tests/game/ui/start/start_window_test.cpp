@@ -313,6 +313,29 @@ TEST_F(StartWindowTest, AddingToADamagedListKeepsItsNames) {
     EXPECT_EQ(readFile(std::string(kProfileListFile) + ".bak"), cut);
 }
 
+// A list that cannot be written (a file stands where the folder belongs): the
+// player is told, the name stays, and the shutdown writes it once it can.
+TEST_F(StartWindowTest, AListThatCannotBeWrittenIsReportedAndKept) {
+    writeProfiles({"Ann"}, 0);
+    showProfiles();
+    fs::remove_all(kStatsFolder);
+    std::ofstream(kStatsFolder, std::ios::binary) << "in the way";
+    BoxSeen error;
+    {
+        BoxAnswerer answer(QMessageBox::Ok, error);
+        typeAndEnter("Bob");
+    }
+    EXPECT_EQ(error.count, 1);
+    EXPECT_EQ(error.title, "Error!");
+    EXPECT_EQ(error.text, kProfileListSaveErrorMessage);
+    EXPECT_EQ(comboItems(combo()), (QStringList{"Ann", "Bob"}));
+
+    fs::remove(kStatsFolder);
+    SaveProfilesAtShutdown(game());
+    EXPECT_TRUE(host_.errors.empty());
+    EXPECT_EQ(readFile(kProfileListFile), profileFile({"Ann", "Bob"}, 1));
+}
+
 TEST_F(StartWindowTest, NamesBeyondAsciiAreKeptInWindows1250) {
     showProfiles();
     edit()->insert(QStringLiteral(u"\u017B\u00F3\u0142w"));

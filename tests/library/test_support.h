@@ -7,19 +7,15 @@
 #include "elements.h"
 #include "map_layer.h"
 #include "random.h"
-
-#include "random.h"
-#include <algorithm>
-
-#include <algorithm>
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace gallmond::test {
 
@@ -28,10 +24,8 @@ inline uint32_t fixedMilliseconds() { return 1000; }
 
 inline constexpr const char* kStamp = "24/03/07 18:05:09 > ";
 
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qx7k::test::readFile;
+using qx7k::test::writeFile;
 
 // A picture of the top-left w x h cells of a layer in BDCFF map characters, rows
 // ended by '\n' ('?' for a byte that is no element).
@@ -47,21 +41,15 @@ inline std::string picture(const MapLayer& layer, uint32_t w, uint32_t h) {
     return out;
 }
 
-inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 // Runs each test in a fresh temporary directory with the clock fixed and the
-// cave set's log names emptied.
+// cave set's log names emptied. A table test may call SetUp() again for each
+// row: the row then gets a folder of its own.
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "gallmond-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        std::filesystem::current_path(dir_);
+        folder_.reset();
+        folder_.emplace();
+        folder_->enter();
         setClock({fixedLocalTime, fixedMilliseconds});
         CaveSetData& set = CaveSetData::Instance();
         set.LogFileNameFull.clear();
@@ -82,17 +70,14 @@ protected:
 
     void TearDown() override {
         setClock({nullptr, nullptr});
-        std::filesystem::current_path(previous_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        folder_.reset();
     }
 
-    std::string errorLog() const { return readFile(dir_ / "Gallmond.error.log"); }
-    const std::filesystem::path& dir() const { return dir_; }
+    std::string errorLog() const { return readFile(dir() / "Gallmond.error.log"); }
+    const std::filesystem::path& dir() const { return folder_->dir(); }
 
 private:
-    std::filesystem::path previous_;
-    std::filesystem::path dir_;
+    std::optional<qx7k::test::TempFolder> folder_;
 };
 
 } // namespace gallmond::test

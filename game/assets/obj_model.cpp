@@ -1,7 +1,7 @@
 #include "obj_model.h"
 
 #include "asset_host.h"
-#include "game/core/ascii_case.h"
+#include "game/common/ascii_case.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,7 +2,7 @@
 // and the small pure helpers around textures.
 #pragma once
 
-#include "game/assets/rgb.h"
+#include "game/common/rgb.h"
 #include "tga_reader.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "game/core/cave_set_list.h"
 
-#include "game/core/ascii_case.h"
+#include "game/common/ascii_case.h"
 #include "game/core/cave_start.h"
 
 #include <algorithm>

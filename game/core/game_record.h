@@ -2,7 +2,7 @@
 // numbers and the running counters.
 #pragma once
 
-#include "game/assets/rgb.h"
+#include "game/common/rgb.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "game/core/profiles.h"
 
+#include "game/common/ascii_case.h"
 #include "game/config/byte_stream.h"
 #include "game/config/safe_file.h"
 #include "game/config/stream_string.h"
-#include "game/core/ascii_case.h"
 #include "game/core/game_state.h"
 #include "game/core/game_tick.h"
 

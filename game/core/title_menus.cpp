@@ -1,7 +1,7 @@
 #include "game/core/title_menus.h"
 
+#include "game/common/ascii_case.h"
 #include "game/core/actions.h"
-#include "game/core/ascii_case.h"
 #include "game/core/cave_set_list.h"
 #include "game/core/cave_start.h"
 #include "game/core/game_tick.h"

@@ -2,7 +2,7 @@
 // picture sizes, billboard corners and rounding.
 #pragma once
 
-#include "game/assets/rgb.h"
+#include "game/common/rgb.h"
 #include "game/core/game_state.h"
 #include "game/core/round_half_even.h"
 

@@ -5,7 +5,7 @@
 
 #include "original_view_plan.h"
 
-#include "game/assets/rgb.h"
+#include "game/common/rgb.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The sound layer on OpenAL Soft, with libsndfile decoding the files.
 #pragma once
 
-#include "pcm_file.h"
-#include "sound_layer.h"
+#include "platform/sound/pcm_file.h"
+#include "platform/sound/sound_layer.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -10,7 +10,7 @@
 #include "platform/display/display_modes.h"
 #include "platform/keys/key_state.h"
 #include "platform/keys/qt/key_event_filter.h"
-#include "test_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,6 +34,8 @@ namespace qx7k {
 namespace {
 
 using namespace std::string_literals;
+using test::readFile;
+using test::writeFile;
 
 std::vector<std::size_t> differingOffsets(const std::string& a, const std::string& b) {
     std::vector<std::size_t> offsets;
@@ -46,17 +48,15 @@ std::vector<std::size_t> differingOffsets(const std::string& a, const std::strin
 
 const std::vector<DisplayMode> kTwoModes = {{1920, 1080, 32, 60}, {800, 600, 32, 75}};
 
-class KonfigWindow : public TestFolder {
+class KonfigWindow : public test::TempFolderTest {
 protected:
     void SetUp() override {
-        TestFolder::SetUp();
         filter_ = std::make_unique<KeyEventFilter>(keys_);
         filter_->install();
     }
     void TearDown() override {
         window_.reset();
         filter_.reset();
-        TestFolder::TearDown();
     }
 
     TForm1& open(const std::vector<DisplayMode>& modes = kTwoModes) {
@@ -113,8 +113,8 @@ protected:
         click(child<QPushButton>("btnok"));
     }
 
-    std::string saved() const { return readBytes(dir() / kConfigFileName); }
-    void writeConfig(const std::string& bytes) const { writeBytes(dir() / kConfigFileName, bytes); }
+    std::string saved() const { return readFile(dir() / kConfigFileName); }
+    void writeConfig(const std::string& bytes) const { writeFile(dir() / kConfigFileName, bytes); }
 
     KeyStateTable keys_;
     std::unique_ptr<KeyEventFilter> filter_;

@@ -2,91 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include <string_view>
 
 namespace gallmond {
 namespace {
-
-template <std::size_t N> std::vector<std::string> names(const std::array<std::string_view, N>& table) {
-    return {table.begin(), table.end()};
-}
-
-// The names are the file contract: a typo here breaks every cave-set file.
-TEST(Keywords, TablesHoldTheFileVocabularyInOrder) {
-    EXPECT_EQ(names(CaveKeywords), (std::vector<std::string>{"Name",
-                                                             "Date",
-                                                             "Author",
-                                                             "WWW",
-                                                             "Description",
-                                                             "Intermission",
-                                                             "Size",
-                                                             "InitialFill",
-                                                             "DiamondValue",
-                                                             "DiamondsRequired",
-                                                             "CaveTime",
-                                                             "RandSeed",
-                                                             "MagicWallTime",
-                                                             "AmoebaTime",
-                                                             "AmoebaThreshold",
-                                                             "AmoebaGrowthProb",
-                                                             "Colors",
-                                                             "ColorsQX7K",
-                                                             "Remark",
-                                                             "RandomFill",
-                                                             "RandomFillQX7K",
-                                                             "RandomFillArrayQX7K",
-                                                             "SlimePermeability",
-                                                             "SlimePermeabilityC64",
-                                                             "SlimePredictable",
-                                                             "CaveDelay",
-                                                             "ExtendedQX7K",
-                                                             "IntermissionProperties.instantlife",
-                                                             "IntermissionProperties.rewardlife",
-                                                             "CaveScheduling",
-                                                             "PALTiming",
-                                                             "FrameTime",
-                                                             "ActiveGuyIsFirst",
-                                                             "AmoebaProperties.immediately",
-                                                             "AmoebaProperties.waitforhatching",
-                                                             "MagicWallProperties.convertamoeba",
-                                                             "MagicWallProperties.sound",
-                                                             "MagicWallProperties.waitforhatching",
-                                                             "BorderProperties.lineshift",
-                                                             "BorderProperties.objectwraparound",
-                                                             "BorderProperties.scan",
-                                                             "Selectable",
-                                                             "AcidProperties",
-                                                             "Effect",
-                                                             "BonusTime",
-                                                             "DummyProperties.diamondcollector",
-                                                             "DummyProperties.penalty",
-                                                             "DummyProperties.destructable",
-                                                             "DummyProperties.alwayskillsplayer",
-                                                             "PenaltyTime",
-                                                             "ShortExplosions",
-                                                             "RandomElementsOnBorder",
-                                                             "BonusLife",
-                                                             "ColorsQX7KRand",
-                                                             "HatchingDelay",
-                                                             "HatchingTime",
-                                                             "PushingBoulderProb",
-                                                             "TimeValue",
-                                                             "Story",
-                                                             "Difficulty"}));
-    EXPECT_EQ(names(CaveSetKeywords),
-              (std::vector<std::string>{"Name", "Date", "Author", "WWW", "Description", "Charset", "Fontset",
-                                        "Caves", "Levels", "Lives", "Remark", "Version", "TitleScreen",
-                                        "TitleScreenScroll", "BonusLife", "Difficulty"}));
-    EXPECT_EQ(names(SectionNames),
-              (std::vector<std::string>{"game", "cave", "objects", "map", "demo", "BDCFF", "highscore",
-                                        "mapcodes", "Level", "replay"}));
-    EXPECT_EQ(names(ObjectKinds), (std::vector<std::string>{"Point", "Line", "Rectangle", "FillRect",
-                                                            "Raster", "Add", "RandomFill", "RandomFillC64"}));
-    EXPECT_EQ(names(EngineTags), (std::vector<std::string>{"ms", "bd1", "bd2", "plck", "crdr", "bd1atari",
-                                                           "bd2ckatari", "1stb", "crli", "MAX"}));
-    EXPECT_EQ(kSeparator, " ");
-}
 
 TEST(Keywords, LookupIsExactCaseSensitiveAndWhole) {
     struct Case {

@@ -359,8 +359,14 @@ TEST_F(MapToObjectsTest, ThroughTheExports) {
     EXPECT_EQ(map.GetObjectCount(), 0u);
     EXPECT_EQ(MD_AtElement(m, 5, 5, 1)->element, E_SPACE);
     EXPECT_EQ(MD_AtElement(m, 5, 5, 1)->flag, 0);
+
+    // A null block is a bad argument: it reaches no cave, not even the only one.
     CP_ConvertMapToObjects(nullptr);
+    EXPECT_EQ(map.GetObjectCount(), 0u);
+    map.Objects().push_back(std::make_unique<CaveObjectPoint>(E_DIAMOND, MapPos{5, 5}));
     CP_ConvertObjectsToMap(nullptr);
+    EXPECT_EQ(map.GetObjectCount(), 1u);
+    EXPECT_EQ(MD_AtElement(m, 5, 5, 1)->element, E_SPACE);
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 // Loads libGallmond.so with dlopen, as another program would, and reaches the
 // library only through exports resolved by name.
+#include "tests/support/temp_folder.h"
+
 #include <gallmond/gallmond.h>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -108,29 +109,16 @@ const char* const kExports[] = {
 };
 static_assert(std::size(kExports) == 85);
 
-class SharedObject : public ::testing::Test {
+class SharedObject : public qx7k::test::TempFolderTest {
 protected:
     static void SetUpTestSuite() { handle_ = dlopen(GALLMOND_SO, RTLD_NOW | RTLD_LOCAL); }
 
     // Each test runs in a folder of its own: the error log is relative to it.
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::string dir = (std::filesystem::temp_directory_path() / "gallmond-so-XXXXXX").string();
-        ASSERT_NE(mkdtemp(dir.data()), nullptr);
-        dir_ = dir;
-        std::filesystem::current_path(dir_);
-    }
-
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(dir_);
-    }
+    void SetUp() override { enter(); }
 
     template <typename F> F resolve(const char* name) { return reinterpret_cast<F>(dlsym(handle_, name)); }
 
     static void* handle_;
-    std::filesystem::path previous_;
-    std::filesystem::path dir_;
 };
 
 void* SharedObject::handle_ = nullptr;
@@ -203,8 +191,7 @@ TEST_F(SharedObject, BadArgumentsGetNeutralResults) {
 TEST_F(SharedObject, LogsAndColoursThroughTheExports) {
     ASSERT_NE(handle_, nullptr) << dlerror();
     resolve<void (*)(const char*)>("CSD_SetupLogFileName")(nullptr);
-    std::ifstream in("Gallmond.error.log", std::ios::binary);
-    const std::string log(std::istreambuf_iterator<char>(in), {});
+    const std::string log = qx7k::test::readFile("Gallmond.error.log");
     EXPECT_TRUE(std::regex_match(
         log,
         std::regex(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d > CaveSetData::SetupLogFileName\(\)\.!FileName\r\n)")))

@@ -7,14 +7,15 @@
 #include "elements.h"
 #include "map_layer.h"
 #include "random.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace gallmond::test {
 
@@ -27,10 +28,8 @@ inline constexpr const char* kStamp = "24/03/07 18:05:09 > ";
 // the C exports use it too.
 inline CaveSetData& context() { return CaveSetData::Instance(); }
 
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qx7k::test::readFile;
+using qx7k::test::writeFile;
 
 // A picture of the top-left w x h cells of a layer in BDCFF map characters, rows
 // ended by '\n' ('?' for a byte that is no element).
@@ -46,38 +45,30 @@ inline std::string picture(const MapLayer& layer, uint32_t w, uint32_t h) {
     return out;
 }
 
-inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 // Runs each test in a fresh temporary directory with the clock fixed and a
 // fresh cave set, so tests do not depend on each other when they share a process.
+// A table test may call SetUp() again for each row: the row then gets a folder
+// of its own.
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "gallmond-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        std::filesystem::current_path(dir_);
+        folder_.reset();
+        folder_.emplace();
+        folder_->enter();
         setClock({fixedLocalTime, fixedMilliseconds});
         CaveSetData::ReplaceInstance();
     }
 
     void TearDown() override {
         setClock({nullptr, nullptr});
-        std::filesystem::current_path(previous_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        folder_.reset();
     }
 
-    std::string errorLog() const { return readFile(dir_ / "Gallmond.error.log"); }
-    const std::filesystem::path& dir() const { return dir_; }
+    std::string errorLog() const { return readFile(dir() / "Gallmond.error.log"); }
+    const std::filesystem::path& dir() const { return folder_->dir(); }
 
 private:
-    std::filesystem::path previous_;
-    std::filesystem::path dir_;
+    std::optional<qx7k::test::TempFolder> folder_;
 };
 
 } // namespace gallmond::test

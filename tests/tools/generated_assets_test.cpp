@@ -6,14 +6,13 @@
 #include "game/assets/tga_reader.h"
 #include "game/sound/game_sound.h"
 #include "platform/sound/pcm_file.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace qx7k {
@@ -22,8 +21,8 @@ namespace {
 const std::string kData = QX7K_DATA_DIR;
 
 std::vector<uint8_t> bytesOf(const std::string& file) {
-    std::ifstream in(kData + "/" + file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = test::readFile(kData + "/" + file);
+    return {bytes.begin(), bytes.end()};
 }
 
 TTextureImage texture(const std::string& file) {

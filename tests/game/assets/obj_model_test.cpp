@@ -1,15 +1,14 @@
 #include "game/assets/model_table.h"
 #include "game/assets/obj_model.h"
 
-#include "recording_asset_host.h"
+#include "tests/support/recording_asset_host.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
-
-#include <unistd.h>
 
 namespace qx7k {
 namespace {
@@ -105,24 +104,16 @@ TEST(ObjReader, FindModelGroupIgnoresCase) {
     EXPECT_EQ(FindModelGroup("missing", m), -1);
 }
 
-class ModelFiles : public ::testing::Test {
+class ModelFiles : public test::TempFolderTest {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("obj_model_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-    }
-    std::filesystem::path dir;
+    void write(const std::string& name, const std::string& text) { test::writeFile(dir() / name, text); }
     test::RecordingAssetHost host;
 };
 
 TEST_F(ModelFiles, LoadAdvancesTheGaugeOnce) {
     write("a.obj", "v 1 2 3\nv 0 0 0\nv 1 1 1\nf 1 2 3\n");
     TOBJModel m;
-    m.LoadFromFile((dir / "a.obj").string(), 2, host);
+    m.LoadFromFile((dir() / "a.obj").string(), 2, host);
     EXPECT_EQ(host.gauge, 1);
     EXPECT_EQ(m.vertices[0], (ObjVec3{2, 4, 6}));
     EXPECT_EQ(m.triangleCount(), 1u);
@@ -154,7 +145,7 @@ TEST_F(ModelFiles, UnreadableMalformedOrFacelessModelIsFatal) {
     for (const std::string& name : names) {
         test::RecordingAssetHost h;
         TOBJModel m;
-        const std::string path = (dir / name).string();
+        const std::string path = (dir() / name).string();
         try {
             m.LoadFromFile(path, 1, h);
             ADD_FAILURE() << "no fatal error for " << name;
@@ -195,7 +186,7 @@ TEST_F(ModelFiles, ModelTableReadsElevenEntriesAndKeepsTheLastSeparator) {
         write(std::string(file.file), "v 1 1 1\nf 1 1 1\n");
     write("tobrin.obj", "v 1.5 1 2,5\nf 1 1 1\n");
     ModelTable table;
-    LoadModelTable(table, dir.string(), host);
+    LoadModelTable(table, dir().string(), host);
     EXPECT_EQ(host.gauge, kModelCount);
     EXPECT_EQ(table.decimalSeparator, ',');
     EXPECT_EQ(table.entries[9].textureSlot, 11);

@@ -1,14 +1,13 @@
 #include "game/assets/tga_reader.h"
 
-#include "recording_asset_host.h"
+#include "tests/support/recording_asset_host.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 namespace qx7k {
 namespace {
@@ -171,8 +170,8 @@ TEST(TgaReader, LoadShowsTheReasonThroughTheHost) {
     EXPECT_EQ(host.messages[0].text, "Could not open texture file! no/such/file.tga");
     EXPECT_EQ(host.messages[0].caption, "ERROR");
 
-    const auto path =
-        std::filesystem::temp_directory_path() / ("tga_reader_test_" + std::to_string(::getpid()) + ".tga");
+    const test::TempFolder folder;
+    const auto path = folder.dir() / "short.tga";
     {
         const Bytes file = header(2, 1, 1, 24) + Bytes{1, 2};
         std::ofstream(path, std::ios::binary)
@@ -187,7 +186,6 @@ TEST(TgaReader, LoadShowsTheReasonThroughTheHost) {
     }
     EXPECT_TRUE(LoadTGA(image, path.string(), host));
     EXPECT_EQ(image.pixels, (Bytes{3, 2, 1}));
-    std::filesystem::remove(path);
 }
 
 } // namespace

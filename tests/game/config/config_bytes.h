@@ -4,19 +4,15 @@
 
 #include "game/config/byte_stream.h"
 #include "game/config/config_file.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace qx7k {
 
-inline std::string golden() {
-    std::ifstream in(QX7K_CONFIG_GOLDEN, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+inline std::string golden() { return test::readFile(QX7K_CONFIG_GOLDEN); }
 
 inline std::string le32(int32_t value) {
     ByteWriter writer;

@@ -4,7 +4,7 @@
 #include "game/config/byte_stream.h"
 #include "game/config/config_defaults.h"
 #include "game/config/stream_string.h"
-#include "test_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 using namespace std::string_literals;
 
-class ConfigFileOnDisk : public TestFolder {};
+class ConfigFileOnDisk : public test::TempFolderTest {};
 
 TEST(ConfigFile, DefaultsAreWrittenAsTheGoldenFile) {
     const std::string expected = golden();

@@ -1,6 +1,6 @@
 #include "game/config/safe_file.h"
 
-#include "test_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ extern "C" int fsync(int fd) {
     if (gWatching) {
         struct stat info {};
         fstat(fd, &info);
-        gSyncs.push_back({S_ISDIR(info.st_mode), info.st_ino, qx7k::FolderEntries(gWatchedFolder)});
+        gSyncs.push_back({S_ISDIR(info.st_mode), info.st_ino, qx7k::test::FolderEntries(gWatchedFolder)});
     }
     return real(fd);
 }
@@ -42,14 +42,17 @@ namespace qx7k {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FolderEntries;
+using test::readFile;
+using test::writeFile;
 
-class SafeFile : public TestFolder {};
+class SafeFile : public test::TempFolderTest {};
 
 TEST_F(SafeFile, WriteReplacesTheFileAndLeavesNoTemporary) {
     const fs::path target = dir() / "QX7K.kfg";
-    writeBytes(target, "old contents");
+    writeFile(target, "old contents");
     ASSERT_TRUE(WriteFileAtomically(target, "new"));
-    EXPECT_EQ(readBytes(target), "new");
+    EXPECT_EQ(readFile(target), "new");
     EXPECT_EQ(entries(), std::vector<std::string>{"QX7K.kfg"});
 }
 
@@ -70,7 +73,7 @@ TEST_F(SafeFile, WriteIntoAMissingFolderFails) {
 TEST_F(SafeFile, FailedWriteKeepsTheOldFile) {
     const fs::path target = dir() / "QX7K.kfg";
     const std::string old(300, 'o');
-    writeBytes(target, old);
+    writeFile(target, old);
 
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -83,12 +86,12 @@ TEST_F(SafeFile, FailedWriteKeepsTheOldFile) {
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(written);
-    EXPECT_EQ(readBytes(target), old);
+    EXPECT_EQ(readFile(target), old);
     EXPECT_EQ(entries(), std::vector<std::string>{"QX7K.kfg"});
 }
 
 TEST_F(SafeFile, ReadPrefixStopsAtTheLimitAndRefusesDirectories) {
-    writeBytes(dir() / "f", "0123456789");
+    writeFile(dir() / "f", "0123456789");
     std::string bytes;
     ASSERT_TRUE(ReadFilePrefix(dir() / "f", 4, bytes));
     EXPECT_EQ(bytes, "0123");
@@ -101,7 +104,7 @@ TEST_F(SafeFile, ReadPrefixStopsAtTheLimitAndRefusesDirectories) {
 
 TEST_F(SafeFile, TheFolderIsSyncedAfterTheRename) {
     const fs::path target = dir() / "QX7K.kfg";
-    writeBytes(target, "old");
+    writeFile(target, "old");
     gSyncs.clear();
     gWatchedFolder = dir();
     gWatching = true;
@@ -122,7 +125,7 @@ TEST_F(SafeFile, TheFolderIsSyncedAfterTheRename) {
 // the file it names is replaced, with its temporary file beside it.
 TEST_F(SafeFile, ALinkedFileStaysALinkAndItsTargetIsWritten) {
     fs::create_directory(dir() / "real");
-    writeBytes(dir() / "real" / "QX7K.kfg", "old");
+    writeFile(dir() / "real" / "QX7K.kfg", "old");
     fs::create_symlink("real/QX7K.kfg", dir() / "QX7K.kfg");
     fs::create_symlink(dir() / "QX7K.kfg", dir() / "second.kfg"); // a link to the link
     fs::create_symlink("real/later.kfg", dir() / "dangling.kfg");
@@ -130,16 +133,16 @@ TEST_F(SafeFile, ALinkedFileStaysALinkAndItsTargetIsWritten) {
     ASSERT_TRUE(WriteFileAtomically(dir() / "QX7K.kfg", "new"));
     ASSERT_TRUE(fs::is_symlink(dir() / "QX7K.kfg"));
     EXPECT_EQ(fs::read_symlink(dir() / "QX7K.kfg"), "real/QX7K.kfg");
-    EXPECT_EQ(readBytes(dir() / "real" / "QX7K.kfg"), "new");
+    EXPECT_EQ(readFile(dir() / "real" / "QX7K.kfg"), "new");
 
     ASSERT_TRUE(WriteFileAtomically(dir() / "second.kfg", "newer"));
     EXPECT_TRUE(fs::is_symlink(dir() / "second.kfg"));
     EXPECT_TRUE(fs::is_symlink(dir() / "QX7K.kfg"));
-    EXPECT_EQ(readBytes(dir() / "real" / "QX7K.kfg"), "newer");
+    EXPECT_EQ(readFile(dir() / "real" / "QX7K.kfg"), "newer");
 
     ASSERT_TRUE(WriteFileAtomically(dir() / "dangling.kfg", "made"));
     EXPECT_TRUE(fs::is_symlink(dir() / "dangling.kfg"));
-    EXPECT_EQ(readBytes(dir() / "real" / "later.kfg"), "made");
+    EXPECT_EQ(readFile(dir() / "real" / "later.kfg"), "made");
 
     EXPECT_EQ(entries(), (std::vector<std::string>{"QX7K.kfg", "dangling.kfg", "real", "second.kfg"}));
     EXPECT_EQ(FolderEntries(dir() / "real"), (std::vector<std::string>{"QX7K.kfg", "later.kfg"}));
@@ -156,11 +159,11 @@ TEST_F(SafeFile, ALinkLoopIsRefused) {
 TEST_F(SafeFile, TheFilesModeIsKept) {
     for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0604), fs::perms(0755)}) {
         const fs::path target = dir() / "QX7K.kfg";
-        writeBytes(target, "old");
+        writeFile(target, "old");
         fs::permissions(target, mode);
         ASSERT_TRUE(WriteFileAtomically(target, "new"));
         EXPECT_EQ(fs::status(target).permissions(), mode) << std::oct << static_cast<int>(mode);
-        EXPECT_EQ(readBytes(target), "new");
+        EXPECT_EQ(readFile(target), "new");
     }
     ASSERT_TRUE(WriteFileAtomically(dir() / "fresh.kfg", "new"));
     EXPECT_EQ(fs::status(dir() / "fresh.kfg").permissions(), fs::perms(0644)) << "a new file";
@@ -183,7 +186,7 @@ TEST(TemporaryFileNames, AreTheTargetsNameAndTheMarker) {
 TEST_F(SafeFile, StaleTemporaryFilesOfOurNamesAreRemoved) {
     const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
     const auto make = [&](const std::string& name, bool old) {
-        writeBytes(dir() / name, "x");
+        writeFile(dir() / name, "x");
         if (old)
             fs::last_write_time(dir() / name, hourAgo);
     };

@@ -4,6 +4,7 @@
 
 #include "game/core/game_state.h"
 #include "platform/keys/key_state.h"
+#include "tests/support/temp_folder.h"
 
 #include <gallmond/gallmond.h>
 #include <gtest/gtest.h>
@@ -78,14 +79,10 @@ public:
 inline uint32_t fixedClockSeed() { return 12345; }
 
 // Each test in a folder of its own holding "Levels/".
-class CoreTest : public ::testing::Test {
+class CoreTest : public TempFolderTest {
 protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "qx7k-core-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        std::filesystem::current_path(dir_);
+        enter();
         std::filesystem::create_directory("Levels");
         CSD_Reset();
         game_ = std::make_unique<GameState>(LinkedLibrary(), host_, sound_);
@@ -98,13 +95,10 @@ protected:
     void TearDown() override {
         game_.reset();
         CSD_Reset();
-        std::filesystem::current_path(previous_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
 
     static void writeLevel(const std::string& name, const std::string& text) {
-        std::ofstream(std::filesystem::path("Levels") / name, std::ios::binary) << text;
+        writeFile(std::filesystem::path("Levels") / name, text);
     }
 
     GameState& game() { return *game_; }
@@ -114,8 +108,6 @@ protected:
     KeyStateTable keys_;
 
 private:
-    std::filesystem::path previous_;
-    std::filesystem::path dir_;
     std::unique_ptr<GameState> game_;
 };
 

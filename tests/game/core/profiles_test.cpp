@@ -39,16 +39,6 @@ std::string hex(std::string_view text) {
     return out;
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // The checksum the fake library answers: a table per (cave, version); caves
 // and versions not in it give 0.
 std::map<std::pair<uint32_t, uint32_t>, uint32_t> gChecksums;

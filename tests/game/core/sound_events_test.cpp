@@ -37,9 +37,22 @@ TEST_F(SoundEventsTest, EventSamples) {
     EXPECT_LE(sound.plays[1].frequency, 16025 + 7999);
     EXPECT_EQ(game.soundEvents[kEventAmoeba].pending, 1) << "loops go on";
     EXPECT_EQ(game.soundEvents[kEventBoulder].pending, 0);
+
+    // Codes outside 1..8 touch no slot (not even the unused slot 0) and stop nothing.
+    const auto slots = game.soundEvents;
+    const std::size_t calls = sound.calls.size();
     QueueSoundEvent(game, 99, 1, 1);
     QueueSoundEvent(game, 0, 1, 1);
+    QueueSoundEvent(game, -1, 1, 1);
     StopSoundEvent(game, 42);
+    StopSoundEvent(game, 0);
+    for (std::size_t event = 0; event < slots.size(); ++event) {
+        EXPECT_EQ(game.soundEvents[event].pending, slots[event].pending) << event;
+        EXPECT_EQ(game.soundEvents[event].looping, slots[event].looping) << event;
+        EXPECT_EQ(game.soundEvents[event].x, slots[event].x) << event;
+        EXPECT_EQ(game.soundEvents[event].y, slots[event].y) << event;
+    }
+    EXPECT_EQ(sound.calls.size(), calls);
 }
 
 TEST_F(SoundEventsTest, NewSetBouldersChangePitch) {

@@ -2,7 +2,7 @@
 #include "game/render/model_drawing.h"
 
 #include "gl_test_context.h"
-#include "recording_asset_host.h"
+#include "tests/support/recording_asset_host.h"
 #include <set>
 
 namespace qx7k {

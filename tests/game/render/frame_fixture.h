@@ -5,14 +5,14 @@
 #include "game/render/render_frame.h"
 
 #include "gl_test_context.h"
-#include "recording_asset_host.h"
 #include "render_test_support.h"
+#include "tests/support/recording_asset_host.h"
+#include "tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace qx7k::test {
@@ -67,22 +67,16 @@ inline void ShowTenByTenCave(GameState& g, const Rgb& background) {
 
 class FrameTest : public GlTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        dir_ = std::filesystem::temp_directory_path() / ("qx7k-frame-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
     void TearDown() override {
         if (resources.target.valid())
             DestroyRenderTarget(resources.target);
-        std::filesystem::remove_all(dir_);
         GlTest::TearDown();
     }
 
     // The sprite sheet and both glyph atlases are the cell atlas.
     void loadCellAtlases() {
-        WriteCellAtlas(dir_ / "cells.tga");
-        textures = std::make_unique<TextureSlots>(dir_.string());
+        WriteCellAtlas(dir() / "cells.tga");
+        textures = std::make_unique<TextureSlots>(dir().string());
         textures->GenerateNames();
         for (int slot : {0, 1, 9})
             textures->LoadTextureSlot(slot, "cells.tga", slot == 1 ? kLoadMipmapped : kLoadLinear, assetHost);
@@ -121,6 +115,7 @@ protected:
     }
 
     void frame() { DrawFrame(tg.game, resources, target); }
+    const std::filesystem::path& dir() const { return folder_.dir(); }
 
     RecordingAssetHost assetHost;
     std::unique_ptr<TextureSlots> textures;
@@ -129,7 +124,9 @@ protected:
     RenderResources resources;
     FrameTarget target;
     TestGame tg;
-    std::filesystem::path dir_;
+
+private:
+    TempFolder folder_;
 };
 
 } // namespace qx7k::test

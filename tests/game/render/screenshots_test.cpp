@@ -28,7 +28,7 @@ protected:
         loadRealAssets(QX7K_DATA_DIR);
         ASSERT_TRUE(assetHost.messages.empty());
         previous_ = std::filesystem::current_path();
-        const auto run = dir_ / "run";
+        const auto run = dir() / "run";
         std::filesystem::create_directories(run / "Levels");
         std::filesystem::copy_file(QX7K_RENDER_CAVES, run / "Levels" / "Deep Quarry.bd");
         for (const char* name : {"Gravel Pit", "Old Mine", "Crystal Caves"})

@@ -1,12 +1,11 @@
 #include "game/render/texture_slots.h"
 
 #include "gl_test_context.h"
-#include "recording_asset_host.h"
+#include "tests/support/recording_asset_host.h"
+#include "tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 namespace qx7k {
 namespace {
@@ -46,17 +45,8 @@ Bytes tga(int w, int h, int bpp, const Bytes& rgb) {
 
 class TextureSlotsTest : public test::GlTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("texture_slots_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(dir);
-        GlTest::TearDown();
-    }
     void write(const std::string& name, const Bytes& bytes) {
-        std::ofstream(dir / name, std::ios::binary)
+        std::ofstream(dir() / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     Bytes readBack(GLuint name, GLenum format, std::size_t size) {
@@ -66,7 +56,8 @@ protected:
         glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, out.data());
         return out;
     }
-    std::filesystem::path dir;
+    const std::filesystem::path& dir() const { return folder_.dir(); }
+    test::TempFolder folder_;
     test::RecordingAssetHost host;
 };
 
@@ -76,7 +67,7 @@ TEST_F(TextureSlotsTest, UploadKeepsSizeFormatAndRowsOfOddWidth) {
     const Bytes rgb = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
     write("odd.tga", tga(2, 4, 24, rgb));
     write("alpha.tga", tga(2, 1, 32, {200, 100, 50, 25, 1, 2, 3, 4}));
-    TextureSlots textures(dir.string());
+    TextureSlots textures(dir().string());
     textures.GenerateNames();
     textures.LoadTextureSlot(2, "odd.tga", kLoadMipmapped, host);
     textures.LoadTextureSlot(3, "alpha.tga", kLoadLinear, host);
@@ -109,7 +100,7 @@ TEST_F(TextureSlotsTest, UploadKeepsSizeFormatAndRowsOfOddWidth) {
 
 TEST_F(TextureSlotsTest, RecolouredReloadKeepsTheNameAndShowsTheNewColours) {
     write("sheet.tga", tga(2, 1, 32, {16, 136, 56, 255, 9, 9, 9, 0}));
-    TextureSlots textures(dir.string());
+    TextureSlots textures(dir().string());
     textures.GenerateNames();
     textures.LoadTextureSlot(1, "sheet.tga", kLoadMipmapped, host);
     const GLuint before = textures.name(1);
@@ -121,7 +112,7 @@ TEST_F(TextureSlotsTest, RecolouredReloadKeepsTheNameAndShowsTheNewColours) {
 }
 
 TEST_F(TextureSlotsTest, ReadFailuresEndTheProgram) {
-    TextureSlots textures(dir.string());
+    TextureSlots textures(dir().string());
     textures.GenerateNames();
     try {
         textures.LoadTextureSlot(0, "missing.tga", kLoadLinear, host);
@@ -130,7 +121,7 @@ TEST_F(TextureSlotsTest, ReadFailuresEndTheProgram) {
         EXPECT_NE(e.status, 0);
     }
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "Could not open texture file! " + (dir / "missing.tga").string());
+    EXPECT_EQ(host.messages[0].text, "Could not open texture file! " + (dir() / "missing.tga").string());
     EXPECT_EQ(host.gauge, 0);
 
     host.messages.clear();
@@ -140,7 +131,7 @@ TEST_F(TextureSlotsTest, ReadFailuresEndTheProgram) {
 }
 
 TEST_F(TextureSlotsTest, ThumbnailGoesToSlot17) {
-    TextureSlots textures(dir.string());
+    TextureSlots textures(dir().string());
     textures.GenerateNames();
     const std::vector<uint8_t> bgr = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     textures.MakeThumbnailTexture(MakeThumbnailImage(bgr.data(), 3, 1, 9), host);
@@ -153,7 +144,7 @@ TEST_F(TextureSlotsTest, ThumbnailGoesToSlot17) {
 }
 
 TEST_F(TextureSlotsTest, BindAndUnbind) {
-    TextureSlots textures(dir.string());
+    TextureSlots textures(dir().string());
     textures.GenerateNames();
     glEnable(GL_TEXTURE_GEN_S);
     textures.BindTextureSlot(5);

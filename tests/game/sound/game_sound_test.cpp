@@ -1,6 +1,6 @@
 #include "game/sound/game_sound.h"
 
-#include "recording_asset_host.h"
+#include "tests/support/recording_asset_host.h"
 
 #include <gtest/gtest.h>
 

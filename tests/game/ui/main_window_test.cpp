@@ -7,6 +7,7 @@
 #include "game/ui/signal_bridge.h"
 #include "platform/display/xrandr_mode_switch.h"
 #include "tests/support/gl_driver_pin.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/x_screen.h"
 
 #include <QApplication>
@@ -31,18 +32,16 @@ namespace fs = std::filesystem;
 // Long enough for a loaded machine and a sanitizer build; a hang still fails.
 constexpr int kDeadlineMs = 60000;
 
-class MainWindowTest : public ::testing::Test {
+using test::readFile;
+
+class MainWindowTest : public test::TempFolderTest {
 protected:
     void SetUp() override {
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "qx7k-window-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::create_directory_symlink(fs::path(QX7K_RUN_DIR) / "Data", dir_ / "Data");
-        fs::create_directory(dir_ / "Levels");
+        fs::create_directory_symlink(fs::path(QX7K_RUN_DIR) / "Data", dir() / "Data");
+        fs::create_directory(dir() / "Levels");
         for (const auto& level : fs::directory_iterator(QX7K_LEVELS_DIR))
-            fs::copy_file(level.path(), dir_ / "Levels" / level.path().filename());
-        fs::current_path(dir_);
+            fs::copy_file(level.path(), dir() / "Levels" / level.path().filename());
+        enter();
         ASSERT_TRUE(writeConfig([](ConfigRecord&) {}));
     }
 
@@ -56,12 +55,6 @@ protected:
         config.keyBindings.primary[kActionPause] = 25; // P
         change(config);
         return WriteConfigFile(kConfigFileName, config);
-    }
-
-    void TearDown() override {
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
     }
 
     static void runFor(int ms) {
@@ -89,11 +82,6 @@ protected:
         QTest::keyRelease(&window, key);
     }
 
-    static std::string readFile(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
     // The start-up of the program up to the title, without the start window.
     static void startUp(TForm1& window) {
         ASSERT_TRUE(window.FormCreate());
@@ -107,9 +95,6 @@ protected:
         window.LoadGameData();
         window.TimeryStart();
     }
-
-    fs::path dir_;
-    fs::path previous_;
 };
 
 TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {

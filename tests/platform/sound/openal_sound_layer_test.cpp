@@ -1,4 +1,5 @@
 #include "platform/sound/openal_sound_layer.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -10,14 +11,16 @@
 #include <fstream>
 #include <thread>
 
-#include <unistd.h>
-
 namespace qx7k {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path scratch() { return fs::temp_directory_path() / ("qx7k_sound_test_" + std::to_string(::getpid())); }
+// One folder for the whole program: the driver's settings name it before the first test.
+const fs::path& scratch() {
+    static const test::TempFolder folder;
+    return folder.dir();
+}
 fs::path waveOutput() { return scratch() / "out.wav"; }
 
 // OpenAL Soft's file-writing driver stands in for a sound card; its settings
@@ -25,7 +28,6 @@ fs::path waveOutput() { return scratch() / "out.wav"; }
 class WaveDriver : public ::testing::Environment {
 public:
     void SetUp() override {
-        fs::create_directories(scratch());
         const fs::path conf = scratch() / "alsoft.conf";
         std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = stereo\nfrequency = 44100\n"
                                "sample-type = int16\nhrtf = false\n[wave]\nfile = "
@@ -34,7 +36,6 @@ public:
         setenv("ALSOFT_DRIVERS", "wave", 1);
         setenv("ALSOFT_LOGLEVEL", "0", 1);
     }
-    void TearDown() override { fs::remove_all(scratch()); }
 };
 const auto* const kWaveDriver = ::testing::AddGlobalTestEnvironment(new WaveDriver);
 

@@ -6,7 +6,7 @@
 #include "game/core/cave_set_list.h"
 #include "game/core/profiles.h"
 #include "game/ui/start/cp1250_text.h"
-#include "recording_asset_host.h"
+#include "tests/support/recording_asset_host.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,18 +32,12 @@ const std::string kSet = "[BDCFF]\n[game]\nName=Start\nLevels=1\n"
                          "[cave]\nName=One\nSize=10 6 0 0 9 5\n[/cave]\n"
                          "[cave]\nName=Two\nSize=10 6 0 0 9 5\n[/cave]\n[/game]\n";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string profileFile(const std::vector<std::string>& names, int32_t selected) {
     return EncodeProfileList(ProfileList{names, selected, false});
 }
 
 void writeProfiles(const std::vector<std::string>& names, int32_t selected) {
-    fs::create_directories(kStatsFolder);
-    std::ofstream(kProfileListFile, std::ios::binary) << profileFile(names, selected);
+    writeFile(kProfileListFile, profileFile(names, selected));
 }
 
 QStringList comboItems(const QComboBox* combo) {

@@ -1,0 +1,97 @@
+# How our targets are made: one warnings target, one way to make a module and
+# one way to make a test program.
+
+# Our own code only: linked PRIVATE, so it never reaches a target's users.
+add_library(qx7k_warnings INTERFACE)
+target_compile_options(qx7k_warnings INTERFACE -Wall -Wextra -Wformat=2 -Werror=format-security)
+
+# qx7k_add_module(<name> STATIC|INTERFACE FOLDER <folder> [SOURCES ...] [HEADERS ...])
+#
+# Code includes headers by their path from the project root ("game/core/x.h").
+# A module exports an include root of its own under the build folder that holds
+# <folder>/ with links to its headers only (every *.h of the folder, or HEADERS
+# when two modules share a folder). So a header resolves only for the module
+# and the targets that link it; including one from a module not linked fails
+# to compile. Sources are listed by name, relative to the current folder.
+function(qx7k_add_module name type)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "FOLDER" "SOURCES;HEADERS")
+    if(type STREQUAL "INTERFACE")
+        add_library(${name} INTERFACE)
+        set(scope INTERFACE)
+    else()
+        add_library(${name} ${type} ${arg_SOURCES})
+        target_link_libraries(${name} PRIVATE qx7k_warnings)
+        set(scope PUBLIC)
+    endif()
+    set(root ${CMAKE_BINARY_DIR}/include/${name})
+    set(headers ${arg_HEADERS})
+    if(NOT headers)
+        file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/${arg_FOLDER}
+            ${PROJECT_SOURCE_DIR}/${arg_FOLDER}/*.h)
+    endif()
+    # Made afresh at each configure run, so a removed header leaves no link behind.
+    file(REMOVE_RECURSE ${root})
+    file(MAKE_DIRECTORY ${root}/${arg_FOLDER})
+    foreach(header ${headers})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${arg_FOLDER}/${header} ${root}/${arg_FOLDER}/${header} SYMBOLIC)
+    endforeach()
+    target_include_directories(${name} ${scope} ${root})
+endfunction()
+
+# qx7k_add_program(<name> SOURCES ...): a program of ours, with our warnings.
+function(qx7k_add_program name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES")
+    add_executable(${name} ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE qx7k_warnings)
+endfunction()
+
+# qx7k_add_test(<name> SOURCES ... [LIBS ...] [INCLUDES ...] [DEFINITIONS ...]
+#               [DEPENDS ...] [QT] [OWN_MAIN] [SERIAL] [LSAN])
+#
+# A GoogleTest program whose tests CTest finds by listing them.
+#   QT        drives real Qt windows: tests/support/qt_gtest_main.cpp makes the
+#             application (QtTest is linked).
+#   OWN_MAIN  the program brings its own main().
+#   SERIAL    its tests change what the whole display shows: run alone.
+#   LSAN      the leak checker reads tests/lsan.supp (leaks of the GL, Qt and
+#             sound drivers, not ours).
+# The library lies in the run folder; the programs find it there.
+function(qx7k_add_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;OWN_MAIN;SERIAL;LSAN" ""
+        "SOURCES;LIBS;INCLUDES;DEFINITIONS;DEPENDS")
+    set(sources ${arg_SOURCES})
+    set(libs ${arg_LIBS} qx7k_test_support)
+    if(arg_QT)
+        find_package(Qt6 REQUIRED COMPONENTS Test)
+        list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/qt_gtest_main.cpp)
+        list(APPEND libs Qt6::Test GTest::gtest)
+    elseif(arg_OWN_MAIN)
+        list(APPEND libs GTest::gtest)
+    else()
+        list(APPEND libs GTest::gtest_main)
+    endif()
+    qx7k_add_program(${name} SOURCES ${sources})
+    target_link_libraries(${name} PRIVATE ${libs})
+    if(arg_INCLUDES)
+        target_include_directories(${name} PRIVATE ${arg_INCLUDES})
+    endif()
+    if(arg_DEFINITIONS)
+        target_compile_definitions(${name} PRIVATE ${arg_DEFINITIONS})
+    endif()
+    if(arg_DEPENDS)
+        add_dependencies(${name} ${arg_DEPENDS})
+    endif()
+    set_target_properties(${name} PROPERTIES BUILD_RPATH "${QX7K_RUN_DIR}")
+    set(properties "")
+    if(arg_SERIAL)
+        list(APPEND properties RUN_SERIAL TRUE)
+    endif()
+    if(arg_LSAN)
+        list(APPEND properties ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    endif()
+    if(properties)
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+    else()
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    endif()
+endfunction()

@@ -90,94 +90,9 @@ bool blank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\r' || c == '\n'; });
 }
 
-} // namespace
-
-bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
-    if (g.caveCount < 1)
-        return false;
-    if (n < 1 || g.caveCount < n) {
-        R.currentCave = 1;
-        n = 1;
-    }
-    R.level = std::clamp(R.level, 0, kLevelCount - 1);
-    const CaveSetFormat format = g.selectedSet >= 0 && g.selectedSet < static_cast<int32_t>(g.caveSets.size())
-                                     ? g.caveSets[g.selectedSet].format
-                                     : CaveSetFormat::BDCFF;
-    // The library starts its own generator afresh from the cave and the level
-    // when it hands out the map, so the map's random parts and the amoeba and
-    // slime of the play are the same at every start of this cave and level.
-    MapDataHandle* map = g.lib.CSD_AtMapData(static_cast<uint32_t>(n - 1), R.level, LibraryFormat(format));
-    CaveParamsBlock* P = g.lib.CSD_AtCaveParams(static_cast<uint32_t>(n - 1));
-    if (!map || !P)
-        return false;
-    if (!preview) {
-        g.currentMap = map;
-        g.currentParams = P;
-    }
-    const int level = R.level;
-    R.innerWidth = static_cast<int32_t>(P->width) - 2;
-    R.innerHeight = static_cast<int32_t>(P->height) - 2;
-    R.visibleLeft = static_cast<int32_t>(P->visibleX1) - 2;
-    R.visibleTop = static_cast<int32_t>(P->visibleY1) - 2;
-    R.visibleRight = static_cast<int32_t>(P->visibleX2) - 2;
-    R.visibleBottom = static_cast<int32_t>(P->visibleY2) - 2;
-    R.visibleWidth2 = R.visibleRight + 1 - R.visibleLeft - 2;
-    R.visibleHeight2 = R.visibleBottom + 1 - R.visibleTop - 2;
-    R.diamondsNeeded = static_cast<int32_t>(std::min<uint32_t>(P->diamondsRequired[level], 999));
-    R.diamondValue = static_cast<int32_t>(std::clamp<uint32_t>(P->diamondValue, 1, 99));
-    R.extraDiamondValue = static_cast<int32_t>(std::clamp<uint32_t>(P->extraDiamondValue, 1, 99));
-    R.magicWallTimer = static_cast<int32_t>(P->magicWallTime[level]);
-    R.amoebaSlowGrowth = P->amoebaGrowthSlow;
-    R.amoebaFastGrowth = P->amoebaGrowthFast;
-    R.amoebaTimer = static_cast<int32_t>(P->amoebaTime[level]);
-    R.amoebaImmediately = P->amoebaImmediately;
-    R.amoebaWaitsForHatching = P->amoebaWaitsForHatching;
-    R.pushProbability = P->pushingBoulderProb1;
-    R.pushProbability2 = P->pushingBoulderProb2;
-    const uint32_t time = P->caveTime[level];
-    R.timeLeft = time < 1 || time > 999 ? 999 : static_cast<int32_t>(time);
-    R.intermission = P->intermission;
-    R.initialFill = P->initialFill;
-    for (int slot = 1; slot <= 9; ++slot) {
-        const CaveColor& c = P->colors[slot];
-        R.colors[slot - 1] = {static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green),
-                              static_cast<uint8_t>(c.blue)};
-    }
-    R.msPerCaveSecond = P->palTiming ? 1200 : 1000;
-    const uint32_t scanPeriod = std::min(P->frameTime[level], kMaxScanPeriodMs);
-    R.ticksPerScan = P->oldFormat
-                         ? static_cast<int32_t>(std::clamp(P->caveDelay[level], 1u, kMaxTicksPerScan))
-                         : MsToTicks(scanPeriod);
-    R.scanPeriod = static_cast<int32_t>(scanPeriod);
-    R.bonusLifePoints = capToInt32(P->bonusLife);
-    R.maxAmoeba = capToInt32(P->amoebaThreshold[level]);
-    copyLevels(R.seeds, P->randSeed);
-    copyLevels(R.caveTimes, P->caveTime);
-    copyLevels(R.diamondsRequired, P->diamondsRequired);
-    copyLevels(R.scanPeriods, P->frameTime);
-    copyLevels(R.magicWallTimes, P->magicWallTime);
-    copyLevels(R.amoebaTimes, P->amoebaTime);
-    copyLevels(R.amoebaThresholds, P->amoebaThreshold);
-    copyLevels(R.slimeMasks, P->slimePermeabilityC64);
-    copyLevels(R.slimePermeability, P->slimePermeability);
-    copyLevels(R.hatchingDelays, P->hatchingDelay);
-    copyLevels(R.hatchingTimes, P->hatchingTime);
-    copyLevels(R.timeValues, P->timeValue);
-    R.defaultEngine = P->caveScheduling == 0;
-
-    if (!preview)
-        g.diamondsAtStart = R.diamondsNeeded;
-    if (R.innerWidth > kMaxInner || R.innerHeight > kMaxInner) {
-        const std::string line = "StartCave.CaveTooLarge.Cave[" + std::to_string(n) + "].Inner[" +
-                                 std::to_string(R.innerWidth) + "][" + std::to_string(R.innerHeight) +
-                                 "].Clamped[" + std::to_string(kMaxInner) + "]";
-        g.lib.CSD_Log(line.c_str(), 0, 1);
-    }
-    R.innerWidth = std::min(R.innerWidth, kMaxInner);
-    R.innerHeight = std::min(R.innerHeight, kMaxInner);
-
-    // Every cell inside the ring is written, also those of a cave smaller than
-    // the ring's least size, so nothing of the previous cave stays.
+// Every cell inside the ring is written, also those of a cave smaller than
+// the ring's least size, so nothing of the previous cave stays.
+void fillCells(GameState& g, const Tgra& R, CellGrid& G, MapDataHandle* map, bool preview) {
     const int width = std::max(R.innerWidth, 2) + 2;
     const int height = std::max(R.innerHeight, 2) + 2;
     const bool editing = g.state == GameStateId::Editor;
@@ -205,14 +120,11 @@ bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
                 cell = MapCodeToElement(id);
             }
         }
-    if (!preview) {
-        g.random.seed(static_cast<uint32_t>(R.seeds[level]));
-        for (int y = 1; y <= height; ++y)
-            for (int x = 1; x <= width; ++x)
-                InitCellAnimation(g, x, y);
-    }
+}
 
-    R.loadedCave = n;
+// The steel ring around the cave, which also brings a cave smaller than
+// 2 x 2 inside up to that size.
+void drawSteelRing(GameState& g, Tgra& R, CellGrid& G, bool preview) {
     R.innerWidth = std::max(R.innerWidth, 2);
     R.innerHeight = std::max(R.innerHeight, 2);
     const int right = R.innerWidth + 3;
@@ -229,18 +141,125 @@ bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
             if (!preview)
                 ResetCellAnimation(g, x, y, false);
         }
+}
+
+void setUpStory(GameState& g, CaveParamsBlock* params) {
+    g.story.text = WrapText(ReplaceUtf8Escapes(UnescapeText(CaveParamsGetStory(g.lib, params))), 35);
+    const auto lines =
+        g.story.text.empty() ? 0 : std::count(g.story.text.begin(), g.story.text.end(), '\r') + 1;
+    g.story.position = 60.0;
+    g.story.step = 1.5;
+    g.story.end = 10.0 * static_cast<double>(lines) * 1.5;
+}
+
+} // namespace
+
+void CopyCaveParams(const CaveParamsBlock& P, Tgra& R) {
+    const int level = std::clamp(R.level, 0, kLevelCount - 1);
+    R.innerWidth = static_cast<int32_t>(P.width) - 2;
+    R.innerHeight = static_cast<int32_t>(P.height) - 2;
+    R.visibleLeft = static_cast<int32_t>(P.visibleX1) - 2;
+    R.visibleTop = static_cast<int32_t>(P.visibleY1) - 2;
+    R.visibleRight = static_cast<int32_t>(P.visibleX2) - 2;
+    R.visibleBottom = static_cast<int32_t>(P.visibleY2) - 2;
+    R.visibleWidth2 = R.visibleRight + 1 - R.visibleLeft - 2;
+    R.visibleHeight2 = R.visibleBottom + 1 - R.visibleTop - 2;
+    R.diamondsNeeded = static_cast<int32_t>(std::min<uint32_t>(P.diamondsRequired[level], 999));
+    R.diamondValue = static_cast<int32_t>(std::clamp<uint32_t>(P.diamondValue, 1, 99));
+    R.extraDiamondValue = static_cast<int32_t>(std::clamp<uint32_t>(P.extraDiamondValue, 1, 99));
+    R.magicWallTimer = static_cast<int32_t>(P.magicWallTime[level]);
+    R.amoebaSlowGrowth = P.amoebaGrowthSlow;
+    R.amoebaFastGrowth = P.amoebaGrowthFast;
+    R.amoebaTimer = static_cast<int32_t>(P.amoebaTime[level]);
+    R.amoebaImmediately = P.amoebaImmediately;
+    R.amoebaWaitsForHatching = P.amoebaWaitsForHatching;
+    R.pushProbability = P.pushingBoulderProb1;
+    R.pushProbability2 = P.pushingBoulderProb2;
+    const uint32_t time = P.caveTime[level];
+    R.timeLeft = time < 1 || time > 999 ? 999 : static_cast<int32_t>(time);
+    R.intermission = P.intermission;
+    R.initialFill = P.initialFill;
+    for (int slot = 1; slot <= 9; ++slot) {
+        const CaveColor& c = P.colors[slot];
+        R.colors[slot - 1] = {static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green),
+                              static_cast<uint8_t>(c.blue)};
+    }
+    R.msPerCaveSecond = P.palTiming ? 1200 : 1000;
+    const uint32_t scanPeriod = std::min(P.frameTime[level], kMaxScanPeriodMs);
+    R.ticksPerScan = P.oldFormat ? static_cast<int32_t>(std::clamp(P.caveDelay[level], 1u, kMaxTicksPerScan))
+                                 : MsToTicks(scanPeriod);
+    R.scanPeriod = static_cast<int32_t>(scanPeriod);
+    R.bonusLifePoints = capToInt32(P.bonusLife);
+    R.maxAmoeba = capToInt32(P.amoebaThreshold[level]);
+    copyLevels(R.seeds, P.randSeed);
+    copyLevels(R.caveTimes, P.caveTime);
+    copyLevels(R.diamondsRequired, P.diamondsRequired);
+    copyLevels(R.scanPeriods, P.frameTime);
+    copyLevels(R.magicWallTimes, P.magicWallTime);
+    copyLevels(R.amoebaTimes, P.amoebaTime);
+    copyLevels(R.amoebaThresholds, P.amoebaThreshold);
+    copyLevels(R.slimeMasks, P.slimePermeabilityC64);
+    copyLevels(R.slimePermeability, P.slimePermeability);
+    copyLevels(R.hatchingDelays, P.hatchingDelay);
+    copyLevels(R.hatchingTimes, P.hatchingTime);
+    copyLevels(R.timeValues, P.timeValue);
+    R.defaultEngine = P.caveScheduling == 0;
+}
+
+bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
+    if (g.caveCount < 1)
+        return false;
+    if (n < 1 || g.caveCount < n) {
+        R.currentCave = 1;
+        n = 1;
+    }
+    R.level = std::clamp(R.level, 0, kLevelCount - 1);
+    const CaveSetFormat format = g.selectedSet >= 0 && g.selectedSet < static_cast<int32_t>(g.caveSets.size())
+                                     ? g.caveSets[g.selectedSet].format
+                                     : CaveSetFormat::BDCFF;
+    // The library starts its own generator afresh from the cave and the level
+    // when it hands out the map, so the map's random parts and the amoeba and
+    // slime of the play are the same at every start of this cave and level.
+    MapDataHandle* map = g.lib.CSD_AtMapData(static_cast<uint32_t>(n - 1), R.level, LibraryFormat(format));
+    CaveParamsBlock* P = g.lib.CSD_AtCaveParams(static_cast<uint32_t>(n - 1));
+    if (!map || !P)
+        return false;
+    if (!preview) {
+        g.currentMap = map;
+        g.currentParams = P;
+    }
+    CopyCaveParams(*P, R);
+    const int level = R.level;
+
+    if (!preview)
+        g.diamondsAtStart = R.diamondsNeeded;
+    if (R.innerWidth > kMaxInner || R.innerHeight > kMaxInner) {
+        const std::string line = "StartCave.CaveTooLarge.Cave[" + std::to_string(n) + "].Inner[" +
+                                 std::to_string(R.innerWidth) + "][" + std::to_string(R.innerHeight) +
+                                 "].Clamped[" + std::to_string(kMaxInner) + "]";
+        g.lib.CSD_Log(line.c_str(), 0, 1);
+    }
+    R.innerWidth = std::min(R.innerWidth, kMaxInner);
+    R.innerHeight = std::min(R.innerHeight, kMaxInner);
+
+    fillCells(g, R, G, map, preview);
+    if (!preview) {
+        g.random.seed(static_cast<uint32_t>(R.seeds[level]));
+        const int width = std::max(R.innerWidth, 2) + 2;
+        const int height = std::max(R.innerHeight, 2) + 2;
+        for (int y = 1; y <= height; ++y)
+            for (int x = 1; x <= width; ++x)
+                InitCellAnimation(g, x, y);
+    }
+
+    R.loadedCave = n;
+    drawSteelRing(g, R, G, preview);
 
     if (!preview) {
-        if (g.editorOn) {
+        if (g.editorOn)
             g.host.editorRefreshCaveView();
-        } else {
-            g.story.text = WrapText(ReplaceUtf8Escapes(UnescapeText(CaveParamsGetStory(g.lib, P))), 35);
-            const auto lines =
-                g.story.text.empty() ? 0 : std::count(g.story.text.begin(), g.story.text.end(), '\r') + 1;
-            g.story.position = 60.0;
-            g.story.step = 1.5;
-            g.story.end = 10.0 * static_cast<double>(lines) * 1.5;
-        }
+        else
+            setUpStory(g, P);
         g.seedFromClock();
     }
     return true;

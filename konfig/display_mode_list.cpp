@@ -8,9 +8,9 @@ namespace qx7k {
 
 namespace {
 
-bool before(const TDisplayMode& a, const TDisplayMode& b) {
-    return std::tie(a.width, a.height, a.bitsPerPixel, a.refreshRate) >
-           std::tie(b.width, b.height, b.bitsPerPixel, b.refreshRate);
+bool before(const TDisplayMode& left, const TDisplayMode& right) {
+    return std::tie(left.width, left.height, left.bitsPerPixel, left.refreshRate) >
+           std::tie(right.width, right.height, right.bitsPerPixel, right.refreshRate);
 }
 
 // A number right-aligned in at least `width` characters, without the C locale.
@@ -25,7 +25,7 @@ std::string padded(int32_t value, std::size_t width) {
 
 } // namespace
 
-std::vector<TDisplayMode> SortDisplayModes(const std::vector<DisplayMode>& modes) {
+std::vector<TDisplayMode> sortDisplayModes(const std::vector<DisplayMode>& modes) {
     std::vector<TDisplayMode> list;
     for (const DisplayMode& mode : modes) {
         if (mode.bitsPerPixel >= 16)
@@ -41,12 +41,12 @@ std::vector<TDisplayMode> SortDisplayModes(const std::vector<DisplayMode>& modes
     return list;
 }
 
-std::string DisplayModeText(const TDisplayMode& mode) {
+std::string displayModeText(const TDisplayMode& mode) {
     return padded(mode.width, 4) + " x " + padded(mode.height, 4) + "     " + padded(mode.bitsPerPixel, 2) +
            " bpp     " + padded(mode.refreshRate, 3) + " Hz";
 }
 
-int FindDisplayMode(const std::vector<TDisplayMode>& list, const TDisplayMode& mode) {
+int findDisplayMode(const std::vector<TDisplayMode>& list, const TDisplayMode& mode) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i] == mode)
             return static_cast<int>(i);

@@ -12,12 +12,12 @@ using TDisplayMode = DisplayMode;
 
 // Keeps the modes of at least 16 bits per pixel (duplicates too) and sorts
 // them, largest first, by width, height, bits per pixel and refresh rate.
-std::vector<TDisplayMode> SortDisplayModes(const std::vector<DisplayMode>& modes);
+std::vector<TDisplayMode> sortDisplayModes(const std::vector<DisplayMode>& modes);
 
 // "%4d x %4d     %2d bpp     %3d Hz".
-std::string DisplayModeText(const TDisplayMode& mode);
+std::string displayModeText(const TDisplayMode& mode);
 
 // Index of the first mode equal in all four values, -1 when none is.
-int FindDisplayMode(const std::vector<TDisplayMode>& list, const TDisplayMode& mode);
+int findDisplayMode(const std::vector<TDisplayMode>& list, const TDisplayMode& mode);
 
 } // namespace qx7k

@@ -4,7 +4,7 @@
 
 namespace qx7k {
 
-std::string KeyText(int32_t code) { return code <= 0 ? std::string(kNoKeyText) : KeyName(code); }
+std::string KeyText(int32_t code) { return code <= 0 ? std::string(kNoKeyText) : keyName(code); }
 
 void assignKey(KeyBindings& bindings, int action, int column, int32_t code) {
     if (action < 0 || action >= kActionCount)

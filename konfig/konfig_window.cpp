@@ -273,10 +273,10 @@ void TForm1::buildKeyGrid() {
 }
 
 void TForm1::PobierzListeTrybowGraficznych() {
-    modes_ = SortDisplayModes(modeProvider_.displayModes());
+    modes_ = sortDisplayModes(modeProvider_.displayModes());
     cbtrybgraf_->clear();
     for (const TDisplayMode& mode : modes_)
-        cbtrybgraf_->addItem(QString::fromStdString(DisplayModeText(mode)));
+        cbtrybgraf_->addItem(QString::fromStdString(displayModeText(mode)));
     cbtrybgraf_->setCurrentIndex(modes_.empty() ? -1 : 0);
 }
 
@@ -291,7 +291,7 @@ void TForm1::wczytajkfg() {
 }
 
 void TForm1::showValues() {
-    const int mode = FindDisplayMode(
+    const int mode = findDisplayMode(
         modes_, {config_.screenWidth, config_.screenHeight, config_.bitsPerPixel, config_.refreshRate});
     cbtrybgraf_->setCurrentIndex(mode >= 0 ? mode : (modes_.empty() ? -1 : 0));
     chfullscreen_->setChecked(config_.fullScreen != 0);

@@ -131,7 +131,7 @@ std::string AuthorWithDate(const std::string& author, const std::string& date) {
 }
 
 std::string PrimaryKeyName(const GameState& g, int action) {
-    return KeyName(g.config.keyBindings.primary[static_cast<std::size_t>(action)]);
+    return keyName(g.config.keyBindings.primary[static_cast<std::size_t>(action)]);
 }
 
 void DrawOverlay(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& statsFlags) {

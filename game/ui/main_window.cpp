@@ -115,7 +115,7 @@ bool TForm1::FormCreate() {
     }
     fullScreen_ = g.config.fullScreen != 0;
     if (fullScreen_ &&
-        !XrandrModeSwitch::Switch(g.config.screenWidth, g.config.screenHeight, g.config.refreshRate)) {
+        !XrandrModeSwitch::switchMode(g.config.screenWidth, g.config.screenHeight, g.config.refreshRate)) {
         if (host_.ask("The requested fullscreen mode is not supported by\\nyour video card. Use windowed "
                       "mode instead?",
                       "Warning")) {
@@ -144,7 +144,7 @@ void TForm1::showConfigured() {
     }
     // The full-screen state asks a window manager to cover the screen; without
     // one nothing would, and Qt may not yet know the output's new size.
-    const ScreenArea area = XrandrModeSwitch::SwitchedArea();
+    const ScreenArea area = XrandrModeSwitch::switchedArea();
     setGeometry(area.x, area.y, area.width, area.height);
     showFullScreen();
     activateWindow();
@@ -367,7 +367,7 @@ void TForm1::FormClose() {
         setWindowState(windowState() & ~Qt::WindowFullScreen);
         setWindowFlags(windowFlags() & ~(Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint));
         unsetCursor();
-        XrandrModeSwitch::Restore();
+        XrandrModeSwitch::restoreMode();
     }
     if (!WriteConfigFile(kConfigFileName, game_->config))
         host_.error(kConfigSaveErrorMessage, kConfigErrorCaption);

@@ -92,7 +92,7 @@ int32_t QtGameHost::editorFindCaveSet(const std::string& name, CaveSetFormat for
 void QtGameHost::showMessage(const std::string& text, const std::string& caption) { error(text, caption); }
 
 void QtGameHost::terminate(int status) {
-    XrandrModeSwitch::Restore();
+    XrandrModeSwitch::restoreMode();
     std::exit(status);
 }
 

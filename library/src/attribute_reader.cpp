@@ -310,18 +310,15 @@ struct LineReader {
 
     // Reads the value by the key's reader; false for a key that is not accepted.
     bool read();
+    // Each false for a key not of its group.
+    bool readFlagKey();
+    bool readValuesKey();
+    bool readOwnFormKey();
 };
 
-bool LineReader::read() {
+// Yes/no keys: a 0 or 1 into a byte of the block.
+bool LineReader::readFlagKey() {
     CaveParamsExt& p = params;
-    if (isTextKey(key)) {
-        const std::string text(value);
-        p.SetText(key, text.c_str());
-        echo += "[" + text + "]";
-        return true;
-    }
-    if (isIgnoredKey(key))
-        return true;
     switch (key) {
     case K_Intermission:
         readFlag(p.intermission);
@@ -337,12 +334,48 @@ bool LineReader::read() {
     case K_RewardLife:
         readFlag(p.intermissionRewardLife);
         return true;
-    case K_Size:
-        readSize();
+    case K_ExtendedQX7K:
+        readFlag(p.extendedQX7K);
         return true;
-    case K_InitialFill:
-        readInitialFill();
+    case K_PALTiming:
+        readFlag(p.palTiming);
         return true;
+    case K_AmoebaImmediately:
+        readFlag(p.amoebaImmediately);
+        return true;
+    case K_AmoebaWaits:
+        readFlag(p.amoebaWaitsForHatching);
+        return true;
+    case K_MagicWallConverts:
+        readFlag(p.magicWallConvertsAmoeba);
+        return true;
+    case K_MagicWallWaits:
+        readFlag(p.magicWallWaitsForHatching);
+        return true;
+    case K_RandomElementsOnBorder:
+        readFlag(p.randomElementsOnBorder);
+        return true;
+    case K_DummyCollects:
+        readDummyFlag(p.dummyCollectsDiamonds, 1, "Voodoo.bCollectsDiamonds==true");
+        return true;
+    case K_DummyPenalty:
+        readDummyFlag(p.dummyPenalty, 1, "Voodoo.bDiesByStone==true");
+        return true;
+    case K_DummyDestructable:
+        readDummyFlag(p.dummyDestructable, 0, "Voodoo.bDisappearInExplosion==false");
+        return true;
+    case K_DummyAlwaysKills:
+        readDummyFlag(p.dummyAlwaysKillsPlayer, 1, "Voodoo.bAnyHurtKillsPlayer==true");
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Per-level values, and lists of separate fields read like them.
+bool LineReader::readValuesKey() {
+    CaveParamsExt& p = params;
+    switch (key) {
     case K_DiamondValue:
         importFields(std::array{&p.diamondValue, &p.extraDiamondValue}, true);
         return true;
@@ -361,31 +394,8 @@ bool LineReader::read() {
     case K_AmoebaTime:
         importLevelValues(p.amoebaTime, kLevels, true);
         return true;
-    case K_AmoebaThreshold:
-        readAmoebaThreshold();
-        return true;
     case K_AmoebaGrowthProb:
         importFields(std::array{&p.amoebaGrowthSlow, &p.amoebaGrowthFast}, false);
-        return true;
-    case K_Colors:
-        readColors();
-        return true;
-    case K_ColorsQX7K:
-        readExtraColors();
-        return true;
-    case K_Remark: {
-        // A file does not carry a remark's kind: every "Remark=" line is the
-        // cave's own ("original") remark, also one that an earlier import or
-        // drawing raised. Reading the file raises those again in their own
-        // kind; the writer puts each text out once, so neither grows.
-        if (CaveData* cave = p.Owner())
-            cave->AddRemark(value, RK_Original, false);
-        echo += "[" + std::string(value) + "]";
-        return true;
-    }
-    case K_RandomFill:
-    case K_RandomFillQX7K:
-        readRandomFill();
         return true;
     case K_SlimePermeability:
         importLevelValues(p.slimePermeability, kLevels, true);
@@ -398,47 +408,11 @@ bool LineReader::read() {
     case K_CaveDelay:
         importLevelValues(p.caveDelay, kLevels, true);
         return true;
-    case K_ExtendedQX7K:
-        readFlag(p.extendedQX7K);
-        return true;
-    case K_CaveScheduling:
-        readScheduling();
-        return true;
-    case K_PALTiming:
-        readFlag(p.palTiming);
-        return true;
     case K_FrameTime:
         importLevelValues(p.frameTime, kLevels, true);
         return true;
-    case K_AmoebaImmediately:
-        readFlag(p.amoebaImmediately);
-        return true;
-    case K_AmoebaWaits:
-        readFlag(p.amoebaWaitsForHatching);
-        return true;
-    case K_MagicWallConverts:
-        readFlag(p.magicWallConvertsAmoeba);
-        return true;
-    case K_MagicWallWaits:
-        readFlag(p.magicWallWaitsForHatching);
-        return true;
-    case K_DummyCollects:
-        readDummyFlag(p.dummyCollectsDiamonds, 1, "Voodoo.bCollectsDiamonds==true");
-        return true;
-    case K_DummyPenalty:
-        readDummyFlag(p.dummyPenalty, 1, "Voodoo.bDiesByStone==true");
-        return true;
-    case K_DummyDestructable:
-        readDummyFlag(p.dummyDestructable, 0, "Voodoo.bDisappearInExplosion==false");
-        return true;
-    case K_DummyAlwaysKills:
-        readDummyFlag(p.dummyAlwaysKillsPlayer, 1, "Voodoo.bAnyHurtKillsPlayer==true");
-        return true;
     case K_PenaltyTime:
         importLevelValues(p.penaltyTime, kLevels, true);
-        return true;
-    case K_RandomElementsOnBorder:
-        readFlag(p.randomElementsOnBorder);
         return true;
     case K_BonusLife:
         importLevelValues(&p.bonusLife, 1, false);
@@ -459,9 +433,62 @@ bool LineReader::read() {
     case K_TimeValue:
         importLevelValues(p.timeValue, kLevels, true);
         return true;
-    default: // not in the table, or 21 and 24: not accepted
+    default:
         return false;
     }
+}
+
+// Keys with a reader of their own.
+bool LineReader::readOwnFormKey() {
+    switch (key) {
+    case K_Size:
+        readSize();
+        return true;
+    case K_InitialFill:
+        readInitialFill();
+        return true;
+    case K_AmoebaThreshold:
+        readAmoebaThreshold();
+        return true;
+    case K_Colors:
+        readColors();
+        return true;
+    case K_ColorsQX7K:
+        readExtraColors();
+        return true;
+    case K_Remark: {
+        // A file does not carry a remark's kind: every "Remark=" line is the
+        // cave's own ("original") remark, also one that an earlier import or
+        // drawing raised. Reading the file raises those again in their own
+        // kind; the writer puts each text out once, so neither grows.
+        if (CaveData* cave = params.Owner())
+            cave->AddRemark(value, RK_Original, false);
+        echo += "[" + std::string(value) + "]";
+        return true;
+    }
+    case K_RandomFill:
+    case K_RandomFillQX7K:
+        readRandomFill();
+        return true;
+    case K_CaveScheduling:
+        readScheduling();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool LineReader::read() {
+    if (isTextKey(key)) {
+        const std::string text(value);
+        params.SetText(key, text.c_str());
+        echo += "[" + text + "]";
+        return true;
+    }
+    if (isIgnoredKey(key))
+        return true;
+    // Not in the table, or 21 and 24: not accepted.
+    return readFlagKey() || readValuesKey() || readOwnFormKey();
 }
 
 } // namespace

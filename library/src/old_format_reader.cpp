@@ -105,39 +105,15 @@ std::string oldSourceText(std::string_view rest) {
     return rest.empty() ? std::string() : fromCrLf(rest.substr(0, rest.size() - 1));
 }
 
-} // namespace
-
-int CaveData::ProcessCaveDataAsOldQX7K(std::string& data) {
-    if (data.empty()) {
-        LogFailedPrecondition(kMethod, "data.empty()");
-        return GALLMOND_BAD_ARGUMENT;
-    }
-    CaveSetData& set = Set();
-    const bool echo = set.Params().GetSectionTrace(kCaveSection) != 0;
-    if (echo)
-        logLine(set, SPRTS("ImportingCave.Index[%d]", Index()));
-
-    CaveParamsExt& p = _params;
-    // The set reader stores the description before it hands the cave over.
-    const char* description = p.GetText(CK_Description);
-    const std::optional<std::string> kept =
-        description ? std::optional<std::string>(description) : std::nullopt;
-    p.Reset(0);
-    if (kept)
-        p.SetText(CK_Description, kept->c_str());
-    fillLevels(p.timeValue, 1u);
-
-    OldText t(data);
-    t.skipBlanks();
-    p.SetOldSourceText(oldSourceText(t.rest()));
-    p.oldFormat = 1;
-
-    // Header. Sizes beyond what the map holds with its border are clamped.
+// Header. Sizes beyond what the map holds with its border are clamped.
+void readHeader(CaveData& cave, OldText& t) {
+    CaveParamsExt& p = cave.AtParams();
     auto size = [&](const char* name) {
         const int32_t value = t.number();
         const int32_t clamped = std::clamp(value, 0, kMaxOldSize);
         if (clamped != value)
-            AddRemark(SPRTS("CaveSizeOutOfRange.%s[%d].Clamped[%d]", name, value, clamped), RK_Import, true);
+            cave.AddRemark(SPRTS("CaveSizeOutOfRange.%s[%d].Clamped[%d]", name, value, clamped), RK_Import,
+                           true);
         return static_cast<uint32_t>(clamped);
     };
     p.width = size("Width");
@@ -160,8 +136,10 @@ int CaveData::ProcessCaveDataAsOldQX7K(std::string& data) {
     p.intermission = t.peek() == 'b' || t.peek() == 'B' ? 1 : 0;
     t.pastComma();
     t.skipBlanks();
+}
 
-    // Colours: background, three cave colours, amoeba, slime.
+// Colours: background, three cave colours, amoeba, slime.
+void readColors(CaveParamsExt& p, OldText& t) {
     for (CaveColor& color : p.colors)
         color = PredefinedCaveColors[0];
     for (unsigned slot = 1; slot <= 6; ++slot) {
@@ -173,8 +151,10 @@ int CaveData::ProcessCaveDataAsOldQX7K(std::string& data) {
     p.colors[8] = p.colors[3];
     p.colors[9] = p.colors[3];
     t.skipBlanks();
+}
 
-    // Optional values: numbers up to the map or the first element code.
+// Optional values: numbers up to the map or the first element code.
+void readOptionalValues(CaveSetData& set, CaveParamsExt& p, OldText& t) {
     std::vector<int32_t> values;
     std::size_t count = 0;
     for (;;) {
@@ -223,8 +203,10 @@ int CaveData::ProcessCaveDataAsOldQX7K(std::string& data) {
         logLine(set, SPRTS("unrecognized %d optional values", static_cast<int>(count)));
         break;
     }
+}
 
-    // Random-fill array, then the per-level lists that only follow one.
+// Random-fill array, then the per-level lists that only follow one.
+void readRandomFillAndLevels(CaveParamsExt& p, OldText& t) {
     if (t.peek() != '{') {
         std::vector<uint8_t> array;
         while (!t.atEnd() && oldCode(t.peek()) < kElementCount) {
@@ -247,42 +229,79 @@ int CaveData::ProcessCaveDataAsOldQX7K(std::string& data) {
         t.levels(p.caveTime);
         t.skipBlanks();
     }
+}
 
-    if (t.peek() == '{') {
-        t.advance();
-        t.skipBlanks();
-        MapData& map = AtMapData();
-        uint32_t missing = 0;
-        for (uint32_t y = 0; y < p.height; ++y) {
-            for (uint32_t x = 0; x < p.width; ++x) {
-                t.skipBlanks();
-                if (t.atEnd())
-                    ++missing;
-                CEID element = oldCode(t.peek());
-                if (element >= kElementCount)
-                    element = E_VIRTUALRAND;
-                *map.AtCell(MM_Base, x + 1, y + 1) =
-                    MapCell{element, element == E_VIRTUALRAND ? uint8_t{1} : uint8_t{0}};
-                t.advance();
-                t.skipBlanks();
-            }
+// The map in braces, one code per cell, inside a steel border that widens the cave by two.
+void readMap(CaveData& cave, OldText& t) {
+    CaveParamsExt& p = cave.AtParams();
+    if (t.peek() != '{') {
+        logLine(cave.Set(), "NoMapData", true);
+        if (t.atEnd())
+            cave.AddRemark("UnexpectedEndOfData.NoMapData", RK_Import, true);
+        return;
+    }
+    t.advance();
+    t.skipBlanks();
+    MapData& map = cave.AtMapData();
+    uint32_t missing = 0;
+    for (uint32_t y = 0; y < p.height; ++y) {
+        for (uint32_t x = 0; x < p.width; ++x) {
+            t.skipBlanks();
+            if (t.atEnd())
+                ++missing;
+            CEID element = oldCode(t.peek());
+            if (element >= kElementCount)
+                element = E_VIRTUALRAND;
+            *map.AtCell(MM_Base, x + 1, y + 1) =
+                MapCell{element, element == E_VIRTUALRAND ? uint8_t{1} : uint8_t{0}};
+            t.advance();
             t.skipBlanks();
         }
-        if (missing > 0)
-            AddRemark(SPRTS("UnexpectedEndOfData.MissingMapCells[%u]", missing), RK_Import, true);
-        p.width += 2;
-        p.height += 2;
-        p.visibleX2 += 2;
-        p.visibleY2 += 2;
-        CaveObjectRectangle border(
-            E_STEELWALL, MapPos{0, 0},
-            MapPos{static_cast<int32_t>(p.width) - 1, static_cast<int32_t>(p.height) - 1});
-        border.Apply(map, MM_Base, -1);
-    } else {
-        logLine(set, "NoMapData", true);
-        if (t.atEnd())
-            AddRemark("UnexpectedEndOfData.NoMapData", RK_Import, true);
+        t.skipBlanks();
     }
+    if (missing > 0)
+        cave.AddRemark(SPRTS("UnexpectedEndOfData.MissingMapCells[%u]", missing), RK_Import, true);
+    p.width += 2;
+    p.height += 2;
+    p.visibleX2 += 2;
+    p.visibleY2 += 2;
+    CaveObjectRectangle border(E_STEELWALL, MapPos{0, 0},
+                               MapPos{static_cast<int32_t>(p.width) - 1, static_cast<int32_t>(p.height) - 1});
+    border.Apply(map, MM_Base, -1);
+}
+
+} // namespace
+
+int CaveData::ProcessCaveDataAsOldQX7K(std::string& data) {
+    if (data.empty()) {
+        LogFailedPrecondition(kMethod, "data.empty()");
+        return GALLMOND_BAD_ARGUMENT;
+    }
+    CaveSetData& set = Set();
+    const bool echo = set.Params().GetSectionTrace(kCaveSection) != 0;
+    if (echo)
+        logLine(set, SPRTS("ImportingCave.Index[%d]", Index()));
+
+    CaveParamsExt& p = _params;
+    // The set reader stores the description before it hands the cave over.
+    const char* description = p.GetText(CK_Description);
+    const std::optional<std::string> kept =
+        description ? std::optional<std::string>(description) : std::nullopt;
+    p.Reset(0);
+    if (kept)
+        p.SetText(CK_Description, kept->c_str());
+    fillLevels(p.timeValue, 1u);
+
+    OldText t(data);
+    t.skipBlanks();
+    p.SetOldSourceText(oldSourceText(t.rest()));
+    p.oldFormat = 1;
+
+    readHeader(*this, t);
+    readColors(p, t);
+    readOptionalValues(set, p, t);
+    readRandomFillAndLevels(p, t);
+    readMap(*this, t);
     t.skipBlanks();
     t.consume();
 

@@ -2,7 +2,7 @@
 
 namespace qx7k {
 
-int32_t RefreshRateFromTimings(uint64_t dotClock, uint32_t hTotal, uint32_t vTotal, bool interlaced,
+int32_t refreshRateFromTimings(uint64_t dotClock, uint32_t hTotal, uint32_t vTotal, bool interlaced,
                                bool doubleScan) {
     uint64_t numerator = dotClock;
     uint64_t denominator = static_cast<uint64_t>(hTotal) * vTotal;
@@ -16,6 +16,6 @@ int32_t RefreshRateFromTimings(uint64_t dotClock, uint32_t hTotal, uint32_t vTot
     return static_cast<int32_t>((2 * numerator + denominator) / (2 * denominator));
 }
 
-int32_t BitsPerPixelFromDepth(int depth) { return depth == 24 ? 32 : depth; }
+int32_t bitsPerPixelFromDepth(int depth) { return depth == 24 ? 32 : depth; }
 
 } // namespace qx7k

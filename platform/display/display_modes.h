@@ -34,10 +34,10 @@ private:
 };
 
 // Refresh rate in whole Hz (halves up) from a mode's timings; 0 when a total is 0.
-int32_t RefreshRateFromTimings(uint64_t dotClock, uint32_t hTotal, uint32_t vTotal, bool interlaced,
+int32_t refreshRateFromTimings(uint64_t dotClock, uint32_t hTotal, uint32_t vTotal, bool interlaced,
                                bool doubleScan);
 
 // Bits per pixel of a screen depth: a 24-bit depth is stored in 32-bit pixels.
-int32_t BitsPerPixelFromDepth(int depth);
+int32_t bitsPerPixelFromDepth(int depth);
 
 } // namespace qx7k

@@ -22,11 +22,11 @@ std::vector<DisplayMode> XrandrDisplayModeProvider::displayModes() {
         XRRGetScreenResources(display.get(), RootWindow(display.get(), screen)), XRRFreeScreenResources);
     if (!resources)
         return modes;
-    const int32_t bitsPerPixel = BitsPerPixelFromDepth(DefaultDepth(display.get(), screen));
+    const int32_t bitsPerPixel = bitsPerPixelFromDepth(DefaultDepth(display.get(), screen));
     for (int i = 0; i < resources->nmode; ++i) {
         const XRRModeInfo& info = resources->modes[i];
         modes.push_back({static_cast<int32_t>(info.width), static_cast<int32_t>(info.height), bitsPerPixel,
-                         RefreshRateFromTimings(info.dotClock, info.hTotal, info.vTotal,
+                         refreshRateFromTimings(info.dotClock, info.hTotal, info.vTotal,
                                                 (info.modeFlags & RR_Interlace) != 0,
                                                 (info.modeFlags & RR_DoubleScan) != 0)});
     }

@@ -30,7 +30,7 @@ double refreshOf(const XRRModeInfo& mode) {
     return static_cast<double>(mode.dotClock) / (static_cast<double>(mode.hTotal) * mode.vTotal);
 }
 
-void restoreAtExit() { XrandrModeSwitch::Restore(); }
+void restoreAtExit() { XrandrModeSwitch::restoreMode(); }
 
 // The output to switch: the primary one, else the first connected one with a CRTC.
 RROutput chooseOutput(Display* display, Window root, XRRScreenResources* resources) {
@@ -57,7 +57,7 @@ bool setCrtc(Display* display, XRRScreenResources* resources, RRCrtc crtc, RRMod
 
 } // namespace
 
-bool XrandrModeSwitch::Switch(int width, int height, int refresh) {
+bool XrandrModeSwitch::switchMode(int width, int height, int refresh) {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;
@@ -114,7 +114,7 @@ bool XrandrModeSwitch::Switch(int width, int height, int refresh) {
     return done;
 }
 
-void XrandrModeSwitch::Restore() {
+void XrandrModeSwitch::restoreMode() {
     if (!saved.valid)
         return;
     saved.valid = false;
@@ -129,6 +129,6 @@ void XrandrModeSwitch::Restore() {
     XCloseDisplay(display);
 }
 
-ScreenArea XrandrModeSwitch::SwitchedArea() { return switched; }
+ScreenArea XrandrModeSwitch::switchedArea() { return switched; }
 
 } // namespace qx7k

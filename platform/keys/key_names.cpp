@@ -86,7 +86,7 @@ constexpr std::array<std::string_view, 256> kNames = makeNames();
 
 } // namespace
 
-std::string KeyName(int code) {
+std::string keyName(int code) {
     if (code < 1 || code > 255)
         return {};
     if (!kNames[code].empty())

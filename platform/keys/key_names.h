@@ -8,6 +8,6 @@ namespace qx7k {
 
 // "Left Arrow", "Space", "Right Shift", ...; "Key <code>" for a code 1..255
 // without a name of its own; empty outside 1..255.
-std::string KeyName(int code);
+std::string keyName(int code);
 
 } // namespace qx7k

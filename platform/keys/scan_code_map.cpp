@@ -73,7 +73,7 @@ constexpr auto kEvdevToDik = std::to_array<std::pair<uint32_t, int>>({
 
 } // namespace
 
-int DikFromEvdev(uint32_t evdevCode) {
+int dikFromEvdev(uint32_t evdevCode) {
     if (evdevCode >= 1 && evdevCode <= kLastIdentityCode)
         return static_cast<int>(evdevCode);
     for (const auto& [evdev, dik] : kEvdevToDik) {
@@ -83,6 +83,6 @@ int DikFromEvdev(uint32_t evdevCode) {
     return 0;
 }
 
-int DikFromXKeycode(uint32_t xKeycode) { return xKeycode < 8 ? 0 : DikFromEvdev(xKeycode - 8); }
+int dikFromXKeycode(uint32_t xKeycode) { return xKeycode < 8 ? 0 : dikFromEvdev(xKeycode - 8); }
 
 } // namespace qx7k

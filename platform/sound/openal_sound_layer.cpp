@@ -130,13 +130,13 @@ const OpenAlSoundLayer::Stream* OpenAlSoundLayer::streamFor(int handle) const {
     return streams_[static_cast<std::size_t>(handle - 1)].get();
 }
 
-bool OpenAlSoundLayer::finished(const Channel& c) const {
-    if (c.owner != Owner::Sample || !c.started || c.paused)
+bool OpenAlSoundLayer::finished(const Channel& channel) const {
+    if (channel.owner != Owner::Sample || !channel.started || channel.paused)
         return false;
     if (!hasDevice())
-        return !samples_[static_cast<std::size_t>(c.item - 1)].loop;
+        return !samples_[static_cast<std::size_t>(channel.item - 1)].loop;
     ALint state = AL_STOPPED;
-    alGetSourcei(c.source, AL_SOURCE_STATE, &state);
+    alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
     return state == AL_STOPPED;
 }
 
@@ -158,24 +158,24 @@ int OpenAlSoundLayer::claimChannel(Owner owner, int item) {
     return -1;
 }
 
-void OpenAlSoundLayer::releaseChannel(Channel& c) {
+void OpenAlSoundLayer::releaseChannel(Channel& channel) {
     if (hasDevice()) {
-        alSourceStop(c.source);
-        alSourcei(c.source, AL_BUFFER, 0);
+        alSourceStop(channel.source);
+        alSourcei(channel.source, AL_BUFFER, 0);
     }
-    c.owner = Owner::None;
-    c.item = 0;
-    c.started = false;
+    channel.owner = Owner::None;
+    channel.item = 0;
+    channel.started = false;
     // Handles given out for this use go stale.
-    c.generation = c.generation % (1 << 20) + 1;
+    channel.generation = channel.generation % (1 << 20) + 1;
 }
 
-void OpenAlSoundLayer::applyGain(Channel& c) {
+void OpenAlSoundLayer::applyGain(Channel& channel) {
     if (!hasDevice())
         return;
-    const float volume = static_cast<float>(c.volume) / 255.0f;
-    const float master = c.absolute ? 1.0f : static_cast<float>(masterVolume_) / 255.0f;
-    alSourcef(c.source, AL_GAIN, volume * master);
+    const float volume = static_cast<float>(channel.volume) / 255.0f;
+    const float master = channel.absolute ? 1.0f : static_cast<float>(masterVolume_) / 255.0f;
+    alSourcef(channel.source, AL_GAIN, volume * master);
 }
 
 int OpenAlSoundLayer::sampleLoad(const std::string& path, bool positional) {
@@ -357,35 +357,35 @@ int OpenAlSoundLayer::streamOpen(const std::string& path, bool loop) {
     return static_cast<int>(streams_.size());
 }
 
-void OpenAlSoundLayer::stopStreamSource(Stream& s) {
-    if (!hasDevice() || s.channel < 0)
+void OpenAlSoundLayer::stopStreamSource(Stream& stream) {
+    if (!hasDevice() || stream.channel < 0)
         return;
-    if (Channel* c = channelFor(s.channel)) {
+    if (Channel* c = channelFor(stream.channel)) {
         alSourceStop(c->source);
         alSourcei(c->source, AL_BUFFER, 0);
     }
-    s.queued.clear();
+    stream.queued.clear();
 }
 
-void OpenAlSoundLayer::queueChunk(Stream& s, ALuint buffer) {
-    const int64_t start = s.pcm.position();
-    const std::vector<int16_t> pcm = s.pcm.read(chunkFrames_);
+void OpenAlSoundLayer::queueChunk(Stream& stream, ALuint buffer) {
+    const int64_t start = stream.pcm.position();
+    const std::vector<int16_t> pcm = stream.pcm.read(chunkFrames_);
     if (pcm.empty())
         return;
-    const int64_t frames = static_cast<int64_t>(pcm.size()) / s.pcm.channels();
-    alBufferData(buffer, formatFor(s.pcm.channels()), pcm.data(),
-                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), s.pcm.rate());
-    const Channel* c = channelFor(s.channel);
+    const int64_t frames = static_cast<int64_t>(pcm.size()) / stream.pcm.channels();
+    alBufferData(buffer, formatFor(stream.pcm.channels()), pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), stream.pcm.rate());
+    const Channel* c = channelFor(stream.channel);
     alSourceQueueBuffers(c->source, 1, &buffer);
-    s.queued.push_back({buffer, start, frames});
+    stream.queued.push_back({buffer, start, frames});
 }
 
-void OpenAlSoundLayer::restartStreamQueue(Stream& s) {
+void OpenAlSoundLayer::restartStreamQueue(Stream& stream) {
     if (!hasDevice())
         return;
-    stopStreamSource(s);
-    for (ALuint buffer : s.buffers)
-        queueChunk(s, buffer);
+    stopStreamSource(stream);
+    for (ALuint buffer : stream.buffers)
+        queueChunk(stream, buffer);
 }
 
 int OpenAlSoundLayer::streamPlay(int stream, bool paused) {

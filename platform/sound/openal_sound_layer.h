@@ -92,13 +92,13 @@ private:
     Sample* sampleFor(int handle);
     Stream* streamFor(int handle);
     const Stream* streamFor(int handle) const;
-    bool finished(const Channel& c) const;
+    bool finished(const Channel& channel) const;
     int claimChannel(Owner owner, int item);
-    void releaseChannel(Channel& c);
-    void applyGain(Channel& c);
-    void queueChunk(Stream& s, ALuint buffer);
-    void restartStreamQueue(Stream& s);
-    void stopStreamSource(Stream& s);
+    void releaseChannel(Channel& channel);
+    void applyGain(Channel& channel);
+    void queueChunk(Stream& stream, ALuint buffer);
+    void restartStreamQueue(Stream& stream);
+    void stopStreamSource(Stream& stream);
 
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;

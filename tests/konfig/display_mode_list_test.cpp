@@ -14,23 +14,23 @@ TEST(DisplayModeList, KeepsSixteenBitsAndUpSortedLargestFirstWithDuplicates) {
         {1920, 1200, 16, 60}, {1920, 1080, 32, 75}, {1920, 1080, 32, 60},
         {1920, 1080, 32, 60}, {800, 600, 32, 60},   {800, 600, 16, 60},
     };
-    EXPECT_EQ(SortDisplayModes(offered), expected);
-    EXPECT_TRUE(SortDisplayModes({}).empty());
-    EXPECT_TRUE(SortDisplayModes({{640, 480, 8, 60}, {320, 200, 15, 70}}).empty());
+    EXPECT_EQ(sortDisplayModes(offered), expected);
+    EXPECT_TRUE(sortDisplayModes({}).empty());
+    EXPECT_TRUE(sortDisplayModes({{640, 480, 8, 60}, {320, 200, 15, 70}}).empty());
 }
 
 TEST(DisplayModeList, ModeTexts) {
-    EXPECT_EQ(DisplayModeText({1920, 1080, 32, 75}), "1920 x 1080     32 bpp      75 Hz");
-    EXPECT_EQ(DisplayModeText({800, 600, 16, 60}), " 800 x  600     16 bpp      60 Hz");
-    EXPECT_EQ(DisplayModeText({1280, 1024, 32, 0}), "1280 x 1024     32 bpp       0 Hz");
-    EXPECT_EQ(DisplayModeText({10240, 4320, 32, 120}), "10240 x 4320     32 bpp     120 Hz");
+    EXPECT_EQ(displayModeText({1920, 1080, 32, 75}), "1920 x 1080     32 bpp      75 Hz");
+    EXPECT_EQ(displayModeText({800, 600, 16, 60}), " 800 x  600     16 bpp      60 Hz");
+    EXPECT_EQ(displayModeText({1280, 1024, 32, 0}), "1280 x 1024     32 bpp       0 Hz");
+    EXPECT_EQ(displayModeText({10240, 4320, 32, 120}), "10240 x 4320     32 bpp     120 Hz");
 }
 
 TEST(DisplayModeList, FindsTheFirstEqualMode) {
     const std::vector<TDisplayMode> list = {{1920, 1080, 32, 60}, {800, 600, 32, 75}, {800, 600, 32, 75}};
-    EXPECT_EQ(FindDisplayMode(list, {800, 600, 32, 75}), 1);
-    EXPECT_EQ(FindDisplayMode(list, {800, 600, 32, 60}), -1);
-    EXPECT_EQ(FindDisplayMode({}, {800, 600, 32, 75}), -1);
+    EXPECT_EQ(findDisplayMode(list, {800, 600, 32, 75}), 1);
+    EXPECT_EQ(findDisplayMode(list, {800, 600, 32, 60}), -1);
+    EXPECT_EQ(findDisplayMode({}, {800, 600, 32, 75}), -1);
 }
 
 } // namespace

@@ -76,7 +76,7 @@ template <std::size_t N> int lookUp(const std::array<std::pair<int, int>, N>& ta
 
 } // namespace
 
-int DikFromQtKey(int key, bool keypad) {
+int dikFromQtKey(int key, bool keypad) {
     if (keypad) {
         if (const int dik = lookUp(kQtKeypadToDik, key))
             return dik;
@@ -92,12 +92,12 @@ int DikFromQtKey(int key, bool keypad) {
     return lookUp(kQtKeyToDik, key);
 }
 
-int DikFromKeyEvent(const QKeyEvent& event) {
+int dikFromKeyEvent(const QKeyEvent& event) {
     if (event.nativeScanCode() != 0) {
-        if (const int dik = DikFromXKeycode(event.nativeScanCode()))
+        if (const int dik = dikFromXKeycode(event.nativeScanCode()))
             return dik;
     }
-    return DikFromQtKey(event.key(), event.modifiers().testFlag(Qt::KeypadModifier));
+    return dikFromQtKey(event.key(), event.modifiers().testFlag(Qt::KeypadModifier));
 }
 
 KeyEventFilter::KeyEventFilter(KeyStateTable& table, QObject* parent) : QObject(parent), table_(table) {}
@@ -113,7 +113,7 @@ bool KeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
         const auto* keyEvent = static_cast<const QKeyEvent*>(event);
         if (keyEvent->isAutoRepeat())
             break;
-        const int code = DikFromKeyEvent(*keyEvent);
+        const int code = dikFromKeyEvent(*keyEvent);
         if (event->type() == QEvent::KeyPress)
             table_.press(code);
         else

@@ -13,10 +13,10 @@ namespace qx7k {
 // keycode on xcb and Wayland) when it has one, otherwise from the Qt key
 // (offscreen platforms and synthetic events carry no scan code; left and
 // right modifiers then both count as the left one). 0 when unknown.
-int DikFromKeyEvent(const QKeyEvent& event);
+int dikFromKeyEvent(const QKeyEvent& event);
 
 // DirectInput code for a Qt key; `keypad` for keys of the numeric keypad.
-int DikFromQtKey(int key, bool keypad);
+int dikFromQtKey(int key, bool keypad);
 
 // An application-wide event filter: every key press and release reaches the
 // table, whichever widget has the focus (auto-repeats are ignored), and the

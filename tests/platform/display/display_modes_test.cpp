@@ -30,15 +30,15 @@ TEST(DisplayModes, RefreshRateFromModeTimings) {
         {"zero vertical total", 25175000, 800, 0, false, false, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RefreshRateFromTimings(c.dotClock, c.hTotal, c.vTotal, c.interlaced, c.doubleScan), c.hz)
+        EXPECT_EQ(refreshRateFromTimings(c.dotClock, c.hTotal, c.vTotal, c.interlaced, c.doubleScan), c.hz)
             << c.mode;
 }
 
 TEST(DisplayModes, BitsPerPixelOfScreenDepths) {
-    EXPECT_EQ(BitsPerPixelFromDepth(24), 32);
-    EXPECT_EQ(BitsPerPixelFromDepth(32), 32);
-    EXPECT_EQ(BitsPerPixelFromDepth(16), 16);
-    EXPECT_EQ(BitsPerPixelFromDepth(8), 8);
+    EXPECT_EQ(bitsPerPixelFromDepth(24), 32);
+    EXPECT_EQ(bitsPerPixelFromDepth(32), 32);
+    EXPECT_EQ(bitsPerPixelFromDepth(16), 16);
+    EXPECT_EQ(bitsPerPixelFromDepth(8), 8);
 }
 
 TEST(DisplayModes, FakeHandsBackItsList) {

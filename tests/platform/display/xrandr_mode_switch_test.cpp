@@ -21,19 +21,19 @@ TEST(XrandrModeSwitch, ShowsTheModeOnTheOutputAndPutsTheOldOneBack) {
     test::XTestMode mode(width, height);
     ASSERT_TRUE(mode.added());
 
-    EXPECT_FALSE(XrandrModeSwitch::Switch(width + 8, height, 0)) << "no mode of that size";
-    EXPECT_FALSE(XrandrModeSwitch::Switch(width, height, 75)) << "no mode of that refresh";
-    EXPECT_EQ(XrandrModeSwitch::SwitchedArea(), ScreenArea{});
+    EXPECT_FALSE(XrandrModeSwitch::switchMode(width + 8, height, 0)) << "no mode of that size";
+    EXPECT_FALSE(XrandrModeSwitch::switchMode(width, height, 75)) << "no mode of that refresh";
+    EXPECT_EQ(XrandrModeSwitch::switchedArea(), ScreenArea{});
     EXPECT_EQ(test::XOutputArea(), before);
 
-    ASSERT_TRUE(XrandrModeSwitch::Switch(width, height, 60));
+    ASSERT_TRUE(XrandrModeSwitch::switchMode(width, height, 60));
     const ScreenArea shown{before.x, before.y, width, height};
     EXPECT_EQ(test::XOutputArea(), shown);
-    EXPECT_EQ(XrandrModeSwitch::SwitchedArea(), shown);
+    EXPECT_EQ(XrandrModeSwitch::switchedArea(), shown);
 
-    XrandrModeSwitch::Restore();
+    XrandrModeSwitch::restoreMode();
     EXPECT_EQ(test::XOutputArea(), before);
-    EXPECT_EQ(XrandrModeSwitch::SwitchedArea(), ScreenArea{});
+    EXPECT_EQ(XrandrModeSwitch::switchedArea(), ScreenArea{});
 }
 
 } // namespace

@@ -64,7 +64,7 @@ TEST_F(KeyEventFilterTest, WithoutANativeCodeTheQtKeyDecides) {
     };
     for (const Case& c : cases) {
         QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
-        EXPECT_EQ(DikFromKeyEvent(event), c.dik) << c.key;
+        EXPECT_EQ(dikFromKeyEvent(event), c.dik) << c.key;
     }
     send(&window_, QEvent::KeyPress, Qt::Key_Down, 0);
     EXPECT_TRUE(keys_.held(208));

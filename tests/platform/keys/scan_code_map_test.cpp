@@ -44,24 +44,24 @@ TEST(ScanCodeMap, XKeycodesToDirectInputCodes) {
         {"Menu", 135, 221},      {"XF86AudioMute", 121, 160},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DikFromXKeycode(c.xKeycode), c.dik) << c.key;
+        EXPECT_EQ(dikFromXKeycode(c.xKeycode), c.dik) << c.key;
 }
 
 TEST(ScanCodeMap, CodesWithoutAKeyGiveZero) {
     for (uint32_t code : {0u, 1u, 7u, 8u, 92u, 120u, 255u, 100000u})
-        EXPECT_EQ(DikFromXKeycode(code), 0) << code;
-    EXPECT_EQ(DikFromEvdev(0), 0);
-    EXPECT_EQ(DikFromEvdev(84), 0);
+        EXPECT_EQ(dikFromXKeycode(code), 0) << code;
+    EXPECT_EQ(dikFromEvdev(0), 0);
+    EXPECT_EQ(dikFromEvdev(84), 0);
 }
 
 // Every key the map knows has a name a player can read on a key button.
 TEST(ScanCodeMap, EveryMappedKeyHasAName) {
     for (uint32_t evdev = 0; evdev < 512; ++evdev) {
-        const int dik = DikFromEvdev(evdev);
+        const int dik = dikFromEvdev(evdev);
         ASSERT_GE(dik, 0);
         ASSERT_LE(dik, 255);
         if (dik != 0) {
-            EXPECT_NE(KeyName(dik).rfind("Key ", 0), 0u) << "evdev " << evdev << " -> " << dik;
+            EXPECT_NE(keyName(dik).rfind("Key ", 0), 0u) << "evdev " << evdev << " -> " << dik;
         }
     }
 }
@@ -111,7 +111,7 @@ TEST(KeyNames, NamesOfKeys) {
         {256, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KeyName(c.dik), c.name) << c.dik;
+        EXPECT_EQ(keyName(c.dik), c.name) << c.dik;
 }
 
 } // namespace

@@ -36,8 +36,8 @@ QPainterPath diamondPath(double size, double inset) {
     return p;
 }
 
-void putCell(Image& sheet, int i, const QImage& cell) {
-    const int ox = (i % 8) * kCell, oy = (i / 8) * kCell;
+void putCell(Image& sheet, int cellIndex, const QImage& cell) {
+    const int ox = (cellIndex % 8) * kCell, oy = (cellIndex / 8) * kCell;
     for (int y = 0; y < kCell; ++y)
         for (int x = 0; x < kCell; ++x) {
             const QRgb p = cell.pixel(x, y);
@@ -48,11 +48,11 @@ void putCell(Image& sheet, int i, const QImage& cell) {
 
 } // namespace
 
-std::u16string glyphText(int i) {
-    if (i >= 0 && i <= 9)
-        return std::u16string(1, static_cast<char16_t>(u'0' + i));
-    if (i >= 10 && i <= 35)
-        return std::u16string(1, static_cast<char16_t>(u'A' + i - 10));
+std::u16string glyphText(int cellIndex) {
+    if (cellIndex >= 0 && cellIndex <= 9)
+        return std::u16string(1, static_cast<char16_t>(u'0' + cellIndex));
+    if (cellIndex >= 10 && cellIndex <= 35)
+        return std::u16string(1, static_cast<char16_t>(u'A' + cellIndex - 10));
     static const char16_t* const rest[] = {
         u".",      u":",      u",",      u"?",      u"!", // 36..40
         u"\u0104", u"\u0106", u"\u0118", u"\u0141", u"\u0143", u"\u00d3", u"\u015a",
@@ -62,8 +62,8 @@ std::u16string glyphText(int i) {
         u"",       u"",                                   // 62, 63
         u"#",      u"$",      u"%",      u"^",      u"&",      u"*",      u"_",
         u"`",      u"~",      u"\"",     u"<",      u">",      u"|"}; // 64..76
-    if (i >= 36 && i <= 76)
-        return rest[i - 36];
+    if (cellIndex >= 36 && cellIndex <= 76)
+        return rest[cellIndex - 36];
     return {};
 }
 
@@ -71,16 +71,16 @@ namespace {
 
 // One glyph (or the diamond icon) drawn white on a transparent square of the
 // given size; null for unused cells.
-QImage drawGlyph(int i, const QFont& font, int size, bool smooth, int bottomMargin) {
-    const std::u16string text = glyphText(i);
-    if (text.empty() && i != kDiamondGlyph)
+QImage drawGlyph(int cellIndex, const QFont& font, int size, bool smooth, int bottomMargin) {
+    const std::u16string text = glyphText(cellIndex);
+    if (text.empty() && cellIndex != kDiamondGlyph)
         return {};
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, smooth);
     painter.setRenderHint(QPainter::TextAntialiasing, smooth);
-    if (i == kDiamondGlyph) {
+    if (cellIndex == kDiamondGlyph) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::white);
         painter.drawPath(diamondPath(size, smooth ? 4 : 1.5));

@@ -8,9 +8,9 @@
 
 namespace assetgen {
 
-// The character drawn in glyph cell i, empty for unused cells (62 is the
+// The character drawn in glyph cell cellIndex, empty for unused cells (62 is the
 // diamond icon, drawn rather than typeset).
-std::u16string glyphText(int i);
+std::u16string glyphText(int cellIndex);
 
 // font.tga: blocky pixels. Returns an empty image when the font file is missing.
 Image makePixelFont(const std::string& fontFile);

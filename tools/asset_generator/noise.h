@@ -19,7 +19,7 @@ public:
     // 0 <= u < 1
     double uniform() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
     double range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
-    int below(int n) { return static_cast<int>(uniform() * n); }
+    int below(int count) { return static_cast<int>(uniform() * count); }
 
 private:
     uint64_t state_;

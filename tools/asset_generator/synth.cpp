@@ -28,25 +28,25 @@ Signal crossfadeLoop(const Signal& rendered, std::size_t length, std::size_t fad
     return out;
 }
 
-void normalise(Signal& s, double peak) {
+void normalise(Signal& samples, double peak) {
     double m = 0;
-    for (double v : s)
+    for (double v : samples)
         m = std::max(m, std::fabs(v));
     if (m > 0)
-        for (double& v : s)
+        for (double& v : samples)
             v *= peak / m;
 }
 
-void fadeEdges(Signal& s, std::size_t in, std::size_t out) {
-    for (std::size_t i = 0; i < in && i < s.size(); ++i)
-        s[i] *= static_cast<double>(i) / in;
-    for (std::size_t i = 0; i < out && i < s.size(); ++i)
-        s[s.size() - 1 - i] *= static_cast<double>(i) / out;
+void fadeEdges(Signal& samples, std::size_t in, std::size_t out) {
+    for (std::size_t i = 0; i < in && i < samples.size(); ++i)
+        samples[i] *= static_cast<double>(i) / in;
+    for (std::size_t i = 0; i < out && i < samples.size(); ++i)
+        samples[samples.size() - 1 - i] *= static_cast<double>(i) / out;
 }
 
 namespace {
 
-bool writeWith(const std::string& path, const Signal& s, int rate, int format, double quality) {
+bool writeWith(const std::string& path, const Signal& samples, int rate, int format, double quality) {
     const std::string temp = path + ".tmp";
     SF_INFO info{};
     info.samplerate = rate;
@@ -57,9 +57,9 @@ bool writeWith(const std::string& path, const Signal& s, int rate, int format, d
         return false;
     if (quality >= 0)
         sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
-    std::vector<short> pcm(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i)
-        pcm[i] = static_cast<short>(std::lround(std::clamp(s[i], -1.0, 1.0) * 32767));
+    std::vector<short> pcm(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        pcm[i] = static_cast<short>(std::lround(std::clamp(samples[i], -1.0, 1.0) * 32767));
     const bool ok = sf_writef_short(file, pcm.data(), static_cast<sf_count_t>(pcm.size())) ==
                     static_cast<sf_count_t>(pcm.size());
     if (sf_close(file) != 0 || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
@@ -71,12 +71,12 @@ bool writeWith(const std::string& path, const Signal& s, int rate, int format, d
 
 } // namespace
 
-bool writeWav(const std::string& path, const Signal& s, int rate) {
-    return writeWith(path, s, rate, SF_FORMAT_WAV | SF_FORMAT_PCM_16, -1);
+bool writeWav(const std::string& path, const Signal& samples, int rate) {
+    return writeWith(path, samples, rate, SF_FORMAT_WAV | SF_FORMAT_PCM_16, -1);
 }
 
-bool writeOgg(const std::string& path, const Signal& s, int rate, double quality) {
-    return writeWith(path, s, rate, SF_FORMAT_OGG | SF_FORMAT_VORBIS, quality);
+bool writeOgg(const std::string& path, const Signal& samples, int rate, double quality) {
+    return writeWith(path, samples, rate, SF_FORMAT_OGG | SF_FORMAT_VORBIS, quality);
 }
 
 } // namespace assetgen

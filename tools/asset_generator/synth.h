@@ -37,10 +37,10 @@ private:
 // Resonant band-pass / low-pass (state-variable filter).
 class StateVariable {
 public:
-    void set(double cutoff, double q, int rate) {
+    void set(double cutoff, double resonance, int rate) {
         // Kept where this filter stays stable.
         f_ = 2 * std::sin(kPi * std::min(cutoff, rate * 0.16) / rate);
-        damp_ = std::min(1.0, 1 / q);
+        damp_ = std::min(1.0, 1 / resonance);
     }
     double low(double x) {
         step(x);
@@ -77,12 +77,12 @@ void mixInto(Signal& to, const Signal& from, std::size_t at, double gain, bool w
 Signal crossfadeLoop(const Signal& rendered, std::size_t length, std::size_t fade);
 
 // Scales to the given peak; fades the first and last few samples of one-shots.
-void normalise(Signal& s, double peak);
-void fadeEdges(Signal& s, std::size_t in, std::size_t out);
+void normalise(Signal& samples, double peak);
+void fadeEdges(Signal& samples, std::size_t in, std::size_t out);
 
 // 16-bit mono WAV, and mono OGG Vorbis, through libsndfile (written to a
 // temporary file and renamed).
-bool writeWav(const std::string& path, const Signal& s, int rate);
-bool writeOgg(const std::string& path, const Signal& s, int rate, double quality);
+bool writeWav(const std::string& path, const Signal& samples, int rate);
+bool writeOgg(const std::string& path, const Signal& samples, int rate, double quality);
 
 } // namespace assetgen

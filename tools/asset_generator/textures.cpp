@@ -8,11 +8,11 @@ namespace assetgen {
 namespace {
 
 // Fills every pixel from a function of its centre in 0..1 coordinates.
-Image paint(int size, const std::function<Colour(double u, double v, int x, int y)>& f) {
+Image paint(int size, const std::function<Colour(double u, double v, int x, int y)>& colourAt) {
     Image image(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            image.set(x, y, f((x + 0.5) / size, (y + 0.5) / size, x, y));
+            image.set(x, y, colourAt((x + 0.5) / size, (y + 0.5) / size, x, y));
     return image;
 }
 

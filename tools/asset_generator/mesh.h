@@ -14,17 +14,17 @@ namespace assetgen {
 struct Vec3 {
     double x = 0, y = 0, z = 0;
 };
-inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 operator*(Vec3 a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-inline Vec3 cross(Vec3 a, Vec3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+inline Vec3 operator+(Vec3 lhs, Vec3 rhs) { return {lhs.x + rhs.x, lhs.y + rhs.y, lhs.z + rhs.z}; }
+inline Vec3 operator-(Vec3 lhs, Vec3 rhs) { return {lhs.x - rhs.x, lhs.y - rhs.y, lhs.z - rhs.z}; }
+inline Vec3 operator*(Vec3 vec, double factor) { return {vec.x * factor, vec.y * factor, vec.z * factor}; }
+inline Vec3 cross(Vec3 lhs, Vec3 rhs) {
+    return {lhs.y * rhs.z - lhs.z * rhs.y, lhs.z * rhs.x - lhs.x * rhs.z, lhs.x * rhs.y - lhs.y * rhs.x};
 }
-inline double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline double length(Vec3 a) { return std::sqrt(dot(a, a)); }
-inline Vec3 normalised(Vec3 a) {
-    const double l = length(a);
-    return l > 0 ? a * (1 / l) : Vec3{0, 0, 1};
+inline double dot(Vec3 lhs, Vec3 rhs) { return lhs.x * rhs.x + lhs.y * rhs.y + lhs.z * rhs.z; }
+inline double length(Vec3 vec) { return std::sqrt(dot(vec, vec)); }
+inline Vec3 normalised(Vec3 vec) {
+    const double l = length(vec);
+    return l > 0 ? vec * (1 / l) : Vec3{0, 0, 1};
 }
 
 struct Vec2 {
@@ -48,11 +48,11 @@ public:
     // Faces added from now on go to a group of this name.
     void group(const std::string& name);
     // Counter-clockwise as seen from the front; flat normal.
-    void tri(const Corner& a, const Corner& b, const Corner& c);
+    void tri(const Corner& first, const Corner& second, const Corner& third);
     // Counter-clockwise; the corners' own normals.
-    void triSmooth(const Corner& a, const Corner& b, const Corner& c);
-    void quad(const Corner& a, const Corner& b, const Corner& c, const Corner& d);
-    void quadSmooth(const Corner& a, const Corner& b, const Corner& c, const Corner& d);
+    void triSmooth(const Corner& first, const Corner& second, const Corner& third);
+    void quad(const Corner& first, const Corner& second, const Corner& third, const Corner& fourth);
+    void quadSmooth(const Corner& first, const Corner& second, const Corner& third, const Corner& fourth);
     // While set, every triangle is turned to face away from this point (for
     // convex parts built without care for winding).
     void faceAwayFrom(Vec3 centre) {
@@ -72,8 +72,8 @@ private:
         std::string name;
         std::vector<Face> faces;
     };
-    int addCorner(const Corner& c, int normal, Face& face, int k);
-    int addNormal(Vec3 n);
+    int addCorner(const Corner& corner, int normal, Face& face, int slot);
+    int addNormal(Vec3 direction);
 
     std::vector<Vec3> positions_;
     std::vector<Vec2> uvs_;
@@ -84,9 +84,9 @@ private:
 };
 
 // Planar texture coordinates: the xy extent [-half, half] onto the rectangle.
-Vec2 planarUv(Vec3 p, double half, const UvRect& rect = {});
+Vec2 planarUv(Vec3 point, double half, const UvRect& rect = {});
 // The same for a box of centre c and half sizes hw, hh.
-Vec2 boxUv(Vec3 p, Vec2 centre, double hw, double hh, const UvRect& rect);
+Vec2 boxUv(Vec3 point, Vec2 centre, double hw, double hh, const UvRect& rect);
 
 // A prism through rings of 2D outlines (counter-clockwise, same point count),
 // front ring first, each at its own z; caps close the front and back. Faces are
@@ -116,7 +116,7 @@ std::vector<Vec2> squareRect(double cx, double cy, double hw, double hh);
 // the box's own xy extent mapped onto `rect`.
 void bevelBox(Mesh& mesh, Vec3 lo, Vec3 hi, double bevel, const UvRect& rect, bool rounded = true);
 
-// A four-sided limb of half thickness r from a to b, ends closed.
-void limb(Mesh& mesh, Vec3 a, Vec3 b, double r, const UvRect& rect);
+// A four-sided limb of half thickness `radius` from `from` to `to`, ends closed.
+void limb(Mesh& mesh, Vec3 from, Vec3 to, double radius, const UvRect& rect);
 
 } // namespace assetgen

@@ -46,8 +46,9 @@ Mesh boulder() {
         p = normalised(p);
     // One subdivision: 80 faces.
     std::vector<std::array<int, 3>> g;
-    auto midpoint = [&](int a, int b) {
-        const Vec3 p = normalised((v[static_cast<std::size_t>(a)] + v[static_cast<std::size_t>(b)]) * 0.5);
+    auto midpoint = [&](int first, int second) {
+        const Vec3 p =
+            normalised((v[static_cast<std::size_t>(first)] + v[static_cast<std::size_t>(second)]) * 0.5);
         for (std::size_t i = 0; i < v.size(); ++i)
             if (length(v[i] - p) < 1e-9)
                 return static_cast<int>(i);
@@ -89,9 +90,9 @@ Mesh diamond() {
     };
     const Level table{0.3, 0.25}, crown{0.13, 0.46}, girdle{0.07, 0.46};
     const Vec3 culet{0, -0.46, 0};
-    auto at = [&](const Level& l, int i) {
-        const double a = phase + 2 * kPi * i / sides;
-        const Vec3 p{l.r * std::cos(a), l.y, l.r * std::sin(a) * 0.7};
+    auto at = [&](const Level& level, int step) {
+        const double a = phase + 2 * kPi * step / sides;
+        const Vec3 p{level.r * std::cos(a), level.y, level.r * std::sin(a) * 0.7};
         return Corner{p, planarUv(p, 0.5)};
     };
     m.faceAwayFrom({0, 0, 0});
@@ -111,17 +112,17 @@ Mesh dirt() {
     Mesh m;
     m.group("dirt");
     m.faceAwayFrom({0, 0, 0});
-    constexpr int n = 4;
-    Vec3 grid[n + 1][n + 1];
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) {
-            const bool edge = i == 0 || j == 0 || i == n || j == n;
+    constexpr int kSteps = 4;
+    Vec3 grid[kSteps + 1][kSteps + 1];
+    for (int j = 0; j <= kSteps; ++j)
+        for (int i = 0; i <= kSteps; ++i) {
+            const bool edge = i == 0 || j == 0 || i == kSteps || j == kSteps;
             const double z = edge ? 0.16 : 0.24 + 0.07 * (latticeValue(i, j, 5) - 0.5);
-            grid[j][i] = {-0.5 + static_cast<double>(i) / n, -0.5 + static_cast<double>(j) / n, z};
+            grid[j][i] = {-0.5 + static_cast<double>(i) / kSteps, -0.5 + static_cast<double>(j) / kSteps, z};
         }
-    auto c = [&](Vec3 p) { return Corner{p, planarUv(p, 0.5)}; };
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
+    auto c = [&](Vec3 point) { return Corner{point, planarUv(point, 0.5)}; };
+    for (int j = 0; j < kSteps; ++j)
+        for (int i = 0; i < kSteps; ++i) {
             // Alternate the diagonals so the lumps do not line up.
             if ((i + j) % 2 == 0)
                 m.quad(c(grid[j][i]), c(grid[j][i + 1]), c(grid[j + 1][i + 1]), c(grid[j + 1][i]));
@@ -129,12 +130,14 @@ Mesh dirt() {
                 m.quad(c(grid[j][i + 1]), c(grid[j + 1][i + 1]), c(grid[j + 1][i]), c(grid[j][i]));
         }
     const double back = -0.3;
-    auto down = [&](Vec3 p) { return Vec3{p.x, p.y, back}; };
-    for (int k = 0; k < n; ++k) {
+    auto down = [&](Vec3 point) { return Vec3{point.x, point.y, back}; };
+    for (int k = 0; k < kSteps; ++k) {
         m.quad(c(grid[0][k + 1]), c(grid[0][k]), c(down(grid[0][k])), c(down(grid[0][k + 1])));
-        m.quad(c(grid[n][k]), c(grid[n][k + 1]), c(down(grid[n][k + 1])), c(down(grid[n][k])));
+        m.quad(c(grid[kSteps][k]), c(grid[kSteps][k + 1]), c(down(grid[kSteps][k + 1])),
+               c(down(grid[kSteps][k])));
         m.quad(c(grid[k][0]), c(grid[k + 1][0]), c(down(grid[k + 1][0])), c(down(grid[k][0])));
-        m.quad(c(grid[k + 1][n]), c(grid[k][n]), c(down(grid[k][n])), c(down(grid[k + 1][n])));
+        m.quad(c(grid[k + 1][kSteps]), c(grid[k][kSteps]), c(down(grid[k][kSteps])),
+               c(down(grid[k + 1][kSteps])));
     }
     m.quad(c({-0.5, -0.5, back}), c({-0.5, 0.5, back}), c({0.5, 0.5, back}), c({0.5, -0.5, back}));
     return m;
@@ -159,15 +162,15 @@ Mesh frame() {
 Mesh blob() {
     Mesh m;
     m.group("blob");
-    constexpr int sides = 16;
+    constexpr int kSides = 16;
     struct Level {
         double scale, z;
     };
     const Level levels[] = {{0.0, 0.36},   {0.55, 0.33}, {0.85, 0.24}, {1.0, 0.08},
                             {0.97, -0.16}, {0.7, -0.32}, {0.0, -0.36}};
-    constexpr int count = sizeof levels / sizeof levels[0];
-    auto point = [&](int level, int i) {
-        const double a = 2 * kPi * i / sides;
+    constexpr int kLevelCount = sizeof levels / sizeof levels[0];
+    auto point = [&](int level, int step) {
+        const double a = 2 * kPi * step / kSides;
         const double c = std::cos(a), s = std::sin(a);
         // A squircle reaching the cell's edges, so neighbouring cells merge.
         const double p = 4;
@@ -176,24 +179,24 @@ Mesh blob() {
         const double k = levels[level].scale * lump;
         return Vec3{r * c * k, r * s * k, levels[level].z};
     };
-    auto normal = [&](int level, int i) {
+    auto normal = [&](int level, int step) {
         if (level == 0)
             return Vec3{0, 0, 1};
-        if (level == count - 1)
+        if (level == kLevelCount - 1)
             return Vec3{0, 0, -1};
-        const Vec3 along = point(level + 1, i) - point(level - 1, i);
-        const Vec3 around = point(level, i + 1) - point(level, i - 1);
+        const Vec3 along = point(level + 1, step) - point(level - 1, step);
+        const Vec3 around = point(level, step + 1) - point(level, step - 1);
         return normalised(cross(along, around));
     };
-    auto c = [&](int level, int i) {
-        const Vec3 p = point(level, i);
-        return Corner{p, planarUv(p, 0.5), normal(level, i)};
+    auto c = [&](int level, int step) {
+        const Vec3 p = point(level, step);
+        return Corner{p, planarUv(p, 0.5), normal(level, step)};
     };
-    for (int l = 0; l + 1 < count; ++l)
-        for (int i = 0; i < sides; ++i) {
+    for (int l = 0; l + 1 < kLevelCount; ++l)
+        for (int i = 0; i < kSides; ++i) {
             if (l == 0)
                 m.triSmooth(c(0, i), c(1, i), c(1, i + 1));
-            else if (l + 1 == count - 1)
+            else if (l + 1 == kLevelCount - 1)
                 m.triSmooth(c(l, i), c(l + 1, i), c(l, i + 1));
             else
                 m.quadSmooth(c(l, i), c(l + 1, i), c(l + 1, i + 1), c(l, i + 1));
@@ -212,7 +215,7 @@ Mesh flyer(const std::vector<Vec2>& wing, const std::vector<Vec2>& bodyProfile, 
             outline.push_back({p.x * side, p.y});
         // Fan from the hinge, front and back faces.
         const Vec3 hinge{0.03 * side, 0, 0};
-        auto c = [&](Vec3 p) { return Corner{p, planarUv(p, 0.5)}; };
+        auto c = [&](Vec3 point) { return Corner{point, planarUv(point, 0.5)}; };
         for (std::size_t k = 0; k + 1 < outline.size(); ++k) {
             const Vec3 a{outline[k].x, outline[k].y, 0}, b{outline[k + 1].x, outline[k + 1].y, 0};
             const Vec3 front{0, 0, t}, back{0, 0, -t};
@@ -226,19 +229,19 @@ Mesh flyer(const std::vector<Vec2>& wing, const std::vector<Vec2>& bodyProfile, 
     m.group(std::string(qx7k::kWingGroupA));
     wingPlate(-1);
     m.group(std::string(qx7k::kFlyerBodyGroup));
-    constexpr int sides = 6;
+    constexpr int kSides = 6;
     std::vector<Ring> rings;
     for (const Vec2& p : bodyProfile)
         rings.push_back(
-            {polygon(0, 0, std::max(p.x, 0.004), std::max(p.x, 0.004) * bodyDepth, sides, 0), p.y});
+            {polygon(0, 0, std::max(p.x, 0.004), std::max(p.x, 0.004) * bodyDepth, kSides, 0), p.y});
     // The spindle runs along y.
     m.faceAwayFrom({0, 0, 0});
     for (std::size_t r = 0; r + 1 < rings.size(); ++r) {
         const std::size_t n = rings[r].points.size();
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t k1 = (k + 1) % n;
-            auto c = [&](const Ring& ring, std::size_t i) {
-                const Vec3 p{ring.points[i].x, ring.z, ring.points[i].y};
+            auto c = [&](const Ring& ring, std::size_t index) {
+                const Vec3 p{ring.points[index].x, ring.z, ring.points[index].y};
                 return Corner{p, planarUv(p, 0.5)};
             };
             m.quad(c(rings[r], k), c(rings[r + 1], k), c(rings[r + 1], k1), c(rings[r], k1));

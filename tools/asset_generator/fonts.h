@@ -8,7 +8,7 @@
 
 namespace assetgen {
 
-// The character drawn in glyph cell cellIndex, empty for unused cells (62 is the
+// The character drawn in glyph cell `cellIndex`, empty for unused cells (62 is the
 // diamond icon, drawn rather than typeset).
 std::u16string glyphText(int cellIndex);
 

@@ -7,19 +7,23 @@
 
 namespace gallmond {
 
-constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char asciiLower(char character) {
+    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
+}
 
-constexpr bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
+constexpr bool equalsIgnoreAsciiCase(std::string_view lhs, std::string_view rhs) {
+    if (lhs.size() != rhs.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i]))
+    for (std::size_t i = 0; i < lhs.size(); ++i)
+        if (asciiLower(lhs[i]) != asciiLower(rhs[i]))
             return false;
     return true;
 }
 
 // White space as the C library's number readers skip it.
-constexpr bool isCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr bool isCSpace(char character) {
+    return character == ' ' || (character >= '\t' && character <= '\r');
+}
 
 // Where a number's digits begin: after leading white space and an optional
 // sign, which sets negative.

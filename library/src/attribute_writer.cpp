@@ -24,7 +24,9 @@ namespace {
 
 consteval uint8_t K(std::string_view name) { return caveKey(name); }
 
-bool writeAll(const CaveParamsExt& p) { return p.Set().Params().GetGlobalFlag(GF_WriteAllAttributes) != 0; }
+bool writeAll(const CaveParamsExt& params) {
+    return params.Set().Params().GetGlobalFlag(GF_WriteAllAttributes) != 0;
+}
 
 void addLine(std::string& out, const std::string& line) {
     out += line;
@@ -38,7 +40,9 @@ std::string numberText(uint32_t value, NumberForm form) {
 }
 
 // Bit for bit, so NaN equals NaN and -0 differs from 0.
-template <typename T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+template <typename T> bool sameBits(const T& lhs, const T& rhs) {
+    return std::memcmp(&lhs, &rhs, sizeof(T)) == 0;
+}
 
 // The texts of the first count values, separated by blanks.
 template <typename Text> std::string joined(std::size_t count, Text text) {
@@ -66,14 +70,14 @@ int8_t readerScheduling(int8_t scheduling) { return scheduling >= 0 && schedulin
 
 constexpr int kColorForms[] = {0, 3, 5, 7};
 
-bool sameRgb(const CaveColor& a, const CaveColor& b) { return colorText(a) == colorText(b); }
+bool sameRgb(const CaveColor& lhs, const CaveColor& rhs) { return colorText(lhs) == colorText(rhs); }
 
 // Whether slots 0..6 come back from a "Colors" line of n colours: the reader
 // fills slots it is not given (black, amoeba from colour 3, slime from colour 1).
-bool colorsReadBack(const CaveParamsExt& p, int n) {
-    const CaveColor* c = p.colors;
+bool colorsReadBack(const CaveParamsExt& params, int colorCount) {
+    const CaveColor* c = params.colors;
     const CaveColor& black = PredefinedCaveColors[0];
-    switch (n) {
+    switch (colorCount) {
     case 0:
         return std::all_of(c, c + 7, [&](const CaveColor& color) { return sameRgb(color, black); });
     case 3:
@@ -87,8 +91,8 @@ bool colorsReadBack(const CaveParamsExt& p, int n) {
     }
 }
 
-std::string colorList(const CaveParamsExt& p, unsigned first, unsigned count) {
-    return joined(count, [&](std::size_t i) { return colorText(p.colors[first + i]); });
+std::string colorList(const CaveParamsExt& params, unsigned first, unsigned count) {
+    return joined(count, [&](std::size_t index) { return colorText(params.colors[first + index]); });
 }
 
 // ---------------------------------------------------------------------------
@@ -133,13 +137,14 @@ std::string ExportBDCFF_Value(uint8_t key, std::string_view text) {
 
 std::string ExportBDCFF_LevelValues(uint8_t key, NumberForm form, std::span<const uint32_t> values,
                                     bool fold) {
-    return ExportBDCFF_Value(
-        key, joined(foldedCount(values, fold), [&](std::size_t i) { return numberText(values[i], form); }));
+    return ExportBDCFF_Value(key, joined(foldedCount(values, fold),
+                                         [&](std::size_t index) { return numberText(values[index], form); }));
 }
 
 std::string ExportBDCFF_LevelFloats(uint8_t key, std::span<const float> values, int precision, bool fold) {
-    return ExportBDCFF_Value(key, joined(foldedCount(values, fold),
-                                         [&](std::size_t i) { return fixedText(values[i], precision); }));
+    return ExportBDCFF_Value(key, joined(foldedCount(values, fold), [&](std::size_t index) {
+                                 return fixedText(values[index], precision);
+                             }));
 }
 
 std::string ExportBDCFF_RandSeeds(std::span<const int32_t> seeds) {
@@ -178,48 +183,49 @@ std::string thresholdRatioText(uint32_t cells, uint32_t width, uint32_t height) 
     return plain;
 }
 
-uint32_t ExportBDCFF_CaveInfo(const CaveParamsExt& p, std::string& out) {
-    for (const auto& [key, text] : p.Texts())
+uint32_t ExportBDCFF_CaveInfo(const CaveParamsExt& params, std::string& out) {
+    for (const auto& [key, text] : params.Texts())
         if (isTextKey(key))
             addLine(out, ExportBDCFF_Value(key, text));
     return 0;
 }
 
-uint32_t ExportBDCFF_Colors(const CaveParamsExt& p, std::string& out) {
-    const CaveSetParams& flags = p.Set().Params();
+uint32_t ExportBDCFF_Colors(const CaveParamsExt& params, std::string& out) {
+    const CaveSetParams& flags = params.Set().Params();
     const bool all = flags.GetGlobalFlag(GF_WriteAllAttributes) != 0;
     // Every slot of the chosen form is written: a skipped one would change the
     // number of colours the reader sees.
     int n = 7;
     if (!all) {
-        const uint32_t count = p.ColorCount();
+        const uint32_t count = params.ColorCount();
         n = count == 3 || count == 5 ? static_cast<int>(count) : count == 0 ? 0 : 7;
         // A count that no longer fits the slots takes the next form that keeps them.
         for (int form : kColorForms)
-            if (form >= n && colorsReadBack(p, form)) {
+            if (form >= n && colorsReadBack(params, form)) {
                 n = form;
                 break;
             }
     }
-    addLine(out, ExportBDCFF_Value(K("Colors"), colorList(p, n == 3 ? 2 : 0, static_cast<unsigned>(n))));
+    addLine(out, ExportBDCFF_Value(K("Colors"), colorList(params, n == 3 ? 2 : 0, static_cast<unsigned>(n))));
     if (!all && !flags.GetGlobalFlag(GF_ExtendedColors))
         return 0;
-    const CaveColor* c = p.colors;
+    const CaveColor* c = params.colors;
     if (all || !(c[7] == c[4] && c[8] == c[3] && c[9] == c[3]))
-        addLine(out, ExportBDCFF_Value(K("ColorsQX7K"), colorList(p, 7, 3)));
-    const float variations[] = {p.sizeVariationDirt, p.sizeVariationBoulder, p.sizeVariationDiamond};
+        addLine(out, ExportBDCFF_Value(K("ColorsQX7K"), colorList(params, 7, 3)));
+    const float variations[] = {params.sizeVariationDirt, params.sizeVariationBoulder,
+                                params.sizeVariationDiamond};
     addLine(out, ExportBDCFF_LevelFloats(K("ColorsQX7KRand"), variations, 2, false));
     return 0;
 }
 
-uint32_t ExportBDCFF_RandParams(const CaveParamsExt& p, std::string& out) {
-    const uint32_t entries = p.GetRandomFillElements();
+uint32_t ExportBDCFF_RandParams(const CaveParamsExt& params, std::string& out) {
+    const uint32_t entries = params.GetRandomFillElements();
     // The seeds also drive the slime after every map build, so they are kept
     // whenever they say something, random fill or not.
-    const bool anySeed =
-        std::any_of(std::begin(p.randSeed), std::end(p.randSeed), [](int32_t s) { return s; });
-    if (entries > 0 || anySeed || writeAll(p))
-        addLine(out, ExportBDCFF_RandSeeds(p.randSeed));
+    const bool anySeed = std::any_of(std::begin(params.randSeed), std::end(params.randSeed),
+                                     [](int32_t seed) { return seed; });
+    if (entries > 0 || anySeed || writeAll(params))
+        addLine(out, ExportBDCFF_RandSeeds(params.randSeed));
     if (entries == 0)
         return 0;
     // Each valid entry as "name probability" (with a blank behind it in the
@@ -227,7 +233,7 @@ uint32_t ExportBDCFF_RandParams(const CaveParamsExt& p, std::string& out) {
     const auto pairs = [&](uint32_t first, uint32_t end, bool trailingBlank) {
         std::string text;
         for (uint32_t i = first; i < end; ++i) {
-            const RandomFillEntry& e = *p.AtRandomFillElement(i);
+            const RandomFillEntry& e = *params.AtRandomFillElement(i);
             if (isValidEntry(e)) {
                 text += elementName(e.element);
                 text += ' ';
@@ -281,8 +287,9 @@ uint32_t CaveParamsExt::ExportBDCFF(std::string& out) {
     // "false" too where the scheduling's default is on, or the reader turns it on.
     if (palTiming || all || defaults.palTiming)
         addLine(out, flagLine(K("PALTiming"), palTiming));
-    const auto anyNot = [](const uint32_t(&a)[kLevels], uint32_t v) {
-        return std::any_of(std::begin(a), std::end(a), [v](uint32_t x) { return x != v; });
+    const auto anyNot = [](const uint32_t(&levelValues)[kLevels], uint32_t v) {
+        return std::any_of(std::begin(levelValues), std::end(levelValues),
+                           [v](uint32_t x) { return x != v; });
     };
     if (caveScheduling == 0 || all || anyNot(hatchingDelay, 21)) {
         levels(K("FrameTime"), frameTime, NumberForm::Unsigned);

@@ -37,9 +37,9 @@ std::string ExportBDCFF_Value(uint8_t key, std::string_view text);
 std::string ExportBDCFF_RandSeeds(std::span<const int32_t> seeds);
 
 // These append whole lines.
-uint32_t ExportBDCFF_CaveInfo(const CaveParamsExt& p, std::string& out);
-uint32_t ExportBDCFF_Colors(const CaveParamsExt& p, std::string& out);
-uint32_t ExportBDCFF_RandParams(const CaveParamsExt& p, std::string& out);
+uint32_t ExportBDCFF_CaveInfo(const CaveParamsExt& params, std::string& out);
+uint32_t ExportBDCFF_Colors(const CaveParamsExt& params, std::string& out);
+uint32_t ExportBDCFF_RandParams(const CaveParamsExt& params, std::string& out);
 
 // "#RRGGBB" of a colour record, each component clamped to 0..255.
 std::string colorText(const CaveColor& color);

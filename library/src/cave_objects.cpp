@@ -21,7 +21,7 @@ std::string className(int8_t kind) {
     return kind >= 0 && kind < OK_Unknown ? kClassNames[kind] : "CaveObjectExt";
 }
 
-bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+bool isBlankOrTab(char character) { return character == ' ' || character == '\t'; }
 
 std::vector<std::string_view> splitValues(std::string_view data) {
     std::vector<std::string_view> values;
@@ -139,8 +139,8 @@ std::string CaveObjectPoint::Describe() const {
 // ---------------------------------------------------------------------------
 // Line, Rectangle, FillRect
 
-CaveObjectTwoCorners::CaveObjectTwoCorners(ObjectKind k, CEID element, MapPos start, MapPos end)
-    : CaveObjectExt(k) {
+CaveObjectTwoCorners::CaveObjectTwoCorners(ObjectKind objectKind, CEID element, MapPos start, MapPos end)
+    : CaveObjectExt(objectKind) {
     element1 = element2 = element;
     values = {start.x, start.y, end.x, end.y, 0, 0};
 }

@@ -62,7 +62,7 @@ public:
     std::string_view KindName() const;
 
 protected:
-    explicit CaveObjectExt(ObjectKind k) { kind = k; }
+    explicit CaveObjectExt(ObjectKind objectKind) { kind = objectKind; }
 };
 
 // Two corners, for the kinds that draw between them.
@@ -91,8 +91,8 @@ public:
     Corners corners() const { return {values[0], values[1], values[2], values[3]}; }
 
 protected:
-    CaveObjectTwoCorners(ObjectKind k) : CaveObjectExt(k) {}
-    CaveObjectTwoCorners(ObjectKind k, CEID element, MapPos start, MapPos end);
+    CaveObjectTwoCorners(ObjectKind objectKind) : CaveObjectExt(objectKind) {}
+    CaveObjectTwoCorners(ObjectKind objectKind, CEID element, MapPos start, MapPos end);
 };
 
 class CaveObjectLine final : public CaveObjectTwoCorners {

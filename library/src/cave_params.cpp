@@ -16,8 +16,8 @@
 namespace gallmond {
 namespace {
 
-bool oneOf(int8_t s, std::initializer_list<int> values) {
-    return std::find(values.begin(), values.end(), s) != values.end();
+bool oneOf(int8_t scheduling, std::initializer_list<int> values) {
+    return std::find(values.begin(), values.end(), scheduling) != values.end();
 }
 
 template <typename T> void fillLevels(T (&values)[kLevels], T value) {
@@ -37,12 +37,12 @@ CaveParamsExt::CaveParamsExt(CaveSetData& set) : CaveParamsBlock{}, set_(&set) {
 
 CaveParamsExt::~CaveParamsExt() = default;
 
-void CaveParamsExt::Reset(int8_t s) {
+void CaveParamsExt::Reset(int8_t scheduling) {
     texts_.Clear();
     sameOnAllLevels = 0;
     intermission = 0;
 
-    const bool instant = oneOf(s, {1, 2, 3, 5, 6});
+    const bool instant = oneOf(scheduling, {1, 2, 3, 5, 6});
     intermissionInstantLife = instant ? 1 : 0;
     intermissionRewardLife = instant ? 0 : 1;
 
@@ -59,8 +59,8 @@ void CaveParamsExt::Reset(int8_t s) {
     pushingBoulderProb1 = 0.25f;
     pushingBoulderProb2 = 1.0f;
 
-    const bool crdrLike = oneOf(s, {4, 7, 8});
-    amoebaImmediately = oneOf(s, {2, 3, 4, 6, 7, 8}) ? 0 : 1;
+    const bool crdrLike = oneOf(scheduling, {4, 7, 8});
+    amoebaImmediately = oneOf(scheduling, {2, 3, 4, 6, 7, 8}) ? 0 : 1;
     amoebaWaitsForHatching = crdrLike ? 1 : 0;
 
     fillLevels(slimePermeability, 1.0f);
@@ -83,7 +83,7 @@ void CaveParamsExt::Reset(int8_t s) {
     dummyDestructable = 1;
     dummyPenalty = crdrLike ? 1 : 0;
     dummyAlwaysKillsPlayer = 0;
-    magicWallConvertsAmoeba = oneOf(s, {1, 5}) ? 1 : 0;
+    magicWallConvertsAmoeba = oneOf(scheduling, {1, 5}) ? 1 : 0;
     magicWallWaitsForHatching = crdrLike ? 1 : 0;
 
     initialFill = E_DIRT;
@@ -113,8 +113,8 @@ void CaveParamsExt::Reset(int8_t s) {
     oldSourceText_.clear();
     randomElementsOnBorder = 0;
 
-    palTiming = s > 0 && s <= 8 ? 1 : 0;
-    caveScheduling = s;
+    palTiming = scheduling > 0 && scheduling <= 8 ? 1 : 0;
+    caveScheduling = scheduling;
 }
 
 CaveParamsExt& CaveParamsExt::Copy(const CaveParamsExt& source) {

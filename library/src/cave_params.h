@@ -23,8 +23,8 @@ class CaveSetData;
 
 inline constexpr int kLevels = GALLMOND_LEVELS;
 
-constexpr bool isValidEntry(const RandomFillEntry& e) {
-    return e.element < GALLMOND_CEID_NONE && e.probability >= 1;
+constexpr bool isValidEntry(const RandomFillEntry& entry) {
+    return entry.element < GALLMOND_CEID_NONE && entry.probability >= 1;
 }
 
 class CaveParamsExt : public CaveParamsBlock {

@@ -30,9 +30,9 @@ bool hasOwnMapCode(CEID element) {
 // map builder draw a steel frame first: with objects of its own the cave has the
 // frame anyway and its frame cells need no point; without, the points bring
 // back the frame cells the frame would now cover.
-std::vector<CaveObjectPoint> standInPoints(const MapData& map, const CaveParamsExt& p) {
-    const uint32_t w = p.AreaWidth();
-    const uint32_t h = p.AreaHeight();
+std::vector<CaveObjectPoint> standInPoints(const MapData& map, const CaveParamsExt& params) {
+    const uint32_t w = params.AreaWidth();
+    const uint32_t h = params.AreaHeight();
     const bool framed = map.GetObjectCount() > 0;
     const auto onFrame = [&](uint32_t x, uint32_t y) { return x == 0 || y == 0 || x + 1 == w || y + 1 == h; };
     std::vector<CaveObjectPoint> points;
@@ -54,9 +54,9 @@ std::vector<CaveObjectPoint> standInPoints(const MapData& map, const CaveParamsE
     return points;
 }
 
-bool anyCellSet(const MapData& map, const CaveParamsExt& p) {
-    for (uint32_t y = 0; y < p.AreaHeight(); ++y)
-        for (uint32_t x = 0; x < p.AreaWidth(); ++x)
+bool anyCellSet(const MapData& map, const CaveParamsExt& params) {
+    for (uint32_t y = 0; y < params.AreaHeight(); ++y)
+        for (uint32_t x = 0; x < params.AreaWidth(); ++x)
             if (map.Base()[cellIndex(x, y)].flag == 0)
                 return true;
     return false;

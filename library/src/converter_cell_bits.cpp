@@ -39,8 +39,8 @@ void CellStateBits::build(const WorkArea& area) {
 void CellStateBits::refresh(const WorkArea& area, int32_t x, int32_t y) {
     MapCell& seen = seen_[cellIndex(static_cast<std::size_t>(x), static_cast<std::size_t>(y))];
     const MapCell now = area.at(x, y);
-    auto covered = [](MapCell c) { return c.element != 0 && c.flag == 0; };
-    auto toCover = [](MapCell c) { return c.element != 0 && c.flag != 0; };
+    auto covered = [](MapCell cell) { return cell.element != 0 && cell.flag == 0; };
+    auto toCover = [](MapCell cell) { return cell.element != 0 && cell.flag != 0; };
     if (covered(seen))
         mark(coveredBy_, seen, x, y, false);
     if (toCover(seen))

@@ -49,11 +49,11 @@ private:
     std::array<std::vector<Bits>, 256> toCoverOf_;
 };
 
-// Calls f(k) for every set bit k, in ascending order.
-template <typename F> void forEachBit(const CellStateBits::Bits& bits, F f) {
+// Calls visit(bit) for every set bit, in ascending order.
+template <typename F> void forEachBit(const CellStateBits::Bits& bits, F visit) {
     for (std::size_t w = 0; w < bits.size(); ++w)
         for (uint64_t word = bits[w]; word != 0; word &= word - 1)
-            f(static_cast<int32_t>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(word))));
+            visit(static_cast<int32_t>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(word))));
 }
 
 } // namespace gallmond

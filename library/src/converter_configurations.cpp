@@ -36,8 +36,8 @@ private:
                 continue;
             }
             const uint8_t pass = passes_[c][depth];
-            auto group =
-                std::find_if(next.begin(), next.end(), [&](const auto& g) { return g.first == pass; });
+            auto group = std::find_if(next.begin(), next.end(),
+                                      [&](const auto& entry) { return entry.first == pass; });
             if (group == next.end())
                 next.push_back({pass, {c}});
             else
@@ -45,7 +45,7 @@ private:
         }
         // InitialFill last: its configurations may take their twins' results.
         std::stable_partition(next.begin(), next.end(),
-                              [](const auto& g) { return g.first != PI_InitialFill; });
+                              [](const auto& entry) { return entry.first != PI_InitialFill; });
         const Extraction::Snapshot start = extraction_.save();
         bool first = true;
         for (auto& [pass, members] : next) {
@@ -96,8 +96,8 @@ private:
         return true;
     }
 
-    void finish(uint32_t c, uint32_t elapsed) {
-        ConversionResult& result = results_.configurations[c];
+    void finish(uint32_t configuration, uint32_t elapsed) {
+        ConversionResult& result = results_.configurations[configuration];
         result.objects.clear();
         for (const auto& object : extraction_.objects())
             result.objects.push_back(object->Clone());

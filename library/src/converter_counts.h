@@ -31,12 +31,14 @@ public:
 private:
     using Table = std::vector<uint32_t>;
 
-    uint32_t sum(const Table& t, int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
-        const auto at = [&](int32_t x, int32_t y) { return t[static_cast<std::size_t>(y) * stride_ + x]; };
+    uint32_t sum(const Table& table, int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
+        const auto at = [&](int32_t x, int32_t y) {
+            return table[static_cast<std::size_t>(y) * stride_ + x];
+        };
         return at(x1, y1) - at(x2 + 1, y1) - at(x1, y2 + 1) + at(x2 + 1, y2 + 1);
     }
     template <typename Member>
-    void fillRows(Table& t, const WorkArea& area, int32_t y1, int32_t y2, Member m);
+    void fillRows(Table& table, const WorkArea& area, int32_t y1, int32_t y2, Member member);
 
     int32_t stride_ = 0;
     Table notToCover_;

@@ -32,7 +32,7 @@ std::vector<uint8_t> ConverterConfiguration(uint32_t configuration) {
 
 namespace {
 
-bool toCover(MapCell c) { return c.element != 0 && c.flag != 0; }
+bool toCover(MapCell cell) { return cell.element != 0 && cell.flag != 0; }
 
 // The element with the most cells among 1..40 but UNKNOWN, the lowest id on
 // ties; 0 when none of them has a cell.
@@ -294,11 +294,11 @@ Extraction::Snapshot Extraction::save() const {
     return s;
 }
 
-void Extraction::restore(const Snapshot& s) {
+void Extraction::restore(const Snapshot& snapshot) {
     for (int32_t y = 0; y < area_.height; ++y)
-        std::copy_n(&s.cells[static_cast<std::size_t>(y) * area_.width], area_.width, &area_.at(0, y));
-    objects_.resize(s.objects);
-    counts_ = s.counts;
+        std::copy_n(&snapshot.cells[static_cast<std::size_t>(y) * area_.width], area_.width, &area_.at(0, y));
+    objects_.resize(snapshot.objects);
+    counts_ = snapshot.counts;
 }
 
 void ExtractObjects(CaveObjectList& objects, MapData& map, MapPos origin, MapPos size,

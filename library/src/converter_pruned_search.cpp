@@ -16,14 +16,14 @@ constexpr std::array<uint32_t, 8> kBadClasses = {0, 1, 2, 3, 4, 8, 16, 32};
 // The order in which a search keeps candidates: the higher gain, then the lower
 // ratio, then the one its loops reach first (the larger y2, then the larger x2,
 // which for rasters are the larger counts).
-bool rankBefore(const Rank& c, const Rank& best) {
-    if (!best.found || c.gain != best.gain)
-        return !best.found || c.gain > best.gain;
-    if (c.ratio != best.ratio)
-        return c.ratio < best.ratio;
-    if (c.counts.y != best.counts.y)
-        return c.counts.y > best.counts.y;
-    return c.counts.x > best.counts.x;
+bool rankBefore(const Rank& candidate, const Rank& best) {
+    if (!best.found || candidate.gain != best.gain)
+        return !best.found || candidate.gain > best.gain;
+    if (candidate.ratio != best.ratio)
+        return candidate.ratio < best.ratio;
+    if (candidate.counts.y != best.counts.y)
+        return candidate.counts.y > best.counts.y;
+    return candidate.counts.x > best.counts.x;
 }
 
 // Whether a range of candidates whose gain is at most gainBound, with at least
@@ -88,29 +88,29 @@ std::optional<MapPos> searchCornerRanges(const CornerRange& all, Bounds bounds, 
 std::optional<MapPos> PrunedSearchFillRect(const CoverageCounts& counts, CEID element, MapPos start,
                                            MapPos bounds, MapPos offset, const RatioLimit& limit) {
     const int32_t x = start.x, y = start.y;
-    auto cells = [&](int32_t a, int32_t b) { return (int64_t{a} - x + 1) * (int64_t{b} - y + 1); };
+    auto cells = [&](int32_t x2, int32_t y2) { return (int64_t{x2} - x + 1) * (int64_t{y2} - y + 1); };
     // Every rectangle of a range holds the one to its least corner and lies in
     // the one to its largest.
-    auto rangeBounds = [&](const CornerRange& r, const Rank& best) {
-        if (counts.rejected(element, x, y, r.a1, r.b1) != 0)
+    auto rangeBounds = [&](const CornerRange& range, const Rank& best) {
+        if (counts.rejected(element, x, y, range.a1, range.b1) != 0)
             return false;
-        const int64_t leastCells = cells(r.a1, r.b1);
-        const int64_t leastBad = leastCells - counts.good(element, x, y, r.a1, r.b1);
-        const int64_t mostCells = cells(r.a2, r.b2);
+        const int64_t leastCells = cells(range.a1, range.b1);
+        const int64_t leastBad = leastCells - counts.good(element, x, y, range.a1, range.b1);
+        const int64_t mostCells = cells(range.a2, range.b2);
         if (leastBad > limit.maxBad(static_cast<uint64_t>(mostCells)))
             return false;
         const int64_t gainBound =
-            std::min<int64_t>(counts.good(element, x, y, r.a2, r.b2), mostCells - leastBad);
+            std::min<int64_t>(counts.good(element, x, y, range.a2, range.b2), mostCells - leastBad);
         return canReach(best, gainBound, leastCells);
     };
-    auto exact = [&](int32_t a, int32_t b) {
-        const int64_t n = cells(a, b);
-        const int64_t bad = n - counts.good(element, x, y, a, b);
+    auto exact = [&](int32_t x2, int32_t y2) {
+        const int64_t n = cells(x2, y2);
+        const int64_t bad = n - counts.good(element, x, y, x2, y2);
         Rank c;
         c.found = bad <= limit.maxBad(static_cast<uint64_t>(n));
         c.gain = n - bad;
         c.ratio = cellRatio(static_cast<uint64_t>(bad), static_cast<uint64_t>(n));
-        c.counts = {a, b};
+        c.counts = {x2, y2};
         return c;
     };
     return searchCornerRanges({x + offset.x, bounds.x - 1, y + offset.y, bounds.y - 1}, rangeBounds, exact);
@@ -119,47 +119,48 @@ std::optional<MapPos> PrunedSearchFillRect(const CoverageCounts& counts, CEID el
 std::optional<MapPos> PrunedSearchRectangle(const CoverageCounts& counts, CEID element, MapPos start,
                                             MapPos bounds, MapPos offset, const RatioLimit& limit) {
     const int32_t x = start.x, y = start.y;
-    auto cells = [&](int32_t a, int32_t b) { return 2 * ((int64_t{a} - x) + (int64_t{b} - y)); };
+    auto cells = [&](int32_t x2, int32_t y2) { return 2 * ((int64_t{x2} - x) + (int64_t{y2} - y)); };
     auto bad = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         return (int64_t{x2} - x1 + 1) * (int64_t{y2} - y1 + 1) - counts.good(element, x1, y1, x2, y2);
     };
     // Every outline of a range holds the top row up to its least x2, the left
     // column down to its least y2, a right column down to at least that y2 and
     // a bottom row out to at least that x2. Corners count twice, as in the test.
-    auto rangeBounds = [&](const CornerRange& r, const Rank& best) {
-        if (counts.rejected(element, x, y, r.a1, y) + counts.rejected(element, x, y, x, r.b1) != 0)
+    auto rangeBounds = [&](const CornerRange& range, const Rank& best) {
+        if (counts.rejected(element, x, y, range.a1, y) + counts.rejected(element, x, y, x, range.b1) != 0)
             return false;
-        const int64_t mostCells = cells(r.a2, r.b2);
+        const int64_t mostCells = cells(range.a2, range.b2);
         const int64_t allowed = limit.maxBad(static_cast<uint64_t>(mostCells));
         // An outline has cells + 4 tests and gains its goods less 4.
-        const int64_t goodBound = int64_t{counts.good(element, x, y, r.a2, y)} +
-                                  counts.good(element, x, y, x, r.b2) + (int64_t{r.a2} - x + 1) +
-                                  (int64_t{r.b2} - y + 1);
+        const int64_t goodBound = int64_t{counts.good(element, x, y, range.a2, y)} +
+                                  counts.good(element, x, y, x, range.b2) + (int64_t{range.a2} - x + 1) +
+                                  (int64_t{range.b2} - y + 1);
         auto reachable = [&](int64_t leastBad) {
             return leastBad <= allowed &&
-                   canReach(best, std::min(mostCells - leastBad, goodBound - 4), cells(r.a1, r.b1));
+                   canReach(best, std::min(mostCells - leastBad, goodBound - 4), cells(range.a1, range.b1));
         };
-        int64_t leastBad = bad(x, y, r.a1, y) + bad(x, y, x, r.b1);
+        int64_t leastBad = bad(x, y, range.a1, y) + bad(x, y, x, range.b1);
         if (!reachable(leastBad))
             return false;
-        int64_t right = bad(r.a1, y, r.a1, r.b1);
-        for (int32_t a = r.a1 + 1; a <= r.a2 && right > 0; ++a)
-            right = std::min(right, bad(a, y, a, r.b1));
-        int64_t bottom = bad(x, r.b1, r.a1, r.b1);
-        for (int32_t b = r.b1 + 1; b <= r.b2 && bottom > 0; ++b)
-            bottom = std::min(bottom, bad(x, b, r.a1, b));
+        int64_t right = bad(range.a1, y, range.a1, range.b1);
+        for (int32_t a = range.a1 + 1; a <= range.a2 && right > 0; ++a)
+            right = std::min(right, bad(a, y, a, range.b1));
+        int64_t bottom = bad(x, range.b1, range.a1, range.b1);
+        for (int32_t b = range.b1 + 1; b <= range.b2 && bottom > 0; ++b)
+            bottom = std::min(bottom, bad(x, b, range.a1, b));
         return right + bottom == 0 || reachable(leastBad + right + bottom);
     };
-    auto exact = [&](int32_t a, int32_t b) {
+    auto exact = [&](int32_t x2, int32_t y2) {
         Rank c;
-        c.counts = {a, b};
-        if (counts.rejected(element, x, y, a, y) + counts.rejected(element, x, b, a, b) +
-                counts.rejected(element, x, y, x, b) + counts.rejected(element, a, y, a, b) !=
+        c.counts = {x2, y2};
+        if (counts.rejected(element, x, y, x2, y) + counts.rejected(element, x, y2, x2, y2) +
+                counts.rejected(element, x, y, x, y2) + counts.rejected(element, x2, y, x2, y2) !=
             0)
             return c;
-        const int64_t goods = int64_t{counts.good(element, x, y, a, y)} + counts.good(element, x, b, a, b) +
-                              counts.good(element, x, y, x, b) + counts.good(element, a, y, a, b);
-        const int64_t n = cells(a, b);
+        const int64_t goods = int64_t{counts.good(element, x, y, x2, y)} +
+                              counts.good(element, x, y2, x2, y2) + counts.good(element, x, y, x, y2) +
+                              counts.good(element, x2, y, x2, y2);
+        const int64_t n = cells(x2, y2);
         const int64_t bad = n + 4 - goods;
         c.found = bad <= limit.maxBad(static_cast<uint64_t>(n));
         c.gain = n - bad;

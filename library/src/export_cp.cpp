@@ -12,122 +12,127 @@ using namespace gallmond;
 
 namespace {
 
-CaveParamsExt* ext(CaveParamsBlock* p) { return toParams(p); }
+CaveParamsExt* ext(CaveParamsBlock* block) { return toParams(block); }
 
-template <typename Result, typename Body> Result withParams(CaveParamsBlock* p, Result neutral, Body&& body) {
-    return guarded<Result>(neutral, [&] { return p ? body(*ext(p)) : neutral; });
+template <typename Result, typename Body>
+Result withParams(CaveParamsBlock* block, Result neutral, Body&& body) {
+    return guarded<Result>(neutral, [&] { return block ? body(*ext(block)) : neutral; });
 }
 
-template <typename Body> void withParams(CaveParamsBlock* p, Body&& body) {
+template <typename Body> void withParams(CaveParamsBlock* block, Body&& body) {
     guarded([&] {
-        if (p)
-            body(*ext(p));
+        if (block)
+            body(*ext(block));
     });
 }
 
-void setText(CaveParamsBlock* p, uint8_t key, const char* text) {
-    withParams(p, [&](CaveParamsExt& c) { c.SetText(key, text); });
+void setText(CaveParamsBlock* block, uint8_t key, const char* text) {
+    withParams(block, [&](CaveParamsExt& params) { params.SetText(key, text); });
 }
 
-const char* getText(CaveParamsBlock* p, uint8_t key) {
-    return withParams<const char*>(p, nullptr, [&](CaveParamsExt& c) { return c.GetText(key); });
+const char* getText(CaveParamsBlock* block, uint8_t key) {
+    return withParams<const char*>(block, nullptr,
+                                   [&](CaveParamsExt& params) { return params.GetText(key); });
 }
 
 } // namespace
 
-void CP_SetName(CaveParamsBlock* p, const char* text) { setText(p, CK_Name, text); }
-void CP_SetDate(CaveParamsBlock* p, const char* text) { setText(p, CK_Date, text); }
-void CP_SetAuthor(CaveParamsBlock* p, const char* text) { setText(p, CK_Author, text); }
-void CP_SetWWW(CaveParamsBlock* p, const char* text) { setText(p, CK_WWW, text); }
-void CP_SetDesc(CaveParamsBlock* p, const char* text) { setText(p, CK_Description, text); }
-void CP_SetStory(CaveParamsBlock* p, const char* text) { setText(p, CK_Story, text); }
-void CP_SetDifficulty(CaveParamsBlock* p, const char* text) { setText(p, CK_Difficulty, text); }
+void CP_SetName(CaveParamsBlock* block, const char* text) { setText(block, CK_Name, text); }
+void CP_SetDate(CaveParamsBlock* block, const char* text) { setText(block, CK_Date, text); }
+void CP_SetAuthor(CaveParamsBlock* block, const char* text) { setText(block, CK_Author, text); }
+void CP_SetWWW(CaveParamsBlock* block, const char* text) { setText(block, CK_WWW, text); }
+void CP_SetDesc(CaveParamsBlock* block, const char* text) { setText(block, CK_Description, text); }
+void CP_SetStory(CaveParamsBlock* block, const char* text) { setText(block, CK_Story, text); }
+void CP_SetDifficulty(CaveParamsBlock* block, const char* text) { setText(block, CK_Difficulty, text); }
 
-const char* CP_GetName(CaveParamsBlock* p) { return getText(p, CK_Name); }
-const char* CP_GetDate(CaveParamsBlock* p) { return getText(p, CK_Date); }
-const char* CP_GetAuthor(CaveParamsBlock* p) { return getText(p, CK_Author); }
-const char* CP_GetWWW(CaveParamsBlock* p) { return getText(p, CK_WWW); }
-const char* CP_GetDesc(CaveParamsBlock* p) { return getText(p, CK_Description); }
-const char* CP_GetStory(CaveParamsBlock* p) { return getText(p, CK_Story); }
-const char* CP_GetDifficulty(CaveParamsBlock* p) { return getText(p, CK_Difficulty); }
+const char* CP_GetName(CaveParamsBlock* block) { return getText(block, CK_Name); }
+const char* CP_GetDate(CaveParamsBlock* block) { return getText(block, CK_Date); }
+const char* CP_GetAuthor(CaveParamsBlock* block) { return getText(block, CK_Author); }
+const char* CP_GetWWW(CaveParamsBlock* block) { return getText(block, CK_WWW); }
+const char* CP_GetDesc(CaveParamsBlock* block) { return getText(block, CK_Description); }
+const char* CP_GetStory(CaveParamsBlock* block) { return getText(block, CK_Story); }
+const char* CP_GetDifficulty(CaveParamsBlock* block) { return getText(block, CK_Difficulty); }
 
-void CP_Reset(CaveParamsBlock* p, uint8_t scheduling) {
-    withParams(p, [&](CaveParamsExt& c) { c.Reset(static_cast<int8_t>(scheduling)); });
+void CP_Reset(CaveParamsBlock* block, uint8_t scheduling) {
+    withParams(block, [&](CaveParamsExt& params) { params.Reset(static_cast<int8_t>(scheduling)); });
 }
 
-uint8_t CP_IsImportDirty(CaveParamsBlock* p) {
-    return withParams<uint8_t>(p, 0, [](CaveParamsExt& c) { return c.IsImportDirty(); });
+uint8_t CP_IsImportDirty(CaveParamsBlock* block) {
+    return withParams<uint8_t>(block, 0, [](CaveParamsExt& params) { return params.IsImportDirty(); });
 }
 
-uint32_t CP_GetRandomFillElements(CaveParamsBlock* p) {
-    return withParams<uint32_t>(p, 0, [](CaveParamsExt& c) { return c.GetRandomFillElements(); });
+uint32_t CP_GetRandomFillElements(CaveParamsBlock* block) {
+    return withParams<uint32_t>(block, 0,
+                                [](CaveParamsExt& params) { return params.GetRandomFillElements(); });
 }
 
-RandomFillEntry* CP_AtRandomFillElement(CaveParamsBlock* p, uint32_t index) {
-    return withParams<RandomFillEntry*>(p, nullptr,
-                                        [&](CaveParamsExt& c) { return c.AtRandomFillElement(index); });
+RandomFillEntry* CP_AtRandomFillElement(CaveParamsBlock* block, uint32_t index) {
+    return withParams<RandomFillEntry*>(
+        block, nullptr, [&](CaveParamsExt& params) { return params.AtRandomFillElement(index); });
 }
 
-RandomFillEntry* CP_InsertRandomFillElement(CaveParamsBlock* p, uint32_t index) {
-    return withParams<RandomFillEntry*>(p, nullptr,
-                                        [&](CaveParamsExt& c) { return c.InsertRandomFillElement(index); });
+RandomFillEntry* CP_InsertRandomFillElement(CaveParamsBlock* block, uint32_t index) {
+    return withParams<RandomFillEntry*>(
+        block, nullptr, [&](CaveParamsExt& params) { return params.InsertRandomFillElement(index); });
 }
 
-void CP_RemoveRandomFillElement(CaveParamsBlock* p, uint32_t index) {
-    withParams(p, [&](CaveParamsExt& c) { c.RemoveRandomFillElement(index); });
+void CP_RemoveRandomFillElement(CaveParamsBlock* block, uint32_t index) {
+    withParams(block, [&](CaveParamsExt& params) { params.RemoveRandomFillElement(index); });
 }
 
-RandomFillEntry* CP_PushRandomFillElement(CaveParamsBlock* p) {
-    return withParams<RandomFillEntry*>(p, nullptr,
-                                        [](CaveParamsExt& c) { return c.PushRandomFillElement(); });
+RandomFillEntry* CP_PushRandomFillElement(CaveParamsBlock* block) {
+    return withParams<RandomFillEntry*>(block, nullptr,
+                                        [](CaveParamsExt& params) { return params.PushRandomFillElement(); });
 }
 
-void CP_PopRandomFillElement(CaveParamsBlock* p) {
-    withParams(p, [](CaveParamsExt& c) { c.PopRandomFillElement(); });
+void CP_PopRandomFillElement(CaveParamsBlock* block) {
+    withParams(block, [](CaveParamsExt& params) { params.PopRandomFillElement(); });
 }
 
-void CP_ClearRandomFillElements(CaveParamsBlock* p) {
-    withParams(p, [](CaveParamsExt& c) { c.ClearRandomFillElements(); });
+void CP_ClearRandomFillElements(CaveParamsBlock* block) {
+    withParams(block, [](CaveParamsExt& params) { params.ClearRandomFillElements(); });
 }
 
-uint8_t CP_AmoebaMoves(CaveParamsBlock* p, uint8_t fast) {
-    return withParams<uint8_t>(p, 0, [&](CaveParamsExt& c) { return c.AmoebaMoves(fast); });
+uint8_t CP_AmoebaMoves(CaveParamsBlock* block, uint8_t fast) {
+    return withParams<uint8_t>(block, 0, [&](CaveParamsExt& params) { return params.AmoebaMoves(fast); });
 }
 
-uint8_t CP_SlimeLetsThrough(CaveParamsBlock* p, int32_t level) {
-    return withParams<uint8_t>(
-        p, 0, [&](CaveParamsExt& c) { return c.SlimeLetsThrough(static_cast<uint32_t>(level)); });
+uint8_t CP_SlimeLetsThrough(CaveParamsBlock* block, int32_t level) {
+    return withParams<uint8_t>(block, 0, [&](CaveParamsExt& params) {
+        return params.SlimeLetsThrough(static_cast<uint32_t>(level));
+    });
 }
 
-void CP_SetDemoData(CaveParamsBlock* p, const char* text) {
-    withParams(p, [&](CaveParamsExt& c) { c.SetDemoData(text); });
+void CP_SetDemoData(CaveParamsBlock* block, const char* text) {
+    withParams(block, [&](CaveParamsExt& params) { params.SetDemoData(text); });
 }
 
-void CP_TransformFromOldQX7K(CaveParamsBlock* p) {
-    withParams(p, [](CaveParamsExt& c) { c.TransformFromOldQX7K(); });
+void CP_TransformFromOldQX7K(CaveParamsBlock* block) {
+    withParams(block, [](CaveParamsExt& params) { params.TransformFromOldQX7K(); });
 }
 
-void CP_ConvertObjectsToMap(CaveParamsBlock* p) {
-    withParams(p, [](CaveParamsExt& c) {
-        if (CaveData* cave = c.Owner())
+void CP_ConvertObjectsToMap(CaveParamsBlock* block) {
+    withParams(block, [](CaveParamsExt& params) {
+        if (CaveData* cave = params.Owner())
             cave->AtMapData().ConvertObjectsToMap();
     });
 }
 
-void CP_ConvertMapToObjects(CaveParamsBlock* p) {
-    withParams(p, [](CaveParamsExt& c) {
-        if (CaveData* cave = c.Owner())
+void CP_ConvertMapToObjects(CaveParamsBlock* block) {
+    withParams(block, [](CaveParamsExt& params) {
+        if (CaveData* cave = params.Owner())
             cave->AtMapData().ConvertMapToObjects();
     });
 }
 
-uint32_t CP_GetRemarksCount(CaveParamsBlock* p, uint8_t kind) {
-    return withParams<uint32_t>(
-        p, 0, [&](CaveParamsExt& c) { return c.Owner() ? c.Owner()->GetRemarksCount(kind) : 0u; });
+uint32_t CP_GetRemarksCount(CaveParamsBlock* block, uint8_t kind) {
+    return withParams<uint32_t>(block, 0, [&](CaveParamsExt& params) {
+        return params.Owner() ? params.Owner()->GetRemarksCount(kind) : 0u;
+    });
 }
 
-const char* CP_GetRemark(CaveParamsBlock* p, uint8_t kind, uint32_t index) {
-    return withParams<const char*>(p, nullptr, [&](CaveParamsExt& c) {
-        return c.Owner() ? c.Owner()->GetRemark(kind, index) : nullptr;
+const char* CP_GetRemark(CaveParamsBlock* block, uint8_t kind, uint32_t index) {
+    return withParams<const char*>(block, nullptr, [&](CaveParamsExt& params) {
+        return params.Owner() ? params.Owner()->GetRemark(kind, index) : nullptr;
     });
 }

@@ -8,8 +8,8 @@
 
 namespace gallmond {
 
-inline CaveParamsExt* toParams(CaveParamsBlock* p) { return static_cast<CaveParamsExt*>(p); }
-inline MapData* toMap(MapDataHandle* m) { return reinterpret_cast<MapData*>(m); }
+inline CaveParamsExt* toParams(CaveParamsBlock* block) { return static_cast<CaveParamsExt*>(block); }
+inline MapData* toMap(MapDataHandle* handle) { return reinterpret_cast<MapData*>(handle); }
 inline MapDataHandle* toHandle(MapData* map) { return reinterpret_cast<MapDataHandle*>(map); }
 
 } // namespace gallmond

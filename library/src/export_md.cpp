@@ -10,31 +10,32 @@ uint8_t layerOf(uint8_t flag) { return flag == 0 ? MM_Play : MM_Base; }
 
 } // namespace
 
-void MD_Clear(MapDataHandle* m) {
+void MD_Clear(MapDataHandle* map) {
     guarded([&] {
-        if (m)
-            toMap(m)->Clear();
+        if (map)
+            toMap(map)->Clear();
     });
 }
 
-int32_t MD_SetElement(MapDataHandle* m, uint32_t x, uint32_t y, uint8_t element, uint8_t layer) {
+int32_t MD_SetElement(MapDataHandle* map, uint32_t x, uint32_t y, uint8_t element, uint8_t layer) {
     return guarded<int32_t>(GALLMOND_BAD_ARGUMENT, [&] {
-        return m ? toMap(m)->SetElement(layerOf(layer), x, y, element) : GALLMOND_BAD_ARGUMENT;
+        return map ? toMap(map)->SetElement(layerOf(layer), x, y, element) : GALLMOND_BAD_ARGUMENT;
     });
 }
 
-int32_t MD_ClearElement(MapDataHandle* m, uint32_t x, uint32_t y, uint8_t layer) {
+int32_t MD_ClearElement(MapDataHandle* map, uint32_t x, uint32_t y, uint8_t layer) {
     return guarded<int32_t>(GALLMOND_BAD_ARGUMENT, [&] {
-        return m ? toMap(m)->ClearElement(layerOf(layer), x, y) : GALLMOND_BAD_ARGUMENT;
+        return map ? toMap(map)->ClearElement(layerOf(layer), x, y) : GALLMOND_BAD_ARGUMENT;
     });
 }
 
-MapCell* MD_AtElement(MapDataHandle* m, uint32_t x, uint32_t y, uint8_t layer) {
-    if (!m || x >= kMapSize || y >= kMapSize)
+MapCell* MD_AtElement(MapDataHandle* map, uint32_t x, uint32_t y, uint8_t layer) {
+    if (!map || x >= kMapSize || y >= kMapSize)
         return nullptr;
-    return toMap(m)->AtCell(layerOf(layer), x, y);
+    return toMap(map)->AtCell(layerOf(layer), x, y);
 }
 
-uint32_t MD_GetElementCount(MapDataHandle* m, uint8_t element, uint8_t countFlagged) {
-    return guarded<uint32_t>(0, [&] { return m ? toMap(m)->GetElementCount(element, countFlagged) : 0u; });
+uint32_t MD_GetElementCount(MapDataHandle* map, uint8_t element, uint8_t countFlagged) {
+    return guarded<uint32_t>(0,
+                             [&] { return map ? toMap(map)->GetElementCount(element, countFlagged) : 0u; });
 }

@@ -15,12 +15,12 @@ namespace gallmond {
 namespace {
 
 // Any id beyond the table counts as dirt where a cell is filled from it.
-CEID fillElement(const CaveParamsExt& p) {
-    return p.initialFill < kElementCount ? p.initialFill : CEID{E_DIRT};
+CEID fillElement(const CaveParamsExt& params) {
+    return params.initialFill < kElementCount ? params.initialFill : CEID{E_DIRT};
 }
 
-bool hasRandomFill(const CaveParamsExt& p) {
-    return p.GetRandomFillElements() > 0 || p.OldRandomFill().has_value();
+bool hasRandomFill(const CaveParamsExt& params) {
+    return params.GetRandomFillElements() > 0 || params.OldRandomFill().has_value();
 }
 
 } // namespace
@@ -136,9 +136,9 @@ void MapData::InitRandom(int32_t level) {
     // or the first four list entries in list order. Entries that take no part
     // are left out.
     std::vector<RandomFillEntry> sequence;
-    auto take = [&](const RandomFillEntry& e) {
-        if (e.element < kElementCount && e.probability > 0)
-            sequence.push_back(e);
+    auto take = [&](const RandomFillEntry& entry) {
+        if (entry.element < kElementCount && entry.probability > 0)
+            sequence.push_back(entry);
     };
     const bool wholeMap = set.Params().GetGlobalFlag(GF_RandomFillWholeMap) ||
                           (p.extendedQX7K && p.GetRandomFillElements() > 4);

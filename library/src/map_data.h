@@ -22,11 +22,11 @@ struct MapPos {
     int32_t x = 0;
     int32_t y = 0;
 
-    MapPos operator+(MapPos o) const { return {x + o.x, y + o.y}; }
-    MapPos operator-(MapPos o) const { return {x - o.x, y - o.y}; }
-    MapPos& operator+=(MapPos o) {
-        x += o.x;
-        y += o.y;
+    MapPos operator+(MapPos offset) const { return {x + offset.x, y + offset.y}; }
+    MapPos operator-(MapPos offset) const { return {x - offset.x, y - offset.y}; }
+    MapPos& operator+=(MapPos offset) {
+        x += offset.x;
+        y += offset.y;
         return *this;
     }
     bool operator==(const MapPos&) const = default;

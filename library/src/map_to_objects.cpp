@@ -20,12 +20,14 @@
 namespace gallmond {
 namespace {
 
-CEID emptyCellElement(const CaveParamsExt& p) {
-    return p.initialFill < kElementCount ? p.initialFill : CEID{E_DIRT};
+CEID emptyCellElement(const CaveParamsExt& params) {
+    return params.initialFill < kElementCount ? params.initialFill : CEID{E_DIRT};
 }
 
 // Random cells count as random whatever their flag's value.
-bool sameShown(MapCell a, MapCell b) { return a.element == b.element && (a.flag != 0) == (b.flag != 0); }
+bool sameShown(MapCell lhs, MapCell rhs) {
+    return lhs.element == rhs.element && (lhs.flag != 0) == (rhs.flag != 0);
+}
 
 void logConfigurations(MapData& map, const std::string& prefix, const ConversionResults& extracted) {
     for (uint32_t c = 0; c < kConverterConfigurations; ++c) {
@@ -81,8 +83,8 @@ void MapData::ConvertMapToObjects() {
 
     Init(-1, MM_Work);
     bool mapOK = true;
-    forEachCell([&](int32_t, int32_t, std::size_t i) {
-        const MapCell w = WorkMap()[i], b = base_[i];
+    forEachCell([&](int32_t, int32_t, std::size_t index) {
+        const MapCell w = WorkMap()[index], b = base_[index];
         mapOK = mapOK && w.element == b.element && w.flag == b.flag;
     });
     if (!mapOK)
@@ -117,14 +119,14 @@ void MapData::ConvertMapToObjects() {
 
     // The cells now live in the objects.
     const MapCell empty{emptyCellElement(*owner_), 1};
-    forEachCell([&](int32_t, int32_t, std::size_t i) { base_[i] = play_[i] = empty; });
+    forEachCell([&](int32_t, int32_t, std::size_t index) { base_[index] = play_[index] = empty; });
 
     // The objects must show what the cave showed before, its older objects
     // drawn over them as before.
     Init(-1, MM_Play);
     uint32_t differences = 0;
-    forEachCell([&](int32_t x, int32_t y, std::size_t i) {
-        const MapCell before = (*shownBefore)[i], after = play_[i];
+    forEachCell([&](int32_t x, int32_t y, std::size_t index) {
+        const MapCell before = (*shownBefore)[index], after = play_[index];
         if (sameShown(before, after))
             return;
         ++differences;
@@ -147,7 +149,7 @@ void MapData::ConvertMapToObjects() {
         DebugMapView(MM_Base);
         DebugMapView(MM_Work);
     } else {
-        forEachCell([&](int32_t, int32_t, std::size_t i) { play_[i] = empty; });
+        forEachCell([&](int32_t, int32_t, std::size_t index) { play_[index] = empty; });
     }
     LogConversion(
         prefix + SPRTS("Objects[%u].Time[%d]", GetObjectCount(), static_cast<int>(milliseconds() - started)),

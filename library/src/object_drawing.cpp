@@ -62,10 +62,10 @@ IndexRange layerIndices(int64_t start, int64_t step, int64_t count) {
         return {0, -1};
     if (step == 0)
         return start >= 0 && start <= kLast ? IndexRange{0, 0} : IndexRange{0, -1};
-    auto floorDiv = [](int64_t a, int64_t b) {
-        return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+    auto floorDiv = [](int64_t dividend, int64_t divisor) {
+        return dividend / divisor - ((dividend % divisor != 0) && ((dividend < 0) != (divisor < 0)) ? 1 : 0);
     };
-    auto ceilDiv = [&](int64_t a, int64_t b) { return -floorDiv(-a, b); };
+    auto ceilDiv = [&](int64_t dividend, int64_t divisor) { return -floorDiv(-dividend, divisor); };
     int64_t lo, hi;
     if (step > 0) {
         lo = ceilDiv(-start, step);
@@ -108,7 +108,9 @@ public:
     }
 
 private:
-    static std::size_t key(const C64Random& s) { return ((s.first & 0xFFu) << 8) | (s.second & 0xFFu); }
+    static std::size_t key(const C64Random& state) {
+        return ((state.first & 0xFFu) << 8) | (state.second & 0xFFu);
+    }
     C64Random state_;
 };
 

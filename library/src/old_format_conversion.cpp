@@ -62,7 +62,8 @@ void CaveParamsExt::ConvertOldRandomFill() {
     for (CEID id = 0; id < kElementCount; ++id)
         if (counts[id] > 0)
             order.push_back(id);
-    std::stable_sort(order.begin(), order.end(), [&](CEID a, CEID b) { return counts[a] < counts[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](CEID lhs, CEID rhs) { return counts[lhs] < counts[rhs]; });
     if (order.empty()) {
         UpdateRandomFillElementsMap();
         return;

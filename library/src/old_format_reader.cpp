@@ -27,7 +27,7 @@ constexpr uint8_t kCaveSection = 1;
 constexpr int32_t kMaxOldSize = static_cast<int32_t>(kMapSize) - 2;
 constexpr std::size_t kKeptOptionalValues = 16;
 
-CEID oldCode(char c) { return GetCEIDFromCode(c, FF_OldQX7K); }
+CEID oldCode(char code) { return GetCEIDFromCode(code, FF_OldQX7K); }
 
 // The reader's view of the remaining text. Nothing before the position is
 // looked at again, so the front is removed once, when the cave is read.
@@ -106,10 +106,10 @@ std::string oldSourceText(std::string_view rest) {
 }
 
 // Header. Sizes beyond what the map holds with its border are clamped.
-void readHeader(CaveData& cave, OldText& t) {
+void readHeader(CaveData& cave, OldText& text) {
     CaveParamsExt& p = cave.AtParams();
     auto size = [&](const char* name) {
-        const int32_t value = t.number();
+        const int32_t value = text.number();
         const int32_t clamped = std::clamp(value, 0, kMaxOldSize);
         if (clamped != value)
             cave.AddRemark(SPRTS("CaveSizeOutOfRange.%s[%d].Clamped[%d]", name, value, clamped), RK_Import,
@@ -122,60 +122,60 @@ void readHeader(CaveData& cave, OldText& t) {
     p.visibleY1 = 0;
     p.visibleX2 = p.width - 1;
     p.visibleY2 = p.height - 1;
-    fillLevels(p.diamondsRequired, static_cast<uint32_t>(t.number()));
-    p.diamondValue = static_cast<uint32_t>(t.number());
+    fillLevels(p.diamondsRequired, static_cast<uint32_t>(text.number()));
+    p.diamondValue = static_cast<uint32_t>(text.number());
     p.extraDiamondValue = 2 * p.diamondValue;
-    fillLevels(p.magicWallTime, static_cast<uint32_t>(t.number()));
+    fillLevels(p.magicWallTime, static_cast<uint32_t>(text.number()));
     p.magicWallConvertsAmoeba = 0;
-    p.amoebaGrowthSlow = static_cast<float>(t.number());
+    p.amoebaGrowthSlow = static_cast<float>(text.number());
     p.amoebaGrowthFast = p.amoebaGrowthSlow;
     fillLevels(p.amoebaTime, 999u);
-    fillLevels(p.slimePermeability, static_cast<float>(t.number()));
+    fillLevels(p.slimePermeability, static_cast<float>(text.number()));
     p.slimeMode = 0;
-    fillLevels(p.caveTime, static_cast<uint32_t>(t.number()));
-    p.intermission = t.peek() == 'b' || t.peek() == 'B' ? 1 : 0;
-    t.pastComma();
-    t.skipBlanks();
+    fillLevels(p.caveTime, static_cast<uint32_t>(text.number()));
+    p.intermission = text.peek() == 'b' || text.peek() == 'B' ? 1 : 0;
+    text.pastComma();
+    text.skipBlanks();
 }
 
 // Colours: background, three cave colours, amoeba, slime.
-void readColors(CaveParamsExt& p, OldText& t) {
-    for (CaveColor& color : p.colors)
+void readColors(CaveParamsExt& params, OldText& text) {
+    for (CaveColor& color : params.colors)
         color = PredefinedCaveColors[0];
     for (unsigned slot = 1; slot <= 6; ++slot) {
-        const int32_t rgb[3] = {t.number(), t.number(), t.number()};
-        p.colors[slot] = customColor(rgb);
+        const int32_t rgb[3] = {text.number(), text.number(), text.number()};
+        params.colors[slot] = customColor(rgb);
     }
-    p.colors[0] = p.colors[1];
-    p.colors[7] = p.colors[4];
-    p.colors[8] = p.colors[3];
-    p.colors[9] = p.colors[3];
-    t.skipBlanks();
+    params.colors[0] = params.colors[1];
+    params.colors[7] = params.colors[4];
+    params.colors[8] = params.colors[3];
+    params.colors[9] = params.colors[3];
+    text.skipBlanks();
 }
 
 // Optional values: numbers up to the map or the first element code.
-void readOptionalValues(CaveSetData& set, CaveParamsExt& p, OldText& t) {
+void readOptionalValues(CaveSetData& set, CaveParamsExt& params, OldText& text) {
     std::vector<int32_t> values;
     std::size_t count = 0;
     for (;;) {
-        t.skipBlanks();
-        if (t.atEnd() || t.peek() == '{' || oldCode(t.peek()) < kElementCount)
+        text.skipBlanks();
+        if (text.atEnd() || text.peek() == '{' || oldCode(text.peek()) < kElementCount)
             break;
-        const int32_t value = t.number();
+        const int32_t value = text.number();
         if (values.size() < kKeptOptionalValues)
             values.push_back(value);
         ++count;
     }
-    t.skipBlanks();
+    text.skipBlanks();
     const bool traceValues = set.Params().GetGlobalFlag(GF_LogOldFormatValues) != 0;
     auto extraColors = [&] {
         for (unsigned i = 0; i < 3; ++i)
-            p.colors[7 + i] = customColor(&values[3 * i]);
+            params.colors[7 + i] = customColor(&values[3 * i]);
     };
     auto timing = [&](std::size_t first) {
-        fillLevels(p.caveDelay, static_cast<uint32_t>(values[first]));
-        p.bonusLife = static_cast<uint32_t>(values[first + 1]);
-        fillLevels(p.amoebaThreshold, static_cast<uint32_t>(values[first + 2]));
+        fillLevels(params.caveDelay, static_cast<uint32_t>(values[first]));
+        params.bonusLife = static_cast<uint32_t>(values[first + 1]);
+        fillLevels(params.amoebaThreshold, static_cast<uint32_t>(values[first + 2]));
     };
     switch (count) {
     case 0:
@@ -206,58 +206,58 @@ void readOptionalValues(CaveSetData& set, CaveParamsExt& p, OldText& t) {
 }
 
 // Random-fill array, then the per-level lists that only follow one.
-void readRandomFillAndLevels(CaveParamsExt& p, OldText& t) {
-    if (t.peek() != '{') {
+void readRandomFillAndLevels(CaveParamsExt& params, OldText& text) {
+    if (text.peek() != '{') {
         std::vector<uint8_t> array;
-        while (!t.atEnd() && oldCode(t.peek()) < kElementCount) {
-            array.push_back(oldCode(t.peek()));
-            t.advance();
+        while (!text.atEnd() && oldCode(text.peek()) < kElementCount) {
+            array.push_back(oldCode(text.peek()));
+            text.advance();
         }
-        p.SetOldRandomFill(std::move(array));
-        p.ConvertOldRandomFill();
-        t.skipBlanks();
+        params.SetOldRandomFill(std::move(array));
+        params.ConvertOldRandomFill();
+        text.skipBlanks();
     }
-    if (t.peek() != '{') {
-        t.levels(p.randSeed);
-        t.skipBlanks();
+    if (text.peek() != '{') {
+        text.levels(params.randSeed);
+        text.skipBlanks();
     }
-    if (t.peek() != '{') {
-        t.levels(p.diamondsRequired);
-        t.skipBlanks();
+    if (text.peek() != '{') {
+        text.levels(params.diamondsRequired);
+        text.skipBlanks();
     }
-    if (t.peek() != '{') {
-        t.levels(p.caveTime);
-        t.skipBlanks();
+    if (text.peek() != '{') {
+        text.levels(params.caveTime);
+        text.skipBlanks();
     }
 }
 
 // The map in braces, one code per cell, inside a steel border that widens the cave by two.
-void readMap(CaveData& cave, OldText& t) {
+void readMap(CaveData& cave, OldText& text) {
     CaveParamsExt& p = cave.AtParams();
-    if (t.peek() != '{') {
+    if (text.peek() != '{') {
         logLine(cave.Set(), "NoMapData", true);
-        if (t.atEnd())
+        if (text.atEnd())
             cave.AddRemark("UnexpectedEndOfData.NoMapData", RK_Import, true);
         return;
     }
-    t.advance();
-    t.skipBlanks();
+    text.advance();
+    text.skipBlanks();
     MapData& map = cave.AtMapData();
     uint32_t missing = 0;
     for (uint32_t y = 0; y < p.height; ++y) {
         for (uint32_t x = 0; x < p.width; ++x) {
-            t.skipBlanks();
-            if (t.atEnd())
+            text.skipBlanks();
+            if (text.atEnd())
                 ++missing;
-            CEID element = oldCode(t.peek());
+            CEID element = oldCode(text.peek());
             if (element >= kElementCount)
                 element = E_VIRTUALRAND;
             *map.AtCell(MM_Base, x + 1, y + 1) =
                 MapCell{element, element == E_VIRTUALRAND ? uint8_t{1} : uint8_t{0}};
-            t.advance();
-            t.skipBlanks();
+            text.advance();
+            text.skipBlanks();
         }
-        t.skipBlanks();
+        text.skipBlanks();
     }
     if (missing > 0)
         cave.AddRemark(SPRTS("UnexpectedEndOfData.MissingMapCells[%u]", missing), RK_Import, true);

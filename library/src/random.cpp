@@ -7,15 +7,15 @@ uint32_t SharedRandom::draw() {
     return (state >> 16) & 0x7FFFu;
 }
 
-int32_t SharedRandom::integer(int32_t n) {
-    if (n < 2)
+int32_t SharedRandom::integer(int32_t count) {
+    if (count < 2)
         return 0;
-    return static_cast<int32_t>(draw() % static_cast<uint32_t>(n));
+    return static_cast<int32_t>(draw() % static_cast<uint32_t>(count));
 }
 
-float SharedRandom::real(float a, float b) {
+float SharedRandom::real(float low, float high) {
     const float r = static_cast<float>(static_cast<double>(draw()) / 32767.0);
-    return static_cast<float>(static_cast<double>(a) + (static_cast<double>(b) - a) * r);
+    return static_cast<float>(static_cast<double>(low) + (static_cast<double>(high) - low) * r);
 }
 
 // 1 + 6 x cave + (level + 1), modulo 2^32: one state for every cave index and
@@ -24,9 +24,9 @@ uint32_t caveStartRandomState(uint32_t cave, int32_t level) {
     return 1u + 6u * cave + static_cast<uint32_t>(level + 1);
 }
 
-uint32_t LcgRandom::below(int32_t n) {
+uint32_t LcgRandom::below(int32_t factor) {
     seed = seed * multiplier + increment;
-    const auto product = static_cast<uint64_t>(seed) * static_cast<uint64_t>(static_cast<int64_t>(n));
+    const auto product = static_cast<uint64_t>(seed) * static_cast<uint64_t>(static_cast<int64_t>(factor));
     return static_cast<uint32_t>(product >> 32);
 }
 

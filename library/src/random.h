@@ -13,10 +13,10 @@ struct SharedRandom {
 
     // One draw: 0..32767.
     uint32_t draw();
-    // 0 when n < 2, without drawing; otherwise one draw modulo n.
-    int32_t integer(int32_t n);
-    // a + (b - a) * (draw / 32767), each step rounded to single precision as described.
-    float real(float a, float b);
+    // 0 when count < 2, without drawing; otherwise one draw modulo count.
+    int32_t integer(int32_t count);
+    // low + (high - low) * (draw / 32767), each step rounded to single precision as described.
+    float real(float low, float high);
 };
 
 // The state a cave's map and play start the shared generator from.
@@ -50,8 +50,8 @@ struct LcgRandom {
         increment = 1u;
         seed = seedValue;
     }
-    // Steps once and returns the upper 32 bits of seed * n.
-    uint32_t below(int32_t n);
+    // Steps once and returns the upper 32 bits of seed * factor.
+    uint32_t below(int32_t factor);
 };
 
 } // namespace gallmond

@@ -15,7 +15,7 @@
 namespace gallmond {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char character) { return character >= '0' && character <= '9'; }
 
 // Leading white space and a sign; returns the rest, and whether the sign was '-'.
 std::string_view signPart(std::string_view text, bool& negative) {
@@ -70,7 +70,7 @@ std::string_view nextLine(std::string_view text, std::size_t& pos) {
     return line;
 }
 
-bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+bool isBlankOrTab(char character) { return character == ' ' || character == '\t'; }
 
 std::string_view skipBlanksAndTabs(std::string_view text) {
     std::size_t i = 0;

@@ -15,7 +15,7 @@ inline constexpr char TagComment = ';';
 // LF. A CR before the LF is not part of the line.
 std::string_view nextLine(std::string_view text, std::size_t& pos);
 
-bool isBlankOrTab(char c);
+bool isBlankOrTab(char character);
 std::string_view skipBlanksAndTabs(std::string_view text);
 
 // Splits at the first "=": nothing is trimmed; without "=" both parts are empty.

@@ -68,8 +68,9 @@ inline const char* CaveColorName(const CaveColor& color) {
 }
 
 // Equal when all five fields are equal (the name by its handle).
-inline bool operator==(const CaveColor& a, const CaveColor& b) {
-    return a.id == b.id && a.nameRef == b.nameRef && a.red == b.red && a.green == b.green && a.blue == b.blue;
+inline bool operator==(const CaveColor& lhs, const CaveColor& rhs) {
+    return lhs.id == rhs.id && lhs.nameRef == rhs.nameRef && lhs.red == rhs.red && lhs.green == rhs.green &&
+           lhs.blue == rhs.blue;
 }
 
 static_assert(sizeof(CaveColor) == 20);
@@ -124,8 +125,8 @@ typedef struct MapCell {
 #define GALLMOND_MAP_SIZE 200
 
 #ifdef __cplusplus
-inline bool operator==(const MapCell& a, const MapCell& b) {
-    return a.element == b.element && a.flag == b.flag;
+inline bool operator==(const MapCell& lhs, const MapCell& rhs) {
+    return lhs.element == rhs.element && lhs.flag == rhs.flag;
 }
 static_assert(sizeof(MapCell) == 2);
 #endif
@@ -344,47 +345,48 @@ GALLMOND_API const char* CSD_GetDifficulty(void);
 // ---------------------------------------------------------------------------
 // Family CP_: one cave's parameter block (a handle from CSD_AtCaveParams)
 
-GALLMOND_API void CP_SetName(CaveParamsBlock* p, const char* text);
-GALLMOND_API void CP_SetDate(CaveParamsBlock* p, const char* text);
-GALLMOND_API void CP_SetAuthor(CaveParamsBlock* p, const char* text);
-GALLMOND_API void CP_SetWWW(CaveParamsBlock* p, const char* text);
-GALLMOND_API void CP_SetDesc(CaveParamsBlock* p, const char* text);
-GALLMOND_API void CP_SetStory(CaveParamsBlock* p, const char* text);
-GALLMOND_API void CP_SetDifficulty(CaveParamsBlock* p, const char* text);
-GALLMOND_API const char* CP_GetName(CaveParamsBlock* p);
-GALLMOND_API const char* CP_GetDate(CaveParamsBlock* p);
-GALLMOND_API const char* CP_GetAuthor(CaveParamsBlock* p);
-GALLMOND_API const char* CP_GetWWW(CaveParamsBlock* p);
-GALLMOND_API const char* CP_GetDesc(CaveParamsBlock* p);
-GALLMOND_API const char* CP_GetStory(CaveParamsBlock* p);
-GALLMOND_API const char* CP_GetDifficulty(CaveParamsBlock* p);
-GALLMOND_API void CP_Reset(CaveParamsBlock* p, uint8_t scheduling);
-GALLMOND_API uint8_t CP_IsImportDirty(CaveParamsBlock* p);
-GALLMOND_API uint32_t CP_GetRandomFillElements(CaveParamsBlock* p);
-GALLMOND_API RandomFillEntry* CP_AtRandomFillElement(CaveParamsBlock* p, uint32_t index);
-GALLMOND_API RandomFillEntry* CP_InsertRandomFillElement(CaveParamsBlock* p, uint32_t index);
-GALLMOND_API void CP_RemoveRandomFillElement(CaveParamsBlock* p, uint32_t index);
-GALLMOND_API RandomFillEntry* CP_PushRandomFillElement(CaveParamsBlock* p);
-GALLMOND_API void CP_PopRandomFillElement(CaveParamsBlock* p);
-GALLMOND_API void CP_ClearRandomFillElements(CaveParamsBlock* p);
-GALLMOND_API uint8_t CP_AmoebaMoves(CaveParamsBlock* p, uint8_t fast);
-GALLMOND_API uint8_t CP_SlimeLetsThrough(CaveParamsBlock* p, int32_t level);
-GALLMOND_API void CP_SetDemoData(CaveParamsBlock* p, const char* text);
-GALLMOND_API void CP_TransformFromOldQX7K(CaveParamsBlock* p);
-GALLMOND_API void CP_ConvertObjectsToMap(CaveParamsBlock* p);
-GALLMOND_API void CP_ConvertMapToObjects(CaveParamsBlock* p);
-GALLMOND_API uint32_t CP_GetRemarksCount(CaveParamsBlock* p, uint8_t kind);
-GALLMOND_API const char* CP_GetRemark(CaveParamsBlock* p, uint8_t kind, uint32_t index);
+GALLMOND_API void CP_SetName(CaveParamsBlock* block, const char* text);
+GALLMOND_API void CP_SetDate(CaveParamsBlock* block, const char* text);
+GALLMOND_API void CP_SetAuthor(CaveParamsBlock* block, const char* text);
+GALLMOND_API void CP_SetWWW(CaveParamsBlock* block, const char* text);
+GALLMOND_API void CP_SetDesc(CaveParamsBlock* block, const char* text);
+GALLMOND_API void CP_SetStory(CaveParamsBlock* block, const char* text);
+GALLMOND_API void CP_SetDifficulty(CaveParamsBlock* block, const char* text);
+GALLMOND_API const char* CP_GetName(CaveParamsBlock* block);
+GALLMOND_API const char* CP_GetDate(CaveParamsBlock* block);
+GALLMOND_API const char* CP_GetAuthor(CaveParamsBlock* block);
+GALLMOND_API const char* CP_GetWWW(CaveParamsBlock* block);
+GALLMOND_API const char* CP_GetDesc(CaveParamsBlock* block);
+GALLMOND_API const char* CP_GetStory(CaveParamsBlock* block);
+GALLMOND_API const char* CP_GetDifficulty(CaveParamsBlock* block);
+GALLMOND_API void CP_Reset(CaveParamsBlock* block, uint8_t scheduling);
+GALLMOND_API uint8_t CP_IsImportDirty(CaveParamsBlock* block);
+GALLMOND_API uint32_t CP_GetRandomFillElements(CaveParamsBlock* block);
+GALLMOND_API RandomFillEntry* CP_AtRandomFillElement(CaveParamsBlock* block, uint32_t index);
+GALLMOND_API RandomFillEntry* CP_InsertRandomFillElement(CaveParamsBlock* block, uint32_t index);
+GALLMOND_API void CP_RemoveRandomFillElement(CaveParamsBlock* block, uint32_t index);
+GALLMOND_API RandomFillEntry* CP_PushRandomFillElement(CaveParamsBlock* block);
+GALLMOND_API void CP_PopRandomFillElement(CaveParamsBlock* block);
+GALLMOND_API void CP_ClearRandomFillElements(CaveParamsBlock* block);
+GALLMOND_API uint8_t CP_AmoebaMoves(CaveParamsBlock* block, uint8_t fast);
+GALLMOND_API uint8_t CP_SlimeLetsThrough(CaveParamsBlock* block, int32_t level);
+GALLMOND_API void CP_SetDemoData(CaveParamsBlock* block, const char* text);
+GALLMOND_API void CP_TransformFromOldQX7K(CaveParamsBlock* block);
+GALLMOND_API void CP_ConvertObjectsToMap(CaveParamsBlock* block);
+GALLMOND_API void CP_ConvertMapToObjects(CaveParamsBlock* block);
+GALLMOND_API uint32_t CP_GetRemarksCount(CaveParamsBlock* block, uint8_t kind);
+GALLMOND_API const char* CP_GetRemark(CaveParamsBlock* block, uint8_t kind, uint32_t index);
 
 // ---------------------------------------------------------------------------
 // Family MD_: a cave's map. The layer flag selects the play layer with 0 and
 // the base layer with any other value.
 
-GALLMOND_API void MD_Clear(MapDataHandle* m);
-GALLMOND_API int32_t MD_SetElement(MapDataHandle* m, uint32_t x, uint32_t y, uint8_t element, uint8_t layer);
-GALLMOND_API int32_t MD_ClearElement(MapDataHandle* m, uint32_t x, uint32_t y, uint8_t layer);
-GALLMOND_API MapCell* MD_AtElement(MapDataHandle* m, uint32_t x, uint32_t y, uint8_t layer);
-GALLMOND_API uint32_t MD_GetElementCount(MapDataHandle* m, uint8_t element, uint8_t countFlagged);
+GALLMOND_API void MD_Clear(MapDataHandle* map);
+GALLMOND_API int32_t MD_SetElement(MapDataHandle* map, uint32_t x, uint32_t y, uint8_t element,
+                                   uint8_t layer);
+GALLMOND_API int32_t MD_ClearElement(MapDataHandle* map, uint32_t x, uint32_t y, uint8_t layer);
+GALLMOND_API MapCell* MD_AtElement(MapDataHandle* map, uint32_t x, uint32_t y, uint8_t layer);
+GALLMOND_API uint32_t MD_GetElementCount(MapDataHandle* map, uint8_t element, uint8_t countFlagged);
 
 // ---------------------------------------------------------------------------
 // Family G_: the constant element and colour tables

@@ -87,7 +87,11 @@ function(qx7k_add_test name)
         list(APPEND properties RUN_SERIAL TRUE)
     endif()
     if(arg_LSAN)
-        list(APPEND properties ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+        # Mesa's software renderer draws on the calling thread: the leak checker
+        # stops every thread at exit, and a rasteriser thread ending at that
+        # moment crashes it now and then ("Tracer caught signal 11").
+        list(APPEND properties ENVIRONMENT
+             "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;LP_NUM_THREADS=0")
     endif()
     if(properties)
         gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})

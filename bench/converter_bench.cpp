@@ -18,7 +18,7 @@ using namespace gallmond;
 // lattice of diamonds, boulders and a few cells left to the random fill.
 void drawnCave(CaveData& cave) {
     MapData& map = cave.AtMapData();
-    auto& objects = map.Objects();
+    auto& objects = map.objects();
     objects.push_back(std::make_unique<CaveObjectFillRect>(E_DIRT, MapPos{1, 1}, MapPos{38, 20}));
     objects.push_back(std::make_unique<CaveObjectLine>(E_WALL, MapPos{1, 7}, MapPos{30, 7}));
     objects.push_back(std::make_unique<CaveObjectLine>(E_WALL, MapPos{9, 14}, MapPos{38, 14}));
@@ -34,7 +34,7 @@ void drawnCave(CaveData& cave) {
     objects.push_back(std::make_unique<CaveObjectPoint>(E_OUTBOX, MapPos{37, 19}));
     map.ConvertObjectsToMap();
     for (int i = 0; i < 12; ++i)
-        map.Base()[cellIndex(1 + rng() % 38, 15 + rng() % 6)].flag = 1;
+        map.base()[cellIndex(1 + rng() % 38, 15 + rng() % 6)].flag = 1;
 }
 
 // A steel frame around cells each of one of six elements, chosen at random.
@@ -46,7 +46,7 @@ void noisyMap(CaveData& cave, uint32_t width, uint32_t height) {
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x) {
             const bool frame = x == 0 || y == 0 || x + 1 == width || y + 1 == height;
-            cave.AtMapData().Base()[cellIndex(x, y)] =
+            cave.AtMapData().base()[cellIndex(x, y)] =
                 MapCell{frame ? CEID{E_STEELWALL} : kElements[rng() % 6], 0};
         }
 }
@@ -55,29 +55,29 @@ template <typename Draw> void convert(benchmark::State& state, Draw draw) {
     CaveSetData set;
     CaveData cave(set, 0);
     draw(cave);
-    const auto base = std::make_unique<MapLayer>(cave.AtMapData().Base());
+    const auto base = std::make_unique<MapLayer>(cave.AtMapData().base());
     for (auto _ : state) {
         state.PauseTiming();
         cave.AtMapData().ClearObjects();
-        cave.AtMapData().Base() = *base;
+        cave.AtMapData().base() = *base;
         state.ResumeTiming();
         cave.AtMapData().ConvertMapToObjects();
-        benchmark::DoNotOptimize(cave.AtMapData().GetObjectCount());
+        benchmark::DoNotOptimize(cave.AtMapData().getObjectCount());
     }
-    state.counters["objects"] = static_cast<double>(cave.AtMapData().GetObjectCount());
+    state.counters["objects"] = static_cast<double>(cave.AtMapData().getObjectCount());
 }
 
-void Convert40x22DrawnFromObjects(benchmark::State& state) { convert(state, drawnCave); }
-BENCHMARK(Convert40x22DrawnFromObjects)->Unit(benchmark::kMillisecond);
+void convert40x22DrawnFromObjects(benchmark::State& state) { convert(state, drawnCave); }
+BENCHMARK(convert40x22DrawnFromObjects)->Unit(benchmark::kMillisecond);
 
-void Convert40x22Noisy(benchmark::State& state) {
+void convert40x22Noisy(benchmark::State& state) {
     convert(state, [](CaveData& cave) { noisyMap(cave, 40, 22); });
 }
-BENCHMARK(Convert40x22Noisy)->Unit(benchmark::kMillisecond);
+BENCHMARK(convert40x22Noisy)->Unit(benchmark::kMillisecond);
 
-void Convert200x200Noisy(benchmark::State& state) {
+void convert200x200Noisy(benchmark::State& state) {
     convert(state, [](CaveData& cave) { noisyMap(cave, 200, 200); });
 }
-BENCHMARK(Convert200x200Noisy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(convert200x200Noisy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -27,7 +27,7 @@ void loadGeneratedSet() {
 }
 
 // The whole export: text, temporary file, flush to disk and rename.
-void Export100Caves(benchmark::State& state) {
+void export100Caves(benchmark::State& state) {
     loadGeneratedSet();
     CSD_SetGlobalFlag(304, 1);
     const auto file = benchFolder() / "gallmond-bench-export.bd";
@@ -37,10 +37,10 @@ void Export100Caves(benchmark::State& state) {
     std::filesystem::remove(file);
     CSD_Reset();
 }
-BENCHMARK(Export100Caves)->Unit(benchmark::kMillisecond);
+BENCHMARK(export100Caves)->Unit(benchmark::kMillisecond);
 
 // The text alone: every cave's section as the set writer builds it.
-void Export100CavesText(benchmark::State& state) {
+void export100CavesText(benchmark::State& state) {
     loadGeneratedSet();
     CSD_SetGlobalFlag(304, 1);
     CaveSetData& set = CaveSetData::Instance();
@@ -52,9 +52,9 @@ void Export100CavesText(benchmark::State& state) {
     }
     CSD_Reset();
 }
-BENCHMARK(Export100CavesText)->Unit(benchmark::kMillisecond);
+BENCHMARK(export100CavesText)->Unit(benchmark::kMillisecond);
 
-void Checksum200x200(benchmark::State& state) {
+void checksum200x200(benchmark::State& state) {
     CaveSetData set;
     CaveData cave(set, 0);
     CaveParamsExt& p = cave.AtParams();
@@ -64,13 +64,13 @@ void Checksum200x200(benchmark::State& state) {
         *p.PushRandomFillElement() = RandomFillEntry{static_cast<CEID>(7 + i), {}, 10 + i};
     for (uint32_t y = 0; y < 200; ++y)
         for (uint32_t x = 0; x < 200; ++x)
-            cave.AtMapData().Base()[cellIndex(x, y)] =
+            cave.AtMapData().base()[cellIndex(x, y)] =
                 MapCell{static_cast<uint8_t>((x * 7 + y) % 41), uint8_t(x % 3 == 0)};
     for (int i = 0; i < 100; ++i)
-        cave.AtMapData().Objects().push_back(std::make_unique<CaveObjectPoint>(CEID{8}, MapPos{i, i}));
+        cave.AtMapData().objects().push_back(std::make_unique<CaveObjectPoint>(CEID{8}, MapPos{i, i}));
     for (auto _ : state)
         benchmark::DoNotOptimize(cave.GetCRC(1));
 }
-BENCHMARK(Checksum200x200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(checksum200x200)->Unit(benchmark::kMicrosecond);
 
 } // namespace

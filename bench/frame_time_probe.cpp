@@ -51,18 +51,18 @@ struct Probe {
         fbo->bind();
         InitGlState(kWidth, kHeight);
         textures = std::make_unique<TextureSlots>(QX7K_DATA_DIR);
-        textures->GenerateNames();
-        textures->LoadFileTextures(assetHost);
-        LoadModelTable(models, QX7K_DATA_DIR, assetHost);
-        SetAssetLoadGlState();
+        textures->generateNames();
+        textures->loadFileTextures(assetHost);
+        loadModelTable(models, QX7K_DATA_DIR, assetHost);
+        setAssetLoadGlState();
         BuildDisplayLists(lists, *textures, models);
         resources.textures = textures.get();
         resources.lists = &lists;
         resources.models = &models;
         FboApi api;
-        LoadFboApi(api, context.hasExtension("GL_EXT_framebuffer_object"),
+        loadFboApi(api, context.hasExtension("GL_EXT_framebuffer_object"),
                    [&](const char* n) { return reinterpret_cast<void*>(context.getProcAddress(n)); });
-        CreateRenderTarget(resources.target, api, 1280, 1024, fbo->handle());
+        createRenderTarget(resources.target, api, 1280, 1024, fbo->handle());
         target = {kWidth, kHeight, fbo->handle()};
 
         run = std::filesystem::temp_directory_path() / "qx7k-frame-probe";

@@ -11,7 +11,7 @@
 
 namespace {
 
-void Import100Caves(benchmark::State& state) {
+void import100Caves(benchmark::State& state) {
     const auto file = std::filesystem::temp_directory_path() / "gallmond-bench-import.bd";
     std::ofstream(file, std::ios::binary) << gallmond::bench::generatedSet();
     for (auto _ : state) {
@@ -21,6 +21,6 @@ void Import100Caves(benchmark::State& state) {
     state.counters["caves"] = CSD_GetCaves();
     std::filesystem::remove(file);
 }
-BENCHMARK(Import100Caves)->Unit(benchmark::kMillisecond);
+BENCHMARK(import100Caves)->Unit(benchmark::kMillisecond);
 
 } // namespace

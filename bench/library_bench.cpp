@@ -20,16 +20,16 @@ void AmoebaMoves(benchmark::State& state) {
 }
 BENCHMARK(AmoebaMoves);
 
-void SlimeLetsThroughMask(benchmark::State& state) {
+void slimeLetsThroughMask(benchmark::State& state) {
     CaveSetData set;
     CaveParamsExt p(set);
     p.slimePermeabilityC64[0] = 0x11;
     for (auto _ : state)
         benchmark::DoNotOptimize(p.SlimeLetsThrough(0));
 }
-BENCHMARK(SlimeLetsThroughMask);
+BENCHMARK(slimeLetsThroughMask);
 
-void SlimeLetsThroughProbability(benchmark::State& state) {
+void slimeLetsThroughProbability(benchmark::State& state) {
     CaveSetData set;
     CaveParamsExt p(set);
     p.slimeMode = 0;
@@ -37,9 +37,9 @@ void SlimeLetsThroughProbability(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(p.SlimeLetsThrough(0));
 }
-BENCHMARK(SlimeLetsThroughProbability);
+BENCHMARK(slimeLetsThroughProbability);
 
-void UpdateFrameTimes200x200(benchmark::State& state) {
+void updateFrameTimes200x200(benchmark::State& state) {
     CaveSetData set;
     CaveParamsExt p(set);
     p.Reset(1);
@@ -53,7 +53,7 @@ void UpdateFrameTimes200x200(benchmark::State& state) {
         benchmark::DoNotOptimize(p.frameTime[0]);
     }
 }
-BENCHMARK(UpdateFrameTimes200x200);
+BENCHMARK(updateFrameTimes200x200);
 
 } // namespace
 
@@ -61,7 +61,7 @@ namespace {
 
 // A 200 x 200 cave with random cells, a random fill and 1,000 objects, built
 // for a level through the exported interface.
-void AtMapData200x200With1000Objects(benchmark::State& state) {
+void atMapData200x200With1000Objects(benchmark::State& state) {
     CSD_Reset();
     CSD_InsertCave(0);
     auto& cave = *gallmond::CaveSetData::Instance().AtCave(0);
@@ -76,9 +76,9 @@ void AtMapData200x200With1000Objects(benchmark::State& state) {
     }
     for (uint32_t y = 0; y < 200; ++y)
         for (uint32_t x = 0; x < 200; ++x)
-            cave.AtMapData().Base()[gallmond::cellIndex(x, y)] =
+            cave.AtMapData().base()[gallmond::cellIndex(x, y)] =
                 MapCell{gallmond::E_DIRT, uint8_t((x + y) % 3 == 0)};
-    auto& objects = cave.AtMapData().Objects();
+    auto& objects = cave.AtMapData().objects();
     for (int i = 0; i < 1000; ++i) {
         const int32_t x = (i * 37) % 190, y = (i * 53) % 190;
         switch (i % 5) {
@@ -108,12 +108,12 @@ void AtMapData200x200With1000Objects(benchmark::State& state) {
         benchmark::DoNotOptimize(CSD_AtMapData(0, 2, 0));
     CSD_Reset();
 }
-BENCHMARK(AtMapData200x200With1000Objects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(atMapData200x200With1000Objects)->Unit(benchmark::kMicrosecond);
 
 // Objects that reach far outside the map, and a random fill whose generator
 // steps two billion times before the map: their drawing skips what lies
 // outside instead of walking it.
-void DrawFarReachingObjects(benchmark::State& state) {
+void drawFarReachingObjects(benchmark::State& state) {
     const char* lines[] = {
         "FillRect=-2147483648 -2147483648 199 199 WALL SPACE",
         "Line=-2147483648 0 199 -2147483648 WALL",
@@ -131,9 +131,9 @@ void DrawFarReachingObjects(benchmark::State& state) {
     state.SetLabel(lines[index]);
     for (auto _ : state) {
         cave.AtMapData().Init(0, gallmond::MM_Play);
-        benchmark::DoNotOptimize(cave.AtMapData().Play()[0]);
+        benchmark::DoNotOptimize(cave.AtMapData().play()[0]);
     }
 }
-BENCHMARK(DrawFarReachingObjects)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawFarReachingObjects)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 } // namespace

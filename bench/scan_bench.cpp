@@ -101,7 +101,7 @@ public:
     CellGrid start;
 };
 
-void Scan(benchmark::State& state, int width, int height, bool oldFormat, bool particles) {
+void scan(benchmark::State& state, int width, int height, bool oldFormat, bool particles) {
     BusyCave cave(width, height, oldFormat);
     cave.game.config.options[kOptionParticles] = particles ? 1 : 0;
     constexpr int kScans = 8;
@@ -120,15 +120,15 @@ void Scan(benchmark::State& state, int width, int height, bool oldFormat, bool p
     }
 }
 
-BENCHMARK_CAPTURE(Scan, TopDown200x200, 200, 200, false, false)
+BENCHMARK_CAPTURE(scan, TopDown200x200, 200, 200, false, false)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Scan, BottomUp200x200, 200, 200, true, false)
+BENCHMARK_CAPTURE(scan, BottomUp200x200, 200, 200, true, false)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Scan, TopDown40x22, 40, 22, false, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Scan, BottomUp40x22, 40, 22, true, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Scan, TopDown200x200Particles, 200, 200, false, true)
+BENCHMARK_CAPTURE(scan, TopDown40x22, 40, 22, false, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scan, BottomUp40x22, 40, 22, true, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scan, TopDown200x200Particles, 200, 200, false, true)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -2,7 +2,7 @@
 
 namespace qx7k {
 
-void LoadModelTable(ModelTable& table, const std::string& dataDir, AssetHost& host) {
+void loadModelTable(ModelTable& table, const std::string& dataDir, AssetHost& host) {
     for (const ModelFile& file : kModelFiles) {
         TModelEntry& entry = table.entries[static_cast<std::size_t>(file.entry)];
         entry.model.LoadFromFile(dataDir + "/" + std::string(file.file), file.scale, host);

@@ -77,6 +77,6 @@ struct ModelTable {
 
 // Reads every model from dataDir (normally "Data"), each read advancing the gauge;
 // an unreadable model is fatal.
-void LoadModelTable(ModelTable& table, const std::string& dataDir, AssetHost& host);
+void loadModelTable(ModelTable& table, const std::string& dataDir, AssetHost& host);
 
 } // namespace qx7k

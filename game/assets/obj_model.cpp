@@ -106,7 +106,7 @@ bool readNumbers(const std::vector<std::string_view>& tokens, int count, ObjVec3
 
 } // namespace
 
-bool ParseOBJ(std::string_view text, double scale, TOBJModel& model, int* badLine) {
+bool parseObj(std::string_view text, double scale, TOBJModel& model, int* badLine) {
     model = {};
     model.groups.push_back({"Unnamed group", {}, 0});
     bool renamed = false;
@@ -168,7 +168,7 @@ void TOBJModel::LoadFromFile(const std::string& path, double scale, AssetHost& h
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in && !in.eof())
         fatalAssetError(host, "Nie wczytano obiektu! " + path, "ERROR");
-    if (!ParseOBJ(text, scale, *this) || !hasUsableFace())
+    if (!parseObj(text, scale, *this) || !hasUsableFace())
         fatalAssetError(host, "Nie wczytano obiektu! " + path, "ERROR");
     host.advanceGauge();
 }

@@ -53,7 +53,7 @@ public:
 
 // Parses OBJ text into a new model. Returns false, with the line number, on a
 // vertex, normal or texture-coordinate line whose numbers are missing or malformed.
-bool ParseOBJ(std::string_view text, double scale, TOBJModel& model, int* badLine = nullptr);
+bool parseObj(std::string_view text, double scale, TOBJModel& model, int* badLine = nullptr);
 
 // Index of the first group whose name equals `name` ignoring ASCII case, or -1.
 int FindModelGroup(std::string_view name, const TOBJModel& model);

@@ -2,7 +2,7 @@
 
 namespace qx7k {
 
-void RecolourSpriteSheet(TTextureImage& image, const std::array<Rgb, 5>& caveColours) {
+void recolourSpriteSheet(TTextureImage& image, const std::array<Rgb, 5>& caveColours) {
     const std::size_t b = static_cast<std::size_t>(image.bytesPerPixel());
     if (b < 3)
         return;
@@ -26,13 +26,13 @@ int NextPowerOfTwo(int n) {
     return p;
 }
 
-SheetCell SheetCellTexCoords(int i) {
+SheetCell sheetCellTexCoords(int i) {
     const double u0 = (i % 8) / 8.0 + 1.0 / 512;
     const double v0 = 1.0 - (i / 8) / 16.0 - 1.0 / 16 + 1.0 / 1024;
     return {u0, v0, u0 + 1.0 / 8 - 1.0 / 256, v0 + 1.0 / 16 - 1.0 / 512};
 }
 
-ThumbnailImage MakeThumbnailImage(const uint8_t* bgr, int width, int height, int stride) {
+ThumbnailImage makeThumbnailImage(const uint8_t* bgr, int width, int height, int stride) {
     ThumbnailImage t;
     t.width = width > 0 ? width : 0;
     t.height = height > 0 ? height : 0;

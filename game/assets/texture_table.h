@@ -59,7 +59,7 @@ inline constexpr std::array<Rgb, 5> kReferenceColours{{
 // caveColours[k] is the cave's colour k + 1 (colour 0 is the background). The
 // references are tried in order on the pixel's current value, so a pixel
 // replaced by an earlier reference can still match a later one. Alpha is kept.
-void RecolourSpriteSheet(TTextureImage& image, const std::array<Rgb, 5>& caveColours);
+void recolourSpriteSheet(TTextureImage& image, const std::array<Rgb, 5>& caveColours);
 
 // Smallest power of two that is at least n, never below 2.
 int NextPowerOfTwo(int n);
@@ -69,7 +69,7 @@ int NextPowerOfTwo(int n);
 struct SheetCell {
     double u0, v0, u1, v1;
 };
-SheetCell SheetCellTexCoords(int i);
+SheetCell sheetCellTexCoords(int i);
 
 // The cave miniature in a power-of-two RGB buffer: bitmap row height - 1 - e
 // becomes texture row e, and blue, green, red become red, green, blue.
@@ -83,6 +83,6 @@ struct ThumbnailImage {
     double extentV = 0;
 };
 // bgr: rows top first, 3 bytes per pixel, `stride` bytes per row.
-ThumbnailImage MakeThumbnailImage(const uint8_t* bgr, int width, int height, int stride);
+ThumbnailImage makeThumbnailImage(const uint8_t* bgr, int width, int height, int stride);
 
 } // namespace qx7k

@@ -52,7 +52,7 @@ void orient(TTextureImage& image, uint8_t descriptor) {
 
 } // namespace
 
-bool ReadTGA(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& failure) {
+bool readTga(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& failure) {
     image = {};
     if (file.size() < 12)
         return fail(failure, image, "Could not read file header");
@@ -146,7 +146,7 @@ bool LoadTGA(TTextureImage& image, const std::string& path, AssetHost& host) {
         return false;
     }
     TgaFailure failure;
-    if (!ReadTGA(file, image, failure)) {
+    if (!readTga(file, image, failure)) {
         host.showMessage(failure.text, failure.caption);
         return false;
     }

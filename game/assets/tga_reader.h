@@ -39,7 +39,7 @@ struct TgaFailure {
 // skipped; a top-left (or right-to-left) origin is turned so that the first
 // row of the result is the bottom row of the picture. On failure the image is
 // left empty and the failure is filled in.
-bool ReadTGA(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& failure);
+bool readTga(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& failure);
 
 // Reads the file; on failure shows the reason through the host and returns false.
 bool LoadTGA(TTextureImage& image, const std::string& path, AssetHost& host);

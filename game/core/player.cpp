@@ -83,8 +83,8 @@ private:
     int32_t& at(const Direction& d, int distance = 1) {
         const int x = p.x + d.dx * distance, y = p.y + d.dy * distance;
         if (!CellGrid::inside(x, y)) {
-            outside = kSteelWall;
-            return outside;
+            outside_ = kSteelWall;
+            return outside_;
         }
         return g.grid.code(x, y);
     }
@@ -192,7 +192,7 @@ private:
 
     GameState& g;
     PlayerState& p;
-    int32_t outside = kSteelWall;
+    int32_t outside_ = kSteelWall;
 };
 
 } // namespace

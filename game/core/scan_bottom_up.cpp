@@ -33,18 +33,18 @@ bool isFallingObject(int32_t c) { return c == kFallingBoulder || c == kFallingDi
 
 class BottomUpScan {
 public:
-    explicit BottomUpScan(GameState& game) : g(game), grid(game.grid) {
+    explicit BottomUpScan(GameState& game) : g(game), grid_(game.grid) {
         const int level = std::clamp(g.gra.level, 0, kLevelCount - 1);
-        slimeChance = clampToInt(std::nearbyint(static_cast<double>(g.gra.slimePermeability[level])));
-        amoebaChance = clampToInt(std::trunc(g.gra.amoebaSlowGrowth));
+        slimeChance_ = clampToInt(std::nearbyint(static_cast<double>(g.gra.slimePermeability[level])));
+        amoebaChance_ = clampToInt(std::trunc(g.gra.amoebaSlowGrowth));
     }
 
     void run() {
         for (int y = g.gra.innerHeight + 2; y >= 2; --y)
             for (int x = 1; x <= g.gra.innerWidth + 2; ++x) {
                 cell(x, y);
-                if (skipNext) {
-                    skipNext = false;
+                if (skipNext_) {
+                    skipNext_ = false;
                     ++x;
                 }
             }
@@ -52,7 +52,7 @@ public:
     }
 
 private:
-    int32_t& code(int x, int y) { return grid.code(x, y); }
+    int32_t& code(int x, int y) { return grid_.code(x, y); }
     bool hatching() const { return g.player.hatching(); }
     // 1 in n; always for n <= 1.
     bool chance(int32_t n) { return g.random.next(n) == 0; }
@@ -68,7 +68,7 @@ private:
         code(x, y) = kMovedMark;
         code(nx, ny) = into;
         if (nx > x)
-            skipNext = true;
+            skipNext_ = true;
     }
 
     // The checks run in the engine's order, each on the code as the checks
@@ -159,7 +159,7 @@ private:
             if (c != resting || code(x, y + 1) != kSlime)
                 continue;
             const int32_t target = code(x, y + 2);
-            if ((target != kSpace && target != kMovedMark) || !chance(slimeChance))
+            if ((target != kSpace && target != kMovedMark) || !chance(slimeChance_))
                 continue;
             SwapCells(g, x, y, x, y + 2);
             c = kSpace;
@@ -224,7 +224,7 @@ private:
         const Step s = kStep[static_cast<std::size_t>(n)];
         const int nx = x + s.dx, ny = y + s.dy;
         move(x, y, nx, ny, base + n + kMovedMark);
-        CellRecord& moved = grid.at(nx, ny);
+        CellRecord& moved = grid_.at(nx, ny);
         if (base == kFirefly) {
             AddCellRoll(g, nx, ny, -1);
             return;
@@ -241,26 +241,26 @@ private:
         if (c != kAmoeba && c != kAmoeba + kMovedMark)
             return;
         QueueSoundEvent(g, kEventAmoeba, x, y);
-        seen = true;
-        ++count;
+        seen_ = true;
+        ++count_;
         for (int32_t n : {code(x + 1, y), code(x - 1, y), code(x, y + 1), code(x, y - 1)})
             if (n == kSpace || n == kDirt || n == kMovedMark)
-                enclosed = false;
+                enclosed_ = false;
         if (c != kAmoeba)
             return;
         // Left, right, below, above, each with its own chance.
         for (Step s : {Step{-1, 0}, Step{1, 0}, Step{0, 1}, Step{0, -1}}) {
             const int32_t target = code(x + s.dx, y + s.dy);
-            if ((target != kSpace && target != kDirt) || !chance(amoebaChance))
+            if ((target != kSpace && target != kDirt) || !chance(amoebaChance_))
                 continue;
             GrowAmoebaInto(g, x, y, x + s.dx, y + s.dy);
             if (s.dx > 0)
-                skipNext = true;
+                skipNext_ = true;
         }
     }
 
     void finish() {
-        EndScanSounds(g, seen);
+        EndScanSounds(g, seen_);
         const int width = g.gra.innerWidth, height = g.gra.innerHeight;
         // Row 1 too: a creature or an explosion can reach it where the cave has
         // no steel border.
@@ -277,22 +277,22 @@ private:
                 else if (c >= kDiamondBirth && c < kDiamondBirth + 4)
                     ++c;
             }
-        if (enclosed && seen)
+        if (enclosed_ && seen_)
             ConvertAmoeba(g, 1, width + 2, height + 2, 1, kDiamond);
-        if (count >= g.gra.maxAmoeba)
+        if (count_ >= g.gra.maxAmoeba)
             ConvertAmoeba(g, 1, width + 2, height + 2, 1, kBoulder);
         if (!g.optionOn(kOptionControlMode))
             MovePlayer(g);
     }
 
     GameState& g;
-    CellGrid& grid;
-    int32_t slimeChance = 1;
-    int32_t amoebaChance = 1;
-    bool enclosed = true;
-    bool seen = false;
-    int32_t count = 0;
-    bool skipNext = false;
+    CellGrid& grid_;
+    int32_t slimeChance_ = 1;
+    int32_t amoebaChance_ = 1;
+    bool enclosed_ = true;
+    bool seen_ = false;
+    int32_t count_ = 0;
+    bool skipNext_ = false;
 };
 
 } // namespace

@@ -26,25 +26,25 @@ constexpr std::array<bool, kStonefly + 4> kHasRule = [] {
     return rules;
 }();
 
-bool HasRule(int32_t c) {
+bool hasRule(int32_t c) {
     return IsMarked(c) ||
            (c >= 0 && c < static_cast<int32_t>(kHasRule.size()) && kHasRule[static_cast<std::size_t>(c)]);
 }
 
 class TopDownScan {
 public:
-    explicit TopDownScan(GameState& game) : g(game), grid(game.grid) {}
+    explicit TopDownScan(GameState& game) : g(game), grid_(game.grid) {}
 
     void run() {
         const bool classic = !g.optionOn(kOptionControlMode);
         for (int y = 1; y <= g.gra.innerHeight + 2; ++y)
             for (int x = 1; x <= g.gra.innerWidth + 2; ++x) {
-                if (HasRule(code(x, y)))
+                if (hasRule(code(x, y)))
                     cell(x, y);
                 if (classic && x == g.player.x && y == g.player.y)
                     MovePlayer(g);
-                if (skipNext) {
-                    skipNext = false;
+                if (skipNext_) {
+                    skipNext_ = false;
                     ++x;
                 }
             }
@@ -52,7 +52,7 @@ public:
     }
 
 private:
-    int32_t& code(int x, int y) { return grid.code(x, y); }
+    int32_t& code(int x, int y) { return grid_.code(x, y); }
 
     void cell(int x, int y) {
         const int32_t c = code(x, y);
@@ -169,7 +169,7 @@ private:
         if (state == MagicWallState::Dormant) {
             state = MagicWallState::Active;
             if (g.currentParams && g.currentParams->magicWallConvertsAmoeba)
-                convertsAmoebaNow = true;
+                convertsAmoebaNow_ = true;
         }
         if (state == MagicWallState::Active && code(x, y + 2) == kSpace) {
             SwapCells(g, x, y, x, y + 2);
@@ -217,7 +217,7 @@ private:
             AddCellRoll(g, x, y, -1);
             return;
         }
-        CellRecord& cell = grid.at(x, y);
+        CellRecord& cell = grid_.at(x, y);
         cell.frame = n;
         if (n == 0 && cell.animPhase >= 2.5 && cell.animPhase <= 3.5)
             cell.animPhase -= 4;
@@ -227,14 +227,14 @@ private:
 
     void amoeba(int x, int y) {
         QueueSoundEvent(g, kEventAmoeba, x, y);
-        seen = true;
-        ++count;
+        seen_ = true;
+        ++count_;
         bool room = false;
         for (int32_t n : {code(x + 1, y), code(x - 1, y), code(x, y + 1), code(x, y - 1)})
             room = room || n == kSpace || n == kDirt;
         if (!room)
             return;
-        enclosed = false;
+        enclosed_ = false;
         if (g.gra.amoebaHold) {
             g.gra.amoebaHold = false;
             return;
@@ -252,7 +252,7 @@ private:
             return;
         GrowAmoebaInto(g, x, y, tx, ty);
         if (r == 1)
-            skipNext = true;
+            skipNext_ = true;
     }
 
     void slime(int x, int y) {
@@ -280,7 +280,7 @@ private:
     }
 
     void finish() {
-        EndScanSounds(g, seen);
+        EndScanSounds(g, seen_);
         const int width = g.gra.innerWidth, height = g.gra.innerHeight;
         for (int x = 1; x <= width + 2; ++x)
             for (int y = 1; y <= height + 2; ++y) {
@@ -290,19 +290,19 @@ private:
             }
         if (g.gra.amoebaHold)
             return;
-        if ((enclosed && seen) || convertsAmoebaNow)
+        if ((enclosed_ && seen_) || convertsAmoebaNow_)
             ConvertAmoeba(g, 0, width + 3, height + 3, 1, kDiamond);
-        if (count >= g.gra.maxAmoeba)
+        if (count_ >= g.gra.maxAmoeba)
             ConvertAmoeba(g, 0, width + 3, height + 3, 1, kBoulder);
     }
 
     GameState& g;
-    CellGrid& grid;
-    bool enclosed = true;
-    bool seen = false;
-    int32_t count = 0;
-    bool convertsAmoebaNow = false;
-    bool skipNext = false;
+    CellGrid& grid_;
+    bool enclosed_ = true;
+    bool seen_ = false;
+    int32_t count_ = 0;
+    bool convertsAmoebaNow_ = false;
+    bool skipNext_ = false;
 };
 
 } // namespace

@@ -82,17 +82,17 @@ std::string TruncateText(std::string_view text, int n) {
     return std::string(text.substr(0, static_cast<std::size_t>(n - 3))) + "...";
 }
 
-double LineWidth(std::string_view line, double h) {
+double lineWidth(std::string_view line, double h) {
     double width = 0;
     for (char c : line)
         width += advanceOf(c, h);
     return width;
 }
 
-std::string WrapTextToWidth(std::string_view text, double w, double h, int lineLimit) {
+std::string wrapTextToWidth(std::string_view text, double w, double h, int lineLimit) {
     // Sums of exact multiples may land a hair above a width they fill exactly.
     constexpr double kEpsilon = 1e-9;
-    const auto fits = [w, h](std::string_view line) { return LineWidth(line, h) <= w + kEpsilon; };
+    const auto fits = [w, h](std::string_view line) { return lineWidth(line, h) <= w + kEpsilon; };
     if (!fits(" "))
         return {};
     std::string dots = "...";
@@ -121,7 +121,7 @@ void PrintText(OverlayCanvas& canvas, std::string_view text, int align, double x
     }
 }
 
-double FitTextSize(std::string_view text, double w, double h, double minimum) {
+double fitTextSize(std::string_view text, double w, double h, double minimum) {
     // Each step from the start size, not a running sum: 0.2 is inexact and a sum
     // of them drifts below the minimum.
     const double length = static_cast<double>(text.size());
@@ -134,7 +134,7 @@ double FitTextSize(std::string_view text, double w, double h, double minimum) {
 
 void PrintTextFit(OverlayCanvas& canvas, std::string_view text, double w, int align, double x, double y,
                   double h, double minimum) {
-    const double size = FitTextSize(text, w, h, minimum);
+    const double size = fitTextSize(text, w, h, minimum);
     const double fits = w / (2 * size);
     if (fits < static_cast<double>(text.size())) {
         const std::string cut = TruncateText(text, static_cast<int>(std::trunc(fits)));
@@ -144,7 +144,7 @@ void PrintTextFit(OverlayCanvas& canvas, std::string_view text, double w, int al
     PrintText(canvas, text, align, x, y, size);
 }
 
-double FadeFactor(double y, double band, double top, double bottom) {
+double fadeFactor(double y, double band, double top, double bottom) {
     if (y < bottom || y > top)
         return 0;
     if (band > 0 && y < bottom + band)
@@ -158,7 +158,7 @@ void PrintTextFaded(OverlayCanvas& canvas, std::string_view text, const FadedTex
                     double y, double x) {
     const double lineStart = alignedStart(text, style.align, x, h);
     double cx = lineStart, cy = y;
-    double factor = FadeFactor(cy, style.band, style.top, style.bottom);
+    double factor = fadeFactor(cy, style.band, style.top, style.bottom);
     Rgba colour = style.colour;
     colour.a = style.colour.a * factor;
     canvas.setColour(colour);
@@ -167,7 +167,7 @@ void PrintTextFaded(OverlayCanvas& canvas, std::string_view text, const FadedTex
         if (c == '\r') {
             cx = lineStart;
             cy -= 2 * h * style.lineSpacing;
-            factor = FadeFactor(cy, style.band, style.top, style.bottom);
+            factor = fadeFactor(cy, style.band, style.top, style.bottom);
             colour.a = style.colour.a * factor;
             canvas.setColour(colour);
             continue;

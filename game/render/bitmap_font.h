@@ -23,13 +23,13 @@ std::string TruncateText(std::string_view text, int n);
 
 // How wide the line is drawn at glyph half size h: each character takes 2h
 // (LF excepted), whether its glyph draws anything or not.
-double LineWidth(std::string_view line, double h);
+double lineWidth(std::string_view line, double h);
 // Breaks the text into CR-separated lines none of which is drawn wider than w at
 // half size h: a line that would grow wider breaks at its last blank (which
 // becomes the CR), else in front of the character that does not fit. LFs are
 // dropped. With a line limit n > 0 a text that needs more lines keeps n and ends
 // with a line "..." (as much of it as fits). Empty when no character fits in w.
-std::string WrapTextToWidth(std::string_view text, double w, double h, int lineLimit = 0);
+std::string wrapTextToWidth(std::string_view text, double w, double h, int lineLimit = 0);
 
 // Glyph half size h drawn at the origin: each character moves 2h to the right
 // (LF excepted), CR goes back to the line start and 2h down. Centred texts start
@@ -38,14 +38,14 @@ void PrintText(OverlayCanvas& canvas, std::string_view text, int align, double x
 
 // The half size PrintTextFit draws with: h lowered by steps of 0.2 while the
 // text is wider than w and h is above the minimum.
-double FitTextSize(std::string_view text, double w, double h, double minimum);
+double fitTextSize(std::string_view text, double w, double h, double minimum);
 // PrintText at the fitted size; a text that still does not fit is cut.
 void PrintTextFit(OverlayCanvas& canvas, std::string_view text, double w, int align, double x, double y,
                   double h, double minimum);
 
 // Fade factor of a line at height y in a window from `bottom` to `top` with
 // fade bands of height `band`.
-double FadeFactor(double y, double band, double top, double bottom);
+double fadeFactor(double y, double band, double top, double bottom);
 
 struct FadedTextStyle {
     int align = kAlignLeft;

@@ -6,7 +6,7 @@
 
 namespace qx7k {
 
-std::vector<ParticleDraw> ParticlesToDraw(const GameState& g) {
+std::vector<ParticleDraw> particlesToDraw(const GameState& g) {
     std::vector<ParticleDraw> out;
     const ViewState& v = g.view;
     for (const TParticle& p : g.particles) {
@@ -24,7 +24,7 @@ std::vector<ParticleDraw> ParticlesToDraw(const GameState& g) {
     return out;
 }
 
-std::vector<ScreenCell> CoveredCells(const GameState& g) {
+std::vector<ScreenCell> coveredCells(const GameState& g) {
     std::vector<ScreenCell> out;
     // The view never shows more than 196 columns or rows, but the loops stay
     // inside the mask whatever the view says.
@@ -40,7 +40,7 @@ std::vector<ScreenCell> CoveredCells(const GameState& g) {
     return out;
 }
 
-std::array<double, 3> CoverTilePosition(const GameState& g, int32_t x, int32_t y) {
+std::array<double, 3> coverTilePosition(const GameState& g, int32_t x, int32_t y) {
     const double w = g.gra.visibleWidth2, h = g.gra.visibleHeight2;
     return {x + w / 2 + 1, g.view.rows - 1.5 - h / 2 - y, g.view.oz + 1};
 }

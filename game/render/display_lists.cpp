@@ -66,7 +66,7 @@ void drawGroups(const TextureSlots& slots, const TModelEntry& entry,
 } // namespace
 
 void BuildSpriteQuad(const TextureSlots& slots, int i, double h) {
-    const SheetCell cell = SheetCellTexCoords(i);
+    const SheetCell cell = sheetCellTexCoords(i);
     slots.BindTextureSlot(kSpriteSheetSlot);
     texturedQuad(h, cell.u0, cell.v0, cell.u1, cell.v1);
 }

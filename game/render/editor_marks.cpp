@@ -28,8 +28,8 @@ void cellText(const GameState& g, const RenderResources& r, const char* text, in
 
 } // namespace
 
-void DrawEditorMarker(const GameState& g, const RenderResources& r, int32_t e, double z, bool newView) {
-    EditorMarker marker = EditorMarkerFor(e);
+void drawEditorMarker(const GameState& g, const RenderResources& r, int32_t e, double z, bool newView) {
+    EditorMarker marker = editorMarkerFor(e);
     if (marker.list) {
         glPushMatrix();
         if (newView) {
@@ -52,7 +52,7 @@ void DrawEditorMarker(const GameState& g, const RenderResources& r, int32_t e, d
     }
 }
 
-void DrawRandomCellLabel(const GameState& g, const RenderResources& r, double z, double alpha) {
+void drawRandomCellLabel(const GameState& g, const RenderResources& r, double z, double alpha) {
     if (g.optionOn(kOptionEditorLabels))
         cellText(g, r, "?", kAlignLeft, -0.2, 0.2, 0.3, {1, 1, 1, alpha}, z, 1);
 }

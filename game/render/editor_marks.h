@@ -8,8 +8,8 @@
 namespace qx7k {
 
 // In the cell's (unturned) matrix; texts lie z above the cell.
-void DrawEditorMarker(const GameState& g, const RenderResources& r, int32_t e, double z, bool newView);
+void drawEditorMarker(const GameState& g, const RenderResources& r, int32_t e, double z, bool newView);
 // Only with the editor's label option on.
-void DrawRandomCellLabel(const GameState& g, const RenderResources& r, double z, double alpha);
+void drawRandomCellLabel(const GameState& g, const RenderResources& r, double z, double alpha);
 
 } // namespace qx7k

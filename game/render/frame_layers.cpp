@@ -44,11 +44,11 @@ void DrawTitleBackground(const GameState& g, RenderResources& r) {
     glDisable(GL_CULL_FACE);
     // The filters and wrap belong to the texture the tile list draws with.
     r.textures->BindTextureSlot(newRenderer ? kVignetteSlot : kSpriteSheetSlot);
-    ClampWithClearBorder();
+    clampWithClearBorder();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     SetWhiteMaterial();
-    const double creep = PositiveMod(g.tickCount, 60) / 60.0;
+    const double creep = positiveMod(g.tickCount, 60) / 60.0;
     creepTexture(newRenderer ? -creep : -creep / 16);
     const GLuint tile = r.lists->list(newRenderer ? kListVignette : kListTitleSprite);
     const bool listScreen = g.menu.statisticsOpen || g.menu.setSelectOpen;
@@ -75,7 +75,7 @@ void DrawParticles(const GameState& g, const RenderResources& r) {
     glEnable(GL_CULL_FACE);
     glDisable(GL_FOG);
     glMaterialf(GL_FRONT, GL_SHININESS, 1);
-    for (const ParticleDraw& p : ParticlesToDraw(g)) {
+    for (const ParticleDraw& p : particlesToDraw(g)) {
         glBlendFunc(GL_SRC_ALPHA, p.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         r.textures->BindTextureSlot(p.texture);
         glColor4d(p.colour[0], p.colour[1], p.colour[2], p.colour[3]);
@@ -87,15 +87,15 @@ void DrawParticles(const GameState& g, const RenderResources& r) {
 
 void DrawCaveCover(const GameState& g, RenderResources& r) {
     const ViewState& v = g.view;
-    const int32_t mode = CaveDisplayMode(g);
-    const double creep = PositiveMod(g.tickCount, 20) / 20.0;
+    const int32_t mode = caveDisplayMode(g);
+    const double creep = positiveMod(g.tickCount, 20) / 20.0;
     GLuint tile = 0;
     if (mode == 0) {
-        BeginFlatTiles(v, *r.textures);
+        beginFlatTiles(v, *r.textures);
         creepTexture(-creep / 16);
         tile = r.lists->list(kListCoverSprite);
     } else {
-        LoadCaveProjection(CaveViewProjection(v.columns, v.rows, v.columns2, v.rows2, v.distance, mode));
+        loadCaveProjection(caveViewProjection(v.columns, v.rows, v.columns2, v.rows2, v.distance, mode));
         glColor3d(1, 1, 1);
         glDisable(GL_COLOR_MATERIAL);
         glEnable(GL_BLEND);
@@ -107,11 +107,11 @@ void DrawCaveCover(const GameState& g, RenderResources& r) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         creepTexture(-creep);
         SetAmbientLight(0.2, 0.2, 0.2);
-        SetCaveMaterial(g, {false, 2, 3, 90, 1});
+        setCaveMaterial(g, {false, 2, 3, 90, 1});
         tile = r.lists->list(kListCoverTile);
     }
-    for (const ScreenCell& c : CoveredCells(g)) {
-        const auto p = CoverTilePosition(g, c.x, c.y);
+    for (const ScreenCell& c : coveredCells(g)) {
+        const auto p = coverTilePosition(g, c.x, c.y);
         glPushMatrix();
         glTranslated(p[0], p[1], p[2]);
         glCallList(tile);
@@ -122,7 +122,7 @@ void DrawCaveCover(const GameState& g, RenderResources& r) {
     glEnable(GL_LIGHTING);
 }
 
-void DrawOverlayLayer(const GameState& g, RenderResources& r) {
+void drawOverlayLayer(const GameState& g, RenderResources& r) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluOrtho2D(0, kOverlayWidth, 0, kOverlayHeight);

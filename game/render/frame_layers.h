@@ -18,6 +18,6 @@ void DrawTitleBackground(const GameState& g, RenderResources& r);
 // the ORIGINAL mode, flat steel models in the NEW modes.
 void DrawCaveCover(const GameState& g, RenderResources& r);
 // Texts and menus over the fixed 336 x 480 space.
-void DrawOverlayLayer(const GameState& g, RenderResources& r);
+void drawOverlayLayer(const GameState& g, RenderResources& r);
 
 } // namespace qx7k

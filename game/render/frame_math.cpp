@@ -5,7 +5,7 @@
 
 namespace qx7k {
 
-ClearRgba FrameClearColour(GameStateId state, double exitFlash, const Rgb& background) {
+ClearRgba frameClearColour(GameStateId state, double exitFlash, const Rgb& background) {
     if (state == GameStateId::Title)
         return {};
     if (exitFlash > 0)
@@ -13,7 +13,7 @@ ClearRgba FrameClearColour(GameStateId state, double exitFlash, const Rgb& backg
     return {background.r / 256.0, background.g / 256.0, background.b / 256.0, 0};
 }
 
-int32_t RenderTargetSize(int32_t maxTextureSize, int32_t screenWidth, int32_t screenHeight) {
+int32_t renderTargetSize(int32_t maxTextureSize, int32_t screenWidth, int32_t screenHeight) {
     int32_t size = maxTextureSize;
     const int32_t larger = std::max(screenWidth, screenHeight);
     while (size > 1 && larger < size / 2)
@@ -21,7 +21,7 @@ int32_t RenderTargetSize(int32_t maxTextureSize, int32_t screenWidth, int32_t sc
     return size;
 }
 
-PictureSize FboPictureSize(int32_t columns, int32_t rows, int32_t screenWidth, int32_t screenHeight,
+PictureSize fboPictureSize(int32_t columns, int32_t rows, int32_t screenWidth, int32_t screenHeight,
                            int32_t targetWidth, int32_t targetHeight) {
     // trunc(v x (max / side)) computed exactly: in doubles the side itself can
     // come out one below a multiple of 8 and lose 8 pixels.
@@ -43,7 +43,7 @@ PictureSize FboPictureSize(int32_t columns, int32_t rows, int32_t screenWidth, i
     return {static_cast<int32_t>(std::max<int64_t>(w, 0)), static_cast<int32_t>(std::max<int64_t>(h, 0))};
 }
 
-std::array<Vec3, 4> BillboardCorners(const Vec3& c, double s, const Vec3& r, const Vec3& u) {
+std::array<Vec3, 4> billboardCorners(const Vec3& c, double s, const Vec3& r, const Vec3& u) {
     std::array<Vec3, 4> out{};
     for (std::size_t i = 0; i < 3; ++i) {
         out[0][i] = c[i] - s * (r[i] + u[i]);
@@ -54,11 +54,11 @@ std::array<Vec3, 4> BillboardCorners(const Vec3& c, double s, const Vec3& r, con
     return out;
 }
 
-BillboardVectors BillboardFromModelview(const std::array<float, 16>& m) {
+BillboardVectors billboardFromModelview(const std::array<float, 16>& m) {
     return {{m[0], m[4], m[8]}, {m[1], m[5], m[9]}};
 }
 
-CaveProjection CaveViewProjection(int32_t columns, int32_t rows, int32_t columns2, int32_t rows2,
+CaveProjection caveViewProjection(int32_t columns, int32_t rows, int32_t columns2, int32_t rows2,
                                   int32_t distance, int32_t displayMode) {
     CaveProjection p;
     if (displayMode == 2) {

@@ -17,11 +17,11 @@ struct ClearRgba {
 };
 
 // Black on the title; the exit flash while it lasts; else the cave background.
-ClearRgba FrameClearColour(GameStateId state, double exitFlash, const Rgb& background);
+ClearRgba frameClearColour(GameStateId state, double exitFlash, const Rgb& background);
 
 // Side of the square render target: the largest texture, halved while the
 // larger screen side is smaller than half of it.
-int32_t RenderTargetSize(int32_t maxTextureSize, int32_t screenWidth, int32_t screenHeight);
+int32_t renderTargetSize(int32_t maxTextureSize, int32_t screenWidth, int32_t screenHeight);
 
 // The picture the flat view draws into the render target: 16 pixels per cell,
 // shrunk in multiples of 8 to what the screen and the target hold.
@@ -29,20 +29,20 @@ struct PictureSize {
     int32_t width = 0, height = 0;
     bool operator==(const PictureSize&) const = default;
 };
-PictureSize FboPictureSize(int32_t columns, int32_t rows, int32_t screenWidth, int32_t screenHeight,
+PictureSize fboPictureSize(int32_t columns, int32_t rows, int32_t screenWidth, int32_t screenHeight,
                            int32_t targetWidth, int32_t targetHeight);
 
 using Vec3 = std::array<double, 3>;
 
 // Corners of a camera-facing square of half size s, in drawing order.
-std::array<Vec3, 4> BillboardCorners(const Vec3& centre, double s, const Vec3& right, const Vec3& up);
+std::array<Vec3, 4> billboardCorners(const Vec3& centre, double s, const Vec3& right, const Vec3& up);
 
 // The camera's right and up vectors from a column-major modelview matrix.
 struct BillboardVectors {
     std::array<float, 3> right{1, 0, 0};
     std::array<float, 3> up{0, 1, 0};
 };
-BillboardVectors BillboardFromModelview(const std::array<float, 16>& m);
+BillboardVectors billboardFromModelview(const std::array<float, 16>& m);
 
 // The projection of a cave view: an orthographic box, or a frustum followed by
 // a translation (both in the projection matrix).
@@ -55,7 +55,7 @@ struct CaveProjection {
 // Display modes 0 and 1: glOrtho (0, C, 0, R, 0.1, 1000). Mode 2: glFrustum over
 // C2 x R2 from D - 2 to 50, shifted by (-C/2, -R/2). A degenerate window (no
 // rows, a tiny zoom) gets at least one cell and a near plane of 1.
-CaveProjection CaveViewProjection(int32_t columns, int32_t rows, int32_t columns2, int32_t rows2,
+CaveProjection caveViewProjection(int32_t columns, int32_t rows, int32_t columns2, int32_t rows2,
                                   int32_t distance, int32_t displayMode);
 
 } // namespace qx7k

@@ -32,7 +32,7 @@ void GlCanvas::setColour(const Rgba& colour) {
 
 void GlCanvas::glyph(int glyph, double x, double y, double h) {
     texturing(fontSlot_);
-    const SheetCell cell = SheetCellTexCoords(glyph);
+    const SheetCell cell = sheetCellTexCoords(glyph);
     glBegin(GL_QUADS);
     glTexCoord2d(cell.u0, cell.v0);
     glVertex2d(x - h, y - h);

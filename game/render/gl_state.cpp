@@ -14,14 +14,14 @@ void SetWhiteMaterial(GLfloat shininess) {
     glMaterialf(GL_FRONT, GL_SHININESS, shininess);
 }
 
-void ClampWithClearBorder() {
+void clampWithClearBorder() {
     const GLfloat clear[] = {0, 0, 0, 0};
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, clear);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
 }
 
-void LoadCaveProjection(const CaveProjection& p) {
+void loadCaveProjection(const CaveProjection& p) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     if (p.perspective) {
@@ -33,9 +33,9 @@ void LoadCaveProjection(const CaveProjection& p) {
     glMatrixMode(GL_MODELVIEW);
 }
 
-void BeginFlatTiles(const ViewState& view, const TextureSlots& textures) {
-    LoadCaveProjection(
-        CaveViewProjection(view.columns, view.rows, view.columns2, view.rows2, view.distance, 0));
+void beginFlatTiles(const ViewState& view, const TextureSlots& textures) {
+    loadCaveProjection(
+        caveViewProjection(view.columns, view.rows, view.columns2, view.rows2, view.distance, 0));
     glColor3d(1, 1, 1);
     glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_LIGHTING);
@@ -43,7 +43,7 @@ void BeginFlatTiles(const ViewState& view, const TextureSlots& textures) {
     // Sprite quads face the camera; a model list may have left culling on.
     glDisable(GL_CULL_FACE);
     textures.BindTextureSlot(kSpriteSheetSlot);
-    ClampWithClearBorder();
+    clampWithClearBorder();
     SetWhiteMaterial();
 }
 

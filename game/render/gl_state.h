@@ -12,11 +12,11 @@ struct ViewState;
 // Front material ambient, diffuse and specular (1, 1, 1, 1).
 void SetWhiteMaterial(GLfloat shininess = 1);
 // Wrap S and T CLAMP with a transparent border, for the bound texture.
-void ClampWithClearBorder();
+void clampWithClearBorder();
 // Loads the cave view's projection and makes the modelview current again.
-void LoadCaveProjection(const CaveProjection& projection);
+void loadCaveProjection(const CaveProjection& projection);
 // The flat tiles' set-up: glOrtho (0, C, 0, R) over the frame's modelview,
 // white, unlit, blended, not culled, the sprite sheet bound and clamped.
-void BeginFlatTiles(const ViewState& view, const TextureSlots& textures);
+void beginFlatTiles(const ViewState& view, const TextureSlots& textures);
 
 } // namespace qx7k

@@ -66,7 +66,7 @@ void wing(const RenderResources& r, int entry, double turn, double side) {
 
 void drawFlyer(const GameState& g, const RenderResources& r, int wingA, int body, int wingB) {
     callList(r, body);
-    const double turn = WingTurn(g.tickCount);
+    const double turn = wingTurn(g.tickCount);
     wing(r, wingA, turn, -1);
     wing(r, wingB, turn, 1);
 }
@@ -74,12 +74,12 @@ void drawFlyer(const GameState& g, const RenderResources& r, int wingA, int body
 void drawExplosion(const GameState& g, const RenderResources& r, const ModelCellDraw& c, double q) {
     const int32_t e = c.cell.element;
     const int32_t t = g.tickCount;
-    SetCaveMaterial(g, ModelMaterial(c.u, e, c.scale, t));
+    setCaveMaterial(g, modelMaterial(c.u, e, c.scale, t));
     glDisable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);
     glPushMatrix();
-    glRotated(ExplosionTurn(t, c.cell.gridX, c.cell.gridY), 0, 0, 1);
-    const double k = ExplosionGrowth(e, q);
+    glRotated(explosionTurn(t, c.cell.gridX, c.cell.gridY), 0, 0, 1);
+    const double k = explosionGrowth(e, q);
     glScaled(k, k, k);
     const Rgb& flame = caveColour(g, 3);
     glColor4d(flame.r / 256.0, flame.g / 256.0, flame.b / 256.0, (k - 0.3) * 0.7);
@@ -89,21 +89,21 @@ void drawExplosion(const GameState& g, const RenderResources& r, const ModelCell
     glEnable(GL_LIGHTING);
     glPopMatrix();
     glDisable(GL_COLOR_MATERIAL);
-    drawGlows(g, r, ModelGlows(c.u, e, t, k));
-    const BirthModel birth = BirthModelFor(e, q, c.scale);
+    drawGlows(g, r, modelGlows(c.u, e, t, k));
+    const BirthModel birth = birthModelFor(e, q, c.scale);
     if (birth.list) {
-        SetCaveMaterial(g, birth.material);
+        setCaveMaterial(g, birth.material);
         callList(r, birth.list);
     }
 }
 
 void drawPlayer(const GameState& g, const RenderResources& r, const ModelCellDraw& c) {
     const PlayerState& p = g.player;
-    SetCaveMaterial(g, ModelMaterial(c.u, c.cell.element, c.scale, g.tickCount));
+    setCaveMaterial(g, modelMaterial(c.u, c.cell.element, c.scale, g.tickCount));
     // The game's pushing flag (the cell the player went for is taken) holds
     // the arms forward; its looking-up flag raises them.
     const PlayerFigure f =
-        PlayerFigureFor({c.u, c.cell.element, g.tickCount, p.lastDirection, p.pushing, p.lookingUp, p.pose});
+        playerFigureFor({c.u, c.cell.element, g.tickCount, p.lastDirection, p.pushing, p.lookingUp, p.pose});
     glPushMatrix();
     applyPart(f.body);
     callList(r, f.bodyList);
@@ -124,10 +124,10 @@ void drawPlayer(const GameState& g, const RenderResources& r, const ModelCellDra
 
 void SetMaterialFromColour(bool diffuseFromSecond, const Rgb& c1, const Rgb& c2, double shininess,
                            double brightness, double alpha) {
-    setMaterial(MaterialFromColour(diffuseFromSecond, c1, c2, shininess, brightness, alpha));
+    setMaterial(materialFromColour(diffuseFromSecond, c1, c2, shininess, brightness, alpha));
 }
 
-void SetCaveMaterial(const GameState& g, const MaterialChoice& s) {
+void setCaveMaterial(const GameState& g, const MaterialChoice& s) {
     SetMaterialFromColour(s.diffuseFromSecond, caveColour(g, s.colour1), caveColour(g, s.colour2),
                           s.shininess, s.brightness, s.alpha);
 }
@@ -147,19 +147,19 @@ void DrawGlow(const GameState& g, const RenderResources& r, int k, double alpha,
     glDepthMask(GL_TRUE);
 }
 
-void DrawCellModel(const GameState& g, const RenderResources& r, const ModelCellDraw& c, double q) {
+void drawCellModel(const GameState& g, const RenderResources& r, const ModelCellDraw& c, double q) {
     const int32_t e = c.cell.element;
-    if (IsExplosionStage(e)) {
+    if (isExplosionStage(e)) {
         drawExplosion(g, r, c, q);
         return;
     }
-    if (IsPlayerModel(c.u)) {
+    if (isPlayerModel(c.u)) {
         drawPlayer(g, r, c);
         return;
     }
     const int32_t t = g.tickCount;
-    SetCaveMaterial(g, ModelMaterial(c.u, e, c.scale, t));
-    const TextureMotion motion = ModelTextureMotion(c.u, t, c.cell.gridX, c.cell.gridY, c.facing);
+    setCaveMaterial(g, modelMaterial(c.u, e, c.scale, t));
+    const TextureMotion motion = modelTextureMotion(c.u, t, c.cell.gridX, c.cell.gridY, c.facing);
     if (motion.moves)
         moveTexture(motion);
     switch (c.u) {
@@ -183,7 +183,7 @@ void DrawCellModel(const GameState& g, const RenderResources& r, const ModelCell
         drawFlyer(g, r, kListStoneflyWingA, kListStoneflyBody, kListStoneflyWingB);
         break;
     case kModelFirefly: {
-        const double s = FireflyPulse(t);
+        const double s = fireflyPulse(t);
         glPushMatrix();
         glScaled(s, s, s);
         callList(r, kListFirefly);
@@ -205,7 +205,7 @@ void DrawCellModel(const GameState& g, const RenderResources& r, const ModelCell
     }
     if (motion.moves)
         resetTexture();
-    drawGlows(g, r, ModelGlows(c.u, e, t, 1));
+    drawGlows(g, r, modelGlows(c.u, e, t, 1));
 }
 
 } // namespace qx7k

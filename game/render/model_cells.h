@@ -11,7 +11,7 @@ namespace qx7k {
 void SetMaterialFromColour(bool diffuseFromSecond, const Rgb& colour1, const Rgb& colour2, double shininess,
                            double brightness, double alpha = 1);
 // The same with cave colours by index.
-void SetCaveMaterial(const GameState& g, const MaterialChoice& choice);
+void setCaveMaterial(const GameState& g, const MaterialChoice& choice);
 
 // With the lighting-effects option: an additive billboard of the glow texture
 // in cave colour k at (0, 0, z) of the current matrix. Otherwise nothing.
@@ -19,6 +19,6 @@ void DrawGlow(const GameState& g, const RenderResources& r, int k, double alpha,
 
 // Model u of the cell in the current matrix (already turned by the facing);
 // q is the scan progress.
-void DrawCellModel(const GameState& g, const RenderResources& r, const ModelCellDraw& cell, double q);
+void drawCellModel(const GameState& g, const RenderResources& r, const ModelCellDraw& cell, double q);
 
 } // namespace qx7k

@@ -33,7 +33,7 @@ void caveQuad(const GameState& g, double z, double repeats) {
 }
 
 void backgroundImage(const GameState& g, const RenderResources& r) {
-    const auto c = BackgroundImageColour(g.exitFlash, g.gra.colors[0]);
+    const auto c = backgroundImageColour(g.exitFlash, g.gra.colors[0]);
     const GLfloat colour[] = {static_cast<GLfloat>(c[0]), static_cast<GLfloat>(c[1]),
                               static_cast<GLfloat>(c[2]), 1};
     glMaterialfv(GL_FRONT, GL_AMBIENT, colour);
@@ -41,7 +41,7 @@ void backgroundImage(const GameState& g, const RenderResources& r) {
     glMaterialfv(GL_FRONT, GL_SPECULAR, colour);
     glMaterialf(GL_FRONT, GL_SHININESS, 10);
     r.textures->BindTextureSlot(kBackgroundSlot);
-    ClampWithClearBorder();
+    clampWithClearBorder();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     caveQuad(g, g.view.oz - 1.5, 1);
@@ -58,7 +58,7 @@ void bonusLifeFlash(const GameState& g, const RenderResources& r) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
-    glTranslated(PositiveMod(t, 110) / 110.0, -PositiveMod(t, 150) / 150.0, 0);
+    glTranslated(positiveMod(t, 110) / 110.0, -positiveMod(t, 150) / 150.0, 0);
     glRotated(t / 50.0, 0, 0, 1);
     glMatrixMode(GL_MODELVIEW);
     caveQuad(g, g.view.oz - 1, 3);
@@ -73,8 +73,8 @@ void bonusLifeFlash(const GameState& g, const RenderResources& r) {
 
 void DrawCaveView3D(const GameState& g, RenderResources& r) {
     const ViewState& v = g.view;
-    LoadCaveProjection(
-        CaveViewProjection(v.columns, v.rows, v.columns2, v.rows2, v.distance, CaveDisplayMode(g)));
+    loadCaveProjection(
+        caveViewProjection(v.columns, v.rows, v.columns2, v.rows2, v.distance, caveDisplayMode(g)));
     glColor3d(1, 1, 1);
     glDisable(GL_COLOR_MATERIAL);
     glEnable(GL_LIGHTING);
@@ -97,22 +97,22 @@ void DrawCaveView3D(const GameState& g, RenderResources& r) {
     if (g.player.bonusLifeFlash > 0)
         bonusLifeFlash(g, r);
 
-    const double q = ScanProgress(g.tickCount, g.gra.ticksPerScan);
+    const double q = scanProgress(g.tickCount, g.gra.ticksPerScan);
     glLineWidth(3);
     const bool editor = g.state == GameStateId::Editor;
-    for (const ModelCellDraw& c : PlanNewCells(g)) {
+    for (const ModelCellDraw& c : planNewCells(g)) {
         glPushMatrix();
         glTranslated(v.ox + c.cell.x, v.oy - c.cell.y, v.oz);
         if (c.u != kNoModel && c.u != kModelRandomCell) {
             glPushMatrix();
             glRotated(c.facing * 90, 0, 0, -1);
-            DrawCellModel(g, r, c, q);
+            drawCellModel(g, r, c, q);
             glPopMatrix();
         }
         if (editor) {
-            DrawEditorMarker(g, r, c.cell.element, 0.6, true);
+            drawEditorMarker(g, r, c.cell.element, 0.6, true);
             if (c.cell.randomCell)
-                DrawRandomCellLabel(g, r, 0.6, 0.7);
+                drawRandomCellLabel(g, r, 0.6, 0.7);
         }
         glPopMatrix();
     }

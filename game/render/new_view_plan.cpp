@@ -18,7 +18,7 @@ double part(uint8_t c) { return c / 256.0; }
 
 } // namespace
 
-int ModelIndexFor(int32_t e, const SpriteContext& c) {
+int modelIndexFor(int32_t e, const SpriteContext& c) {
     const bool editor = c.state == GameStateId::Editor;
     switch (e) {
     case kSteelWall:
@@ -97,7 +97,7 @@ int ModelIndexFor(int32_t e, const SpriteContext& c) {
     }
 }
 
-ModelChoice PlayerModel(ModelChoice m, const PlayerLook& look) {
+ModelChoice playerModel(ModelChoice m, const PlayerLook& look) {
     static constexpr int kByPose[7] = {kModelPlayer,      kModelPlayerWalkingRight, kModelPlayerWalkingLeft,
                                        kModelPlayerIdle3, kModelPlayerIdle4,        kModelPlayerIdle5,
                                        kModelPlayerIdle6};
@@ -115,9 +115,9 @@ ModelChoice PlayerModel(ModelChoice m, const PlayerLook& look) {
     return m;
 }
 
-bool IsExplosionStage(int32_t e) { return e >= kExplodeToBoulder && e <= kDiamondBirth + 4; }
+bool isExplosionStage(int32_t e) { return e >= kExplodeToBoulder && e <= kDiamondBirth + 4; }
 
-bool IsPlayerModel(int u) {
+bool isPlayerModel(int u) {
     switch (u) {
     case kModelPlayer:
     case kModelPlayerWalkingRight:
@@ -132,10 +132,10 @@ bool IsPlayerModel(int u) {
     }
 }
 
-MaterialChoice ModelMaterial(int u, int32_t e, double scale, int32_t t) {
-    if (IsExplosionStage(e))
+MaterialChoice modelMaterial(int u, int32_t e, double scale, int32_t t) {
+    if (isExplosionStage(e))
         return {true, 3, 3, 127, 1};
-    if (IsPlayerModel(u))
+    if (isPlayerModel(u))
         return {false, 2, 3, 127, 1};
     switch (u) {
     case kModelBoulder:
@@ -170,7 +170,7 @@ MaterialChoice ModelMaterial(int u, int32_t e, double scale, int32_t t) {
     }
 }
 
-MaterialColours MaterialFromColour(bool diffuseFromSecond, const Rgb& c1, const Rgb& c2, double shininess,
+MaterialColours materialFromColour(bool diffuseFromSecond, const Rgb& c1, const Rgb& c2, double shininess,
                                    double m, double alpha) {
     auto first = [&](uint8_t c) {
         double v = part(c);
@@ -189,27 +189,27 @@ MaterialColours MaterialFromColour(bool diffuseFromSecond, const Rgb& c1, const 
     return out;
 }
 
-TextureMotion ModelTextureMotion(int u, int32_t t, int32_t x, int32_t y, double facing) {
+TextureMotion modelTextureMotion(int u, int32_t t, int32_t x, int32_t y, double facing) {
     TextureMotion m;
     switch (u) {
     case kModelDiamond:
         // The column and row put neighbouring diamonds out of step.
-        m.ty = -PositiveMod(t + x + y, 250) / 250.0;
+        m.ty = -positiveMod(t + x + y, 250) / 250.0;
         m.turn = facing * 90;
         break;
     case kModelFirefly:
         m.centredScale = 0.9 + 0.3 * std::cos(t / 4.0);
         break;
     case kModelAmoeba:
-        m.tx = std::sin(t / 400.0) + PositiveMod(t, 310) / 310.0;
-        m.ty = std::cos(t / 269.0) + PositiveMod(t, 320) / 320.0;
+        m.tx = std::sin(t / 400.0) + positiveMod(t, 310) / 310.0;
+        m.ty = std::cos(t / 269.0) + positiveMod(t, 320) / 320.0;
         break;
     case kModelSlime:
-        m.tx = 5 * std::sin(t / 430.0) + PositiveMod(t, 310) / 310.0;
-        m.ty = 5 * std::cos(t / 449.0) + PositiveMod(t, 220) / 220.0;
+        m.tx = 5 * std::sin(t / 430.0) + positiveMod(t, 310) / 310.0;
+        m.ty = 5 * std::cos(t / 449.0) + positiveMod(t, 220) / 220.0;
         break;
     case kModelMagicWall:
-        m.tx = PositiveMod(t, 30) / 30.0;
+        m.tx = positiveMod(t, 30) / 30.0;
         break;
     default:
         return m;
@@ -218,16 +218,16 @@ TextureMotion ModelTextureMotion(int u, int32_t t, int32_t x, int32_t y, double 
     return m;
 }
 
-bool ModelTextureRepeats(int u) {
+bool modelTextureRepeats(int u) {
     return u == kModelDiamond || u == kModelFirefly || u == kModelAmoeba || u == kModelSlime;
 }
 
-Glows ModelGlows(int u, int32_t e, int32_t t, double k) {
+Glows modelGlows(int u, int32_t e, int32_t t, double k) {
     Glows out;
     auto add = [&](int colour, double alpha, double halfSize, double z) {
         out.glow[static_cast<std::size_t>(out.count++)] = {colour, alpha, halfSize, z};
     };
-    if (IsExplosionStage(e)) {
+    if (isExplosionStage(e)) {
         const int g = e >= kExplodeToSpace && e <= kExplodeToSpace + 4 ? 8 : 6;
         add(g, 0.09 * k, 2.3 * k, 0);
         add(g, 0.09 * k, 4 * k, 0.6);
@@ -252,12 +252,12 @@ Glows ModelGlows(int u, int32_t e, int32_t t, double k) {
     return out;
 }
 
-double ScanProgress(int32_t t, int32_t ticksPerScan) {
+double scanProgress(int32_t t, int32_t ticksPerScan) {
     const int32_t T = ticksPerScan > 0 ? ticksPerScan : 1;
-    return PositiveMod(t + 1, T) / static_cast<double>(T);
+    return positiveMod(t + 1, T) / static_cast<double>(T);
 }
 
-double ExplosionGrowth(int32_t e, double q) {
+double explosionGrowth(int32_t e, double q) {
     // The flash grows over the first stages and shrinks over the last.
     if (e >= kExplodeToSpace && e <= kExplodeToSpace + 2)
         return (q + e - (kExplodeToSpace + 1)) / 7 + 1;
@@ -270,9 +270,9 @@ double ExplosionGrowth(int32_t e, double q) {
     return 1;
 }
 
-double ExplosionTurn(int32_t t, int32_t x, int32_t y) { return 3.0 * t + 16.0 * x + 39.0 * y; }
+double explosionTurn(int32_t t, int32_t x, int32_t y) { return 3.0 * t + 16.0 * x + 39.0 * y; }
 
-BirthModel BirthModelFor(int32_t e, double q, double scale) {
+BirthModel birthModelFor(int32_t e, double q, double scale) {
     if (e >= kExplodeToBoulder && e <= kExplodeToBoulder + 4)
         return {kListBoulder, {true, 7, 3, 70, scale, (e - (kExplodeToBoulder - 1) + q) / 7}};
     if (e >= kDiamondBirth && e <= kDiamondBirth + 4)
@@ -280,11 +280,11 @@ BirthModel BirthModelFor(int32_t e, double q, double scale) {
     return {};
 }
 
-double WingTurn(int32_t t) { return 40 + 35 * std::sin(t / 4.2); }
+double wingTurn(int32_t t) { return 40 + 35 * std::sin(t / 4.2); }
 
-double FireflyPulse(int32_t t) { return 0.9 + 0.1 * std::sin(t / 3.0); }
+double fireflyPulse(int32_t t) { return 0.9 + 0.1 * std::sin(t / 3.0); }
 
-PlayerFigure PlayerFigureFor(const PlayerFigureInput& in) {
+PlayerFigure playerFigureFor(const PlayerFigureInput& in) {
     const double a = 11.0 * in.t * kDegree;
     const bool walking = in.u == kModelPlayerWalkingRight || in.u == kModelPlayerWalkingLeft;
     const bool voodoo = in.element == kVoodooDoll;
@@ -341,21 +341,21 @@ PlayerFigure PlayerFigureFor(const PlayerFigureInput& in) {
     return f;
 }
 
-std::vector<ModelCellDraw> PlanNewCells(const GameState& g) {
+std::vector<ModelCellDraw> planNewCells(const GameState& g) {
     const bool editor = g.state == GameStateId::Editor;
-    const SpriteContext context = CellLookContext(g);
-    const PlayerLook look = PlayerLookOf(g);
+    const SpriteContext context = cellLookContext(g);
+    const PlayerLook look = playerLookOf(g);
     std::vector<ModelCellDraw> out;
-    const CellSpan span = VisitedCells(g, 1);
+    const CellSpan span = visitedCells(g, 1);
     out.reserve(span.count());
     for (int32_t y = span.yFrom; y <= span.yTo; ++y)
         for (int32_t x = span.xFrom; x <= span.xTo; ++x) {
-            ViewCell c = ResolveViewCell(g, x, y);
+            ViewCell c = resolveViewCell(g, x, y);
             if (c.element == kSpace && !editor)
                 continue;
-            ModelChoice m{c.element, ModelIndexFor(c.element, context)};
+            ModelChoice m{c.element, modelIndexFor(c.element, context)};
             if (c.playerCell)
-                m = PlayerModel(m, look);
+                m = playerModel(m, look);
             if (!editor && (m.u == kNoModel || m.u == kModelRandomCell))
                 continue;
             c.element = m.element;
@@ -365,7 +365,7 @@ std::vector<ModelCellDraw> PlanNewCells(const GameState& g) {
     return out;
 }
 
-std::array<double, 3> BackgroundImageColour(double f, const Rgb& background) {
+std::array<double, 3> backgroundImageColour(double f, const Rgb& background) {
     std::array<double, 3> c =
         f > 0 ? std::array<double, 3>{f, f, 0.8 * f}
               : std::array<double, 3>{part(background.r), part(background.g), part(background.b)};
@@ -375,7 +375,7 @@ std::array<double, 3> BackgroundImageColour(double f, const Rgb& background) {
     return c;
 }
 
-int32_t CaveDisplayMode(const GameState& g) {
+int32_t caveDisplayMode(const GameState& g) {
     if (!g.optionOn(kOptionNewRenderer))
         return 0;
     return g.config.displayMode == 2 ? 2 : 1;

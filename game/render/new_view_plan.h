@@ -46,7 +46,7 @@ enum CellModel : int {
 };
 
 // The model of element e (the phase of the context is not used).
-int ModelIndexFor(int32_t e, const SpriteContext& context);
+int modelIndexFor(int32_t e, const SpriteContext& context);
 
 struct ModelChoice {
     int32_t element = 0;
@@ -54,10 +54,10 @@ struct ModelChoice {
     bool operator==(const ModelChoice&) const = default;
 };
 // The player rules at the player's cell, over the element's own choice.
-ModelChoice PlayerModel(ModelChoice base, const PlayerLook& look);
+ModelChoice playerModel(ModelChoice base, const PlayerLook& look);
 
-bool IsExplosionStage(int32_t e); // 36..50: explosions and births
-bool IsPlayerModel(int u);
+bool isExplosionStage(int32_t e); // 36..50: explosions and births
+bool isPlayerModel(int u);
 
 // A material made from two cave colours (indices 0..8).
 struct MaterialChoice {
@@ -69,7 +69,7 @@ struct MaterialChoice {
     bool operator==(const MaterialChoice&) const = default;
 };
 // The material of model u showing element e with the cell's scale at tick t.
-MaterialChoice ModelMaterial(int u, int32_t e, double scale, int32_t t);
+MaterialChoice modelMaterial(int u, int32_t e, double scale, int32_t t);
 
 // Front material colours: ambient, diffuse, specular (RGBA) and shininess.
 struct MaterialColours {
@@ -78,7 +78,7 @@ struct MaterialColours {
 };
 // Ambient from the first colour (raised by 0.1 when brighter than 1), the
 // second colour doubled and lifted; diffuse from either, specular the second.
-MaterialColours MaterialFromColour(bool diffuseFromSecond, const Rgb& colour1, const Rgb& colour2,
+MaterialColours materialFromColour(bool diffuseFromSecond, const Rgb& colour1, const Rgb& colour2,
                                    double shininess, double brightness, double alpha = 1);
 
 // How a model's texture moves: translated, then turned about (0, 0, -1), then
@@ -89,9 +89,9 @@ struct TextureMotion {
     double turn = 0; // degrees
     double centredScale = 1;
 };
-TextureMotion ModelTextureMotion(int u, int32_t t, int32_t x, int32_t y, double facing);
+TextureMotion modelTextureMotion(int u, int32_t t, int32_t x, int32_t y, double facing);
 // The models whose texture moves need their texture to repeat.
-bool ModelTextureRepeats(int u);
+bool modelTextureRepeats(int u);
 
 struct GlowLook {
     int colour = 0;
@@ -102,26 +102,26 @@ struct Glows {
     std::array<GlowLook, 2> glow{};
 };
 // The glows of model u (k: the explosion growth).
-Glows ModelGlows(int u, int32_t e, int32_t t, double k);
+Glows modelGlows(int u, int32_t e, int32_t t, double k);
 
 // Scan progress q = ((t + 1) mod T) / T, T taken as 1 when not above 0.
-double ScanProgress(int32_t t, int32_t ticksPerScan);
+double scanProgress(int32_t t, int32_t ticksPerScan);
 // Size of an explosion stage's flash as the scan goes on; 1 outside 41..50.
-double ExplosionGrowth(int32_t e, double q);
+double explosionGrowth(int32_t e, double q);
 // Turn of the explosion quad about z, in degrees.
-double ExplosionTurn(int32_t t, int32_t x, int32_t y);
+double explosionTurn(int32_t t, int32_t x, int32_t y);
 
 // The boulder or diamond fading in over an explosion stage.
 struct BirthModel {
     int list = 0; // 0: none
     MaterialChoice material;
 };
-BirthModel BirthModelFor(int32_t e, double q, double scale);
+BirthModel birthModelFor(int32_t e, double q, double scale);
 
 // Wing turn of butterflies and stoneflies, in degrees.
-double WingTurn(int32_t t);
+double wingTurn(int32_t t);
 // Uniform scale of the firefly model.
-double FireflyPulse(int32_t t);
+double fireflyPulse(int32_t t);
 
 // One part of the player's figure: translate, turn (degrees about an axis),
 // scale, in that order.
@@ -148,7 +148,7 @@ struct PlayerFigure {
     std::array<int, 2> legLists{};
     std::array<PartTransform, 2> legs;
 };
-PlayerFigure PlayerFigureFor(const PlayerFigureInput& input);
+PlayerFigure playerFigureFor(const PlayerFigureInput& input);
 
 // One visited cell of the NEW views with its model, facing (quarter turns)
 // and scale.
@@ -160,14 +160,14 @@ struct ModelCellDraw {
 };
 // The cells in drawing order; cells that draw nothing outside the editor are
 // left out.
-std::vector<ModelCellDraw> PlanNewCells(const GameState& g);
+std::vector<ModelCellDraw> planNewCells(const GameState& g);
 
 // Colour of the background image quad: the exit flash or the background
 // colour, lifted when all three parts are dark.
-std::array<double, 3> BackgroundImageColour(double exitFlash, const Rgb& background);
+std::array<double, 3> backgroundImageColour(double exitFlash, const Rgb& background);
 
 // The display mode the cave views draw in: 0 ORIGINAL unless the new-renderer
 // flag is set, then 2 for NEW 3D and 1 for NEW 2D.
-int32_t CaveDisplayMode(const GameState& g);
+int32_t caveDisplayMode(const GameState& g);
 
 } // namespace qx7k

@@ -13,7 +13,7 @@ void DrawCaveViewOriginal(const GameState& g, RenderResources& r, const FrameTar
     PictureSize picture;
     bool fbo = g.optionOn(kOptionFrameBufferObject) && rt.valid();
     if (fbo) {
-        picture = FboPictureSize(v.columns, v.rows, rt.screenWidth, rt.screenHeight, rt.width, rt.height);
+        picture = fboPictureSize(v.columns, v.rows, rt.screenWidth, rt.screenHeight, rt.width, rt.height);
         fbo = picture.width > 0 && picture.height > 0;
     }
     if (fbo) {
@@ -21,13 +21,13 @@ void DrawCaveViewOriginal(const GameState& g, RenderResources& r, const FrameTar
         rt.api.framebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, rt.texture,
                                     0);
         glViewport(0, 0, picture.width, picture.height);
-        const ClearRgba c = FrameClearColour(g.state, g.exitFlash, g.gra.colors[0]);
+        const ClearRgba c = frameClearColour(g.state, g.exitFlash, g.gra.colors[0]);
         glClearColor(static_cast<GLfloat>(c.r), static_cast<GLfloat>(c.g), static_cast<GLfloat>(c.b),
                      static_cast<GLfloat>(c.a));
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    BeginFlatTiles(v, *r.textures);
+    beginFlatTiles(v, *r.textures);
     if (fbo) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -35,15 +35,15 @@ void DrawCaveViewOriginal(const GameState& g, RenderResources& r, const FrameTar
     glLineWidth(2);
 
     const bool editor = g.state == GameStateId::Editor;
-    for (const TileDraw& t : PlanOriginalCells(g)) {
+    for (const TileDraw& t : planOriginalCells(g)) {
         glPushMatrix();
         glTranslated(v.ox + t.x, v.oy - t.y, v.oz);
         if (t.sprite >= 0 && t.sprite < kSpriteListCount)
             glCallList(r.lists->sprite[static_cast<std::size_t>(t.sprite)]);
         if (editor) {
-            DrawEditorMarker(g, r, t.element, 0.5, false);
+            drawEditorMarker(g, r, t.element, 0.5, false);
             if (t.randomCell)
-                DrawRandomCellLabel(g, r, 0.5, 0.6);
+                drawRandomCellLabel(g, r, 0.5, 0.6);
         }
         glPopMatrix();
     }

@@ -25,16 +25,16 @@ constexpr int32_t kLastGridCell = CellGrid::kSize - 1;
 
 } // namespace
 
-SpriteContext CellLookContext(const GameState& g) {
+SpriteContext cellLookContext(const GameState& g) {
     return {g.state, g.animationPhase, g.gra.diamondsNeeded, g.blink,
             g.player.magicWallState == MagicWallState::Active};
 }
 
-PlayerLook PlayerLookOf(const GameState& g) {
+PlayerLook playerLookOf(const GameState& g) {
     return {g.player.hatchingCounter, g.player.dead, g.player.pose, g.animationPhase, g.blink};
 }
 
-int SpriteFor(int32_t e, const SpriteContext& c) {
+int spriteFor(int32_t e, const SpriteContext& c) {
     const int32_t p = c.phase & 7;
     switch (e) {
     case kSteelWall:
@@ -119,7 +119,7 @@ int SpriteFor(int32_t e, const SpriteContext& c) {
     }
 }
 
-int PlayerSprite(int s, const PlayerLook& look) {
+int playerSprite(int s, const PlayerLook& look) {
     const int32_t p = look.phase & 7;
     static constexpr int kByPose[] = {kSpritePlayer,      kSpritePlayerWalkingRight, kSpritePlayerWalkingLeft,
                                       kSpritePlayerIdle3, kSpritePlayerIdle4,        kSpritePlayerIdle5,
@@ -143,9 +143,9 @@ int PlayerSprite(int s, const PlayerLook& look) {
     return s;
 }
 
-int BonusFlashSprite(int32_t phase) { return byPhasePairs(kSpriteBonusFlash, phase); }
+int bonusFlashSprite(int32_t phase) { return byPhasePairs(kSpriteBonusFlash, phase); }
 
-VisibleWindow ComputeVisibleWindow(double fx, double fy, int32_t columns, int32_t rows, int32_t w, int32_t h,
+VisibleWindow computeVisibleWindow(double fx, double fy, int32_t columns, int32_t rows, int32_t w, int32_t h,
                                    int32_t extra) {
     VisibleWindow v;
     v.x0 = RoundHalfEven(fx - columns / 2.0 - 1);
@@ -163,7 +163,7 @@ VisibleWindow ComputeVisibleWindow(double fx, double fy, int32_t columns, int32_
     return v;
 }
 
-EditorMarker EditorMarkerFor(int32_t e) {
+EditorMarker editorMarkerFor(int32_t e) {
     switch (e) {
     case kButterfly + 2:
     case kStonefly + 2:
@@ -205,7 +205,7 @@ EditorMarker EditorMarkerFor(int32_t e) {
     }
 }
 
-ViewCell ResolveViewCell(const GameState& g, int32_t x, int32_t y) {
+ViewCell resolveViewCell(const GameState& g, int32_t x, int32_t y) {
     const bool editor = g.state == GameStateId::Editor;
     const CellRecord& cell = g.grid.at(x, y);
     const int32_t code = g.grid.code(x, y);
@@ -226,40 +226,40 @@ ViewCell ResolveViewCell(const GameState& g, int32_t x, int32_t y) {
     return c;
 }
 
-CellSpan VisitedCells(const GameState& g, int32_t extra) {
+CellSpan visitedCells(const GameState& g, int32_t extra) {
     const ViewState& v = g.view;
     const int32_t w = g.gra.visibleWidth2;
     const int32_t h = g.gra.visibleHeight2;
-    const VisibleWindow window = ComputeVisibleWindow(v.cx, v.cy, v.columns, v.rows, w, h, extra);
+    const VisibleWindow window = computeVisibleWindow(v.cx, v.cy, v.columns, v.rows, w, h, extra);
     // The loops stop at the grid's last cell whatever the record says.
     return {std::max(1, window.x0), std::min({w + 2, window.x1, kLastGridCell}), std::max(1, window.y0),
             std::min({h + 2, window.y1, kLastGridCell})};
 }
 
-std::vector<TileDraw> PlanOriginalCells(const GameState& g) {
+std::vector<TileDraw> planOriginalCells(const GameState& g) {
     const bool editor = g.state == GameStateId::Editor;
-    const SpriteContext context = CellLookContext(g);
-    const PlayerLook look = PlayerLookOf(g);
+    const SpriteContext context = cellLookContext(g);
+    const PlayerLook look = playerLookOf(g);
     const bool flash = g.player.bonusLifeFlash > 0;
 
     std::vector<TileDraw> out;
-    const CellSpan span = VisitedCells(g, 0);
+    const CellSpan span = visitedCells(g, 0);
     out.reserve(span.count());
     for (int32_t y = span.yFrom; y <= span.yTo; ++y)
         for (int32_t x = span.xFrom; x <= span.xTo; ++x) {
-            const ViewCell c = ResolveViewCell(g, x, y);
+            const ViewCell c = resolveViewCell(g, x, y);
             TileDraw t{x, y, c.x, c.y, kNoSprite, c.element, c.randomCell};
             if (t.element == kSpace && !editor) {
                 if (!flash)
                     continue;
                 t.x = x;
                 t.y = y;
-                t.sprite = BonusFlashSprite(g.animationPhase);
+                t.sprite = bonusFlashSprite(g.animationPhase);
             } else {
-                t.sprite = SpriteFor(t.element, context);
+                t.sprite = spriteFor(t.element, context);
             }
             if (c.playerCell)
-                t.sprite = PlayerSprite(t.sprite, look);
+                t.sprite = playerSprite(t.sprite, look);
             if (t.element == kRandomCell)
                 t.sprite = kNoSprite;
             if (t.sprite == kNoSprite && !editor)

@@ -21,9 +21,9 @@ struct SpriteContext {
     bool magicWallActive = false;
 };
 // The game's values that choose the look of elements and of the player.
-SpriteContext CellLookContext(const GameState& g);
+SpriteContext cellLookContext(const GameState& g);
 // Sprite of element code e, or kNoSprite.
-int SpriteFor(int32_t e, const SpriteContext& context);
+int spriteFor(int32_t e, const SpriteContext& context);
 
 struct PlayerLook {
     int32_t hatching = 0;
@@ -32,11 +32,11 @@ struct PlayerLook {
     int32_t phase = 0;
     int32_t blink = 0;
 };
-PlayerLook PlayerLookOf(const GameState& g);
+PlayerLook playerLookOf(const GameState& g);
 // The player rules at the player's cell, applied over the element's sprite s.
-int PlayerSprite(int s, const PlayerLook& look);
+int playerSprite(int s, const PlayerLook& look);
 // The space cell's sprite while the bonus-life flash shows.
-int BonusFlashSprite(int32_t phase);
+int bonusFlashSprite(int32_t phase);
 
 // Cells x0..x1, y0..y1 (grid coordinates) are drawn.
 struct VisibleWindow {
@@ -45,7 +45,7 @@ struct VisibleWindow {
 };
 // Around the focus (fx, fy) with C x R cells shown; W, H the cave's visible size
 // minus 2. `extra` raises x1 to at least C + extra and y1 to R + extra.
-VisibleWindow ComputeVisibleWindow(double fx, double fy, int32_t columns, int32_t rows, int32_t w, int32_t h,
+VisibleWindow computeVisibleWindow(double fx, double fy, int32_t columns, int32_t rows, int32_t w, int32_t h,
                                    int32_t extra = 0);
 
 // The editor's mark over an element: marker lists turned about z, or a text.
@@ -56,7 +56,7 @@ struct EditorMarker {
     const char* text = nullptr;
     double textSize = 0;
 };
-EditorMarker EditorMarkerFor(int32_t e);
+EditorMarker editorMarkerFor(int32_t e);
 
 // A visited cell as both cave views see it: the element it shows (the overlay
 // element, or in the editor what the random fill chose) and where it is drawn.
@@ -67,7 +67,7 @@ struct ViewCell {
     bool randomCell = false; // the cell's element is still to be chosen (editor)
     bool playerCell = false; // the player's position, outside the editor
 };
-ViewCell ResolveViewCell(const GameState& g, int32_t x, int32_t y);
+ViewCell resolveViewCell(const GameState& g, int32_t x, int32_t y);
 
 // The grid cells a view visits: the visible window within the cave's rows and
 // columns 1..H + 2 and 1..W + 2 (and the grid).
@@ -79,7 +79,7 @@ struct CellSpan {
                    : static_cast<std::size_t>(xTo - xFrom + 1) * static_cast<std::size_t>(yTo - yFrom + 1);
     }
 };
-CellSpan VisitedCells(const GameState& g, int32_t extra);
+CellSpan visitedCells(const GameState& g, int32_t extra);
 
 // One cell of the flat view: where it goes and what it shows.
 struct TileDraw {
@@ -92,6 +92,6 @@ struct TileDraw {
 
 // Every cell the flat view visits, in drawing order, with its sprite. Cells that
 // draw nothing outside the editor are left out.
-std::vector<TileDraw> PlanOriginalCells(const GameState& g);
+std::vector<TileDraw> planOriginalCells(const GameState& g);
 
 } // namespace qx7k

@@ -16,14 +16,14 @@ Rgba black(double alpha) { return {0, 0, 0, alpha}; }
 
 void drawStatusLine(OverlayCanvas& canvas, const GameState& g) {
     const PlayerState& p = g.player;
-    const Rgba c2 = CaveColour(g, 2);
-    const Rgba c3 = CaveColour(g, 3);
+    const Rgba c2 = caveColour(g, 2);
+    const Rgba c3 = caveColour(g, 3);
     canvas.setColour(c3);
     auto centred = [&](const std::string& text) {
         PrintTextFit(canvas, text, kOverlayWidth, kAlignCentre, 168, 472, 8, 6);
     };
-    if (g.paused && PositiveMod(g.tickCount, 200) < 100) {
-        centred(PrimaryKeyName(g, kActionPause) + ": RESUME GAME");
+    if (g.paused && positiveMod(g.tickCount, 200) < 100) {
+        centred(primaryKeyName(g, kActionPause) + ": RESUME GAME");
         return;
     }
     if (g.state == GameStateId::Uncover || (g.state == GameStateId::Playing && p.hatchingCounter != 0)) {
@@ -65,10 +65,10 @@ void drawStatusLine(OverlayCanvas& canvas, const GameState& g) {
 }
 
 void drawPlayingOverlay(OverlayCanvas& canvas, const GameState& g) {
-    FillRect(canvas, -1, 464, 337, 480, kBlack);
+    fillRect(canvas, -1, 464, 337, 480, kBlack);
     drawStatusLine(canvas, g);
     if (g.state == GameStateId::PreStart) {
-        FillVerticalGradient(canvas, 0, 0, kOverlayWidth, 464, black(0.9), black(0.6));
+        fillVerticalGradient(canvas, 0, 0, kOverlayWidth, 464, black(0.9), black(0.6));
         canvas.pushMatrix();
         canvas.scale(0.6, 1, 1);
         FadedTextStyle style;
@@ -81,7 +81,7 @@ void drawPlayingOverlay(OverlayCanvas& canvas, const GameState& g) {
         canvas.popMatrix();
     }
     if (g.paused)
-        FillVerticalGradient(canvas, 0, 0, kOverlayWidth, 464, black(0.4), black(0.8));
+        fillVerticalGradient(canvas, 0, 0, kOverlayWidth, 464, black(0.4), black(0.8));
 }
 
 void drawEditorOverlay(OverlayCanvas& canvas, const GameState& g) {
@@ -95,7 +95,7 @@ void drawEditorOverlay(OverlayCanvas& canvas, const GameState& g) {
 
 void drawMessageLine(OverlayCanvas& canvas, const GameState& g) {
     const int32_t length = static_cast<int32_t>(g.statusMessage.size());
-    const double x = MessageLineX(length, g.statusTime);
+    const double x = messageLineX(length, g.statusTime);
     const Rgba shade = black(0.6);
     canvas.quad({{{x - 20, 442, shade},
                   {10.0 * length + x + 15, 440, shade},
@@ -106,12 +106,12 @@ void drawMessageLine(OverlayCanvas& canvas, const GameState& g) {
 }
 
 void drawInfoBox(OverlayCanvas& canvas, const GameState& g) {
-    const double fade = InfoBoxFade(g.infoTime);
+    const double fade = infoBoxFade(g.infoTime);
     const int longest = LongestLineLength(g.infoLine);
     const int lines = CountTextLines(g.infoLine);
     canvas.pushMatrix();
     canvas.scale(0.6, 1, 1);
-    FillRect(canvas, 0, 0, 10.0 * longest + 10, 10.0 * lines + 10, black(0.4 * fade));
+    fillRect(canvas, 0, 0, 10.0 * longest + 10, 10.0 * lines + 10, black(0.4 * fade));
     canvas.setColour({1, 1, 1, 0.8 * fade});
     PrintText(canvas, g.infoLine, kAlignLeft, 10, 10.0 * lines, 5);
     canvas.popMatrix();
@@ -119,18 +119,18 @@ void drawInfoBox(OverlayCanvas& canvas, const GameState& g) {
 
 } // namespace
 
-Rgba CaveColour(const GameState& g, int k, double alpha) {
+Rgba caveColour(const GameState& g, int k, double alpha) {
     const Rgb& c = g.gra.colors[static_cast<std::size_t>(k)];
     return {c.r / 256.0, c.g / 256.0, c.b / 256.0, alpha};
 }
 
-std::string CaveSetFileName(const TZestawEtapow& entry) { return entry.name + "." + entry.extension; }
+std::string caveSetFileName(const TZestawEtapow& entry) { return entry.name + "." + entry.extension; }
 
-std::string AuthorWithDate(const std::string& author, const std::string& date) {
+std::string authorWithDate(const std::string& author, const std::string& date) {
     return date.empty() ? author : author + " (" + date + ")";
 }
 
-std::string PrimaryKeyName(const GameState& g, int action) {
+std::string primaryKeyName(const GameState& g, int action) {
     return keyName(g.config.keyBindings.primary[static_cast<std::size_t>(action)]);
 }
 
@@ -140,7 +140,7 @@ void DrawOverlay(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& stat
     else if (g.state >= GameStateId::Uncover && g.state <= GameStateId::EndOfGame)
         drawPlayingOverlay(canvas, g);
     else if (g.state == GameStateId::Title)
-        DrawTitleOverlay(canvas, g, statsFlags);
+        drawTitleOverlay(canvas, g, statsFlags);
     if (g.statusTime > 0)
         drawMessageLine(canvas, g);
     if (g.infoTime > 0)

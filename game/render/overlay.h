@@ -20,8 +20,8 @@ inline constexpr double kOverlayHeight = 480;
 void DrawOverlay(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& statsFlags);
 
 // Pieces of the title state.
-void DrawTitleOverlay(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& statsFlags);
-void DrawOptionsScreen(OverlayCanvas& canvas, const GameState& g);
+void drawTitleOverlay(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& statsFlags);
+void drawOptionsScreen(OverlayCanvas& canvas, const GameState& g);
 void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& g);
 
 inline constexpr int kOptionRowCount = 15;
@@ -34,22 +34,22 @@ enum OptionRowId : int {
     kOptionRowControlMode = 14,
 };
 // Label (with its key prefix) and value text of an options row.
-std::string OptionRowLabel(int row);
-std::string OptionRowValue(const GameState& g, int row);
+std::string optionRowLabel(int row);
+std::string optionRowValue(const GameState& g, int row);
 // Hint i of the title page, with the names of its actions' primary keys.
-std::string TitleHintText(const GameState& g, int index);
+std::string titleHintText(const GameState& g, int index);
 
 // The loaded set's name (white), author and date, and the description (grey)
 // as the screen wrapped it, centred at x = 340 in lines 15 apart from nameY down.
-void DrawSetTexts(OverlayCanvas& canvas, const GameState& g, double nameY, std::string_view description);
+void drawSetTexts(OverlayCanvas& canvas, const GameState& g, double nameY, std::string_view description);
 
 // Small shared pieces.
-Rgba CaveColour(const GameState& g, int k, double alpha = 1);
+Rgba caveColour(const GameState& g, int k, double alpha = 1);
 // "NAME.EXT" of a cave-set entry.
-std::string CaveSetFileName(const TZestawEtapow& entry);
+std::string caveSetFileName(const TZestawEtapow& entry);
 // The author with " (date)" when a date is set.
-std::string AuthorWithDate(const std::string& author, const std::string& date);
+std::string authorWithDate(const std::string& author, const std::string& date);
 // The key name of an action's primary key; empty when unbound.
-std::string PrimaryKeyName(const GameState& g, int action);
+std::string primaryKeyName(const GameState& g, int action);
 
 } // namespace qx7k

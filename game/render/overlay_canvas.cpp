@@ -2,19 +2,19 @@
 
 namespace qx7k {
 
-void FillRect(OverlayCanvas& canvas, double x1, double y1, double x2, double y2, const Rgba& colour) {
-    FillVerticalGradient(canvas, x1, y1, x2, y2, colour, colour);
+void fillRect(OverlayCanvas& canvas, double x1, double y1, double x2, double y2, const Rgba& colour) {
+    fillVerticalGradient(canvas, x1, y1, x2, y2, colour, colour);
 }
 
-void FillVerticalGradient(OverlayCanvas& canvas, double x1, double y1, double x2, double y2,
+void fillVerticalGradient(OverlayCanvas& canvas, double x1, double y1, double x2, double y2,
                           const Rgba& bottom, const Rgba& top) {
     canvas.quad({{{x1, y1, bottom}, {x2, y1, bottom}, {x2, y2, top}, {x1, y2, top}}});
 }
 
 void DrawTwoToneBox(OverlayCanvas& canvas, const Rgba& outer, const Rgba& inner, double d, double x1,
                     double y1, double x2, double y2) {
-    FillRect(canvas, x1, y1, x2, y2, outer);
-    FillRect(canvas, x1 + d, y1 + d, x2 - d, y2 - d, inner);
+    fillRect(canvas, x1, y1, x2, y2, outer);
+    fillRect(canvas, x1 + d, y1 + d, x2 - d, y2 - d, inner);
 }
 
 void DrawPanelBox(OverlayCanvas& canvas, double x1, double y1, double x2, double y2, double d) {

@@ -47,9 +47,9 @@ public:
 };
 
 // A quad of one colour from (x1, y1) to (x2, y2).
-void FillRect(OverlayCanvas& canvas, double x1, double y1, double x2, double y2, const Rgba& colour);
+void fillRect(OverlayCanvas& canvas, double x1, double y1, double x2, double y2, const Rgba& colour);
 // A quad whose colour goes from `bottom` at y1 to `top` at y2.
-void FillVerticalGradient(OverlayCanvas& canvas, double x1, double y1, double x2, double y2,
+void fillVerticalGradient(OverlayCanvas& canvas, double x1, double y1, double x2, double y2,
                           const Rgba& bottom, const Rgba& top);
 // The outer rectangle in one colour and the rectangle inset by d in another.
 void DrawTwoToneBox(OverlayCanvas& canvas, const Rgba& outer, const Rgba& inner, double d, double x1,

@@ -26,7 +26,7 @@ void InitGlState(int32_t width, int32_t height) {
     glShadeModel(GL_SMOOTH);
 }
 
-void SetAssetLoadGlState() {
+void setAssetLoadGlState() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_NORMALIZE);
     glLineWidth(2);
@@ -82,12 +82,12 @@ void SetupCameraAndLights(const GameState& g, RenderResources& r, const FrameTar
     glMatrixMode(GL_MODELVIEW);
     std::array<float, 16> m{};
     glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-    r.billboard = BillboardFromModelview(m);
+    r.billboard = billboardFromModelview(m);
 }
 
 void RenderFrame(const GameState& g, RenderResources& r, const FrameTarget& target) {
     SetupCameraAndLights(g, r, target);
-    setClearColour(FrameClearColour(g.state, g.exitFlash, g.gra.colors[0]));
+    setClearColour(frameClearColour(g.state, g.exitFlash, g.gra.colors[0]));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetAmbientLight(1, 1, 1);
     if (g.state == GameStateId::Title) {
@@ -104,7 +104,7 @@ void RenderFrame(const GameState& g, RenderResources& r, const FrameTarget& targ
             DrawCaveCover(g, r);
         }
     }
-    DrawOverlayLayer(g, r);
+    drawOverlayLayer(g, r);
 }
 
 void DrawFrame(const GameState& g, RenderResources& r, const FrameTarget& target) {
@@ -133,7 +133,7 @@ void EndOrtho2D() {
 void DrawBillboard(double x, double y, double z, double s, double angle, const BillboardVectors& v) {
     const Vec3 right{v.right[0], v.right[1], v.right[2]};
     const Vec3 up{v.up[0], v.up[1], v.up[2]};
-    const auto corners = BillboardCorners({x, y, z}, s, right, up);
+    const auto corners = billboardCorners({x, y, z}, s, right, up);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glTranslated(0.5, 0.5, 0);
@@ -160,7 +160,7 @@ void MakeThumbnailTexture(GameState& g, RenderResources& r, AssetHost& host) {
     if (image.width <= 0 || image.height <= 0 || !r.textures)
         return;
     const ThumbnailImage texture =
-        MakeThumbnailImage(image.pixels.data(), image.width, image.height, image.width * 3);
+        makeThumbnailImage(image.pixels.data(), image.width, image.height, image.width * 3);
     r.textures->MakeThumbnailTexture(texture, host);
     ThumbnailRecord& t = r.thumbnail;
     t.extentU = texture.extentU;

@@ -50,7 +50,7 @@ struct FrameTarget {
 void InitGlState(int32_t width, int32_t height);
 // The fixed state set while the assets load: blending, normalising, line
 // width, edge flag, texture modulation.
-void SetAssetLoadGlState();
+void setAssetLoadGlState();
 
 // Clear, identity, the frame. The caller swaps (Qt does for a widget).
 void DrawFrame(const GameState& g, RenderResources& r, const FrameTarget& target);

@@ -4,7 +4,7 @@
 
 namespace qx7k {
 
-bool LoadFboApi(FboApi& api, bool extensionPresent, const ProcResolver& resolve) {
+bool loadFboApi(FboApi& api, bool extensionPresent, const ProcResolver& resolve) {
     api = {};
     if (!extensionPresent || !resolve)
         return false;
@@ -33,14 +33,14 @@ GLuint CreateRenderTargetTexture(int32_t width, int32_t height) {
     return texture;
 }
 
-bool CreateRenderTarget(RenderTarget& target, const FboApi& api, int32_t screenWidth, int32_t screenHeight,
+bool createRenderTarget(RenderTarget& target, const FboApi& api, int32_t screenWidth, int32_t screenHeight,
                         GLuint defaultFramebuffer) {
     target = {};
     if (!api.loaded())
         return false;
     GLint maxTexture = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    const int32_t side = RenderTargetSize(maxTexture, screenWidth, screenHeight);
+    const int32_t side = renderTargetSize(maxTexture, screenWidth, screenHeight);
     if (side < 1)
         return false;
     target.api = api;
@@ -54,13 +54,13 @@ bool CreateRenderTarget(RenderTarget& target, const FboApi& api, int32_t screenW
     const GLenum status = api.checkFramebufferStatus(GL_FRAMEBUFFER_EXT);
     api.bindFramebuffer(GL_FRAMEBUFFER_EXT, defaultFramebuffer);
     if (status != GL_FRAMEBUFFER_COMPLETE_EXT || glGetError() != GL_NO_ERROR) {
-        DestroyRenderTarget(target);
+        destroyRenderTarget(target);
         return false;
     }
     return true;
 }
 
-void DestroyRenderTarget(RenderTarget& target) {
+void destroyRenderTarget(RenderTarget& target) {
     if (target.framebuffer && target.api.deleteFramebuffers)
         target.api.deleteFramebuffers(1, &target.framebuffer);
     if (target.texture)

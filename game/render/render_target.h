@@ -27,7 +27,7 @@ struct FboApi {
 // Fetches the entry points through `resolve` (the context's getProcAddress).
 // False when the extension or any entry point is missing.
 using ProcResolver = std::function<void*(const char* name)>;
-bool LoadFboApi(FboApi& api, bool extensionPresent, const ProcResolver& resolve);
+bool loadFboApi(FboApi& api, bool extensionPresent, const ProcResolver& resolve);
 
 struct RenderTarget {
     FboApi api;
@@ -44,8 +44,8 @@ GLuint CreateRenderTargetTexture(int32_t width, int32_t height);
 // Creates the target texture and the framebuffer object and checks that the
 // pair is complete; the widget's framebuffer is bound again afterwards. False
 // (and nothing kept) when it cannot be used: the caller turns the FBO option off.
-bool CreateRenderTarget(RenderTarget& target, const FboApi& api, int32_t screenWidth, int32_t screenHeight,
+bool createRenderTarget(RenderTarget& target, const FboApi& api, int32_t screenWidth, int32_t screenHeight,
                         GLuint defaultFramebuffer);
-void DestroyRenderTarget(RenderTarget& target);
+void destroyRenderTarget(RenderTarget& target);
 
 } // namespace qx7k

@@ -46,11 +46,11 @@ Rgba playColour(const LevelStats& l, const Rgba& never) {
 
 void caveRows(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& cache, int32_t rows) {
     const int32_t selected = g.gra.currentCave;
-    const int32_t first = StatsFirstRow(selected, rows);
+    const int32_t first = statsFirstRow(selected, rows);
     for (int32_t k = 0; k < kVisibleRows && first + k < rows; ++k) {
         const int32_t cave = first + k;
         const double y = 420 - 15.0 * k;
-        const CaveRowFlags flags = StatsCaveFlags(g, cache, cave);
+        const CaveRowFlags flags = statsCaveFlags(g, cache, cave);
         std::string text = IntToStrZeroPad(3, cave + 1);
         if (flags.intermission)
             text += static_cast<char>(kDiamondChar);
@@ -59,7 +59,7 @@ void caveRows(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& cache, 
         Rgba colour = playColour(levelOf(g.profiles, cave + 1, g.gra.level), kDimmed);
         if (cave + 1 == selected) {
             DrawPanelBox(canvas, 20, y - 8, 85, y + 9, 2);
-            colour.a = PulsingAlpha(g.tickCount);
+            colour.a = pulsingAlpha(g.tickCount);
         }
         if (flags.importDirty || flags.caveDirty) {
             canvas.setColour(kRed);
@@ -90,11 +90,11 @@ void setAndCaveTexts(OverlayCanvas& canvas, const GameState& g, const CaveRowFla
         }
         canvas.setColour(kGrey);
         PrintTextFit(canvas,
-                     CaveSetFileName(entry) + " (" + std::to_string(g.selectedSet + 1) + "/" +
+                     caveSetFileName(entry) + " (" + std::to_string(g.selectedSet + 1) + "/" +
                          std::to_string(setCount) + ")",
                      376, kAlignCentre, 340, 385, 5, 3.6);
     }
-    DrawSetTexts(canvas, g, 370, WrapText(CopyText(g.lib.CSD_GetDesc()), 46, 4));
+    drawSetTexts(canvas, g, 370, WrapText(CopyText(g.lib.CSD_GetDesc()), 46, 4));
 
     canvas.setColour(kHeadingBlue);
     PrintText(canvas, "CAVE", kAlignCentre, 340, 305, 6);
@@ -140,7 +140,7 @@ void levelColumns(OverlayCanvas& canvas, const GameState& g) {
         Rgba colour = playColour(l, kGrey);
         if (i == g.gra.level) {
             DrawPanelBox(canvas, 240 + 60.0 * i, 50, 300 + 60.0 * i, 170, 2);
-            colour.a = PulsingAlpha(g.tickCount);
+            colour.a = pulsingAlpha(g.tickCount);
         }
         canvas.setColour(colour);
         const int64_t values[6] = {i + 1, l.bestTime, l.bestDiamonds, l.bestScore, l.played, l.finished};
@@ -151,7 +151,7 @@ void levelColumns(OverlayCanvas& canvas, const GameState& g) {
 
 } // namespace
 
-CaveRowFlags StatsCaveFlags(const GameState& g, StatsFlagCache& cache, int32_t caveIndex) {
+CaveRowFlags statsCaveFlags(const GameState& g, StatsFlagCache& cache, int32_t caveIndex) {
     if (cache.setLoad != g.caveSetLoads) {
         cache.setLoad = g.caveSetLoads;
         cache.entries.assign(g.caveCount, 0);
@@ -182,7 +182,7 @@ void DrawStatisticsScreen(OverlayCanvas& canvas, const GameState& g, StatsFlagCa
     PrintText(canvas, "CAVES", kAlignLeft, 27, 450, 4.7);
     caveRows(canvas, g, cache, rows);
 
-    const CaveRowFlags current = StatsCaveFlags(g, cache, g.gra.currentCave - 1);
+    const CaveRowFlags current = statsCaveFlags(g, cache, g.gra.currentCave - 1);
     canvas.pushMatrix();
     canvas.scale(0.6, 1, 1);
     setAndCaveTexts(canvas, g, current);

@@ -4,7 +4,7 @@
 
 namespace qx7k {
 
-bool UploadTextureImage(GLuint name, const TTextureImage& image, int mode) {
+bool uploadTextureImage(GLuint name, const TTextureImage& image, int mode) {
     glBindTexture(GL_TEXTURE_2D, name);
     // Rows of 24-bit images are not padded to four bytes.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -20,19 +20,19 @@ bool UploadTextureImage(GLuint name, const TTextureImage& image, int mode) {
                              GL_UNSIGNED_BYTE, image.pixels.data()) == 0;
 }
 
-void TextureSlots::GenerateNames() { glGenTextures(kTextureSlotCount, names_.data()); }
+void TextureSlots::generateNames() { glGenTextures(kTextureSlotCount, names_.data()); }
 
 void TextureSlots::LoadTextureSlot(int slot, std::string_view file, int mode, AssetHost& host) {
     TTextureImage image;
     if (!LoadTGA(image, dataDir_ + "/" + std::string(file), host))
         endAfterAssetError(host);
-    if (UploadTextureImage(name(slot), image, mode))
+    if (uploadTextureImage(name(slot), image, mode))
         host.advanceGauge();
     else
         host.showMessage("Mipmap can't be created", "ERROR");
 }
 
-void TextureSlots::LoadFileTextures(AssetHost& host) {
+void TextureSlots::loadFileTextures(AssetHost& host) {
     for (std::size_t slot = 0; slot < kTextureSlotFiles.size(); ++slot)
         LoadTextureSlot(static_cast<int>(slot), kTextureSlotFiles[slot].file, kTextureSlotFiles[slot].mode,
                         host);
@@ -43,8 +43,8 @@ void TextureSlots::LoadRecolouredTexture(int slot, std::string_view file, int mo
     TTextureImage image;
     if (!LoadTGA(image, dataDir_ + "/" + std::string(file), host))
         fatalAssetError(host, "Nie wczytano textury", "ERROR");
-    RecolourSpriteSheet(image, caveColours);
-    if (!UploadTextureImage(name(slot), image, mode))
+    recolourSpriteSheet(image, caveColours);
+    if (!uploadTextureImage(name(slot), image, mode))
         host.showMessage("Nie utworzono mipmap", "ERROR");
 }
 
@@ -55,7 +55,7 @@ void TextureSlots::MakeThumbnailTexture(const ThumbnailImage& thumbnail, AssetHo
     image.height = thumbnail.textureHeight;
     image.format = kGlRgb;
     image.pixels = thumbnail.rgb;
-    if (!UploadTextureImage(name(kThumbnailSlot), image, kLoadMipmapped))
+    if (!uploadTextureImage(name(kThumbnailSlot), image, kLoadMipmapped))
         host.showMessage("Nie utworzono mipmap", "ERROR");
 }
 

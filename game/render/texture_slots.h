@@ -16,14 +16,14 @@ class AssetHost;
 // Uploads into the texture `name`: wrap REPEAT, magnification LINEAR,
 // minification LINEAR_MIPMAP_LINEAR (mode 0) or LINEAR (mode 1), level 0 and
 // then the mipmaps. Returns false when the mipmaps could not be built.
-bool UploadTextureImage(GLuint name, const TTextureImage& image, int mode);
+bool uploadTextureImage(GLuint name, const TTextureImage& image, int mode);
 
 class TextureSlots {
 public:
     explicit TextureSlots(std::string dataDir = "Data") : dataDir_(std::move(dataDir)) {}
 
     // Reserves the 18 texture names.
-    void GenerateNames();
+    void generateNames();
     GLuint name(int slot) const { return names_.at(static_cast<std::size_t>(slot)); }
     const std::string& dataDir() const { return dataDir_; }
 
@@ -31,7 +31,7 @@ public:
     // advances the gauge unless the mipmaps fail ("Mipmap can't be created").
     void LoadTextureSlot(int slot, std::string_view file, int mode, AssetHost& host);
     // Slots 0..16 in order.
-    void LoadFileTextures(AssetHost& host);
+    void loadFileTextures(AssetHost& host);
     // Reads the file again, puts in the cave colours (caveColours[k] is cave
     // colour k + 1) and uploads it under the slot's existing name, so display
     // lists that bound that name pick it up. A read failure is fatal.

@@ -89,16 +89,16 @@ void drawShadingAndFrame(OverlayCanvas& canvas, const TitleMenuState& menu, doub
     const Rgba clear{0, 0, 0, 0};
     if (anyScreen) {
         const double middle = (m + 480) / 2;
-        FillVerticalGradient(canvas, 0, m, kOverlayWidth, middle, {0, 0, 0, 0.95}, {0, 0, 0, 0.8});
-        FillVerticalGradient(canvas, 0, middle, kOverlayWidth, 480, {0, 0, 0, 0.8}, {0, 0, 0, 0.95});
+        fillVerticalGradient(canvas, 0, m, kOverlayWidth, middle, {0, 0, 0, 0.95}, {0, 0, 0, 0.8});
+        fillVerticalGradient(canvas, 0, middle, kOverlayWidth, 480, {0, 0, 0, 0.8}, {0, 0, 0, 0.95});
     } else {
-        FillVerticalGradient(canvas, 0, 380, kOverlayWidth, 480, clear, {0, 0, 0, 0.8});
-        FillVerticalGradient(canvas, 0, m, kOverlayWidth, m + 100, {0, 0, 0, 0.8}, clear);
+        fillVerticalGradient(canvas, 0, 380, kOverlayWidth, 480, clear, {0, 0, 0, 0.8});
+        fillVerticalGradient(canvas, 0, m, kOverlayWidth, m + 100, {0, 0, 0, 0.8}, clear);
     }
-    FillRect(canvas, -1, m, 337, m + 10, kFrameColour);
-    FillRect(canvas, -1, 470, 337, 480, kFrameColour);
-    FillRect(canvas, -1, m, 5, 480, kFrameColour);
-    FillRect(canvas, 331, m, 337, 480, kFrameColour);
+    fillRect(canvas, -1, m, 337, m + 10, kFrameColour);
+    fillRect(canvas, -1, 470, 337, 480, kFrameColour);
+    fillRect(canvas, -1, m, 5, 480, kFrameColour);
+    fillRect(canvas, 331, m, 337, 480, kFrameColour);
 }
 
 void drawTitlePage(OverlayCanvas& canvas, const GameState& g) {
@@ -116,11 +116,11 @@ void drawTitlePage(OverlayCanvas& canvas, const GameState& g) {
     PrintText(canvas, kMakerName, kAlignCentre, 168, 455, 9);
     PrintText(canvas, "PRESENTS:", kAlignCentre, 168, 440, 5);
 
-    const HintPlacement hint = TitleHintPlacement(g.tickCount);
+    const HintPlacement hint = titleHintPlacement(g.tickCount);
     canvas.setColour({1, 1, 1, hint.alpha});
     canvas.pushMatrix();
     canvas.scale(0.6, 1, 1);
-    PrintTextFit(canvas, TitleHintText(g, TitleHintIndex(g.tickCount)), 520, kAlignCentre, 280,
+    PrintTextFit(canvas, titleHintText(g, titleHintIndex(g.tickCount)), 520, kAlignCentre, 280,
                  hint.factor * 150 + 90, 5, 3.5);
     canvas.popMatrix();
 }
@@ -137,7 +137,7 @@ void drawSetLines(OverlayCanvas& canvas, const GameState& g) {
     if (g.selectedSet >= 0 && g.selectedSet < count) {
         const TZestawEtapow& entry = g.caveSets[static_cast<std::size_t>(g.selectedSet)];
         canvas.setColour(entry.state == CaveSetState::ImportDirty ? kRed : kSetInfoBlue);
-        PrintTextFit(canvas, CaveSetFileName(entry), 316, kAlignLeft, 20, 64, 6, 4);
+        PrintTextFit(canvas, caveSetFileName(entry), 316, kAlignLeft, 20, 64, 6, 4);
     }
     canvas.setColour(kSetInfoBlue);
     PrintText(canvas,
@@ -149,11 +149,11 @@ void drawSetLines(OverlayCanvas& canvas, const GameState& g) {
 
 } // namespace
 
-std::string OptionRowLabel(int row) {
+std::string optionRowLabel(int row) {
     return row >= 0 && row < kOptionRowCount ? kOptionRows[row].label : "";
 }
 
-std::string OptionRowValue(const GameState& g, int row) {
+std::string optionRowValue(const GameState& g, int row) {
     if (row < 0 || row >= kOptionRowCount)
         return "";
     const ConfigRecord& c = g.config;
@@ -175,11 +175,11 @@ std::string OptionRowValue(const GameState& g, int row) {
     }
 }
 
-std::string TitleHintText(const GameState& g, int index) {
-    const Hint& hint = kHints[PositiveMod(index, 10)];
+std::string titleHintText(const GameState& g, int index) {
+    const Hint& hint = kHints[positiveMod(index, 10)];
     std::string out;
-    const std::string names[2] = {PrimaryKeyName(g, hint.first),
-                                  hint.second >= 0 ? PrimaryKeyName(g, hint.second) : std::string()};
+    const std::string names[2] = {primaryKeyName(g, hint.first),
+                                  hint.second >= 0 ? primaryKeyName(g, hint.second) : std::string()};
     int next = 0;
     for (const char* p = hint.format; *p; ++p) {
         if (p[0] == '%' && p[1] == 's') {
@@ -193,21 +193,21 @@ std::string TitleHintText(const GameState& g, int index) {
     return out;
 }
 
-void DrawSetTexts(OverlayCanvas& canvas, const GameState& g, double nameY, std::string_view description) {
+void drawSetTexts(OverlayCanvas& canvas, const GameState& g, double nameY, std::string_view description) {
     canvas.setColour(kWhite);
     PrintText(canvas, TruncateText(CopyText(g.lib.CSD_GetName()), 39), kAlignCentre, kSetTextCentre, nameY,
               5);
     canvas.setColour(kGrey);
     PrintText(
         canvas,
-        TruncateText(AuthorWithDate(CopyText(g.lib.CSD_GetAuthor()), CopyText(g.lib.CSD_GetDate())), 39),
+        TruncateText(authorWithDate(CopyText(g.lib.CSD_GetAuthor()), CopyText(g.lib.CSD_GetDate())), 39),
         kAlignCentre, kSetTextCentre, nameY - 15, 4);
     PrintText(canvas, description, kAlignCentre, kSetTextCentre, nameY - 30, 4);
 }
 
-void DrawOptionsScreen(OverlayCanvas& canvas, const GameState& g) {
+void drawOptionsScreen(OverlayCanvas& canvas, const GameState& g) {
     const double position = g.menu.smoothedRow;
-    const double first = OptionsScroll(position, kOptionRowCount);
+    const double first = optionsScroll(position, kOptionRowCount);
     const double cursorY = 420 - 45 * (position - first);
     DrawPanelBox(canvas, 20, cursorY - 29, 316, cursorY + 12, 2);
     for (int row = 0; row < kOptionRowCount; ++row) {
@@ -215,11 +215,11 @@ void DrawOptionsScreen(OverlayCanvas& canvas, const GameState& g) {
         if (shown < 0 || shown >= 6)
             continue;
         const double y = 420 - 45 * (row - first);
-        canvas.setColour({1, 1, 1, row == g.menu.optionsRow ? PulsingAlpha(g.tickCount) : 0.5});
+        canvas.setColour({1, 1, 1, row == g.menu.optionsRow ? pulsingAlpha(g.tickCount) : 0.5});
         canvas.pushMatrix();
         canvas.scale(0.7, 1, 1);
-        PrintTextFit(canvas, OptionRowLabel(row), 387, kAlignLeft, 40 / 0.7, y, 5, 3.5);
-        PrintTextFit(canvas, OptionRowValue(g, row), 387, kAlignRight, 296 / 0.7, y - 14, 7, 5);
+        PrintTextFit(canvas, optionRowLabel(row), 387, kAlignLeft, 40 / 0.7, y, 5, 3.5);
+        PrintTextFit(canvas, optionRowValue(g, row), 387, kAlignRight, 296 / 0.7, y - 14, 7, 5);
         canvas.popMatrix();
     }
     canvas.setColour(kWhite);
@@ -230,7 +230,7 @@ void DrawOptionsScreen(OverlayCanvas& canvas, const GameState& g) {
 void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& g) {
     const auto count = static_cast<int32_t>(g.caveSets.size());
     const int32_t selected = g.selectedSet;
-    const int32_t first = CaveSetFirstRow(selected, count);
+    const int32_t first = caveSetFirstRow(selected, count);
     canvas.pushMatrix();
     canvas.scale(0.6, 1, 1);
     for (int32_t k = 0; k < 18 && first + k < count; ++k) {
@@ -244,7 +244,7 @@ void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& g) {
             PrintText(canvas, "X", kAlignLeft, 28, y, 4);
         }
         canvas.setColour(entry.state == CaveSetState::NotValidated ? Rgba{0.5, 0.5, 0.5, 1} : kWhite);
-        PrintTextFit(canvas, CaveSetFileName(entry), 490, kAlignLeft, 36, y, 4.7, 4.1);
+        PrintTextFit(canvas, caveSetFileName(entry), 490, kAlignLeft, 36, y, 4.7, 4.1);
     }
     arrows(canvas, first > 0, first + 18 < count, 0, 30, 430, 156);
 
@@ -257,7 +257,7 @@ void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& g) {
         canvas.setColour(kRed);
         PrintText(canvas, "Import dirty!", kAlignCentre, kSetTextCentre, 128, 4);
     }
-    DrawSetTexts(canvas, g, 115, WrapTextToWidth(CopyText(g.lib.CSD_GetDesc()), kSetDescriptionWidth, 4, 4));
+    drawSetTexts(canvas, g, 115, wrapTextToWidth(CopyText(g.lib.CSD_GetDesc()), kSetDescriptionWidth, 4, 4));
     canvas.popMatrix();
 
     canvas.setColour(kWhite);
@@ -265,13 +265,13 @@ void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& g) {
     PrintText(canvas, "CAVE SET SELECTION", kAlignCentre, 168, 450, 7);
 }
 
-void DrawTitleOverlay(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& statsFlags) {
+void drawTitleOverlay(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& statsFlags) {
     const TitleMenuState& menu = g.menu;
     const bool listScreen = menu.statisticsOpen || menu.setSelectOpen;
     const bool anyScreen = listScreen || menu.optionsOpen;
     drawShadingAndFrame(canvas, menu, listScreen ? 32 : 130);
     if (menu.optionsOpen)
-        DrawOptionsScreen(canvas, g);
+        drawOptionsScreen(canvas, g);
     if (menu.statisticsOpen)
         DrawStatisticsScreen(canvas, g, statsFlags);
     else if (menu.setSelectOpen)
@@ -286,7 +286,7 @@ void DrawTitleOverlay(OverlayCanvas& canvas, const GameState& g, StatsFlagCache&
         drawSetLines(canvas, g);
     const int32_t period = std::max<int32_t>(g.credits.ticksPerCharacter, 1);
     canvas.setColour(kWhite);
-    PrintText(canvas, g.credits.window, kAlignLeft, -16.0 * PositiveMod(g.tickCount, period) / period, 10, 8);
+    PrintText(canvas, g.credits.window, kAlignLeft, -16.0 * positiveMod(g.tickCount, period) / period, 10, 8);
 }
 
 } // namespace qx7k

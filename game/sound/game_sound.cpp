@@ -10,7 +10,7 @@ constexpr int kChannels = 32;
 
 } // namespace
 
-std::string SampleFileName(int slot) {
+std::string sampleFileName(int slot) {
     const std::string_view name = kSampleTable.at(static_cast<std::size_t>(slot % kSamplesPerSet)).file;
     return std::string(slot < kSamplesPerSet ? name : name.substr(1));
 }
@@ -27,7 +27,7 @@ void GameSound::fmodstart(int output, const SoundVolumes& volumes) {
     }
     for (int slot = 0; slot < kSampleSlotCount; ++slot) {
         const SampleInfo& info = kSampleTable[static_cast<std::size_t>(slot % kSamplesPerSet)];
-        wczytaj_dzwiek(SampleFileName(slot), slot, kSampleMaxDistance, info.minDistance, info.positional,
+        wczytaj_dzwiek(sampleFileName(slot), slot, kSampleMaxDistance, info.minDistance, info.positional,
                        info.looping);
     }
     openStream("muzyka", true);

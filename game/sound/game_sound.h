@@ -18,7 +18,7 @@ namespace qx7k {
 class AssetHost;
 
 // File name of sample slot 0..23.
-std::string SampleFileName(int slot);
+std::string sampleFileName(int slot);
 
 struct SampleSlot {
     int sample = 0;

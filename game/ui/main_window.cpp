@@ -88,7 +88,7 @@ TForm1::TForm1() : host_(this), keyFilter_(keys_) {
 TForm1::~TForm1() {
     if (quadric_ && glReady_) {
         makeCurrent();
-        DestroyRenderTarget(res_.target);
+        destroyRenderTarget(res_.target);
         gluDeleteQuadric(quadric_);
         doneCurrent();
     }
@@ -171,12 +171,12 @@ void TForm1::LoadGameData() {
     gameSound_->fmodstart(g.config.soundOutput,
                           {g.config.effectsVolume, g.config.musicVolume, g.config.backgroundVolume});
     g.seedFromClock();
-    textures_.GenerateNames();
-    textures_.LoadFileTextures(host_);
-    LoadModelTable(models_, "Data", host_);
+    textures_.generateNames();
+    textures_.loadFileTextures(host_);
+    loadModelTable(models_, "Data", host_);
     g.tickCount = 0;
     g.statusTime = 0;
-    SetAssetLoadGlState();
+    setAssetLoadGlState();
     BuildDisplayLists(lists_, textures_, models_);
     prepareRenderTarget();
     drawing_ = true;
@@ -252,11 +252,11 @@ void TForm1::prepareRenderTarget() {
     QOpenGLContext* context = QOpenGLContext::currentContext();
     FboApi api;
     const bool loaded =
-        LoadFboApi(api, context->hasExtension("GL_EXT_framebuffer_object"), [context](const char* name) {
+        loadFboApi(api, context->hasExtension("GL_EXT_framebuffer_object"), [context](const char* name) {
             return reinterpret_cast<void*>(context->getProcAddress(name));
         });
     const QSize screenSize = screen()->size() * screen()->devicePixelRatio();
-    if (!loaded || !CreateRenderTarget(res_.target, api, screenSize.width(), screenSize.height(),
+    if (!loaded || !createRenderTarget(res_.target, api, screenSize.width(), screenSize.height(),
                                        defaultFramebufferObject()))
         g.config.options[kOptionFrameBufferObject] = 0;
 }

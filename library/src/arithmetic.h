@@ -13,11 +13,11 @@ namespace gallmond {
 template <typename T> T truncateClamped(double value) {
     if (std::isnan(value))
         return 0;
-    constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
-    constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
-    if (value <= lo)
+    constexpr double kLo = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double kHi = static_cast<double>(std::numeric_limits<T>::max());
+    if (value <= kLo)
         return std::numeric_limits<T>::min();
-    if (value >= hi)
+    if (value >= kHi)
         return std::numeric_limits<T>::max();
     return static_cast<T>(value);
 }

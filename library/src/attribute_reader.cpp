@@ -111,7 +111,7 @@ struct LineReader {
     bool overflow = false;
 
     void remark(const std::string& text) {
-        if (CaveData* cave = params.Owner())
+        if (CaveData* cave = params.owner())
             cave->AddRemark(text, RK_Import, true);
     }
 
@@ -168,14 +168,14 @@ struct LineReader {
         if (id != GALLMOND_CCID_MAX)
             SetupCaveColorFromID(color, id);
         else
-            SetupCaveColorFromHexString(color, text.c_str(), params.Set());
+            SetupCaveColorFromHexString(color, text.c_str(), params.caveSet());
         return color;
     }
 
     void readColors() {
         const std::vector<std::string_view> tokens = SplitText(value, ' ');
         for (CaveColor& slot : params.colors)
-            slot = PredefinedCaveColors[0];
+            slot = kPredefinedCaveColors[0];
         const std::size_t n = tokens.size();
         if (n == 3 || n == 5 || n == 7) {
             const unsigned first = n == 3 ? 2 : 0;
@@ -185,13 +185,13 @@ struct LineReader {
                 params.colors[5] = params.colors[4];
                 params.colors[6] = params.colors[2];
             }
-            params.SetColorCount(static_cast<uint32_t>(n));
+            params.setColorCount(static_cast<uint32_t>(n));
         } else {
-            params.SetColorCount(0);
+            params.setColorCount(0);
             const char* problem = n < 3 ? "NotEnoughColorsGiven" : "NonStandardColorsCount";
-            params.Set().Log(MakeLogPrefix("CaveParamsExt::ImportAttrColors") +
-                                 SPRTS("%s.Data[%s]", problem, std::string(value).c_str()),
-                             true, true);
+            params.caveSet().Log(MakeLogPrefix("CaveParamsExt::ImportAttrColors") +
+                                     SPRTS("%s.Data[%s]", problem, std::string(value).c_str()),
+                                 true, true);
         }
         params.colors[7] = params.colors[4];
         params.colors[8] = params.colors[3];
@@ -215,7 +215,7 @@ struct LineReader {
                          elementName(params.initialFill).data()));
         }
         AppendFormattedText(echo, "[%s]", elementName(params.initialFill).data());
-        if (CaveData* cave = params.Owner())
+        if (CaveData* cave = params.owner())
             cave->AtMapData().Clear();
     }
 
@@ -233,7 +233,7 @@ struct LineReader {
             params.visibleX2 = params.width - 1;
             params.visibleY2 = params.height - 1;
         }
-        params.SetSizeGiven(1);
+        params.setSizeGiven(1);
     }
 
     // Ratios of the cave area become cell counts. The small upward tolerance
@@ -277,7 +277,7 @@ struct LineReader {
         if (key == K_RandomFill)
             params.ClearRandomFillElements();
         const std::vector<std::string_view> tokens = SplitText(value, ' ');
-        const bool traced = params.Set().Params().GetKeywordTrace(K_RandomFill) != 0;
+        const bool traced = params.caveSet().params().GetKeywordTrace(K_RandomFill) != 0;
         for (std::size_t i = 0; i + 1 < tokens.size(); i += 2) {
             const uint32_t index = params.GetRandomFillElements();
             RandomFillEntry* entry = params.PushRandomFillElement();
@@ -303,7 +303,7 @@ struct LineReader {
                                     probability);
             }
             if (traced)
-                params.Set().Log(pairEcho, true, false);
+                params.caveSet().Log(pairEcho, true, false);
         }
         params.UpdateRandomFillElementsMap();
     }
@@ -461,7 +461,7 @@ bool LineReader::readOwnFormKey() {
         // cave's own ("original") remark, also one that an earlier import or
         // drawing raised. Reading the file raises those again in their own
         // kind; the writer puts each text out once, so neither grows.
-        if (CaveData* cave = params.Owner())
+        if (CaveData* cave = params.owner())
             cave->AddRemark(value, RK_Original, false);
         echo += "[" + std::string(value) + "]";
         return true;
@@ -494,7 +494,7 @@ bool LineReader::read() {
 } // namespace
 
 void CaveParamsExt::ImportAttribute(std::string_view line, uint8_t tag) {
-    if (line.empty() || line[0] == TagComment)
+    if (line.empty() || line[0] == kTagComment)
         return;
     std::string_view key, value;
     SplitAttribute(line, key, value);
@@ -510,8 +510,8 @@ void CaveParamsExt::ImportAttribute(std::string_view line, uint8_t tag) {
     if (reader.overflow)
         reader.remark(SPRTS("CaveAttribute.OutOfRange.Attribute[%s].Data[%s]", std::string(key).c_str(),
                             std::string(value.substr(0, 64)).c_str()));
-    CaveSetData& set = Set();
-    if (reader.echo.size() > key.size() && set.Params().GetKeywordTrace(reader.key))
+    CaveSetData& set = caveSet();
+    if (reader.echo.size() > key.size() && set.params().GetKeywordTrace(reader.key))
         set.Log(reader.echo, true, false);
 }
 

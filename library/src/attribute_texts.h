@@ -10,16 +10,16 @@ namespace gallmond {
 
 class AttributeTexts {
 public:
-    void Set(uint8_t key, const char* text) {
+    void set(uint8_t key, const char* text) {
         if (text && *text)
             texts_[key] = text;
     }
-    const char* Get(uint8_t key) const {
+    const char* get(uint8_t key) const {
         const auto it = texts_.find(key);
         return it == texts_.end() ? nullptr : it->second.c_str();
     }
     void Clear() { texts_.clear(); }
-    const std::map<uint8_t, std::string>& All() const { return texts_; }
+    const std::map<uint8_t, std::string>& all() const { return texts_; }
 
 private:
     std::map<uint8_t, std::string> texts_;

@@ -25,7 +25,7 @@ namespace {
 consteval uint8_t K(std::string_view name) { return caveKey(name); }
 
 bool writeAll(const CaveParamsExt& params) {
-    return params.Set().Params().GetGlobalFlag(GF_WriteAllAttributes) != 0;
+    return params.caveSet().params().GetGlobalFlag(GF_WriteAllAttributes) != 0;
 }
 
 void addLine(std::string& out, const std::string& line) {
@@ -76,7 +76,7 @@ bool sameRgb(const CaveColor& lhs, const CaveColor& rhs) { return colorText(lhs)
 // fills slots it is not given (black, amoeba from colour 3, slime from colour 1).
 bool colorsReadBack(const CaveParamsExt& params, int colorCount) {
     const CaveColor* c = params.colors;
-    const CaveColor& black = PredefinedCaveColors[0];
+    const CaveColor& black = kPredefinedCaveColors[0];
     switch (colorCount) {
     case 0:
         return std::all_of(c, c + 7, [&](const CaveColor& color) { return sameRgb(color, black); });
@@ -184,20 +184,20 @@ std::string thresholdRatioText(uint32_t cells, uint32_t width, uint32_t height) 
 }
 
 uint32_t ExportBDCFF_CaveInfo(const CaveParamsExt& params, std::string& out) {
-    for (const auto& [key, text] : params.Texts())
+    for (const auto& [key, text] : params.texts())
         if (isTextKey(key))
             addLine(out, ExportBDCFF_Value(key, text));
     return 0;
 }
 
 uint32_t ExportBDCFF_Colors(const CaveParamsExt& params, std::string& out) {
-    const CaveSetParams& flags = params.Set().Params();
+    const CaveSetParams& flags = params.caveSet().params();
     const bool all = flags.GetGlobalFlag(GF_WriteAllAttributes) != 0;
     // Every slot of the chosen form is written: a skipped one would change the
     // number of colours the reader sees.
     int n = 7;
     if (!all) {
-        const uint32_t count = params.ColorCount();
+        const uint32_t count = params.colorCount();
         n = count == 3 || count == 5 ? static_cast<int>(count) : count == 0 ? 0 : 7;
         // A count that no longer fits the slots takes the next form that keeps them.
         for (int form : kColorForms)
@@ -257,7 +257,7 @@ uint32_t ExportBDCFF_RandParams(const CaveParamsExt& params, std::string& out) {
 
 uint32_t CaveParamsExt::ExportBDCFF(std::string& out) {
     const bool all = writeAll(*this);
-    CaveParamsExt defaults(Set());
+    CaveParamsExt defaults(caveSet());
     defaults.Reset(readerScheduling(caveScheduling));
     const auto differs = [&](const auto& ours, const auto& theirs) { return !sameBits(ours, theirs); };
     const auto levels = [&](uint8_t key, const uint32_t(&values)[kLevels], NumberForm form) {
@@ -309,7 +309,7 @@ uint32_t CaveParamsExt::ExportBDCFF(std::string& out) {
     if (randomElementsOnBorder)
         addLine(out, ExportBDCFF_Value(K("RandomElementsOnBorder"), "true"));
 
-    const auto& used = UsedElements();
+    const auto& used = usedElements();
     if (all || used[E_AMOEBA] || differs(amoebaTime, defaults.amoebaTime) ||
         differs(amoebaGrowthSlow, defaults.amoebaGrowthSlow) ||
         differs(amoebaGrowthFast, defaults.amoebaGrowthFast) ||

@@ -10,7 +10,7 @@
 namespace gallmond {
 
 CaveData::CaveData(CaveSetData& set, int32_t index) : _params(set), map_(_params), index_(index) {
-    _params.SetOwner(this);
+    _params.setOwner(this);
     ClearRemarks(RemarkType_MAX);
 }
 
@@ -18,14 +18,14 @@ CaveData::~CaveData() { ClearRemarks(RemarkType_MAX); }
 
 void CaveData::AddRemark(std::string_view text, int8_t kind, bool problem) {
     if (text.empty()) {
-        LogFailedPrecondition("CaveData::AddRemark", "text.empty()");
+        logFailedPrecondition("CaveData::AddRemark", "text.empty()");
         return;
     }
     if (kind < 0 || kind >= RemarkType_MAX)
         return;
-    const bool added = remarks_[kind].Add(text);
-    CaveSetData& set = Set();
-    if (added && (problem || set.Params().GetGlobalFlag(GF_LogRemarks))) {
+    const bool added = remarks_[kind].add(text);
+    CaveSetData& set = caveSet();
+    if (added && (problem || set.params().GetGlobalFlag(GF_LogRemarks))) {
         const char* name = _params.GetText(CK_Name);
         set.Log(SPRTS("Cave[%02u][%s].Remark[%s].%s", static_cast<unsigned>(index_), name ? name : "",
                       kRemarkKindNames[kind], std::string(text).c_str()),
@@ -52,13 +52,13 @@ void CaveData::ClearRemarks(uint8_t kind) {
 }
 
 uint32_t CaveData::GetRemarksCount(uint8_t kind) const {
-    return kind < RemarkType_MAX ? static_cast<uint32_t>(remarks_[kind].Texts().size()) : 0;
+    return kind < RemarkType_MAX ? static_cast<uint32_t>(remarks_[kind].texts().size()) : 0;
 }
 
 const char* CaveData::GetRemark(uint8_t kind, uint32_t index) const {
-    if (kind >= RemarkType_MAX || index >= remarks_[kind].Texts().size())
+    if (kind >= RemarkType_MAX || index >= remarks_[kind].texts().size())
         return nullptr;
-    return remarks_[kind].Texts()[index].c_str();
+    return remarks_[kind].texts()[index].c_str();
 }
 
 void CaveData::Copy(const CaveData& source) {
@@ -71,7 +71,7 @@ void CaveData::Copy(const CaveData& source) {
 
 uint32_t CaveData::Export(std::string& out, int8_t format, int32_t level) {
     if (level < -1 || level >= kLevels) {
-        LogFailedPrecondition("CaveData::Export", SPRTS("InvalidParameter.Level[%d]", level));
+        logFailedPrecondition("CaveData::Export", SPRTS("InvalidParameter.Level[%d]", level));
         return GALLMOND_BAD_ARGUMENT;
     }
     map_.Init(level, MM_Play);
@@ -81,7 +81,7 @@ uint32_t CaveData::Export(std::string& out, int8_t format, int32_t level) {
     ClearRemarks(RK_Validate);
     if (format != FF_BDCFF) {
         // Only BDCFF can be written; every other format is refused, never reported as written.
-        LogFailedPrecondition("CaveData::Export",
+        logFailedPrecondition("CaveData::Export",
                               SPRTS("NotSupported.Format[%s]", formatName(format).c_str()));
         return GALLMOND_BAD_ARGUMENT;
     }
@@ -90,16 +90,16 @@ uint32_t CaveData::Export(std::string& out, int8_t format, int32_t level) {
 
 uint32_t CaveData::TestExport(const char* fileName, int8_t format, int32_t level) {
     if (!fileName) {
-        LogFailedPrecondition("CaveData::TestExport", "!FileName");
+        logFailedPrecondition("CaveData::TestExport", "!FileName");
         return GALLMOND_BAD_ARGUMENT;
     }
     std::string text;
     if (const uint32_t result = Export(text, format, level)) {
-        LogFailedPrecondition("CaveData::TestExport", SPRTS("Export().FileName[%s]", fileName));
+        logFailedPrecondition("CaveData::TestExport", SPRTS("Export().FileName[%s]", fileName));
         return result;
     }
     if (writeTextFileSafely(fileName, text) != 0) {
-        LogFailedPrecondition("CaveData::TestExport", SPRTS("LF_Write().FileName[%s].Format[%s]", fileName,
+        logFailedPrecondition("CaveData::TestExport", SPRTS("LF_Write().FileName[%s].Format[%s]", fileName,
                                                             formatName(format).c_str()));
         return GALLMOND_CANNOT_OPEN;
     }

@@ -31,7 +31,7 @@ public:
     uint32_t GetRemarksCount(uint8_t kind) const;
     // Null for a kind or index out of range.
     const char* GetRemark(uint8_t kind, uint32_t index) const;
-    const std::vector<std::string>& Remarks(uint8_t kind) const { return remarks_[kind].Texts(); }
+    const std::vector<std::string>& remarks(uint8_t kind) const { return remarks_[kind].texts(); }
 
     CaveParamsExt& AtParams() { return _params; }
     const CaveParamsExt& AtParams() const { return _params; }
@@ -67,9 +67,9 @@ public:
     // Checks the cave and adds a "validate" remark for every problem.
     void ValidateInternalData();
 
-    CaveSetData& Set() const { return _params.Set(); }
-    int32_t Index() const { return index_; }
-    void SetIndex(int32_t index) { index_ = index; }
+    CaveSetData& caveSet() const { return _params.caveSet(); }
+    int32_t index() const { return index_; }
+    void setIndex(int32_t index) { index_ = index; }
 
 private:
     CaveParamsExt _params;

@@ -46,25 +46,25 @@ template <typename Store>
 int importValues(CaveObjectExt& object, std::string_view data, std::size_t fewest, Store store) {
     const std::string method = className(object.kind) + "::Import";
     if (data.empty()) {
-        LogFailedPrecondition(method, "data.empty()");
+        logFailedPrecondition(method, "data.empty()");
         return GALLMOND_BAD_ARGUMENT;
     }
     const std::vector<std::string_view> values = splitValues(data);
     if (values.size() < fewest) {
-        LogFailedPrecondition(method, "values.size()<" + std::to_string(fewest));
+        logFailedPrecondition(method, "values.size()<" + std::to_string(fewest));
         return GALLMOND_BAD_ARGUMENT;
     }
     if (const int result = store(values))
         return result;
     if (!object.VerifyBounds()) {
-        LogFailedPrecondition(method, "!Verify()");
+        logFailedPrecondition(method, "!Verify()");
         return 7;
     }
     return 0;
 }
 
 void addImportRemark(MapData& map, const std::string& text) {
-    if (CaveData* cave = map.AtParams().Owner())
+    if (CaveData* cave = map.AtParams().owner())
         cave->AddRemark(text, RK_Import, true);
 }
 
@@ -80,7 +80,7 @@ std::string trimLineEnd(std::string_view line) {
 // Base
 
 void CaveObjectExt::MarkElements(uint8_t* table, int32_t level) const {
-    if (!IsOnLevel(level))
+    if (!isOnLevel(level))
         return;
     if (element1 < kElementCount)
         table[element1] = 1;
@@ -102,11 +102,11 @@ bool CaveObjectExt::IsOnAllLevels() const {
     return true;
 }
 
-bool CaveObjectExt::IsOnLevel(int32_t level) const {
+bool CaveObjectExt::isOnLevel(int32_t level) const {
     return level < 0 || (level < static_cast<int32_t>(levels.size()) && levels[level] != 0);
 }
 
-std::string_view CaveObjectExt::KindName() const {
+std::string_view CaveObjectExt::kindName() const {
     return keywordName(ObjectKinds, static_cast<uint8_t>(kind));
 }
 
@@ -128,12 +128,12 @@ int CaveObjectPoint::Import(std::string_view data) {
 }
 
 std::string CaveObjectPoint::Export() const {
-    std::string line(KindName());
+    std::string line(kindName());
     return AppendFormattedText(line += "=", "%d %d %s", values[0], values[1], elementName(element1).data());
 }
 
 std::string CaveObjectPoint::Describe() const {
-    return SPRTS("%s.Position[%d][%d]", KindName().data(), values[0], values[1]);
+    return SPRTS("%s.Position[%d][%d]", kindName().data(), values[0], values[1]);
 }
 
 // ---------------------------------------------------------------------------
@@ -157,13 +157,13 @@ int CaveObjectTwoCorners::Import(std::string_view data) {
 }
 
 std::string CaveObjectTwoCorners::Export() const {
-    std::string line(KindName());
+    std::string line(kindName());
     return AppendFormattedText(line += "=", "%d %d %d %d %s", values[0], values[1], values[2], values[3],
                                elementName(element1).data());
 }
 
 std::string CaveObjectTwoCorners::Describe() const {
-    return SPRTS("%s.Begin[%d][%d].End[%d][%d]", KindName().data(), values[0], values[1], values[2],
+    return SPRTS("%s.Begin[%d][%d].End[%d][%d]", kindName().data(), values[0], values[1], values[2],
                  values[3]);
 }
 
@@ -216,13 +216,13 @@ int CaveObjectRaster::Import(std::string_view data) {
 }
 
 std::string CaveObjectRaster::Export() const {
-    std::string line(KindName());
+    std::string line(kindName());
     return AppendFormattedText(line += "=", "%d %d %d %d %d %d %s", values[0], values[1], values[2],
                                values[3], values[4], values[5], elementName(element1).data());
 }
 
 std::string CaveObjectRaster::Describe() const {
-    return SPRTS("%s.Begin[%d][%d].Elements[%d][%d].Step[%d][%d]", KindName().data(), values[0], values[1],
+    return SPRTS("%s.Begin[%d][%d].Elements[%d][%d].Step[%d][%d]", kindName().data(), values[0], values[1],
                  values[2], values[3], values[4], values[5]);
 }
 
@@ -264,12 +264,12 @@ int CaveObjectAdd::Import(std::string_view data) {
 }
 
 std::string CaveObjectAdd::Export() const {
-    return SPRTS("%s=%d %d %s %s", KindName().data(), values[0], values[1], elementName(element1).data(),
+    return SPRTS("%s=%d %d %s %s", kindName().data(), values[0], values[1], elementName(element1).data(),
                  elementName(element2).data());
 }
 
 std::string CaveObjectAdd::Describe() const {
-    return SPRTS("%s.Offset[%d][%d].Element1[%s].Element2[%s]", KindName().data(), values[0], values[1],
+    return SPRTS("%s.Offset[%d][%d].Element1[%s].Element2[%s]", kindName().data(), values[0], values[1],
                  elementName(element1).data(), elementName(element2).data());
 }
 
@@ -285,7 +285,7 @@ int CaveObjectRandomFill::Import(std::string_view data) {
         const std::size_t n = v.size();
         const std::size_t pairs = n < 12 ? 0 : 1 + (n - 12) / 2;
         if (pairs > entries.size()) {
-            LogFailedPrecondition("CaveObjectRandomFill::Import", "values.size()>19");
+            logFailedPrecondition("CaveObjectRandomFill::Import", "values.size()>19");
             return GALLMOND_BAD_ARGUMENT;
         }
         for (int i = 0; i < 4; ++i)
@@ -297,7 +297,7 @@ int CaveObjectRandomFill::Import(std::string_view data) {
             const CEID element = elementOf(v[10 + 2 * k]);
             const int32_t probability = parseInt32(v[11 + 2 * k]);
             if (element >= kElementCount || element == E_VIRTUALRAND || probability < 0) {
-                LogFailedPrecondition("CaveObjectRandomFill::Import",
+                logFailedPrecondition("CaveObjectRandomFill::Import",
                                       SPRTS("InvalidData[%d]", static_cast<int>(k)));
                 continue;
             }
@@ -310,7 +310,7 @@ int CaveObjectRandomFill::Import(std::string_view data) {
 }
 
 std::string CaveObjectRandomFill::Export() const {
-    std::string line(KindName());
+    std::string line(kindName());
     AppendFormattedText(line += "=", "%d %d %d %d ", values[0], values[1], values[2], values[3]);
     for (int32_t seed : seeds)
         AppendFormattedText(line, "%d ", seed);
@@ -325,7 +325,7 @@ std::string CaveObjectRandomFill::Export() const {
 }
 
 std::string CaveObjectRandomFill::Describe() const {
-    std::string text = SPRTS("%s.Begin[%d][%d].End[%d][%d].Seeds[", KindName().data(), values[0], values[1],
+    std::string text = SPRTS("%s.Begin[%d][%d].End[%d][%d].Seeds[", kindName().data(), values[0], values[1],
                              values[2], values[3]);
     for (std::size_t i = 0; i < seeds.size(); ++i)
         AppendFormattedText(text, i ? "/%d" : "%d", seeds[i]);
@@ -344,7 +344,7 @@ std::string CaveObjectRandomFill::Describe() const {
 }
 
 void CaveObjectRandomFill::MarkElements(uint8_t* table, int32_t level) const {
-    if (!IsOnLevel(level))
+    if (!isOnLevel(level))
         return;
     CaveObjectExt::MarkElements(table, level);
     for (const RandomFillObjectEntry& e : entries)
@@ -357,7 +357,7 @@ void CaveObjectRandomFill::MarkElements(uint8_t* table, int32_t level) const {
 
 int8_t GetObjectKindByName(std::string_view name) { return static_cast<int8_t>(objectKindNumber(name)); }
 
-std::unique_ptr<CaveObjectExt> NewCaveObject(int8_t kind) {
+std::unique_ptr<CaveObjectExt> newCaveObject(int8_t kind) {
     switch (kind) {
     case OK_Point:
         return std::make_unique<CaveObjectPoint>();
@@ -379,8 +379,8 @@ std::unique_ptr<CaveObjectExt> NewCaveObject(int8_t kind) {
 }
 
 void ImportCaveObjects(std::string_view text, std::size_t& pos, MapData& map) {
-    CaveSetData& set = map.AtParams().Set();
-    const bool echo = set.Params().GetSectionTrace(2) != 0;
+    CaveSetData& set = map.AtParams().caveSet();
+    const bool echo = set.params().GetSectionTrace(2) != 0;
     if (echo)
         set.Log("[objects]", true, false);
     std::array<uint8_t, 5> levels{1, 1, 1, 1, 1};
@@ -395,7 +395,7 @@ void ImportCaveObjects(std::string_view text, std::size_t& pos, MapData& map) {
         pos = end == std::string_view::npos ? text.size() : end + 1;
 
         if (line.empty())
-            LogFailedPrecondition("IsClosingTag", "data.empty()");
+            logFailedPrecondition("IsClosingTag", "data.empty()");
         else if (line == "[/objects]")
             break;
         if (line.starts_with("[Level")) {
@@ -422,7 +422,7 @@ void ImportCaveObjects(std::string_view text, std::size_t& pos, MapData& map) {
         const std::size_t equals = line.find('=');
         const std::string name = equals == std::string::npos ? std::string() : line.substr(0, equals);
         const std::string data = equals == std::string::npos ? std::string() : line.substr(equals + 1);
-        std::unique_ptr<CaveObjectExt> object = NewCaveObject(GetObjectKindByName(name));
+        std::unique_ptr<CaveObjectExt> object = newCaveObject(GetObjectKindByName(name));
         if (!object) {
             addImportRemark(map,
                             SPRTS("CaveObject.Unrecognized.Object[%s].Data[%s]", name.c_str(), data.c_str()));
@@ -436,14 +436,14 @@ void ImportCaveObjects(std::string_view text, std::size_t& pos, MapData& map) {
         }
         if (echo)
             set.Log(MakeLogPrefix(className(object->kind) + "::Import") + object->Describe(), true, false);
-        map.Objects().push_back(std::move(object));
+        map.objects().push_back(std::move(object));
     }
     if (echo)
         set.Log("[/objects]", true, false);
 }
 
 void ExportCaveObjects(const MapData& map, std::string& out) {
-    for (const auto& object : map.Objects()) {
+    for (const auto& object : map.objects()) {
         const bool levelBlock = !object->IsOnAllLevels();
         if (levelBlock) {
             out += "[Level=";
@@ -460,8 +460,8 @@ void ExportCaveObjects(const MapData& map, std::string& out) {
     }
 }
 
-void CloneCaveObject(MapData& map, const CaveObjectExt& object) { map.Objects().push_back(object.Clone()); }
+void CloneCaveObject(MapData& map, const CaveObjectExt& object) { map.objects().push_back(object.clone()); }
 
-void DeleteCaveObjects(MapData& map) { map.Objects().clear(); }
+void DeleteCaveObjects(MapData& map) { map.objects().clear(); }
 
 } // namespace gallmond

@@ -54,12 +54,12 @@ public:
     virtual void MarkElements(uint8_t* table, int32_t level) const;
     virtual bool Verify() const;
     virtual bool VerifyBounds() const { return Verify(); }
-    virtual std::unique_ptr<CaveObjectExt> Clone() const = 0;
+    virtual std::unique_ptr<CaveObjectExt> clone() const = 0;
 
     bool IsOnAllLevels() const;
     // Level -1 (no particular level) takes every object.
-    bool IsOnLevel(int32_t level) const;
-    std::string_view KindName() const;
+    bool isOnLevel(int32_t level) const;
+    std::string_view kindName() const;
 
 protected:
     explicit CaveObjectExt(ObjectKind objectKind) { kind = objectKind; }
@@ -79,7 +79,7 @@ public:
     std::string Export() const override;
     std::string Describe() const override;
     int64_t CellCount() const override { return 1; }
-    std::unique_ptr<CaveObjectExt> Clone() const override { return std::make_unique<CaveObjectPoint>(*this); }
+    std::unique_ptr<CaveObjectExt> clone() const override { return std::make_unique<CaveObjectPoint>(*this); }
 };
 
 // Line, Rectangle and FillRect share their values: x1 y1 x2 y2 element.
@@ -102,7 +102,7 @@ public:
         : CaveObjectTwoCorners(OK_Line, element, start, end) {}
     int32_t Apply(MapData& map, uint8_t mode, int32_t level) override;
     int64_t CellCount() const override;
-    std::unique_ptr<CaveObjectExt> Clone() const override { return std::make_unique<CaveObjectLine>(*this); }
+    std::unique_ptr<CaveObjectExt> clone() const override { return std::make_unique<CaveObjectLine>(*this); }
 };
 
 class CaveObjectRectangle final : public CaveObjectTwoCorners {
@@ -113,7 +113,7 @@ public:
     int32_t Apply(MapData& map, uint8_t mode, int32_t level) override;
     int64_t CellCount() const override;
     bool VerifyBounds() const override;
-    std::unique_ptr<CaveObjectExt> Clone() const override {
+    std::unique_ptr<CaveObjectExt> clone() const override {
         return std::make_unique<CaveObjectRectangle>(*this);
     }
 };
@@ -127,7 +127,7 @@ public:
     int32_t Apply(MapData& map, uint8_t mode, int32_t level) override;
     std::string Export() const override;
     int64_t CellCount() const override;
-    std::unique_ptr<CaveObjectExt> Clone() const override {
+    std::unique_ptr<CaveObjectExt> clone() const override {
         return std::make_unique<CaveObjectFillRect>(*this);
     }
 };
@@ -142,7 +142,7 @@ public:
     std::string Describe() const override;
     int64_t CellCount() const override;
     bool Verify() const override;
-    std::unique_ptr<CaveObjectExt> Clone() const override {
+    std::unique_ptr<CaveObjectExt> clone() const override {
         return std::make_unique<CaveObjectRaster>(*this);
     }
 };
@@ -156,7 +156,7 @@ public:
     std::string Export() const override;
     std::string Describe() const override;
     int64_t CellCount() const override { return 0; }
-    std::unique_ptr<CaveObjectExt> Clone() const override { return std::make_unique<CaveObjectAdd>(*this); }
+    std::unique_ptr<CaveObjectExt> clone() const override { return std::make_unique<CaveObjectAdd>(*this); }
 };
 
 struct RandomFillObjectEntry {
@@ -174,7 +174,7 @@ public:
     std::string Describe() const override;
     int64_t CellCount() const override { return 0; }
     void MarkElements(uint8_t* table, int32_t level) const override;
-    std::unique_ptr<CaveObjectExt> Clone() const override {
+    std::unique_ptr<CaveObjectExt> clone() const override {
         return std::make_unique<CaveObjectRandomFill>(*this);
     }
 
@@ -184,7 +184,7 @@ public:
 
 int8_t GetObjectKindByName(std::string_view name);
 // A default object of a kind with a class; null for the others.
-std::unique_ptr<CaveObjectExt> NewCaveObject(int8_t kind);
+std::unique_ptr<CaveObjectExt> newCaveObject(int8_t kind);
 
 // Reads an [objects] section from the line after its opening tag; pos ends
 // after the closing tag or at the end of the text.

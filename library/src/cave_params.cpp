@@ -91,7 +91,7 @@ void CaveParamsExt::Reset(int8_t scheduling) {
     slimeMode = 1;
 
     for (CaveColor& color : colors)
-        color = PredefinedCaveColors[0];
+        color = kPredefinedCaveColors[0];
     colorCount_ = 0;
     sizeVariationDirt = 0.08f;
     sizeVariationBoulder = 0.4f;
@@ -197,7 +197,7 @@ void CaveParamsExt::UpdateRandomFillElementsMap() {
         if (!isValidEntry(entry))
             continue;
         if (entry.probability >= previous) {
-            if (set_->Params().GetGlobalFlag(GF_LogRandomFill))
+            if (set_->params().GetGlobalFlag(GF_LogRandomFill))
                 set_->Log(
                     MakeLogPrefix("CaveParamsExt::UpdateRandomFillElementsMap") +
                         SPRTS("InvalidRandomFill.Probability[%d].Last[%d]", entry.probability, previous),
@@ -238,12 +238,12 @@ void CaveParamsExt::MarkUsedElements() {
 
 void CaveParamsExt::CheckLevelsIdentical() {
     if (owner_)
-        CheckLevelsIdentical(owner_->AtMapData().Play());
+        CheckLevelsIdentical(owner_->AtMapData().play());
 }
 
 void CaveParamsExt::UpdateFrameTimes() {
     if (owner_)
-        UpdateFrameTimes(owner_->AtMapData().Play());
+        UpdateFrameTimes(owner_->AtMapData().play());
 }
 
 void CaveParamsExt::CheckLevelsIdentical(const MapLayer& play) {
@@ -253,8 +253,8 @@ void CaveParamsExt::CheckLevelsIdentical(const MapLayer& play) {
             sameOnAllLevels = 0;
     };
     bool anyRandomCell = false;
-    for (uint32_t y = 0; y < AreaHeight() && !anyRandomCell; ++y)
-        for (uint32_t x = 0; x < AreaWidth(); ++x)
+    for (uint32_t y = 0; y < areaHeight() && !anyRandomCell; ++y)
+        for (uint32_t x = 0; x < areaWidth(); ++x)
             if (play[cellIndex(x, y)].flag != 0) {
                 anyRandomCell = true;
                 break;
@@ -301,7 +301,7 @@ uint8_t CaveParamsExt::AmoebaMoves(uint8_t fast) {
 
 uint8_t CaveParamsExt::SlimeLetsThrough(uint32_t level) {
     if (level >= static_cast<uint32_t>(kLevels)) {
-        LogFailedPrecondition("CaveParamsExt::SlimeLetsThrough",
+        logFailedPrecondition("CaveParamsExt::SlimeLetsThrough",
                               SPRTS("InvalidParameter.Level[%d]", static_cast<int>(level)));
         return 0;
     }

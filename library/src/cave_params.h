@@ -41,9 +41,9 @@ public:
     CaveParamsExt& Copy(const CaveParamsExt& source);
 
     // Text attributes by cave keyword id; a null or empty text is ignored.
-    void SetText(uint8_t key, const char* text) { texts_.Set(key, text); }
-    const char* GetText(uint8_t key) const { return texts_.Get(key); }
-    const std::map<uint8_t, std::string>& Texts() const { return texts_.All(); }
+    void SetText(uint8_t key, const char* text) { texts_.set(key, text); }
+    const char* GetText(uint8_t key) const { return texts_.get(key); }
+    const std::map<uint8_t, std::string>& texts() const { return texts_.all(); }
 
     // The random-fill list; entries keep their addresses while in the list.
     uint32_t GetRandomFillElements() const { return static_cast<uint32_t>(randomFill_.size()); }
@@ -56,11 +56,11 @@ public:
     void ClearRandomFillElements();
     void UpdateRandomFillElementsMap();
     // Probability -> entry, valid after UpdateRandomFillElementsMap.
-    const std::map<int32_t, RandomFillEntry*>& ProbabilityMap() const { return probabilityMap_; }
+    const std::map<int32_t, RandomFillEntry*>& probabilityMap() const { return probabilityMap_; }
 
     void UpdateColors();
-    uint32_t ColorCount() const { return colorCount_; }
-    void SetColorCount(uint32_t count) { colorCount_ = count; }
+    uint32_t colorCount() const { return colorCount_; }
+    void setColorCount(uint32_t count) { colorCount_ = count; }
     CaveColor& AtColor(unsigned slot);
     void SetColor(unsigned slot, const CaveColor& color);
     void SetColorFromID(unsigned slot, CCID id);
@@ -68,8 +68,8 @@ public:
     // The used-element table: the elements of valid random-fill entries, and of
     // the owner cave's play layer and objects.
     void MarkUsedElements();
-    std::array<uint8_t, GALLMOND_CEID_NONE>& UsedElements() { return usedElements_; }
-    const std::array<uint8_t, GALLMOND_CEID_NONE>& UsedElements() const { return usedElements_; }
+    std::array<uint8_t, GALLMOND_CEID_NONE>& usedElements() { return usedElements_; }
+    const std::array<uint8_t, GALLMOND_CEID_NONE>& usedElements() const { return usedElements_; }
     // Sets the same-on-all-levels flag from the per-level values; play is the
     // cave's play layer (for the random flags of its cells).
     void CheckLevelsIdentical(const MapLayer& play);
@@ -80,7 +80,7 @@ public:
     uint8_t IsCaveDirty() const { return caveDirty; }
 
     void SetDemoData(const char* text);
-    const char* GetDemoData() const { return demo_ ? demo_->c_str() : nullptr; }
+    const char* getDemoData() const { return demo_ ? demo_->c_str() : nullptr; }
 
     // Random decisions while a cave is played.
     uint8_t AmoebaMoves(uint8_t fast);
@@ -102,19 +102,19 @@ public:
 
     // The cave area as loops may use it: never beyond the 200 x 200 layer,
     // whatever was stored.
-    uint32_t AreaWidth() const { return width < kMapSize ? width : static_cast<uint32_t>(kMapSize); }
-    uint32_t AreaHeight() const { return height < kMapSize ? height : static_cast<uint32_t>(kMapSize); }
+    uint32_t areaWidth() const { return width < kMapSize ? width : static_cast<uint32_t>(kMapSize); }
+    uint32_t areaHeight() const { return height < kMapSize ? height : static_cast<uint32_t>(kMapSize); }
 
-    CaveSetData& Set() const { return *set_; }
-    CaveData* Owner() const { return owner_; }
-    void SetOwner(CaveData* owner) { owner_ = owner; }
+    CaveSetData& caveSet() const { return *set_; }
+    CaveData* owner() const { return owner_; }
+    void setOwner(CaveData* owner) { owner_ = owner; }
 
-    uint8_t SizeGiven() const { return sizeGiven_; }
-    void SetSizeGiven(uint8_t given) { sizeGiven_ = given; }
-    const std::string& OldSourceText() const { return oldSourceText_; }
-    void SetOldSourceText(std::string text) { oldSourceText_ = std::move(text); }
-    const std::optional<std::vector<uint8_t>>& OldRandomFill() const { return oldRandomFill_; }
-    void SetOldRandomFill(std::optional<std::vector<uint8_t>> fill) { oldRandomFill_ = std::move(fill); }
+    uint8_t sizeGiven() const { return sizeGiven_; }
+    void setSizeGiven(uint8_t given) { sizeGiven_ = given; }
+    const std::string& oldSourceText() const { return oldSourceText_; }
+    void setOldSourceText(std::string text) { oldSourceText_ = std::move(text); }
+    const std::optional<std::vector<uint8_t>>& oldRandomFill() const { return oldRandomFill_; }
+    void setOldRandomFill(std::optional<std::vector<uint8_t>> fill) { oldRandomFill_ = std::move(fill); }
 
 private:
     CaveSetData* set_;

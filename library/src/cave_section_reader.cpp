@@ -40,12 +40,12 @@ struct NestingGuard {
 
 int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) {
     if (text.empty()) {
-        LogFailedPrecondition("CaveData::ProcessData", "data.empty()");
+        logFailedPrecondition("CaveData::ProcessData", "data.empty()");
         return GALLMOND_BAD_ARGUMENT;
     }
     const NestingGuard guard;
-    CaveSetData& set = Set();
-    const bool echo = set.Params().GetSectionTrace(tag) != 0;
+    CaveSetData& set = caveSet();
+    const bool echo = set.params().GetSectionTrace(tag) != 0;
     if (echo)
         set.Log("[" + sectionName(tag) + "]", true, false);
     if (tag == S_Cave && echo)
@@ -59,7 +59,7 @@ int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) 
     std::string demo;
     auto nested = [&](uint8_t inner) {
         if (nesting >= kMaxNesting) {
-            LogFailedPrecondition("CaveData::ProcessData", SPRTS("Tag[%s].NestedTooDeep[%d]",
+            logFailedPrecondition("CaveData::ProcessData", SPRTS("Tag[%s].NestedTooDeep[%d]",
                                                                  sectionName(inner).c_str(), kMaxNesting));
             AddRemark(SPRTS("Tag[%s].NestedTooDeep", sectionName(inner).c_str()), RK_Import, true);
             return;
@@ -67,7 +67,7 @@ int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) 
         ProcessData(text, inner, pos);
     };
     auto nestingError = [&](uint8_t inner) {
-        LogFailedPrecondition(
+        logFailedPrecondition(
             "CaveData::ProcessData",
             SPRTS("Tag[%s].FoundInsideTag[%s]", sectionName(inner).c_str(), sectionName(tag).c_str()));
     };
@@ -77,7 +77,7 @@ int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) 
         std::string_view line = nextLine(text, pos);
         if (tag != S_Map)
             line = skipBlanksAndTabs(line);
-        if (line.empty() || line[0] == TagComment)
+        if (line.empty() || line[0] == kTagComment)
             continue;
         bool closing = false;
         const uint8_t lineTag = ParseSectionTag(line, closing);
@@ -85,7 +85,7 @@ int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) 
             if (tag == S_Cave) {
                 _params.ImportAttribute(line, tag);
             } else if (tag == S_Map) {
-                if (rows == 0 && !_params.SizeGiven() && line.size() != _params.width) {
+                if (rows == 0 && !_params.sizeGiven() && line.size() != _params.width) {
                     uint32_t width = static_cast<uint32_t>(std::min<std::size_t>(line.size(), kMapSize));
                     const std::string message = SPRTS("CaveSizeNotDefined.ReadingFromMapData.SizeX[%d]",
                                                       static_cast<int>(line.size()));
@@ -122,7 +122,7 @@ int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) 
             break;
         case S_Map:
             if (closing) {
-                if (tag == S_Map && !_params.SizeGiven() && rows != _params.height) {
+                if (tag == S_Map && !_params.sizeGiven() && rows != _params.height) {
                     const std::string message =
                         SPRTS("CaveSizeNotDefined.ReadingFromMapData.SizeY[%d]", static_cast<int>(rows));
                     set.Log(message, true, false);
@@ -166,9 +166,9 @@ int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) 
 }
 
 int CaveData::ProcessMapRow(std::string_view row, uint32_t y) {
-    if (row.empty() || row[0] == TagComment)
+    if (row.empty() || row[0] == kTagComment)
         return 0;
-    CaveSetData& set = Set();
+    CaveSetData& set = caveSet();
     const char* name = _params.GetText(CK_Name);
     const std::string prefix =
         SPRTS("CaveIndex[%d].CaveName[%s].", static_cast<int>(set.GetCaves()), name ? name : "");
@@ -183,9 +183,9 @@ int CaveData::ProcessMapRow(std::string_view row, uint32_t y) {
                true);
         return 7;
     }
-    const bool outOfBoundsTrace = set.Params().GetGlobalFlag(GF_LogMapOutOfBounds) != 0;
+    const bool outOfBoundsTrace = set.params().GetGlobalFlag(GF_LogMapOutOfBounds) != 0;
     for (uint32_t x = 0; x < kMapSize; ++x) {
-        MapCell& cell = map_.Base()[cellIndex(x, y)];
+        MapCell& cell = map_.base()[cellIndex(x, y)];
         if (x < row.size()) {
             const char code = row[x];
             CEID element = set.GetElementFromMapCode(code);

@@ -31,14 +31,14 @@ bool hasOwnMapCode(CEID element) {
 // frame anyway and its frame cells need no point; without, the points bring
 // back the frame cells the frame would now cover.
 std::vector<CaveObjectPoint> standInPoints(const MapData& map, const CaveParamsExt& params) {
-    const uint32_t w = params.AreaWidth();
-    const uint32_t h = params.AreaHeight();
-    const bool framed = map.GetObjectCount() > 0;
+    const uint32_t w = params.areaWidth();
+    const uint32_t h = params.areaHeight();
+    const bool framed = map.getObjectCount() > 0;
     const auto onFrame = [&](uint32_t x, uint32_t y) { return x == 0 || y == 0 || x + 1 == w || y + 1 == h; };
     std::vector<CaveObjectPoint> points;
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) {
-            const MapCell& cell = map.Base()[cellIndex(x, y)];
+            const MapCell& cell = map.base()[cellIndex(x, y)];
             if (cell.flag == 0 && cell.element < kElementCount && !hasOwnMapCode(cell.element) &&
                 !(framed && onFrame(x, y)))
                 points.emplace_back(cell.element, MapPos{static_cast<int32_t>(x), static_cast<int32_t>(y)});
@@ -47,7 +47,7 @@ std::vector<CaveObjectPoint> standInPoints(const MapData& map, const CaveParamsE
         return points;
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) {
-            const MapCell& cell = map.Base()[cellIndex(x, y)];
+            const MapCell& cell = map.base()[cellIndex(x, y)];
             if (onFrame(x, y) && cell.flag == 0 && cell.element != E_STEELWALL && hasOwnMapCode(cell.element))
                 points.emplace_back(cell.element, MapPos{static_cast<int32_t>(x), static_cast<int32_t>(y)});
         }
@@ -55,9 +55,9 @@ std::vector<CaveObjectPoint> standInPoints(const MapData& map, const CaveParamsE
 }
 
 bool anyCellSet(const MapData& map, const CaveParamsExt& params) {
-    for (uint32_t y = 0; y < params.AreaHeight(); ++y)
-        for (uint32_t x = 0; x < params.AreaWidth(); ++x)
-            if (map.Base()[cellIndex(x, y)].flag == 0)
+    for (uint32_t y = 0; y < params.areaHeight(); ++y)
+        for (uint32_t x = 0; x < params.areaWidth(); ++x)
+            if (map.base()[cellIndex(x, y)].flag == 0)
                 return true;
     return false;
 }
@@ -67,7 +67,7 @@ bool anyCellSet(const MapData& map, const CaveParamsExt& params) {
 uint32_t CaveData::ExportBDCFF(std::string& out, int32_t level) {
     addLine(out, openingTag(section("cave")));
     _params.ExportBDCFF(out);
-    for (const std::string& remark : RemarkValuesToWrite(remarks_))
+    for (const std::string& remark : remarkValuesToWrite(remarks_))
         addLine(out, ExportBDCFF_Value(caveKey("Remark"), remark));
 
     std::vector<CaveObjectPoint> points;
@@ -77,14 +77,14 @@ uint32_t CaveData::ExportBDCFF(std::string& out, int32_t level) {
         addLine(out, closingTag(section("map")));
         points = standInPoints(map_, _params);
     }
-    if (!points.empty() || map_.GetObjectCount() > 0) {
+    if (!points.empty() || map_.getObjectCount() > 0) {
         addLine(out, openingTag(section("objects")));
         for (const CaveObjectPoint& point : points)
             addLine(out, point.Export());
         ExportCaveObjects(map_, out);
         addLine(out, closingTag(section("objects")));
     }
-    if (const char* demo = _params.GetDemoData(); demo && *demo) {
+    if (const char* demo = _params.getDemoData(); demo && *demo) {
         addLine(out, openingTag(section("demo")));
         addLine(out, lineSafeText(demo));
         addLine(out, closingTag(section("demo")));

@@ -18,7 +18,7 @@ CaveSetData*& instanceSlot() {
 
 CaveSetData& CaveSetData::Instance() { return *instanceSlot(); }
 
-void CaveSetData::ReplaceInstance() {
+void CaveSetData::replaceInstance() {
     CaveSetData*& slot = instanceSlot();
     delete slot;
     slot = new CaveSetData;
@@ -87,10 +87,10 @@ void CaveSetData::CopyCave(uint32_t source, uint32_t destination) {
 
 void CaveSetData::UpdateCaveIndices() {
     for (std::size_t i = 0; i < caves_.size(); ++i)
-        caves_[i]->SetIndex(static_cast<int32_t>(i));
+        caves_[i]->setIndex(static_cast<int32_t>(i));
 }
 
-CaveData& CaveSetData::AppendCave(std::unique_ptr<CaveData> cave) {
+CaveData& CaveSetData::appendCave(std::unique_ptr<CaveData> cave) {
     caves_.push_back(std::move(cave));
     UpdateCaveIndices();
     return *caves_.back();
@@ -122,24 +122,24 @@ MapData* CaveSetData::AtMapData(uint32_t index, int32_t level) {
         Log("Done", true, false);
         Log("", true, false);
     }
-    cave->AtParams().UpdateFrameTimes(map.Play());
+    cave->AtParams().UpdateFrameTimes(map.play());
     return &map;
 }
 
 void CaveSetData::AddRemark(std::string_view text, uint8_t kind) {
     if (text.empty()) {
-        LogFailedPrecondition("CaveSetData::AddRemark", "text.empty()");
+        logFailedPrecondition("CaveSetData::AddRemark", "text.empty()");
         return;
     }
     if (kind >= remarks_.size())
         return;
-    if (remarks_[kind].Add(text))
+    if (remarks_[kind].add(text))
         Log(text, true, true);
 }
 
 void CaveSetData::ClearRemarks(uint8_t kind) {
     if (kind > 4) {
-        LogFailedPrecondition("CaveSetData::ClearRemarks", "type<0 || type>RemarkType_MAX");
+        logFailedPrecondition("CaveSetData::ClearRemarks", "type<0 || type>RemarkType_MAX");
         return;
     }
     if (kind < 4) {
@@ -170,7 +170,7 @@ void CaveSetData::Log(std::string_view text, bool filePrefix, bool error, bool p
 
 void CaveSetData::SetupLogFileName(const char* fileName) {
     if (!fileName) {
-        LogFailedPrecondition("CaveSetData::SetupLogFileName", "!FileName");
+        logFailedPrecondition("CaveSetData::SetupLogFileName", "!FileName");
         return;
     }
     LogFileNameFull = SPRTS("%s", fileName);
@@ -180,8 +180,8 @@ void CaveSetData::SetupLogFileName(const char* fileName) {
     cutLogAtStart(kErrorLogName);
 }
 
-bool CaveSetData::SetLevels(uint32_t value) {
-    if (params_.SetLevels(value))
+bool CaveSetData::setLevels(uint32_t value) {
+    if (params_.setLevels(value))
         return true;
     Log(MakeLogPrefix("CaveSetParams::SetLevels") +
             SPRTS("Levels=[%u].OutOfRange.Clamped[%u]", value, params_.levels),
@@ -191,7 +191,7 @@ bool CaveSetData::SetLevels(uint32_t value) {
 
 void CaveSetData::ClearLogFile() {
     if (LogFileNameFull.empty()) {
-        LogFailedPrecondition("CaveSetData::ClearLogFile", "LogFileNameFull.empty()");
+        logFailedPrecondition("CaveSetData::ClearLogFile", "LogFileNameFull.empty()");
         return;
     }
     LF_Write(LogFileNameFull, "ClearLogFile()\n", true);

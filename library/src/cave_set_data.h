@@ -29,7 +29,7 @@ public:
     // The set of the C exports, created on first use and never destroyed.
     static CaveSetData& Instance();
     // Puts a fresh set in the place of the exports' one (tests only).
-    static void ReplaceInstance();
+    static void replaceInstance();
 
     CaveSetData();
     ~CaveSetData();
@@ -49,7 +49,7 @@ public:
     void CopyCave(uint32_t source, uint32_t destination);
     void UpdateCaveIndices();
     // Appends a cave that a reader has filled.
-    CaveData& AppendCave(std::unique_ptr<CaveData> cave);
+    CaveData& appendCave(std::unique_ptr<CaveData> cave);
     // Null for an index at or beyond the count.
     CaveData* AtCave(uint32_t index) const;
     CaveParamsExt* AtCaveParams(uint32_t index) const;
@@ -65,7 +65,7 @@ public:
     // GALLMOND_BAD_ARGUMENT.
     int32_t Export(const char* fileName, uint8_t format, int32_t level);
     // What Export writes in BDCFF, without the file; the level as Export takes it.
-    std::string BDCFFText(int32_t level);
+    std::string bdcffText(int32_t level);
     // Validates the caves in order, stopping at the first that stays dirty;
     // 1 when one did.
     uint8_t ValidateCavesInternalData();
@@ -80,7 +80,7 @@ public:
     int ProcessAsBDCFF();
     void ProcessSingleLine(std::string_view line);
     int ProcessMapCodes(std::string_view text, std::size_t& pos);
-    void ReadCave(std::string_view text, std::size_t& pos);
+    void readCave(std::string_view text, std::size_t& pos);
     int ProcessAsOldQX7K();
     // True when the set holds caveLimit caves: the import then stops reading
     // caves, with an import remark.
@@ -89,8 +89,8 @@ public:
     // Appends and logs a set remark unless the set holds the same text of the same kind.
     void AddRemark(std::string_view text, uint8_t kind);
     void ClearRemarks(uint8_t kind);
-    const std::vector<std::string>& Remarks(uint8_t kind) const { return remarks_[kind].Texts(); }
-    const RemarkLists& AllRemarks() const { return remarks_; }
+    const std::vector<std::string>& remarks(uint8_t kind) const { return remarks_[kind].texts(); }
+    const RemarkLists& allRemarks() const { return remarks_; }
 
     uint8_t IsImportDirty() const { return importDirty; }
     uint8_t GetValidationResult() const { return validationDirty; }
@@ -107,13 +107,13 @@ public:
 
     // Sets the level count, clamped to 1..5; a value out of range is logged
     // and gives false.
-    bool SetLevels(uint32_t value);
+    bool setLevels(uint32_t value);
 
     // The converter's work map (map mode MM_Work).
-    MapLayer& WorkMap() { return *workMap_; }
+    MapLayer& workMap() { return *workMap_; }
 
-    CaveSetParams& Params() { return params_; }
-    const CaveSetParams& Params() const { return params_; }
+    CaveSetParams& params() { return params_; }
+    const CaveSetParams& params() const { return params_; }
 
     std::string LogFileNameFull;
     std::string CurrentFileName;

@@ -33,7 +33,7 @@ void addLine(std::string& out, std::string_view line) {
 void WriteHeader(const CaveSetData& set, std::string& out, uint8_t format) {
     if (format != FF_BDCFF)
         return;
-    const CaveSetParams& params = set.Params();
+    const CaveSetParams& params = set.params();
     addLine(out, std::string("; ") + kCreatedWith);
     addLine(out, std::string("; ") + kNotice);
     addLine(out, "");
@@ -44,7 +44,7 @@ void WriteHeader(const CaveSetData& set, std::string& out, uint8_t format) {
     for (CaveSetKeyword key : kSetTexts)
         if (const char* text = params.GetParam(key))
             addLine(out, setKey(key) + lineSafeText(text));
-    addLine(out, setKey(SK_Levels) + std::to_string(params.LevelCount()));
+    addLine(out, setKey(SK_Levels) + std::to_string(params.levelCount()));
     addLine(out, setKey(SK_Caves) + std::to_string(set.GetCaves()));
     if (params.bonusLife != 500)
         addLine(out, setKey(SK_BonusLife) + std::to_string(params.bonusLife));
@@ -54,18 +54,18 @@ void WriteHeader(const CaveSetData& set, std::string& out, uint8_t format) {
     addLine(out, lives);
     if (set.IsImportDirty())
         addLine(out, ";DIRRRRRRTY!");
-    for (const std::string& remark : RemarkValuesToWrite(set.AllRemarks()))
+    for (const std::string& remark : remarkValuesToWrite(set.allRemarks()))
         addLine(out, setKey(SK_Remark) + remark);
     addLine(out, "");
 }
 
 void WriteCaveDatas(CaveSetData& set, std::string& out, uint8_t format, int32_t level) {
-    const bool trace = set.Params().GetGlobalFlag(GF_LogExportCaves) != 0;
+    const bool trace = set.params().GetGlobalFlag(GF_LogExportCaves) != 0;
     for (uint32_t index = 0; index < set.GetCaves(); ++index) {
         if (trace)
             set.Log(SPRTS("Exporting.Cave[%d]", static_cast<int>(index)), true, false);
         if (set.AtCave(index)->Export(out, static_cast<int8_t>(format), level) != 0)
-            LogFailedPrecondition("CaveSetData::WriteCaveDatas",
+            logFailedPrecondition("CaveSetData::WriteCaveDatas",
                                   SPRTS("CD->Export() const.CaveIndex[%d]", static_cast<int>(index)));
         if (trace)
             set.Log("", false, false);
@@ -84,11 +84,11 @@ void WriteFooter(std::string& out) {
 int32_t CaveSetData::Export(const char* fileName, uint8_t format, int32_t level) {
     const std::string method = "CaveSetData::Export";
     if (!fileName) {
-        LogFailedPrecondition(method, "!FileName");
+        logFailedPrecondition(method, "!FileName");
         return GALLMOND_BAD_ARGUMENT;
     }
     if (level < -1 || level >= static_cast<int32_t>(kMaxLevels)) {
-        LogFailedPrecondition(method, SPRTS("InvalidParameter.Level[%d]", level));
+        logFailedPrecondition(method, SPRTS("InvalidParameter.Level[%d]", level));
         return GALLMOND_BAD_ARGUMENT;
     }
     CurrentFileName = fileName;
@@ -101,11 +101,11 @@ int32_t CaveSetData::Export(const char* fileName, uint8_t format, int32_t level)
         Log(SPRTS("Exporting.FormatNotSupported.Format[%s]", name.c_str()), true, true);
         return GALLMOND_BAD_ARGUMENT;
     }
-    const std::string text = BDCFFText(level);
+    const std::string text = bdcffText(level);
     // A temporary file beside the target takes the place of the target only
     // once every byte is on disk; a failure leaves the old file whole.
     if (writeTextFileSafely(fileName, text) != 0) {
-        LogFailedPrecondition(method, SPRTS("LF_Write().FileName[%s].Format[%s]", fileName, name.c_str()));
+        logFailedPrecondition(method, SPRTS("LF_Write().FileName[%s].Format[%s]", fileName, name.c_str()));
         return GALLMOND_CANNOT_OPEN;
     }
     Log(SPRTS("Exporting.Format[%s].Level[%d].OK.Time[%u]", name.c_str(), level, milliseconds() - start),
@@ -113,7 +113,7 @@ int32_t CaveSetData::Export(const char* fileName, uint8_t format, int32_t level)
     return 0;
 }
 
-std::string CaveSetData::BDCFFText(int32_t level) {
+std::string CaveSetData::bdcffText(int32_t level) {
     std::string text;
     WriteHeader(*this, text, FF_BDCFF);
     WriteCaveDatas(*this, text, FF_BDCFF, level);

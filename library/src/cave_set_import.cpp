@@ -76,14 +76,14 @@ uint8_t findScheduling(std::string_view text, std::size_t pos) {
 int32_t CaveSetData::Import(const char* fileName, uint8_t format) {
     const std::string method = "CaveSetData::Import";
     if (!fileName) {
-        LogFailedPrecondition(method, "!FileName");
+        logFailedPrecondition(method, "!FileName");
         return GALLMOND_BAD_ARGUMENT;
     }
     CurrentFileName = fileName;
     const uint32_t start = milliseconds();
     const uint64_t size = GetFileSizeByName(CurrentFileName);
     if (size + 1 > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-        LogFailedPrecondition(method,
+        logFailedPrecondition(method,
                               SPRTS("FileName[%s].Size[%u]", fileName, static_cast<unsigned>(size + 1)));
         return GALLMOND_FILE_TOO_LARGE;
     }
@@ -92,7 +92,7 @@ int32_t CaveSetData::Import(const char* fileName, uint8_t format) {
     // A folder opens on this platform: only a regular file is read.
     const bool regular = std::filesystem::is_regular_file(CurrentFileName, error);
     if (!regular || LF_Read(CurrentFileName, text, static_cast<std::size_t>(size)) != 0) {
-        LogFailedPrecondition(
+        logFailedPrecondition(
             method, SPRTS("LF_Read().FileName[%s].Format[%s]", fileName, formatName(format).c_str()));
         return GALLMOND_CANNOT_OPEN;
     }
@@ -114,7 +114,7 @@ int32_t CaveSetData::Import(const char* fileName, uint8_t format) {
         const std::string line = SPRTS("RepeatedLines.NotWritten[%llu].Kind[%s]",
                                        static_cast<unsigned long long>(dropped.count), dropped.kind.c_str());
         if (dropped.sink == LogSink::ErrorLog)
-            LogFailedPrecondition(method, line);
+            logFailedPrecondition(method, line);
         else
             Log(line, true, dropped.sink == LogSink::BothLogs);
     }
@@ -129,7 +129,7 @@ int CaveSetData::ProcessAsBDCFF() {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::string_view line = nextLine(text, pos);
-        if (line.empty() || line[0] == TagComment)
+        if (line.empty() || line[0] == kTagComment)
             continue;
         bool closing = false;
         const uint8_t tag = ParseSectionTag(line, closing);
@@ -147,12 +147,12 @@ int CaveSetData::ProcessAsBDCFF() {
                 break;
             if (caveLimitReached())
                 return 0;
-            ReadCave(text, pos);
+            readCave(text, pos);
             break;
         case S_Objects:
         case S_Map:
             if (caves_.empty())
-                LogFailedPrecondition(
+                logFailedPrecondition(
                     "CaveSetData::ProcessAsBDCFF",
                     SPRTS("Tag[%s].Before[%s]", std::string(SectionNames[tag]).c_str(), "cave"));
             break;
@@ -175,7 +175,7 @@ bool CaveSetData::caveLimitReached() {
     return true;
 }
 
-void CaveSetData::ReadCave(std::string_view text, std::size_t& pos) {
+void CaveSetData::readCave(std::string_view text, std::size_t& pos) {
     if (caves_.empty() && params_.GetSectionTrace(S_Cave))
         Log("", false, false);
     auto cave = std::make_unique<CaveData>(*this, static_cast<int32_t>(caves_.size()));
@@ -188,17 +188,17 @@ void CaveSetData::ReadCave(std::string_view text, std::size_t& pos) {
     }
     cave->AtParams().Reset(static_cast<int8_t>(scheduling));
     cave->ProcessData(text, S_Cave, pos);
-    AppendCave(std::move(cave));
+    appendCave(std::move(cave));
 }
 
 void CaveSetData::ProcessSingleLine(std::string_view line) {
     const std::string method = "CaveSetData::ProcessSingleLine";
     if (line.empty()) {
-        LogFailedPrecondition(method, "data.empty()");
+        logFailedPrecondition(method, "data.empty()");
         return;
     }
-    if (line[0] == TagComment) {
-        LogFailedPrecondition(method, "data[0]==TagComment");
+    if (line[0] == kTagComment) {
+        logFailedPrecondition(method, "data[0]==TagComment");
         return;
     }
     std::string_view name, value;
@@ -233,7 +233,7 @@ void CaveSetData::ProcessSingleLine(std::string_view line) {
             AddRemark(SPRTS("%s=[missing]", nameText.c_str()), 1);
         } else if (keyword == SK_BonusLife) {
             params_.bonusLife = number;
-        } else if (!SetLevels(number)) {
+        } else if (!setLevels(number)) {
             AddRemark(SPRTS("Levels=[%u].OutOfRange", number), 1);
             importDirty = 1;
         }
@@ -276,7 +276,7 @@ void CaveSetData::ProcessSingleLine(std::string_view line) {
 
 int CaveSetData::ProcessMapCodes(std::string_view text, std::size_t& pos) {
     if (text.empty()) {
-        LogFailedPrecondition("CaveSetData::ProcessMapCodes", "data.empty()");
+        logFailedPrecondition("CaveSetData::ProcessMapCodes", "data.empty()");
         return GALLMOND_BAD_ARGUMENT;
     }
     mapCodes.clear();
@@ -284,7 +284,7 @@ int CaveSetData::ProcessMapCodes(std::string_view text, std::size_t& pos) {
     while (pos < text.size()) {
         const std::size_t start = pos;
         const std::string_view line = nextLine(text, pos);
-        if (line.empty() || line[0] == TagComment)
+        if (line.empty() || line[0] == kTagComment)
             continue;
         if (line == "[/mapcodes]")
             return 0;
@@ -346,7 +346,7 @@ int CaveSetData::ProcessAsOldQX7K() {
         if (!description.empty())
             cave->AtParams().SetText(CK_Description, description.c_str());
         cave->ProcessCaveDataAsOldQX7K(text);
-        AppendCave(std::move(cave));
+        appendCave(std::move(cave));
     }
     params_.levels = 1;
     for (const auto& cave : caves_)

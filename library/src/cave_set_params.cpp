@@ -17,8 +17,8 @@ CaveSetParams::CaveSetParams() : CaveSetParamsBlock{} {
 
 void CaveSetParams::Reset() {
     texts_.Clear();
-    texts_.Set(SK_Charset, "Original");
-    texts_.Set(SK_Fontset, "Original");
+    texts_.set(SK_Charset, "Original");
+    texts_.set(SK_Fontset, "Original");
     levels = 1;
     initialLives = 3;
     maximumLives = 99;
@@ -52,11 +52,11 @@ uint8_t CaveSetParams::GetSectionTrace(uint32_t index) const {
     return index < GALLMOND_SECTION_TRACES ? sectionTraces[index] : 0;
 }
 
-bool CaveSetParams::SetLevels(uint32_t value) {
+bool CaveSetParams::setLevels(uint32_t value) {
     levels = std::clamp<uint32_t>(value, 1, kMaxLevels);
     return levels == value;
 }
 
-uint32_t CaveSetParams::LevelCount() const { return std::clamp<uint32_t>(levels, 1, kMaxLevels); }
+uint32_t CaveSetParams::levelCount() const { return std::clamp<uint32_t>(levels, 1, kMaxLevels); }
 
 } // namespace gallmond

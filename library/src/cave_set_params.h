@@ -41,9 +41,9 @@ public:
     void Reset();
 
     // A null or empty text is ignored.
-    void SetParam(uint8_t keyword, const char* text) { texts_.Set(keyword, text); }
+    void SetParam(uint8_t keyword, const char* text) { texts_.set(keyword, text); }
     // Null when nothing is stored under the keyword.
-    const char* GetParam(uint8_t keyword) const { return texts_.Get(keyword); }
+    const char* GetParam(uint8_t keyword) const { return texts_.get(keyword); }
 
     // Out-of-range indices: setters change nothing, getters give 0.
     void SetGlobalFlag(uint32_t index, uint8_t value);
@@ -56,9 +56,9 @@ public:
     // The level count is indexed into five-entry per-level arrays: a value
     // outside 1..5 is clamped (CaveSetData::SetLevels logs it). Returns false
     // when the value had to be clamped.
-    bool SetLevels(uint32_t value);
+    bool setLevels(uint32_t value);
     // The level count as it can be used, whatever was written in place.
-    uint32_t LevelCount() const;
+    uint32_t levelCount() const;
 
 private:
     AttributeTexts texts_;

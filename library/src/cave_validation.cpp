@@ -33,13 +33,13 @@ void CaveData::ValidateInternalData() {
     _params.caveDirty = 0;
     map_.Init(-1, MM_Play);
 
-    if (Set().Params().GetGlobalFlag(GF_ValidateOptionalTexts))
+    if (caveSet().params().GetGlobalFlag(GF_ValidateOptionalTexts))
         for (const OptionalText& text : kOptionalTexts)
             if (!_params.GetText(text.key))
                 AddRemark(text.remark, RK_Validate, false);
 
     _params.MarkUsedElements();
-    const auto& used = _params.UsedElements();
+    const auto& used = _params.usedElements();
     if (!used[E_INBOX])
         AddRemark(SPRTS("Missing.%s", nameOf(E_INBOX)), RK_Validate, true);
     if (!used[E_OUTBOX] && !used[E_HIDDENOUTBOX])

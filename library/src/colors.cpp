@@ -48,7 +48,7 @@ Rgb atariColor(uint8_t entry) {
 
 CCID GetCCIDByName(const char* name) {
     if (!name) {
-        LogFailedPrecondition("GetCCIDByName", "!name");
+        logFailedPrecondition("GetCCIDByName", "!name");
         return GALLMOND_CCID_MAX;
     }
     for (std::size_t id = 0; id < std::size(kCaveColorNames); ++id)
@@ -58,7 +58,7 @@ CCID GetCCIDByName(const char* name) {
 }
 
 CCID SetupCaveColorFromID(CaveColor& color, CCID id) {
-    color = PredefinedCaveColors[id <= GALLMOND_CCID_MAX ? id : GALLMOND_CCID_MAX];
+    color = kPredefinedCaveColors[id <= GALLMOND_CCID_MAX ? id : GALLMOND_CCID_MAX];
     return color.id;
 }
 
@@ -68,7 +68,7 @@ CCID SetupCaveColorFromOther(CaveColor& color, const CaveColor& source) {
 }
 
 CCID MatchPredefinedCaveColor(CaveColor& color) {
-    for (const CaveColor& p : PredefinedCaveColors) {
+    for (const CaveColor& p : kPredefinedCaveColors) {
         if (p.id == GALLMOND_CCID_CUSTOM)
             continue;
         if (p.red == color.red && p.green == color.green && p.blue == color.blue) {
@@ -78,12 +78,12 @@ CCID MatchPredefinedCaveColor(CaveColor& color) {
         }
     }
     color.id = GALLMOND_CCID_CUSTOM;
-    color.nameRef = PredefinedCaveColors[GALLMOND_CCID_CUSTOM].nameRef;
+    color.nameRef = kPredefinedCaveColors[GALLMOND_CCID_CUSTOM].nameRef;
     return GALLMOND_CCID_MAX;
 }
 
 CCID SetupCaveColorFromHexString(CaveColor& color, const char* text, CaveSetData& set) {
-    color = PredefinedCaveColors[GALLMOND_CCID_CUSTOM];
+    color = kPredefinedCaveColors[GALLMOND_CCID_CUSTOM];
     if (!text)
         return GALLMOND_CCID_MAX;
     const std::string_view view(text);

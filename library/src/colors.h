@@ -38,7 +38,7 @@ constexpr CaveColor makeCaveColor(CCID id, uint32_t rgb) {
 }
 
 // The 18 predefined records, ids 0..17.
-inline constexpr std::array<CaveColor, 18> PredefinedCaveColors = {
+inline constexpr std::array<CaveColor, 18> kPredefinedCaveColors = {
     makeCaveColor(0, 0x000000),  makeCaveColor(1, 0xFFFFFF),  makeCaveColor(2, 0x894036),
     makeCaveColor(3, 0x7ABFC7),  makeCaveColor(4, 0x8A46AE),  makeCaveColor(5, 0x68A941),
     makeCaveColor(6, 0x3E31A2),  makeCaveColor(7, 0xD0DC71),  makeCaveColor(8, 0x905F25),

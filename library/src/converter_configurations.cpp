@@ -15,7 +15,7 @@ public:
     ConfigurationTree(Extraction& extraction, ConversionResults& results)
         : extraction_(extraction), results_(results) {
         for (uint32_t c = 0; c < kConverterConfigurations; ++c)
-            passes_[c] = ConverterConfiguration(c);
+            passes_[c] = converterConfiguration(c);
     }
 
     void grow() {
@@ -89,7 +89,7 @@ private:
             ConversionResult& result = results_.configurations[members[i]];
             result.objects.clear();
             for (const auto& object : twin.objects)
-                result.objects.push_back(object->Clone());
+                result.objects.push_back(object->clone());
             result.milliseconds = twin.milliseconds + took;
             result.valid = 1;
         }
@@ -100,7 +100,7 @@ private:
         ConversionResult& result = results_.configurations[configuration];
         result.objects.clear();
         for (const auto& object : extraction_.objects())
-            result.objects.push_back(object->Clone());
+            result.objects.push_back(object->clone());
         result.milliseconds = elapsed;
         result.valid = 1;
     }
@@ -112,7 +112,7 @@ private:
 
 } // namespace
 
-ConversionResults ExtractConfigurations(MapData& map, MapPos size, SearchMode mode) {
+ConversionResults extractConfigurations(MapData& map, MapPos size, SearchMode mode) {
     ConversionResults results;
     if (size.x <= 0 || size.y <= 0)
         return results;

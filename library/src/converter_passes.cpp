@@ -8,7 +8,7 @@
 
 namespace gallmond {
 
-std::vector<uint8_t> ConverterConfiguration(uint32_t configuration) {
+std::vector<uint8_t> converterConfiguration(uint32_t configuration) {
     // The middle parts of the odd configurations; an even one puts InitialFill
     // in front of the next odd one's.
     static const std::vector<uint8_t> kMiddles[6] = {
@@ -47,7 +47,7 @@ CEID dominantElement(const std::array<uint32_t, kElementCount>& cells) {
 } // namespace
 
 Extraction::Extraction(MapData& map, MapPos size, SearchMode mode)
-    : map_(map), area_{map.WorkMap(), size.x, size.y}, mode_(mode), rasters_(area_) {}
+    : map_(map), area_{map.workMap(), size.x, size.y}, mode_(mode), rasters_(area_) {}
 
 Extraction::~Extraction() = default;
 
@@ -210,9 +210,9 @@ bool Extraction::complexAt(int32_t x, int32_t y) {
             tryPlacement(area_, box, candidate.exceptions, candidate.overlaps);
             candidate.count = static_cast<uint32_t>(cellsOf(box));
         };
-        adopt(PrunedSearchFillRect(coverage_, element, {x, y}, bounds, {1, 1}, fillRectLimit()), fill, filled,
+        adopt(prunedSearchFillRect(coverage_, element, {x, y}, bounds, {1, 1}, fillRectLimit()), fill, filled,
               TryFillRectPlacement, fillRectCells);
-        adopt(PrunedSearchRectangle(coverage_, element, {x, y}, bounds, {2, 2}, rectangleLimit()), outline,
+        adopt(prunedSearchRectangle(coverage_, element, {x, y}, bounds, {2, 2}, rectangleLimit()), outline,
               framed, TryRectanglePlacement, rectangleCells);
     }
     const uint32_t fillGain = filled.GetGain();
@@ -270,7 +270,7 @@ bool Extraction::lineAt(int32_t x, int32_t y, bool straightOnly) {
 bool Extraction::rasterAt(int32_t x, int32_t y, bool raster) {
     const RasterRules rules{raster ? 1 : 0, raster};
     const std::optional<RasterChoice> choice = mode_ == SearchMode::Direct
-                                                   ? DirectRasterChoice(area_, {x, y}, rules)
+                                                   ? directRasterChoice(area_, {x, y}, rules)
                                                    : rasters_.choose({x, y}, rules);
     if (!choice)
         return false;

@@ -35,7 +35,7 @@ inline constexpr std::array<const char*, PI_MAX + 1> ConverterPassNames = {
 inline constexpr uint32_t kConverterConfigurations = 12;
 
 // The passes of a configuration 0..11, in order.
-std::vector<uint8_t> ConverterConfiguration(uint32_t configuration);
+std::vector<uint8_t> converterConfiguration(uint32_t configuration);
 
 using CaveObjectList = std::vector<std::unique_ptr<CaveObjectExt>>;
 // Per pass id: objects placed by a scanning pass, successful InitialFill and Border calls.
@@ -65,6 +65,6 @@ struct ConversionResults {
 // All twelve configurations over the base layer within the size. When the
 // InitialFill pass of configuration 0 fails, the other configurations with
 // InitialFill do not run. Passes that configurations begin with alike run once.
-ConversionResults ExtractConfigurations(MapData& map, MapPos size, SearchMode mode = SearchMode::Pruned);
+ConversionResults extractConfigurations(MapData& map, MapPos size, SearchMode mode = SearchMode::Pruned);
 
 } // namespace gallmond

@@ -85,7 +85,7 @@ std::optional<MapPos> searchCornerRanges(const CornerRange& all, Bounds bounds, 
 
 } // namespace
 
-std::optional<MapPos> PrunedSearchFillRect(const CoverageCounts& counts, CEID element, MapPos start,
+std::optional<MapPos> prunedSearchFillRect(const CoverageCounts& counts, CEID element, MapPos start,
                                            MapPos bounds, MapPos offset, const RatioLimit& limit) {
     const int32_t x = start.x, y = start.y;
     auto cells = [&](int32_t x2, int32_t y2) { return (int64_t{x2} - x + 1) * (int64_t{y2} - y + 1); };
@@ -116,7 +116,7 @@ std::optional<MapPos> PrunedSearchFillRect(const CoverageCounts& counts, CEID el
     return searchCornerRanges({x + offset.x, bounds.x - 1, y + offset.y, bounds.y - 1}, rangeBounds, exact);
 }
 
-std::optional<MapPos> PrunedSearchRectangle(const CoverageCounts& counts, CEID element, MapPos start,
+std::optional<MapPos> prunedSearchRectangle(const CoverageCounts& counts, CEID element, MapPos start,
                                             MapPos bounds, MapPos offset, const RatioLimit& limit) {
     const int32_t x = start.x, y = start.y;
     auto cells = [&](int32_t x2, int32_t y2) { return 2 * ((int64_t{x2} - x) + (int64_t{y2} - y)); };
@@ -305,7 +305,7 @@ std::optional<RasterChoice> PrunedRasterSearch::choose(MapPos start, const Raste
     const CEID element = area_.at(start.x, start.y).element;
     // The cell codes hold the table's elements only.
     if (element >= kElementCount)
-        return DirectRasterChoice(area_, start, rules);
+        return directRasterChoice(area_, start, rules);
     goods_.clear();
     scanLines(start, element, rules.offset, true);
     scanLines(start, element, rules.offset, false);

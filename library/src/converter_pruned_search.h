@@ -15,9 +15,9 @@ namespace gallmond {
 
 // The far corner that SearchFillRect or SearchRectangle would choose for a
 // start with steps {1, 1}, if any.
-std::optional<MapPos> PrunedSearchFillRect(const CoverageCounts& counts, CEID element, MapPos start,
+std::optional<MapPos> prunedSearchFillRect(const CoverageCounts& counts, CEID element, MapPos start,
                                            MapPos bounds, MapPos offset, const RatioLimit& limit);
-std::optional<MapPos> PrunedSearchRectangle(const CoverageCounts& counts, CEID element, MapPos start,
+std::optional<MapPos> prunedSearchRectangle(const CoverageCounts& counts, CEID element, MapPos start,
                                             MapPos bounds, MapPos offset, const RatioLimit& limit);
 
 // The choice of DirectRasterChoice. Each grid is looked at in the first step

@@ -79,7 +79,7 @@ bool SearchRaster(const WorkArea& area, CandidateBox& candidate, ExceptionList& 
                             TryRasterPlacement);
 }
 
-std::optional<RasterChoice> DirectRasterChoice(const WorkArea& area, MapPos start, const RasterRules& rules) {
+std::optional<RasterChoice> directRasterChoice(const WorkArea& area, MapPos start, const RasterRules& rules) {
     const CEID element = area.at(start.x, start.y).element;
     const SearchBounds limits{kRasterThreshold, {area.width, area.height}, {rules.offset, rules.offset}};
     int64_t bestGain = 0;

@@ -39,6 +39,6 @@ struct RasterRules {
 };
 
 // Tries every step pair with SearchRaster.
-std::optional<RasterChoice> DirectRasterChoice(const WorkArea& area, MapPos start, const RasterRules& rules);
+std::optional<RasterChoice> directRasterChoice(const WorkArea& area, MapPos start, const RasterRules& rules);
 
 } // namespace gallmond

@@ -113,26 +113,26 @@ void CP_TransformFromOldQX7K(CaveParamsBlock* block) {
 
 void CP_ConvertObjectsToMap(CaveParamsBlock* block) {
     withParams(block, [](CaveParamsExt& params) {
-        if (CaveData* cave = params.Owner())
+        if (CaveData* cave = params.owner())
             cave->AtMapData().ConvertObjectsToMap();
     });
 }
 
 void CP_ConvertMapToObjects(CaveParamsBlock* block) {
     withParams(block, [](CaveParamsExt& params) {
-        if (CaveData* cave = params.Owner())
+        if (CaveData* cave = params.owner())
             cave->AtMapData().ConvertMapToObjects();
     });
 }
 
 uint32_t CP_GetRemarksCount(CaveParamsBlock* block, uint8_t kind) {
     return withParams<uint32_t>(block, 0, [&](CaveParamsExt& params) {
-        return params.Owner() ? params.Owner()->GetRemarksCount(kind) : 0u;
+        return params.owner() ? params.owner()->GetRemarksCount(kind) : 0u;
     });
 }
 
 const char* CP_GetRemark(CaveParamsBlock* block, uint8_t kind, uint32_t index) {
     return withParams<const char*>(block, nullptr, [&](CaveParamsExt& params) {
-        return params.Owner() ? params.Owner()->GetRemark(kind, index) : nullptr;
+        return params.owner() ? params.owner()->GetRemark(kind, index) : nullptr;
     });
 }

@@ -11,9 +11,9 @@ using namespace gallmond;
 
 namespace {
 
-CaveSetData& set() { return CaveSetData::Instance(); }
+CaveSetData& caveSet() { return CaveSetData::Instance(); }
 
-CaveSetParams& params() { return set().Params(); }
+CaveSetParams& params() { return caveSet().params(); }
 
 bool validLevel(int32_t level) { return level >= -1 && level < kLevels; }
 
@@ -72,34 +72,34 @@ const char* CSD_GetTitleScreenScroll(void) { return getText(SK_TitleScreenScroll
 const char* CSD_GetDifficulty(void) { return getText(SK_Difficulty); }
 
 void CSD_Reset(void) {
-    guarded([] { set().Reset(); });
+    guarded([] { caveSet().Reset(); });
 }
 
 uint8_t CSD_IsImportDirty(void) {
-    return guarded<uint8_t>(0, [] { return set().IsImportDirty(); });
+    return guarded<uint8_t>(0, [] { return caveSet().IsImportDirty(); });
 }
 
 uint8_t CSD_ValidateCavesInternalData(void) {
-    return guarded<uint8_t>(0, [] { return set().ValidateCavesInternalData(); });
+    return guarded<uint8_t>(0, [] { return caveSet().ValidateCavesInternalData(); });
 }
 
 int32_t CSD_Import(const char* fileName, uint8_t format) {
-    return guarded<int32_t>(GALLMOND_BAD_ARGUMENT, [&] { return set().Import(fileName, format); });
+    return guarded<int32_t>(GALLMOND_BAD_ARGUMENT, [&] { return caveSet().Import(fileName, format); });
 }
 
 int32_t CSD_Export(const char* fileName, uint8_t format, int32_t level) {
     return guarded<int32_t>(GALLMOND_BAD_ARGUMENT, [&] {
         if (!validLevel(level)) {
-            LogFailedPrecondition("CaveSetData::Export", SPRTS("InvalidParameter.Level[%d]", level));
+            logFailedPrecondition("CaveSetData::Export", SPRTS("InvalidParameter.Level[%d]", level));
             return GALLMOND_BAD_ARGUMENT;
         }
-        return set().Export(fileName, format, level);
+        return caveSet().Export(fileName, format, level);
     });
 }
 
 int32_t CSD_ExportSingleCaveData(uint32_t cave, const char* fileName, uint8_t format, int32_t level) {
     return guarded<int32_t>(GALLMOND_BAD_ARGUMENT, [&] {
-        CaveData* c = set().AtCave(cave);
+        CaveData* c = caveSet().AtCave(cave);
         if (!c || !validLevel(level))
             return GALLMOND_BAD_ARGUMENT;
         return static_cast<int32_t>(c->TestExport(fileName, static_cast<int8_t>(format), level));
@@ -107,28 +107,28 @@ int32_t CSD_ExportSingleCaveData(uint32_t cave, const char* fileName, uint8_t fo
 }
 
 uint32_t CSD_GetCaves(void) {
-    return guarded<uint32_t>(0, [] { return set().GetCaves(); });
+    return guarded<uint32_t>(0, [] { return caveSet().GetCaves(); });
 }
 
 void CSD_InsertCave(uint32_t index) {
-    guarded([&] { set().InsertCave(index); });
+    guarded([&] { caveSet().InsertCave(index); });
 }
 
 void CSD_RemoveCave(uint32_t index) {
-    guarded([&] { set().RemoveCave(index); });
+    guarded([&] { caveSet().RemoveCave(index); });
 }
 
 void CSD_MoveCave(uint32_t from, uint32_t to) {
-    guarded([&] { set().MoveCave(from, to); });
+    guarded([&] { caveSet().MoveCave(from, to); });
 }
 
 void CSD_CopyCave(uint32_t source, uint32_t destination) {
-    guarded([&] { set().CopyCave(source, destination); });
+    guarded([&] { caveSet().CopyCave(source, destination); });
 }
 
 uint32_t CSD_GetCaveCRC(uint32_t cave, uint32_t version) {
     return guarded<uint32_t>(0, [&] {
-        CaveData* c = set().AtCave(cave);
+        CaveData* c = caveSet().AtCave(cave);
         return c ? c->GetCRC(version) : 0u;
     });
 }
@@ -136,7 +136,7 @@ uint32_t CSD_GetCaveCRC(uint32_t cave, uint32_t version) {
 uint32_t CSD_GetCurrentCRCVersion(void) { return 1; }
 
 CaveParamsBlock* CSD_AtCaveParams(uint32_t cave) {
-    return guarded<CaveParamsBlock*>(nullptr, [&] { return set().AtCaveParams(cave); });
+    return guarded<CaveParamsBlock*>(nullptr, [&] { return caveSet().AtCaveParams(cave); });
 }
 
 // The game asks for the map at every cave start, so this is where the shared
@@ -146,8 +146,8 @@ CaveParamsBlock* CSD_AtCaveParams(uint32_t cave) {
 // set's validation, a thumbnail).
 MapDataHandle* CSD_AtMapData(uint32_t cave, int32_t level, uint8_t) {
     return guarded<MapDataHandle*>(nullptr, [&] {
-        if (cave < set().GetCaves() && validLevel(level))
-            set().shared.state = caveStartRandomState(cave, level);
-        return toHandle(set().AtMapData(cave, level));
+        if (cave < caveSet().GetCaves() && validLevel(level))
+            caveSet().shared.state = caveStartRandomState(cave, level);
+        return toHandle(caveSet().AtMapData(cave, level));
     });
 }

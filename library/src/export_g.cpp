@@ -23,7 +23,7 @@ uint8_t G_GetCEIDFromName(const char* name, uint8_t format) {
 uint32_t G_CaveColors(void) { return kColorCount; }
 
 CaveColor G_AtCaveColor(uint8_t id) {
-    return PredefinedCaveColors[id <= GALLMOND_CCID_MAX ? id : GALLMOND_CCID_MAX];
+    return kPredefinedCaveColors[id <= GALLMOND_CCID_MAX ? id : GALLMOND_CCID_MAX];
 }
 
 uint8_t G_MatchPredefinedCaveColor(CaveColor* color) {

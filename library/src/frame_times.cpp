@@ -55,7 +55,7 @@ double slowerOf20D(uint32_t delay, double other) {
 
 void CaveParamsExt::UpdateFrameTimes(const MapLayer& play) {
     CaveSetData& set = *set_;
-    const bool trace = set.Params().GetGlobalFlag(GF_LogFrameTimes) != 0;
+    const bool trace = set.params().GetGlobalFlag(GF_LogFrameTimes) != 0;
     const std::string_view name = engineName(caveScheduling);
     if (trace)
         set.Log("UpdatingFrameTimes." + std::string(CaveKeywords[29]) + "[" + std::string(name) + "]", true,
@@ -63,8 +63,8 @@ void CaveParamsExt::UpdateFrameTimes(const MapLayer& play) {
 
     uint32_t elements = 0;
     uint8_t presence = 0;
-    for (uint32_t y = 0; y < AreaHeight(); ++y)
-        for (uint32_t x = 0; x < AreaWidth(); ++x) {
+    for (uint32_t y = 0; y < areaHeight(); ++y)
+        for (uint32_t x = 0; x < areaWidth(); ++x) {
             const Cost& cost = kCosts[play[cellIndex(x, y)].element];
             elements += cost.units;
             presence |= cost.presence;
@@ -105,7 +105,7 @@ void CaveParamsExt::UpdateFrameTimes(const MapLayer& play) {
             break;
         default:
             computed = false;
-            LogFailedPrecondition("CaveParamsExt::UpdateFrameTimes",
+            logFailedPrecondition("CaveParamsExt::UpdateFrameTimes",
                                   SPRTS("NotSupported[%s]", std::string(name).c_str()));
             break;
         }

@@ -86,7 +86,7 @@ std::string& AppendFormattedText(std::string& text, const char* format, ...) {
 
 std::string SPRTS(const char* format, ...) {
     if (!format) {
-        LogFailedPrecondition("SPRTS", "!Src");
+        logFailedPrecondition("SPRTS", "!Src");
         return {};
     }
     std::va_list args;
@@ -121,7 +121,7 @@ int LF_Read(const std::string& fileName, std::string& text, std::size_t maxBytes
     return GALLMOND_OK;
 }
 
-void LogFailedPrecondition(std::string_view method, std::string_view condition) {
+void logFailedPrecondition(std::string_view method, std::string_view condition) {
     std::string line = MakeLogPrefix(method);
     line += condition;
     if (!admitProblemLine(line, LogSink::ErrorLog))

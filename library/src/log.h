@@ -44,7 +44,7 @@ int LF_Read(const std::string& fileName, std::string& text, std::size_t maxBytes
 
 // A failed precondition: one time-stamped line in the error log only,
 // MakeLogPrefix(method) + condition.
-void LogFailedPrecondition(std::string_view method, std::string_view condition);
+void logFailedPrecondition(std::string_view method, std::string_view condition);
 
 // At start a log above kLogCutAbove bytes is cut to at most its last kLogKeep
 // bytes, from a line start on; the cut is noted at the log's end. Result: true

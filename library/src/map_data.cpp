@@ -20,12 +20,12 @@ CEID fillElement(const CaveParamsExt& params) {
 }
 
 bool hasRandomFill(const CaveParamsExt& params) {
-    return params.GetRandomFillElements() > 0 || params.OldRandomFill().has_value();
+    return params.GetRandomFillElements() > 0 || params.oldRandomFill().has_value();
 }
 
 } // namespace
 
-MapLayer& MapData::WorkMap() const { return owner_->Set().WorkMap(); }
+MapLayer& MapData::workMap() const { return owner_->caveSet().workMap(); }
 
 MapData::MapData(CaveParamsExt& owner) : owner_(&owner) {
     play_.fill(MapCell{E_DIRT, 0});
@@ -35,16 +35,16 @@ MapData::MapData(CaveParamsExt& owner) : owner_(&owner) {
 
 MapData::~MapData() = default;
 
-CaveObjectExt* MapData::AtObject(uint32_t index) const {
+CaveObjectExt* MapData::atObject(uint32_t index) const {
     return index < objects_.size() ? objects_[index].get() : nullptr;
 }
 
 void MapData::Clear() {
     const MapCell inside{fillElement(*owner_), 1};
     const MapCell outside{E_STEELWALL, 1};
-    const uint32_t width = owner_->AreaWidth();
-    const uint32_t height = owner_->AreaHeight();
-    for (MapLayer* layer : {&play_, &base_, &WorkMap()})
+    const uint32_t width = owner_->areaWidth();
+    const uint32_t height = owner_->areaHeight();
+    for (MapLayer* layer : {&play_, &base_, &workMap()})
         for (uint32_t y = 0; y < kMapSize; ++y) {
             MapCell* row = layer->data() + cellIndex(0, y);
             const uint32_t filled = y < height ? width : 0;
@@ -55,8 +55,8 @@ void MapData::Clear() {
 }
 
 void MapData::CopyBaseLayer(uint8_t mode) {
-    const uint32_t width = owner_->AreaWidth();
-    const uint32_t height = owner_->AreaHeight();
+    const uint32_t width = owner_->areaWidth();
+    const uint32_t height = owner_->areaHeight();
     if (mode > MM_Work) {
         for (uint32_t y = 0; y < height; ++y)
             for (uint32_t x = 0; x < width; ++x)
@@ -72,10 +72,10 @@ void MapData::CopyBaseLayer(uint8_t mode) {
 
 void MapData::Init(int32_t level, uint8_t mode) {
     if (level < -1 || level >= kLevels) {
-        LogFailedPrecondition("MapData::Init", SPRTS("InvalidParameter.Level[%d]", level));
+        logFailedPrecondition("MapData::Init", SPRTS("InvalidParameter.Level[%d]", level));
         return;
     }
-    CaveSetData& set = owner_->Set();
+    CaveSetData& set = owner_->caveSet();
     CopyBaseLayer(mode);
     if (level >= 0) {
         int32_t seed = owner_->randSeed[level];
@@ -85,8 +85,8 @@ void MapData::Init(int32_t level, uint8_t mode) {
     }
     InitRandom(level);
     bool anyRandom = false;
-    for (uint32_t y = 0; y < owner_->AreaHeight() && !anyRandom; ++y)
-        for (uint32_t x = 0; x < owner_->AreaWidth(); ++x)
+    for (uint32_t y = 0; y < owner_->areaHeight() && !anyRandom; ++y)
+        for (uint32_t x = 0; x < owner_->areaWidth(); ++x)
             if (base_[cellIndex(x, y)].flag) {
                 anyRandom = true;
                 break;
@@ -98,8 +98,8 @@ void MapData::Init(int32_t level, uint8_t mode) {
 
 void MapData::InitRandom(int32_t level) {
     CaveParamsExt& p = *owner_;
-    const uint32_t width = p.AreaWidth();
-    const uint32_t height = p.AreaHeight();
+    const uint32_t width = p.areaWidth();
+    const uint32_t height = p.areaHeight();
     if (level < 0 || level >= kLevels || !hasRandomFill(p)) {
         const CEID value = hasRandomFill(p) ? static_cast<CEID>(E_VIRTUALRAND) : fillElement(p);
         for (uint32_t y = 0; y < height; ++y)
@@ -109,7 +109,7 @@ void MapData::InitRandom(int32_t level) {
         return;
     }
     std::vector<CEID> buffer(static_cast<std::size_t>(width) * height);
-    CaveSetData& set = owner_->Set();
+    CaveSetData& set = owner_->caveSet();
     p.UpdateRandomFillElementsMap();
 
     if (p.oldFormat) {
@@ -117,7 +117,7 @@ void MapData::InitRandom(int32_t level) {
         if (seed < 0)
             seed = static_cast<int32_t>(set.shared.draw() % 999999);
         set.lcg.start(static_cast<uint32_t>(seed));
-        const auto& array = p.OldRandomFill();
+        const auto& array = p.oldRandomFill();
         if (!array || array->empty()) {
             set.Log(MakeLogPrefix("MapData::InitRandom") + "NotValidOrEmptyRandomFillQX7K", true, false);
             return;
@@ -140,10 +140,10 @@ void MapData::InitRandom(int32_t level) {
         if (entry.element < kElementCount && entry.probability > 0)
             sequence.push_back(entry);
     };
-    const bool wholeMap = set.Params().GetGlobalFlag(GF_RandomFillWholeMap) ||
+    const bool wholeMap = set.params().GetGlobalFlag(GF_RandomFillWholeMap) ||
                           (p.extendedQX7K && p.GetRandomFillElements() > 4);
     if (wholeMap) {
-        for (auto it = p.ProbabilityMap().rbegin(); it != p.ProbabilityMap().rend(); ++it)
+        for (auto it = p.probabilityMap().rbegin(); it != p.probabilityMap().rend(); ++it)
             take(*it->second);
     } else {
         for (uint32_t i = 0; i < std::min<uint32_t>(4, p.GetRandomFillElements()); ++i)
@@ -190,8 +190,8 @@ int MapData::ClearElement(uint8_t layer, uint32_t x, uint32_t y) {
 
 uint32_t MapData::GetElementCount(uint8_t element, uint8_t countFlagged) const {
     uint32_t count = 0;
-    for (uint32_t y = 0; y < owner_->AreaHeight(); ++y)
-        for (uint32_t x = 0; x < owner_->AreaWidth(); ++x) {
+    for (uint32_t y = 0; y < owner_->areaHeight(); ++y)
+        for (uint32_t x = 0; x < owner_->areaWidth(); ++x) {
             const MapCell& cell = play_[cellIndex(x, y)];
             if (cell.element == element && (countFlagged || cell.flag == 0))
                 ++count;
@@ -200,8 +200,8 @@ uint32_t MapData::GetElementCount(uint8_t element, uint8_t countFlagged) const {
 }
 
 void MapData::MarkElements(uint8_t* table) const {
-    for (uint32_t y = 0; y < owner_->AreaHeight(); ++y)
-        for (uint32_t x = 0; x < owner_->AreaWidth(); ++x) {
+    for (uint32_t y = 0; y < owner_->areaHeight(); ++y)
+        for (uint32_t x = 0; x < owner_->areaWidth(); ++x) {
             const MapCell& cell = play_[cellIndex(x, y)];
             if (cell.flag == 0 && cell.element < kElementCount)
                 table[cell.element] = 1;
@@ -212,10 +212,10 @@ void MapData::MarkElements(uint8_t* table) const {
 
 int MapData::ExportMapLines(std::string& out, int32_t level) const {
     const bool showRandom = level < 0 && owner_->GetRandomFillElements() > 0;
-    uint32_t width = owner_->AreaWidth();
-    uint32_t height = owner_->AreaHeight();
+    uint32_t width = owner_->areaWidth();
+    uint32_t height = owner_->areaHeight();
     // An intermission is written at least 40 x 22; a larger one is never cut.
-    if (owner_->intermission && owner_->Set().Params().GetGlobalFlag(GF_IntermissionAs40x22)) {
+    if (owner_->intermission && owner_->caveSet().params().GetGlobalFlag(GF_IntermissionAs40x22)) {
         width = std::max<uint32_t>(width, 40);
         height = std::max<uint32_t>(height, 22);
     }
@@ -235,7 +235,7 @@ int MapData::ExportMapLines(std::string& out, int32_t level) const {
 std::string MapData::DebugMapRow(uint8_t mode, uint8_t view, uint32_t y) {
     constexpr std::size_t kRowLimit = 199;
     std::string row;
-    for (uint32_t x = 0; x < owner_->AreaWidth() && row.size() < kRowLimit; ++x) {
+    for (uint32_t x = 0; x < owner_->areaWidth() && row.size() < kRowLimit; ++x) {
         const MapCell& cell = *AtCell(mode, x, y);
         const bool known = cell.element < kElementCount;
         switch (view) {
@@ -259,9 +259,9 @@ std::string MapData::DebugMapRow(uint8_t mode, uint8_t view, uint32_t y) {
 }
 
 void MapData::DebugMapView(uint8_t mode) {
-    CaveSetData& set = owner_->Set();
+    CaveSetData& set = owner_->caveSet();
     set.Log(SPRTS("DebugMapView.Type[%d].CaveSetFormat[%s]:", mode, "BDCFF"), true, false);
-    for (uint32_t y = 0; y < owner_->AreaHeight(); ++y)
+    for (uint32_t y = 0; y < owner_->areaHeight(); ++y)
         set.Log(DebugMapRow(mode, 0, y) + " " + DebugMapRow(mode, 3, y), true, false);
 }
 

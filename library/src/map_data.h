@@ -57,9 +57,9 @@ public:
         case MM_Base:
             return &base_[cellIndex(x, y)];
         case MM_Work:
-            return &WorkMap()[cellIndex(x, y)];
+            return &workMap()[cellIndex(x, y)];
         default:
-            return &WorkMap()[0];
+            return &workMap()[0];
         }
     }
 
@@ -83,17 +83,17 @@ public:
 
     CaveParamsExt& AtParams() const { return *owner_; }
     // The set's work map, shared by the maps of one set.
-    MapLayer& WorkMap() const;
-    MapLayer& Play() { return play_; }
-    const MapLayer& Play() const { return play_; }
-    MapLayer& Base() { return base_; }
-    const MapLayer& Base() const { return base_; }
+    MapLayer& workMap() const;
+    MapLayer& play() { return play_; }
+    const MapLayer& play() const { return play_; }
+    MapLayer& base() { return base_; }
+    const MapLayer& base() const { return base_; }
 
-    std::vector<std::unique_ptr<CaveObjectExt>>& Objects() { return objects_; }
-    const std::vector<std::unique_ptr<CaveObjectExt>>& Objects() const { return objects_; }
-    uint32_t GetObjectCount() const { return static_cast<uint32_t>(objects_.size()); }
+    std::vector<std::unique_ptr<CaveObjectExt>>& objects() { return objects_; }
+    const std::vector<std::unique_ptr<CaveObjectExt>>& objects() const { return objects_; }
+    uint32_t getObjectCount() const { return static_cast<uint32_t>(objects_.size()); }
     // Null for a position at or beyond the number of objects.
-    CaveObjectExt* AtObject(uint32_t index) const;
+    CaveObjectExt* atObject(uint32_t index) const;
 
 private:
     MapLayer play_;

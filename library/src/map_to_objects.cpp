@@ -39,7 +39,7 @@ void logConfigurations(MapData& map, const std::string& prefix, const Conversion
         else
             text += "Skipping.";
         text += "|";
-        for (const uint8_t pass : ConverterConfiguration(c))
+        for (const uint8_t pass : converterConfiguration(c))
             (text += ConverterPassNames[pass]) += "|";
         map.LogConversion(text, false);
         if (c == 0 && !extracted.initialFill)
@@ -50,10 +50,10 @@ void logConfigurations(MapData& map, const std::string& prefix, const Conversion
 } // namespace
 
 void MapData::LogConversion(std::string_view text, bool error) {
-    const CaveData* cave = owner_->Owner();
+    const CaveData* cave = owner_->owner();
     const char* name = owner_->GetText(CK_Name);
-    owner_->Set().Log(
-        SPRTS("[%02u][%s].", static_cast<unsigned>(cave ? cave->Index() : 0), name ? name : "") +
+    owner_->caveSet().Log(
+        SPRTS("[%02u][%s].", static_cast<unsigned>(cave ? cave->index() : 0), name ? name : "") +
             std::string(text),
         true, error);
 }
@@ -64,8 +64,8 @@ void MapData::ConvertObjectsToMap() {
 }
 
 void MapData::ConvertMapToObjects() {
-    const auto width = static_cast<int32_t>(owner_->AreaWidth());
-    const auto height = static_cast<int32_t>(owner_->AreaHeight());
+    const auto width = static_cast<int32_t>(owner_->areaWidth());
+    const auto height = static_cast<int32_t>(owner_->areaHeight());
     // An empty cave has nothing to convert, and its far corner would lie outside.
     if (width == 0 || height == 0)
         return;
@@ -84,7 +84,7 @@ void MapData::ConvertMapToObjects() {
     Init(-1, MM_Work);
     bool mapOK = true;
     forEachCell([&](int32_t, int32_t, std::size_t index) {
-        const MapCell w = WorkMap()[index], b = base_[index];
+        const MapCell w = workMap()[index], b = base_[index];
         mapOK = mapOK && w.element == b.element && w.flag == b.flag;
     });
     if (!mapOK)
@@ -94,7 +94,7 @@ void MapData::ConvertMapToObjects() {
     Init(-1, MM_Play);
     const auto shownBefore = std::make_unique<MapLayer>(play_);
 
-    ConversionResults extracted = ExtractConfigurations(*this, {width, height});
+    ConversionResults extracted = extractConfigurations(*this, {width, height});
     logConfigurations(*this, prefix, extracted);
     auto& results = extracted.configurations;
     // The fewest objects win, the earliest configuration on a tie.
@@ -143,7 +143,7 @@ void MapData::ConvertMapToObjects() {
         objects_.erase(objects_.begin(), objects_.begin() + static_cast<std::ptrdiff_t>(inserted));
         base_ = *savedBase;
         play_ = *savedPlay;
-        if (CaveData* cave = owner_->Owner())
+        if (CaveData* cave = owner_->owner())
             cave->AddRemark("MapConversion.Fail", RK_Validate, true);
         LogConversion(prefix + "MapConversion.Fail", true);
         DebugMapView(MM_Base);
@@ -152,7 +152,7 @@ void MapData::ConvertMapToObjects() {
         forEachCell([&](int32_t, int32_t, std::size_t index) { play_[index] = empty; });
     }
     LogConversion(
-        prefix + SPRTS("Objects[%u].Time[%d]", GetObjectCount(), static_cast<int>(milliseconds() - started)),
+        prefix + SPRTS("Objects[%u].Time[%d]", getObjectCount(), static_cast<int>(milliseconds() - started)),
         false);
 }
 

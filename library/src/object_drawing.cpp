@@ -47,8 +47,8 @@ void drawBox(MapData& map, uint8_t mode, int64_t x1, int64_t y1, int64_t x2, int
 // Logs what an object draws when global flag 4 asks for it; the text is only
 // made then.
 template <typename Text> void traceApply(const MapData& map, const char* method, Text text) {
-    CaveSetData& set = map.AtParams().Set();
-    if (set.Params().GetGlobalFlag(GF_LogObjects))
+    CaveSetData& set = map.AtParams().caveSet();
+    if (set.params().GetGlobalFlag(GF_LogObjects))
         set.Log(MakeLogPrefix(method) + text(), true, false);
 }
 
@@ -119,17 +119,17 @@ private:
 void MapData::ApplyObjects(uint8_t mode, int32_t level) {
     if (objects_.empty())
         return;
-    CaveSetData& set = owner_->Set();
-    if (set.Params().GetGlobalFlag(GF_LogObjects))
+    CaveSetData& set = owner_->caveSet();
+    if (set.params().GetGlobalFlag(GF_LogObjects))
         set.Log(MakeLogPrefix("MapData::ApplyObjects") + SPRTS("ForcingBoundaryRectObject.[%s]", "STEELWALL"),
                 true, false);
     drawBox(*this, mode, 0, 0, int64_t{owner_->width} - 1, int64_t{owner_->height} - 1, E_STEELWALL,
             E_STEELWALL, false);
     for (const auto& object : objects_) {
-        if (!object->IsOnLevel(level))
+        if (!object->isOnLevel(level))
             continue;
         if (object->Apply(*this, mode, level) != 0)
-            if (CaveData* cave = owner_->Owner())
+            if (CaveData* cave = owner_->owner())
                 cave->AddRemark(SPRTS("ObjectApplyFailed.ObjectData[%s]", object->Export().c_str()),
                                 RK_Custom, true);
     }
@@ -205,7 +205,7 @@ int32_t CaveObjectRaster::Apply(MapData& map, uint8_t mode, int32_t) {
 
 int32_t CaveObjectAdd::Apply(MapData& map, uint8_t mode, int32_t) {
     traceApply(map, "CaveObjectAdd::Apply", [this] { return Export(); });
-    CaveSetData& set = map.AtParams().Set();
+    CaveSetData& set = map.AtParams().caveSet();
     const int64_t dx = values[0];
     const int64_t dy = values[1];
     if (dx < 0 || dy < 0)
@@ -213,8 +213,8 @@ int32_t CaveObjectAdd::Apply(MapData& map, uint8_t mode, int32_t) {
                     SPRTS("NegativeIncValues[%d][%d].[%s].[%s]", values[0], values[1],
                           elementName(element1).data(), elementName(element2).data()),
                 true, false);
-    const int64_t width = map.AtParams().AreaWidth();
-    const int64_t height = map.AtParams().AreaHeight();
+    const int64_t width = map.AtParams().areaWidth();
+    const int64_t height = map.AtParams().areaHeight();
     for (int64_t y = 0; y < height; ++y)
         for (int64_t x = 0; x < width; ++x) {
             if (map.AtCell(mode, static_cast<uint32_t>(x), static_cast<uint32_t>(y))->element != element1)
@@ -239,7 +239,7 @@ int32_t CaveObjectRandomFill::Apply(MapData& map, uint8_t mode, int32_t level) {
     const int64_t ymin = std::min(values[1], values[3]), ymax = std::max(values[1], values[3]);
     const bool ownSeed = level >= 0 && level < 5 && seeds[level] >= 0;
     const int32_t seed =
-        ownSeed ? seeds[level] : static_cast<int32_t>(map.AtParams().Set().shared.draw() % 1000000);
+        ownSeed ? seeds[level] : static_cast<int32_t>(map.AtParams().caveSet().shared.draw() % 1000000);
     ObjectGenerator generator(static_cast<uint32_t>(seed));
 
     const int64_t width = xmax - xmin + 1;

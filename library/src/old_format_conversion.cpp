@@ -82,12 +82,12 @@ void CaveParamsExt::ConvertOldRandomFill() {
 
 void CaveParamsExt::TransformFromOldQX7K() {
     CaveSetData& set = *set_;
-    const bool trace = set.Params().GetGlobalFlag(GF_LogOldFormatConversion) != 0;
+    const bool trace = set.params().GetGlobalFlag(GF_LogOldFormatConversion) != 0;
     auto log = [&](const std::string& text) {
         if (trace)
             set.Log(MakeLogPrefix(kMethod) + text, true, false);
     };
-    log(SPRTS("TransformFromOldQX7K.Cave[%d]", owner_ ? owner_->Index() : -1));
+    log(SPRTS("TransformFromOldQX7K.Cave[%d]", owner_ ? owner_->index() : -1));
     if (oldFormat == 0) {
         log("CaveIsNotOldQX7K.Skipping...");
         return;

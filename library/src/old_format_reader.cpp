@@ -141,7 +141,7 @@ void readHeader(CaveData& cave, OldText& text) {
 // Colours: background, three cave colours, amoeba, slime.
 void readColors(CaveParamsExt& params, OldText& text) {
     for (CaveColor& color : params.colors)
-        color = PredefinedCaveColors[0];
+        color = kPredefinedCaveColors[0];
     for (unsigned slot = 1; slot <= 6; ++slot) {
         const int32_t rgb[3] = {text.number(), text.number(), text.number()};
         params.colors[slot] = customColor(rgb);
@@ -167,7 +167,7 @@ void readOptionalValues(CaveSetData& set, CaveParamsExt& params, OldText& text) 
         ++count;
     }
     text.skipBlanks();
-    const bool traceValues = set.Params().GetGlobalFlag(GF_LogOldFormatValues) != 0;
+    const bool traceValues = set.params().GetGlobalFlag(GF_LogOldFormatValues) != 0;
     auto extraColors = [&] {
         for (unsigned i = 0; i < 3; ++i)
             params.colors[7 + i] = customColor(&values[3 * i]);
@@ -213,7 +213,7 @@ void readRandomFillAndLevels(CaveParamsExt& params, OldText& text) {
             array.push_back(oldCode(text.peek()));
             text.advance();
         }
-        params.SetOldRandomFill(std::move(array));
+        params.setOldRandomFill(std::move(array));
         params.ConvertOldRandomFill();
         text.skipBlanks();
     }
@@ -235,7 +235,7 @@ void readRandomFillAndLevels(CaveParamsExt& params, OldText& text) {
 void readMap(CaveData& cave, OldText& text) {
     CaveParamsExt& p = cave.AtParams();
     if (text.peek() != '{') {
-        logLine(cave.Set(), "NoMapData", true);
+        logLine(cave.caveSet(), "NoMapData", true);
         if (text.atEnd())
             cave.AddRemark("UnexpectedEndOfData.NoMapData", RK_Import, true);
         return;
@@ -274,13 +274,13 @@ void readMap(CaveData& cave, OldText& text) {
 
 int CaveData::ProcessCaveDataAsOldQX7K(std::string& data) {
     if (data.empty()) {
-        LogFailedPrecondition(kMethod, "data.empty()");
+        logFailedPrecondition(kMethod, "data.empty()");
         return GALLMOND_BAD_ARGUMENT;
     }
-    CaveSetData& set = Set();
-    const bool echo = set.Params().GetSectionTrace(kCaveSection) != 0;
+    CaveSetData& set = caveSet();
+    const bool echo = set.params().GetSectionTrace(kCaveSection) != 0;
     if (echo)
-        logLine(set, SPRTS("ImportingCave.Index[%d]", Index()));
+        logLine(set, SPRTS("ImportingCave.Index[%d]", index()));
 
     CaveParamsExt& p = _params;
     // The set reader stores the description before it hands the cave over.
@@ -294,7 +294,7 @@ int CaveData::ProcessCaveDataAsOldQX7K(std::string& data) {
 
     OldText t(data);
     t.skipBlanks();
-    p.SetOldSourceText(oldSourceText(t.rest()));
+    p.setOldSourceText(oldSourceText(t.rest()));
     p.oldFormat = 1;
 
     readHeader(*this, t);

@@ -6,7 +6,7 @@
 
 namespace gallmond {
 
-bool RemarkList::Add(std::string_view text) {
+bool RemarkList::add(std::string_view text) {
     const std::size_t hash = std::hash<std::string_view>{}(text);
     const auto [first, last] = positions_.equal_range(hash);
     for (auto it = first; it != last; ++it)
@@ -22,12 +22,12 @@ void RemarkList::Clear() {
     positions_.clear();
 }
 
-std::vector<std::string> RemarkValuesToWrite(const RemarkLists& lists) {
+std::vector<std::string> remarkValuesToWrite(const RemarkLists& lists) {
     RemarkList values;
     for (const RemarkList& list : lists)
-        for (const std::string& remark : list.Texts())
-            values.Add(lineSafeText(remark));
-    return values.Texts();
+        for (const std::string& remark : list.texts())
+            values.add(lineSafeText(remark));
+    return values.texts();
 }
 
 } // namespace gallmond

@@ -23,9 +23,9 @@ inline constexpr const char* kRemarkKindNames[RemarkType_MAX] = {"original", "im
 class RemarkList {
 public:
     // False when the list already holds the text.
-    bool Add(std::string_view text);
+    bool add(std::string_view text);
     void Clear();
-    const std::vector<std::string>& Texts() const { return texts_; }
+    const std::vector<std::string>& texts() const { return texts_; }
 
 private:
     std::vector<std::string> texts_;
@@ -38,6 +38,6 @@ using RemarkLists = std::array<RemarkList, RemarkType_MAX>;
 // The "Remark=" values to write, kinds in order and each list in its order:
 // each value once, since a file does not carry the kind and every line reads
 // back into one list.
-std::vector<std::string> RemarkValuesToWrite(const RemarkLists& lists);
+std::vector<std::string> remarkValuesToWrite(const RemarkLists& lists);
 
 } // namespace gallmond

@@ -24,12 +24,12 @@ std::string_view signPart(std::string_view text, bool& negative) {
 
 // Decimal digits into a saturating 64-bit magnitude; digits counts them.
 uint64_t digitsOf(std::string_view text, std::size_t& digits) {
-    constexpr uint64_t limit = std::numeric_limits<uint64_t>::max();
+    constexpr uint64_t kLimit = std::numeric_limits<uint64_t>::max();
     uint64_t value = 0;
     digits = 0;
     for (; digits < text.size() && isDigit(text[digits]); ++digits) {
         const auto d = static_cast<uint64_t>(text[digits] - '0');
-        value = value > (limit - d) / 10 ? limit : value * 10 + d;
+        value = value > (kLimit - d) / 10 ? kLimit : value * 10 + d;
     }
     return value;
 }
@@ -149,14 +149,14 @@ Scan scanSigned(std::string_view text, int32_t& value) {
         value = 0;
         return Scan::None;
     }
-    constexpr uint64_t maxPositive = std::numeric_limits<int32_t>::max();
+    constexpr uint64_t kMaxPositive = std::numeric_limits<int32_t>::max();
     if (negative) {
-        const bool overflow = magnitude > maxPositive + 1;
-        value = overflow || magnitude == maxPositive + 1 ? std::numeric_limits<int32_t>::min()
-                                                         : -static_cast<int32_t>(magnitude);
+        const bool overflow = magnitude > kMaxPositive + 1;
+        value = overflow || magnitude == kMaxPositive + 1 ? std::numeric_limits<int32_t>::min()
+                                                          : -static_cast<int32_t>(magnitude);
         return overflow ? Scan::Overflow : Scan::Ok;
     }
-    const bool overflow = magnitude > maxPositive;
+    const bool overflow = magnitude > kMaxPositive;
     value = overflow ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(magnitude);
     return overflow ? Scan::Overflow : Scan::Ok;
 }

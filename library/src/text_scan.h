@@ -9,7 +9,7 @@
 
 namespace gallmond {
 
-inline constexpr char TagComment = ';';
+inline constexpr char kTagComment = ';';
 
 // The line from pos to the next LF (or the end of the text); pos moves past the
 // LF. A CR before the LF is not part of the line.

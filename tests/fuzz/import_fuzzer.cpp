@@ -47,7 +47,7 @@ void saveAndReadBackThreeTimes(gallmond::CaveSetData& set, bool validate) {
             importText(set, saved[round - 1]);
         if (validate)
             set.ValidateCavesInternalData();
-        saved[round] = set.BDCFFText(-1);
+        saved[round] = set.bdcffText(-1);
     }
     if (saved[1] != saved[2]) {
         std::fprintf(stderr, "Saving the set read back changed it:\n--- second\n%s\n--- third\n%s\n",

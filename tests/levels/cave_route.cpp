@@ -39,7 +39,7 @@ constexpr int kPushAttempts = 40;
 
 } // namespace
 
-CaveRoute::CaveRoute(GameState& game, KeyStateTable& keyTable) : g(game), keys(keyTable) {}
+CaveRoute::CaveRoute(GameState& game, KeyStateTable& keyTable) : g(game), keys_(keyTable) {}
 
 int CaveRoute::key(int action) const {
     return g.config.keyBindings.primary[static_cast<std::size_t>(action)];
@@ -60,11 +60,11 @@ void CaveRoute::scanHolding(std::initializer_list<int> actions) {
     while ((g.tickCount + 2) % T != T - 1)
         tick();
     for (int action : actions)
-        keys.press(key(action));
+        keys_.press(key(action));
     tick();
     tick();
     for (int action : actions)
-        keys.release(key(action));
+        keys_.release(key(action));
 }
 
 testing::AssertionResult CaveRoute::start(int32_t cave, int32_t level) {
@@ -77,9 +77,9 @@ testing::AssertionResult CaveRoute::start(int32_t cave, int32_t level) {
         return testing::AssertionFailure() << "a scan on every tick: one key press would move twice";
     for (int t = 0; t < kStartTicks && !(g.state == GameStateId::Playing && g.player.inputEnabled); ++t) {
         if (g.state == GameStateId::PreStart) {
-            keys.press(key(kActionPick));
+            keys_.press(key(kActionPick));
             tick();
-            keys.release(key(kActionPick));
+            keys_.release(key(kActionPick));
         } else {
             tick();
         }
@@ -119,7 +119,7 @@ testing::AssertionResult CaveRoute::step(char token) {
     return testing::AssertionSuccess();
 }
 
-std::string ExpandRoute(std::string_view route) {
+std::string expandRoute(std::string_view route) {
     std::string steps;
     for (std::size_t i = 0; i < route.size();) {
         const char token = route[i++];
@@ -134,7 +134,7 @@ std::string ExpandRoute(std::string_view route) {
 }
 
 testing::AssertionResult CaveRoute::play(std::string_view route) {
-    const std::string steps = ExpandRoute(route);
+    const std::string steps = expandRoute(route);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const char token = steps[i];
         if (g.state != GameStateId::Playing)

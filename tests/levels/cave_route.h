@@ -21,7 +21,7 @@
 namespace qx7k::test {
 
 // The route with one token per step: repeat counts written out, blanks dropped.
-std::string ExpandRoute(std::string_view route);
+std::string expandRoute(std::string_view route);
 
 class CaveRoute {
 public:
@@ -50,9 +50,9 @@ private:
     int key(int action) const;
 
     GameState& g;
-    KeyStateTable& keys;
+    KeyStateTable& keys_;
     int32_t scans_ = 0;
-    int32_t lastBlink = 0;
+    int32_t lastBlink_ = 0;
 };
 
 } // namespace qx7k::test

@@ -207,7 +207,7 @@ using AmoebaRouteTest = CaveRouteTest;
 TEST_P(AmoebaRouteTest, DoesNotDependOnWhatTheLibraryDrewBefore) {
     const RoutePlay& play = GetParam();
     ASSERT_TRUE(loadSet(play.file));
-    const auto cells = PlayLayerCells(static_cast<uint32_t>(play.cave - 1), play.level);
+    const auto cells = playLayerCells(static_cast<uint32_t>(play.cave - 1), play.level);
     ASSERT_NE(std::count(cells.begin(), cells.end(), G_GetCEIDFromName("AMOEBA", 0)), 0);
     CaveParamsBlock* p = CSD_AtCaveParams(static_cast<uint32_t>(play.cave - 1));
     for (int draw = 0; draw < 40 + 13 * play.level; ++draw)

@@ -27,7 +27,7 @@ std::set<uint8_t> elementsOfSet() {
     std::set<uint8_t> found;
     for (uint32_t cave = 0; cave < CSD_GetCaves(); ++cave)
         for (int32_t level = 0; level < GALLMOND_LEVELS; ++level)
-            for (uint8_t element : PlayLayerCells(cave, level))
+            for (uint8_t element : playLayerCells(cave, level))
                 found.insert(element);
     return found;
 }
@@ -46,7 +46,7 @@ bool anyCaveHasRandomFill() {
 using ShippedLevelsTest = LevelFolderTest;
 
 TEST_F(ShippedLevelsTest, EveryFileImportsAndValidatesClean) {
-    const auto files = ShippedLevelFiles();
+    const auto files = shippedLevelFiles();
     ASSERT_EQ(files.size(), 2u);
     for (const LevelFile& file : files) {
         const std::string name = file.path.filename().string();
@@ -116,7 +116,7 @@ TEST_F(ShippedLevelsTest, LevelsGetHarder) {
             const CaveParamsBlock* p = CSD_AtCaveParams(cave);
             std::vector<int> creatures;
             for (int32_t level = 0; level < GALLMOND_LEVELS; ++level) {
-                const auto cells = PlayLayerCells(cave, level);
+                const auto cells = playLayerCells(cave, level);
                 creatures.push_back(static_cast<int>(std::count_if(cells.begin(), cells.end(), isCreature)));
                 if (level == 0)
                     continue;

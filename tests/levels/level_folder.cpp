@@ -7,7 +7,7 @@
 
 namespace qx7k::test {
 
-std::vector<LevelFile> ShippedLevelFiles() {
+std::vector<LevelFile> shippedLevelFiles() {
     std::vector<LevelFile> files;
     for (const auto& entry : std::filesystem::directory_iterator(QX7K_LEVELS_DIR)) {
         std::string ext = entry.path().extension().string();
@@ -24,7 +24,7 @@ std::vector<LevelFile> ShippedLevelFiles() {
 
 void LevelFolderTest::SetUp() {
     CoreTest::SetUp();
-    for (const LevelFile& file : ShippedLevelFiles())
+    for (const LevelFile& file : shippedLevelFiles())
         std::filesystem::copy_file(file.path, std::filesystem::path("Levels") / file.path.filename());
     SetDefaultKeys(game().config.keyBindings);
     game().config.options.fill(0);
@@ -44,7 +44,7 @@ testing::AssertionResult LevelFolderTest::loadSet(const std::string& fileName) {
     return testing::AssertionSuccess();
 }
 
-std::vector<uint8_t> PlayLayerCells(uint32_t cave, int32_t level) {
+std::vector<uint8_t> playLayerCells(uint32_t cave, int32_t level) {
     std::vector<uint8_t> found;
     MapDataHandle* map = CSD_AtMapData(cave, level, 0);
     const CaveParamsBlock* p = CSD_AtCaveParams(cave);

@@ -17,7 +17,7 @@ struct LevelFile {
 };
 
 // The files of the levels folder, by extension, in name order.
-std::vector<LevelFile> ShippedLevelFiles();
+std::vector<LevelFile> shippedLevelFiles();
 
 class LevelFolderTest : public CoreTest {
 protected:
@@ -31,6 +31,6 @@ inline constexpr const char* kMainSet = "Kavrix.bd";
 inline constexpr const char* kOlderSet = "Relics.map";
 
 // The library element id of every cell of a cave's play layer built for a level.
-std::vector<uint8_t> PlayLayerCells(uint32_t cave, int32_t level);
+std::vector<uint8_t> playLayerCells(uint32_t cave, int32_t level);
 
 } // namespace qx7k::test

@@ -386,13 +386,13 @@ int run(int argc, char** argv) {
                 done = static_cast<bool>(planner.route.play(word));
             }
             if (!done) {
-                std::cout << "stuck after " << compress(ExpandRoute(out)) << "\n" << planner.route.describe();
+                std::cout << "stuck after " << compress(expandRoute(out)) << "\n" << planner.route.describe();
                 return std::nullopt;
             }
         }
         if (g.state != GameStateId::TimeBonus)
             return std::nullopt;
-        return ExpandRoute(out);
+        return expandRoute(out);
     });
     if (!found || !reaches(compress(*found))) {
         std::cout << "no route\n";

@@ -15,7 +15,7 @@ namespace {
 
 using AttributeReaderTest = LibraryTest;
 
-std::vector<std::string> remarks(const CaveData& cave, uint8_t kind) { return cave.Remarks(kind); }
+std::vector<std::string> remarks(const CaveData& cave, uint8_t kind) { return cave.remarks(kind); }
 
 template <typename T, std::size_t N> std::vector<T> levels(const T (&values)[N]) {
     return std::vector<T>(std::begin(values), std::end(values));
@@ -41,7 +41,7 @@ TEST_F(AttributeReaderTest, EveryKeyIntoItsField) {
         {"IntermissionProperties.rewardlife=0", [](auto& p) { return p.intermissionRewardLife == 0; }},
         {"Size=30 15 1 2 28 13",
          [](auto& p) {
-             return p.width == 30 && p.height == 15 && p.visibleX1 == 1 && p.visibleY2 == 13 && p.SizeGiven();
+             return p.width == 30 && p.height == 15 && p.visibleX1 == 1 && p.visibleY2 == 13 && p.sizeGiven();
          }},
         {"Size=30 15 0 0 0 0", [](auto& p) { return p.visibleX2 == 29 && p.visibleY2 == 14; }},
         {"DiamondValue=10", [](auto& p) { return p.diamondValue == 10 && p.extraDiamondValue == 10; }},
@@ -175,7 +175,7 @@ TEST_F(AttributeReaderTest, Colours) {
     CaveData cave(context(), 0);
     CaveParamsExt& p = cave.AtParams();
     p.ImportAttribute("Colors=Black Red #FF0000", 1);
-    EXPECT_EQ(p.ColorCount(), 3u);
+    EXPECT_EQ(p.colorCount(), 3u);
     EXPECT_EQ(p.colors[0].id, 0);
     EXPECT_EQ(p.colors[1].id, 0);
     EXPECT_EQ(p.colors[2].id, 0);
@@ -189,7 +189,7 @@ TEST_F(AttributeReaderTest, Colours) {
     EXPECT_EQ(p.colors[9], p.colors[3]);
 
     p.ImportAttribute("Colors=White Red Cyan Purple Green Blue Yellow", 1);
-    EXPECT_EQ(p.ColorCount(), 7u);
+    EXPECT_EQ(p.colorCount(), 7u);
     EXPECT_EQ(p.colors[0].id, 1);
     EXPECT_EQ(p.colors[6].id, 7);
     EXPECT_EQ(p.colors[7].id, 5);
@@ -204,7 +204,7 @@ TEST_F(AttributeReaderTest, Colours) {
 
     CSD_SetupLogFileName("t.log");
     p.ImportAttribute("Colors=1 2 3 4", 1);
-    EXPECT_EQ(p.ColorCount(), 0u);
+    EXPECT_EQ(p.colorCount(), 0u);
     for (const CaveColor& slot : p.colors)
         EXPECT_EQ(slot.id, 0);
     p.ImportAttribute("Colors=Red", 1);
@@ -236,20 +236,20 @@ TEST_F(AttributeReaderTest, RandomFillPairs) {
 
     p.ImportAttribute("RandomFillQX7K=WALL 30", 1);
     EXPECT_EQ(p.GetRandomFillElements(), 2u);
-    EXPECT_EQ(p.ProbabilityMap().size(), 2u);
+    EXPECT_EQ(p.probabilityMap().size(), 2u);
     p.ImportAttribute("RandomFill=SPACE 10", 1);
     EXPECT_EQ(p.GetRandomFillElements(), 1u);
 }
 
 TEST_F(AttributeReaderTest, InitialFillClearsTheMapAndObjects) {
     CaveData cave(context(), 0);
-    cave.AtMapData().Base()[0] = MapCell{E_WALL, 0};
-    cave.AtMapData().Objects().push_back(std::make_unique<CaveObjectPoint>(E_WALL, MapPos{1, 1}));
+    cave.AtMapData().base()[0] = MapCell{E_WALL, 0};
+    cave.AtMapData().objects().push_back(std::make_unique<CaveObjectPoint>(E_WALL, MapPos{1, 1}));
     cave.AtParams().ImportAttribute("InitialFill=Lava", 1);
-    EXPECT_EQ(cave.AtMapData().GetObjectCount(), 0u);
-    EXPECT_EQ(cave.AtMapData().Base()[0], (MapCell{E_DIRT, 1}));
+    EXPECT_EQ(cave.AtMapData().getObjectCount(), 0u);
+    EXPECT_EQ(cave.AtMapData().base()[0], (MapCell{E_DIRT, 1}));
     cave.AtParams().ImportAttribute("InitialFill=SPACE", 1);
-    EXPECT_EQ(cave.AtMapData().Base()[0], (MapCell{E_SPACE, 1}));
+    EXPECT_EQ(cave.AtMapData().base()[0], (MapCell{E_SPACE, 1}));
 }
 
 TEST_F(AttributeReaderTest, EchoLines) {

@@ -168,9 +168,9 @@ TEST_F(AttributeWriterTest, GroupsOfUnusedElementsOnlyWhenTheyDifferFromTheDefau
                             "SlimePermeability", "DummyProperties.penalty"})
         EXPECT_EQ(lineOf(text, key), "") << key;
 
-    p.UsedElements()[E_DUMMY] = 1;
+    p.usedElements()[E_DUMMY] = 1;
     EXPECT_EQ(lineOf(written(p), "DummyProperties.penalty"), "DummyProperties.penalty=true");
-    p.UsedElements()[E_DUMMY] = 0;
+    p.usedElements()[E_DUMMY] = 0;
 
     p.intermissionRewardLife = 0;
     p.amoebaTime[2] = 5;
@@ -212,23 +212,23 @@ TEST_F(AttributeWriterTest, ColourFormsFollowTheCountUnlessItNoLongerFits) {
         std::string extended; // "" when left out
     };
     const Case cases[] = {
-        {"three colours", [](CaveParamsExt& p) { p.colors[3] = PredefinedCaveColors[1]; }, true,
+        {"three colours", [](CaveParamsExt& p) { p.colors[3] = kPredefinedCaveColors[1]; }, true,
          "Colors=#000000 #FFFFFF #000000", "ColorsQX7K=#000000 #000000 #000000"},
         {"five colours",
          [](CaveParamsExt& p) {
-             p.colors[0] = PredefinedCaveColors[2];
-             p.colors[8] = p.colors[9] = PredefinedCaveColors[4];
+             p.colors[0] = kPredefinedCaveColors[2];
+             p.colors[8] = p.colors[9] = kPredefinedCaveColors[4];
          },
          true, "Colors=#894036 #000000 #000000 #000000 #000000", "ColorsQX7K=#000000 #8A46AE #8A46AE"},
-        {"seven colours", [](CaveParamsExt& p) { p.colors[6] = PredefinedCaveColors[7]; }, true,
+        {"seven colours", [](CaveParamsExt& p) { p.colors[6] = kPredefinedCaveColors[7]; }, true,
          "Colors=#000000 #000000 #000000 #000000 #000000 #000000 #D0DC71", ""},
-        {"count left at three", [](CaveParamsExt& p) { p.colors[1] = PredefinedCaveColors[1]; }, false,
+        {"count left at three", [](CaveParamsExt& p) { p.colors[1] = kPredefinedCaveColors[1]; }, false,
          "Colors=#000000 #FFFFFF #000000 #000000 #000000", ""},
-        {"count of nothing", [](CaveParamsExt& p) { p.SetColorCount(0); }, false, "Colors=", ""},
+        {"count of nothing", [](CaveParamsExt& p) { p.setColorCount(0); }, false, "Colors=", ""},
         {"count of nothing, amoeba coloured",
          [](CaveParamsExt& p) {
-             p.SetColorCount(0);
-             p.colors[5] = PredefinedCaveColors[5];
+             p.setColorCount(0);
+             p.colors[5] = kPredefinedCaveColors[5];
          },
          false, "Colors=#000000 #000000 #000000 #000000 #000000 #68A941 #000000", ""},
     };
@@ -244,7 +244,7 @@ TEST_F(AttributeWriterTest, ColourFormsFollowTheCountUnlessItNoLongerFits) {
     }
     CSD_SetGlobalFlag(GF_ExtendedColors, 0);
     CaveParamsExt p(context());
-    p.colors[8] = PredefinedCaveColors[4];
+    p.colors[8] = kPredefinedCaveColors[4];
     const std::string text = written(p);
     EXPECT_EQ(lineOf(text, "ColorsQX7K"), "");
     EXPECT_EQ(lineOf(text, "ColorsQX7KRand"), "");

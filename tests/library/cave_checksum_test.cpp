@@ -35,16 +35,16 @@ void buildSecondFixture(CaveData& cave) {
     p.SetText(CK_Name, "Zig");
     p.SetText(CK_Story, "\xE9"
                         "A");
-    p.colors[2] = PredefinedCaveColors[2];
+    p.colors[2] = kPredefinedCaveColors[2];
     p.colors[3] = makeCaveColor(GALLMOND_CCID_CUSTOM);
     p.colors[9] = makeCaveColor(GALLMOND_CCID_CUSTOM, 0x010203);
-    MapLayer& base = cave.AtMapData().Base();
+    MapLayer& base = cave.AtMapData().base();
     for (uint32_t x = 0; x < 10; ++x)
         base[cellIndex(x, 0)] = {E_STEELWALL, 0};
     base[cellIndex(1, 1)] = {E_INBOX, 0};
     base[cellIndex(8, 2)] = {E_OUTBOX, 0};
     base[cellIndex(4, 1)] = {E_VIRTUALRAND, 1};
-    auto& objects = cave.AtMapData().Objects();
+    auto& objects = cave.AtMapData().objects();
     objects.push_back(std::make_unique<CaveObjectPoint>(E_DIAMOND, MapPos{3, 2}));
     objects.push_back(std::make_unique<CaveObjectLine>(E_WALL, MapPos{0, 3}, MapPos{9, 3}));
 }
@@ -66,7 +66,7 @@ TEST_F(CaveChecksumTest, OlderFormatCavesSumTheirBlockText) {
          {Case{"", 0}, Case{"A", 65}, Case{"AB", 4355}, Case{"A\r\nB", 4355}, Case{"\xE9", 0xFFFFFFE9u}}) {
         CaveData cave(context());
         cave.AtParams().oldFormat = 1;
-        cave.AtParams().SetOldSourceText(c.text);
+        cave.AtParams().setOldSourceText(c.text);
         for (uint32_t version : {0u, 1u, 2u})
             EXPECT_EQ(cave.GetCRC(version), c.sum) << c.text << " version " << version;
     }
@@ -94,13 +94,13 @@ TEST_F(CaveChecksumTest, MapAndObjectBytes) {
     CaveParamsExt& p = cave.AtParams();
     p.width = 2;
     p.height = 1;
-    cave.AtMapData().Base()[cellIndex(0, 0)] = {E_DIRT, 0};
-    cave.AtMapData().Base()[cellIndex(1, 0)] = {E_BOULDER, 0};
+    cave.AtMapData().base()[cellIndex(0, 0)] = {E_DIRT, 0};
+    cave.AtMapData().base()[cellIndex(1, 0)] = {E_BOULDER, 0};
     EXPECT_EQ(byteOf(cave.GetCRC(1), 1), 0x11u);
     EXPECT_EQ(byteOf(cave.GetCRC(1), 2), 0x01u) << "no objects";
     auto point = std::make_unique<CaveObjectPoint>();
     ASSERT_EQ(point->Import("3 4 DIAMOND"), 0);
-    cave.AtMapData().Objects().push_back(std::move(point));
+    cave.AtMapData().objects().push_back(std::move(point));
     EXPECT_EQ(byteOf(cave.GetCRC(1), 2), 0x0Bu);
     p.width = 0;
     EXPECT_EQ(byteOf(cave.GetCRC(1), 1), 0x01u);
@@ -130,13 +130,13 @@ TEST_F(CaveChecksumTest, WhatCountsAndWhatDoesNot) {
         {"slime probability", [](CaveData& c) { c.AtParams().slimePermeability[3] = 0.5f; }, false},
         {"play cell",
          [](CaveData& c) {
-             c.AtMapData().Play()[cellIndex(2, 2)] = {E_SPACE, 0};
+             c.AtMapData().play()[cellIndex(2, 2)] = {E_SPACE, 0};
          },
          false},
-        {"object level", [](CaveData& c) { c.AtMapData().AtObject(0)->levels[2] = 0; }, false},
+        {"object level", [](CaveData& c) { c.AtMapData().atObject(0)->levels[2] = 0; }, false},
         {"index and dirty flags",
          [](CaveData& c) {
-             c.SetIndex(7);
+             c.setIndex(7);
              c.AtParams().importDirty = c.AtParams().caveDirty = c.AtParams().sameOnAllLevels = 1;
          },
          false},
@@ -148,8 +148,8 @@ TEST_F(CaveChecksumTest, WhatCountsAndWhatDoesNot) {
                                             "B");
          },
          true},
-        {"base-cell flag", [](CaveData& c) { c.AtMapData().Base()[cellIndex(2, 2)].flag ^= 1; }, true},
-        {"sixth object value", [](CaveData& c) { c.AtMapData().AtObject(1)->values[5] = 1; }, true},
+        {"base-cell flag", [](CaveData& c) { c.AtMapData().base()[cellIndex(2, 2)].flag ^= 1; }, true},
+        {"sixth object value", [](CaveData& c) { c.AtMapData().atObject(1)->values[5] = 1; }, true},
         {"PAL timing", [](CaveData& c) { c.AtParams().palTiming = 0; }, true},
         {"scheduling", [](CaveData& c) { c.AtParams().caveScheduling = 2; }, true},
         {"size variation", [](CaveData& c) { c.AtParams().sizeVariationDiamond = 0.31f; }, true},
@@ -169,10 +169,10 @@ TEST_F(CaveChecksumTest, SizeBeyondTheMapIsBoundedAndNothingChanges) {
     buildSecondFixture(cave);
     cave.AtParams().width = 5000;
     cave.AtParams().height = 70000;
-    const MapLayer play = cave.AtMapData().Play();
+    const MapLayer play = cave.AtMapData().play();
     const uint32_t first = cave.GetCRC(1);
     EXPECT_EQ(cave.GetCRC(1), first);
-    EXPECT_EQ(cave.AtMapData().Play(), play);
+    EXPECT_EQ(cave.AtMapData().play(), play);
     EXPECT_EQ(errorLog(), "");
 }
 

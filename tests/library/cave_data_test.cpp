@@ -65,9 +65,9 @@ TEST_F(CaveDataTest, ARemarkIsHeldOncePerKindInTheOrderItCame) {
     };
     for (const auto& [text, kind] : added)
         cave.AddRemark(text, kind, false);
-    EXPECT_EQ(cave.Remarks(RK_Original), (std::vector<std::string>{"b", "a", "c"}));
-    EXPECT_EQ(cave.Remarks(RK_Import), std::vector<std::string>{"a"});
-    EXPECT_EQ(cave.Remarks(RK_Custom), std::vector<std::string>{"b"});
+    EXPECT_EQ(cave.remarks(RK_Original), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(cave.remarks(RK_Import), std::vector<std::string>{"a"});
+    EXPECT_EQ(cave.remarks(RK_Custom), std::vector<std::string>{"b"});
     EXPECT_EQ(cave.GetRemarksCount(RK_Validate), 0u);
 
     // Raised again with the problem flag: not added nor logged again, but the
@@ -83,7 +83,7 @@ TEST_F(CaveDataTest, ARemarkIsHeldOncePerKindInTheOrderItCame) {
     // Once cleared, a kind takes the text again.
     cave.ClearRemarks(RK_Import);
     cave.AddRemark("a", RK_Import, true);
-    EXPECT_EQ(cave.Remarks(RK_Import), std::vector<std::string>{"a"});
+    EXPECT_EQ(cave.remarks(RK_Import), std::vector<std::string>{"a"});
     EXPECT_EQ(errorLog(), std::string(kStamp) + "[].Cave[00][].Remark[import].a\r\n");
 }
 
@@ -105,25 +105,25 @@ TEST_F(CaveDataTest, CopyKeepsIndexAndOwnRemarks) {
     source.AtParams().SetText(0, "Source");
     source.AddRemark("from the file", RK_Original, false);
     source.AddRemark("source import", RK_Import, false);
-    source.AtMapData().Base()[cellIndex(1, 1)] = MapCell{E_DIAMOND, 0};
-    source.AtMapData().Objects().push_back(std::make_unique<CaveObjectPoint>(E_WALL, MapPos{2, 2}));
+    source.AtMapData().base()[cellIndex(1, 1)] = MapCell{E_DIAMOND, 0};
+    source.AtMapData().objects().push_back(std::make_unique<CaveObjectPoint>(E_WALL, MapPos{2, 2}));
 
     CaveData destination(context(), 5);
     destination.AddRemark("own import", RK_Import, false);
     destination.AddRemark("own custom", RK_Custom, false);
     destination.Copy(source);
-    EXPECT_EQ(destination.Index(), 5);
+    EXPECT_EQ(destination.index(), 5);
     EXPECT_EQ(destination.AtParams().width, 12u);
     EXPECT_STREQ(destination.AtParams().GetText(0), "Source");
-    EXPECT_EQ(destination.AtParams().Owner(), &destination);
+    EXPECT_EQ(destination.AtParams().owner(), &destination);
     EXPECT_STREQ(destination.GetRemark(RK_Original, 0), "from the file");
     EXPECT_STREQ(destination.GetRemark(RK_Import, 0), "own import");
     EXPECT_EQ(destination.GetRemarksCount(RK_Import), 1u);
     EXPECT_STREQ(destination.GetRemark(RK_Custom, 0), "own custom");
-    EXPECT_EQ(destination.AtMapData().Base()[cellIndex(1, 1)].element, E_DIAMOND);
-    ASSERT_EQ(destination.AtMapData().GetObjectCount(), 1u);
-    source.AtMapData().AtObject(0)->values[0] = 9;
-    EXPECT_EQ(destination.AtMapData().AtObject(0)->values[0], 2);
+    EXPECT_EQ(destination.AtMapData().base()[cellIndex(1, 1)].element, E_DIAMOND);
+    ASSERT_EQ(destination.AtMapData().getObjectCount(), 1u);
+    source.AtMapData().atObject(0)->values[0] = 9;
+    EXPECT_EQ(destination.AtMapData().atObject(0)->values[0], 2);
 }
 
 TEST_F(CaveDataTest, ExportClearsValidateRemarksAndRefusesOtherFormats) {

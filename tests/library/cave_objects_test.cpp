@@ -105,10 +105,10 @@ TEST_F(CaveObjectsTest, LevelBlocks) {
     const ReadBack r = readSection(section);
     EXPECT_EQ(r.written, "[Level=1,3]\nPoint=1 1 DIRT\n[/Level]\nPoint=2 2 WALL\n[Level]\nPoint=3 3 WALL\n"
                          "[/Level]\n[Level=2,5]\nLine=0 0 1 1 DIRT\n[/Level]\n");
-    const CaveObjectExt* first = r.cave->AtMapData().AtObject(0);
+    const CaveObjectExt* first = r.cave->AtMapData().atObject(0);
     EXPECT_EQ(first->levels, (std::array<uint8_t, 5>{1, 0, 1, 0, 0}));
-    EXPECT_TRUE(first->IsOnLevel(-1));
-    EXPECT_FALSE(first->IsOnLevel(1));
+    EXPECT_TRUE(first->isOnLevel(-1));
+    EXPECT_FALSE(first->isOnLevel(1));
 
     const ReadBack bare = readSection("[Level\nPoint=1 1 DIRT\n[/objects]\n");
     EXPECT_EQ(bare.written, "[Level]\nPoint=1 1 DIRT\n[/Level]\n");
@@ -117,7 +117,7 @@ TEST_F(CaveObjectsTest, LevelBlocks) {
 TEST_F(CaveObjectsTest, RandomFillPairs) {
     const ReadBack r =
         readSection("RandomFillC64=0 0 9 9 1 2 3 4 5 DIRT BOULDER 50 DIAMOND 20\n[/objects]\n");
-    const auto& fill = dynamic_cast<const CaveObjectRandomFill&>(*r.cave->AtMapData().AtObject(0));
+    const auto& fill = dynamic_cast<const CaveObjectRandomFill&>(*r.cave->AtMapData().atObject(0));
     EXPECT_EQ(fill.entries[0].element, 41);
     EXPECT_EQ(fill.entries[1].element, 41);
     EXPECT_EQ(fill.entries[2].element, E_BOULDER);
@@ -171,7 +171,7 @@ TEST_F(CaveObjectsTest, DescriptionsAndCellCounts) {
 
 TEST_F(CaveObjectsTest, ImportEchoFollowsTheObjectsSectionFlag) {
     CSD_SetupLogFileName("t.log");
-    CaveSetData::Instance().Params().SetSectionTrace(2, 1);
+    CaveSetData::Instance().params().SetSectionTrace(2, 1);
     readSection("Point=1 2 DIRT\n[/objects]\n");
     const std::string stamp = kStamp;
     EXPECT_EQ(readFile(dir() / "t.log"), stamp + "[].[objects]\r\n" + stamp +
@@ -184,16 +184,16 @@ TEST_F(CaveObjectsTest, ClonesKeepEveryField) {
     auto fill = std::make_unique<CaveObjectRandomFill>();
     ASSERT_EQ(fill->Import("1 2 3 4 5 6 7 8 9 DIRT BOULDER 50 WALL"), 0);
     fill->levels = {0, 1, 0, 0, 0};
-    source.AtMapData().Objects().push_back(std::move(fill));
+    source.AtMapData().objects().push_back(std::move(fill));
     CaveData destination(context(), 1);
-    CloneCaveObject(destination.AtMapData(), *source.AtMapData().AtObject(0));
+    CloneCaveObject(destination.AtMapData(), *source.AtMapData().atObject(0));
     std::string a, b;
     ExportCaveObjects(source.AtMapData(), a);
     ExportCaveObjects(destination.AtMapData(), b);
     EXPECT_EQ(a, b);
     EXPECT_EQ(a, "[Level=2]\nRandomFillC64=1 2 3 4 5 6 7 8 9 DIRT BOULDER 50 WALL\n[/Level]\n");
     DeleteCaveObjects(destination.AtMapData());
-    EXPECT_EQ(destination.AtMapData().GetObjectCount(), 0u);
+    EXPECT_EQ(destination.AtMapData().getObjectCount(), 0u);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ TEST_F(CaveParamsTest, ResetDefaultsPerScheduling) {
         EXPECT_EQ(p.dummyDestructable, 1);
         EXPECT_EQ(p.dummyAlwaysKillsPlayer, 0);
         EXPECT_EQ(p.caveScheduling, r.s);
-        EXPECT_EQ(p.ColorCount(), 3u);
+        EXPECT_EQ(p.colorCount(), 3u);
         EXPECT_EQ(p.GetRandomFillElements(), 0u);
         EXPECT_EQ(p.GetText(0), nullptr);
         for (int level = 0; level < 5; ++level)
@@ -96,9 +96,9 @@ TEST_F(CaveParamsTest, FreshRecordEqualsResetToZero) {
     reset.SetDemoData("x");
     reset.Reset(0);
     EXPECT_EQ(std::memcmp(bytes(fresh), bytes(reset), sizeof(CaveParamsBlock)), 0);
-    EXPECT_EQ(fresh.GetDemoData(), nullptr);
+    EXPECT_EQ(fresh.getDemoData(), nullptr);
     EXPECT_EQ(fresh.palTiming, 0);
-    EXPECT_EQ(fresh.ColorCount(), 3u);
+    EXPECT_EQ(fresh.colorCount(), 3u);
 }
 
 TEST_F(CaveParamsTest, TextsAreNullUntilSetAndIgnoreEmpty) {
@@ -129,8 +129,8 @@ TEST_F(CaveParamsTest, EqualProbabilitiesKeepTheLaterEntryAndAreLogged) {
     push(p, 5, 200);
     RandomFillEntry* second = push(p, 7, 200);
     p.UpdateRandomFillElementsMap();
-    ASSERT_EQ(p.ProbabilityMap().size(), 1u);
-    EXPECT_EQ(p.ProbabilityMap().at(200), second);
+    ASSERT_EQ(p.probabilityMap().size(), 1u);
+    EXPECT_EQ(p.probabilityMap().at(200), second);
     EXPECT_EQ(readFile(dir() / "t.log"),
               std::string(kStamp) + "[].CaveParamsExt::UpdateRandomFillElementsMap().InvalidRandomFill."
                                     "Probability[200].Last[200]\r\n");
@@ -145,7 +145,7 @@ TEST_F(CaveParamsTest, FallingCheckCoversTheFirstFourValidEntries) {
     push(p, 4, 0);   // invalid: no probability
     p.UpdateRandomFillElementsMap();
     EXPECT_EQ(readFile(dir() / "t.log"), "") << "flag 303 is off";
-    EXPECT_EQ(p.ProbabilityMap().size(), 5u);
+    EXPECT_EQ(p.probabilityMap().size(), 5u);
 
     CSD_SetGlobalFlag(303, 1);
     p.UpdateRandomFillElementsMap();
@@ -199,7 +199,7 @@ TEST_F(CaveParamsTest, CopyGivesIndependentDemoTextsAndEntries) {
     source->SetText(0, "Source");
     source->width = 60;
     push(*source, 8, 30);
-    source->SetOldRandomFill(std::vector<uint8_t>{1, 2, 3});
+    source->setOldRandomFill(std::vector<uint8_t>{1, 2, 3});
 
     CaveParamsExt destination(context());
     destination.SetText(1, "only here");
@@ -212,12 +212,12 @@ TEST_F(CaveParamsTest, CopyGivesIndependentDemoTextsAndEntries) {
     EXPECT_EQ(destination.GetText(1), nullptr);
     ASSERT_EQ(destination.GetRandomFillElements(), 1u);
     EXPECT_NE(destination.AtRandomFillElement(0), source->AtRandomFillElement(0));
-    EXPECT_EQ(destination.ProbabilityMap().at(30), destination.AtRandomFillElement(0));
-    ASSERT_TRUE(destination.OldRandomFill().has_value());
-    EXPECT_EQ(destination.OldRandomFill()->size(), 3u);
+    EXPECT_EQ(destination.probabilityMap().at(30), destination.AtRandomFillElement(0));
+    ASSERT_TRUE(destination.oldRandomFill().has_value());
+    EXPECT_EQ(destination.oldRandomFill()->size(), 3u);
 
     source.reset();
-    EXPECT_STREQ(destination.GetDemoData(), "ddrr");
+    EXPECT_STREQ(destination.getDemoData(), "ddrr");
     EXPECT_NE(destination.demoRef, 0u);
 }
 
@@ -230,27 +230,27 @@ TEST_F(CaveParamsTest, CopyOntoItselfChangesNothing) {
     p.Copy(p);
     EXPECT_EQ(std::vector<uint8_t>(bytes(p), bytes(p) + sizeof(CaveParamsBlock)), before);
     EXPECT_STREQ(p.GetText(0), "Same");
-    EXPECT_STREQ(p.GetDemoData(), "demo");
+    EXPECT_STREQ(p.getDemoData(), "demo");
     EXPECT_EQ(p.AtRandomFillElement(0), entry);
 }
 
 TEST_F(CaveParamsTest, ColourCount) {
     CaveParamsExt p(context());
-    EXPECT_EQ(p.ColorCount(), 3u);
+    EXPECT_EQ(p.colorCount(), 3u);
     p.SetColorFromID(0, 2);
     p.UpdateColors();
-    EXPECT_EQ(p.ColorCount(), 5u);
+    EXPECT_EQ(p.colorCount(), 5u);
     p.SetColorFromID(0, 0);
     p.SetColorFromID(6, 5);
     p.UpdateColors();
-    EXPECT_EQ(p.ColorCount(), 7u);
+    EXPECT_EQ(p.colorCount(), 7u);
 
     p.SetColorFromID(6, 0);
     p.SetColor(3, makeCaveColor(16, 0xFFFFFF));
     p.UpdateColors();
     EXPECT_EQ(p.AtColor(3).id, 1);
-    EXPECT_STREQ(CaveColorName(p.AtColor(3)), "White");
-    EXPECT_EQ(p.ColorCount(), 3u);
+    EXPECT_STREQ(caveColorName(p.AtColor(3)), "White");
+    EXPECT_EQ(p.colorCount(), 3u);
 }
 
 TEST_F(CaveParamsTest, LevelsIdentical) {
@@ -269,7 +269,7 @@ TEST_F(CaveParamsTest, LevelsIdentical) {
     p.CheckLevelsIdentical(play);
     EXPECT_EQ(p.sameOnAllLevels, 1);
 
-    p.UsedElements()[E_SLIME] = 1;
+    p.usedElements()[E_SLIME] = 1;
     p.slimePermeabilityC64[2] = 7;
     p.CheckLevelsIdentical(play);
     EXPECT_EQ(p.sameOnAllLevels, 0);
@@ -298,9 +298,9 @@ TEST_F(CaveParamsTest, UsedElementsMarkValidRandomFillEntries) {
     push(p, E_BOULDER, 0);
     push(p, 200, 20);
     p.MarkUsedElements();
-    EXPECT_EQ(p.UsedElements()[E_DIAMOND], 1);
-    EXPECT_EQ(p.UsedElements()[E_BOULDER], 0);
-    EXPECT_EQ(std::count(p.UsedElements().begin(), p.UsedElements().end(), 1), 1);
+    EXPECT_EQ(p.usedElements()[E_DIAMOND], 1);
+    EXPECT_EQ(p.usedElements()[E_BOULDER], 0);
+    EXPECT_EQ(std::count(p.usedElements().begin(), p.usedElements().end(), 1), 1);
 }
 
 TEST_F(CaveParamsTest, NullHandlesGetNeutralResults) {

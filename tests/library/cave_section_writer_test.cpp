@@ -19,7 +19,7 @@ std::string attributes(CaveData& cave) {
 void setRow(CaveData& cave, uint32_t y, std::initializer_list<MapCell> cells) {
     uint32_t x = 0;
     for (const MapCell& cell : cells)
-        cave.AtMapData().Base()[cellIndex(x++, y)] = cell;
+        cave.AtMapData().base()[cellIndex(x++, y)] = cell;
 }
 
 TEST_F(CaveSectionWriterTest, WholeSection) {
@@ -28,8 +28,8 @@ TEST_F(CaveSectionWriterTest, WholeSection) {
     p.width = 6;
     p.height = 4;
     for (uint32_t x = 0; x < 6; ++x) {
-        cave.AtMapData().Base()[cellIndex(x, 0)] = {E_STEELWALL, 0};
-        cave.AtMapData().Base()[cellIndex(x, 3)] = {E_STEELWALL, 0};
+        cave.AtMapData().base()[cellIndex(x, 0)] = {E_STEELWALL, 0};
+        cave.AtMapData().base()[cellIndex(x, 3)] = {E_STEELWALL, 0};
     }
     setRow(cave, 1,
            {{E_STEELWALL, 0}, {E_INBOX, 0}, {E_DIRT, 0}, {E_DIAMOND, 0}, {E_OUTBOX, 0}, {E_STEELWALL, 0}});
@@ -44,10 +44,10 @@ TEST_F(CaveSectionWriterTest, WholeSection) {
     cave.AddRemark("odd\nline", RK_Import, false);
     cave.AddRemark("checked", RK_Validate, false);
     cave.AddRemark("drawn", RK_Custom, false);
-    cave.AtMapData().Objects().push_back(std::make_unique<CaveObjectPoint>(E_BOULDER, MapPos{0, 0}));
+    cave.AtMapData().objects().push_back(std::make_unique<CaveObjectPoint>(E_BOULDER, MapPos{0, 0}));
     auto line = std::make_unique<CaveObjectLine>(E_WALL, MapPos{0, 2}, MapPos{3, 2});
     line->levels = {1, 1, 0, 0, 0};
-    cave.AtMapData().Objects().push_back(std::move(line));
+    cave.AtMapData().objects().push_back(std::move(line));
     p.SetDemoData("RRDD\r\nLL");
 
     std::string out = "before\n";
@@ -99,7 +99,7 @@ TEST_F(CaveSectionWriterTest, StandInPointsOfACaveWithoutObjectsKeepItsFrame) {
 
 TEST_F(CaveSectionWriterTest, RandomCellsOnlyAndNoObjectsGiveNoSections) {
     CaveData cave(context(), 0);
-    cave.AtMapData().Base()[cellIndex(50, 5)] = {E_BOULDER, 0}; // outside the cave
+    cave.AtMapData().base()[cellIndex(50, 5)] = {E_BOULDER, 0}; // outside the cave
     std::string out;
     ASSERT_EQ(cave.Export(out, 0, 2), 0u);
     EXPECT_EQ(out, "[cave]\n" + attributes(cave) + "[/cave]\n\n");

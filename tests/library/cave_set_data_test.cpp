@@ -26,7 +26,7 @@ std::string order() {
     for (uint32_t i = 0; i < CSD_GetCaves(); ++i) {
         const char* name = CP_GetName(CSD_AtCaveParams(i));
         out += name ? name : "-";
-        EXPECT_EQ(CaveSetData::Instance().AtCave(i)->Index(), static_cast<int32_t>(i));
+        EXPECT_EQ(CaveSetData::Instance().AtCave(i)->index(), static_cast<int32_t>(i));
     }
     return out;
 }
@@ -86,9 +86,9 @@ TEST_F(CaveSetDataTest, RemovingABadIndexIsLoggedAsAnError) {
 TEST_F(CaveSetDataTest, CopyOntoItselfKeepsTheObjects) {
     makeCaves("AB");
     CaveData& b = *CaveSetData::Instance().AtCave(1);
-    b.AtMapData().Objects().push_back(std::make_unique<CaveObjectPoint>(E_WALL, MapPos{1, 1}));
+    b.AtMapData().objects().push_back(std::make_unique<CaveObjectPoint>(E_WALL, MapPos{1, 1}));
     CSD_CopyCave(1, 1);
-    EXPECT_EQ(b.AtMapData().GetObjectCount(), 1u);
+    EXPECT_EQ(b.AtMapData().getObjectCount(), 1u);
 }
 
 TEST_F(CaveSetDataTest, HandlesFollowTheirCave) {
@@ -118,10 +118,10 @@ TEST_F(CaveSetDataTest, HandlesFollowTheirCave) {
 TEST_F(CaveSetDataTest, MapDataIsRebuiltForTheAskedLevel) {
     makeCaves("A");
     CaveData& cave = *CaveSetData::Instance().AtCave(0);
-    cave.AtMapData().Base().fill(MapCell{E_DIRT, 0});
+    cave.AtMapData().base().fill(MapCell{E_DIRT, 0});
     auto point = std::make_unique<CaveObjectPoint>(E_DIAMOND, MapPos{3, 3});
     point->levels = {0, 0, 0, 1, 0};
-    cave.AtMapData().Objects().push_back(std::move(point));
+    cave.AtMapData().objects().push_back(std::move(point));
     cave.AtParams().Reset(1);
     std::fill(std::begin(cave.AtParams().caveDelay), std::end(cave.AtParams().caveDelay), 10u);
 
@@ -177,7 +177,7 @@ TEST_F(CaveSetDataTest, TwoSetsShareNoGeneratorWorkMapLogOrDirtyFlag) {
         entry->element = E_BOULDER;
         entry->probability = 100;
     }
-    const MapLayer secondWork = second.WorkMap();
+    const MapLayer secondWork = second.workMap();
     const C64Random secondC64 = second.c64;
     ASSERT_EQ(first.AtCave(0)->AtMapData().SetElement(1, 0, 0, E_DIAMOND), 0);
     ASSERT_NE(first.AtMapData(0, 0), nullptr);
@@ -189,8 +189,8 @@ TEST_F(CaveSetDataTest, TwoSetsShareNoGeneratorWorkMapLogOrDirtyFlag) {
     EXPECT_NE(first.c64.second, secondC64.second);
     EXPECT_EQ(second.c64.first, secondC64.first);
     EXPECT_EQ(second.c64.second, secondC64.second);
-    EXPECT_EQ(first.WorkMap()[cellIndex(0, 0)].element, E_DIAMOND);
-    EXPECT_TRUE(second.WorkMap() == secondWork);
+    EXPECT_EQ(first.workMap()[cellIndex(0, 0)].element, E_DIAMOND);
+    EXPECT_TRUE(second.workMap() == secondWork);
     EXPECT_EQ(first.importDirty, 1);
     EXPECT_EQ(second.importDirty, 0);
     EXPECT_NE(readFile(dir() / "first.log").find("first only"), std::string::npos);
@@ -203,11 +203,11 @@ TEST_F(CaveSetDataTest, SetRemarks) {
     CaveSetData& set = CaveSetData::Instance();
     set.AddRemark("", 0);
     set.AddRemark("Levels=[7].OutOfRange", 1);
-    EXPECT_EQ(set.Remarks(1).size(), 1u);
+    EXPECT_EQ(set.remarks(1).size(), 1u);
     set.ClearRemarks(9);
-    EXPECT_EQ(set.Remarks(1).size(), 1u);
+    EXPECT_EQ(set.remarks(1).size(), 1u);
     set.ClearRemarks(4);
-    EXPECT_TRUE(set.Remarks(1).empty());
+    EXPECT_TRUE(set.remarks(1).empty());
     const std::string stamp = kStamp;
     EXPECT_EQ(errorLog(), stamp + "CaveSetData::AddRemark().text.empty()\r\n" + stamp +
                               "[].Levels=[7].OutOfRange\r\n" + stamp +
@@ -219,8 +219,8 @@ TEST_F(CaveSetDataTest, ASetRemarkIsHeldOncePerKindInTheOrderItCame) {
     for (const auto& [text, kind] : std::initializer_list<std::pair<const char*, uint8_t>>{
              {"x", 0}, {"y", 0}, {"x", 1}, {"x", 0}, {"z", 0}, {"y", 0}, {"x", 1}})
         set.AddRemark(text, kind);
-    EXPECT_EQ(set.Remarks(0), (std::vector<std::string>{"x", "y", "z"}));
-    EXPECT_EQ(set.Remarks(1), std::vector<std::string>{"x"});
+    EXPECT_EQ(set.remarks(0), (std::vector<std::string>{"x", "y", "z"}));
+    EXPECT_EQ(set.remarks(1), std::vector<std::string>{"x"});
     const std::string stamp = kStamp;
     EXPECT_EQ(errorLog(), stamp + "[].x\r\n" + stamp + "[].y\r\n" + stamp + "[].x\r\n" + stamp + "[].z\r\n");
 }

@@ -48,9 +48,9 @@ void addSmallCave() {
     p.visibleY2 = 3;
     std::fill_n(p.diamondsRequired, 5, 5u);
     std::fill_n(p.caveTime, 5, 100u);
-    p.colors[2] = p.colors[6] = PredefinedCaveColors[2];
-    p.colors[3] = p.colors[8] = p.colors[9] = PredefinedCaveColors[3];
-    p.colors[4] = p.colors[5] = p.colors[7] = PredefinedCaveColors[1];
+    p.colors[2] = p.colors[6] = kPredefinedCaveColors[2];
+    p.colors[3] = p.colors[8] = p.colors[9] = kPredefinedCaveColors[3];
+    p.colors[4] = p.colors[5] = p.colors[7] = kPredefinedCaveColors[1];
     const char* rows[] = {"WWWWWW", "WP.dXW", "W.r..W", "WWWWWW"};
     for (uint32_t y = 0; y < 4; ++y)
         for (uint32_t x = 0; x < 6; ++x)
@@ -61,7 +61,7 @@ void addSmallCave() {
 void fillSmallSet() {
     CSD_SetName("Tiny");
     CSD_SetAuthor("Me");
-    CaveSetData::Instance().Params().SetLevels(2);
+    CaveSetData::Instance().params().setLevels(2);
     CaveSetData::Instance().AddRemark("set note", 0);
     addSmallCave();
 }
@@ -85,7 +85,7 @@ TEST_F(CaveSetExportTest, EmptySet) {
 }
 
 TEST_F(CaveSetExportTest, GameSectionLines) {
-    CaveSetParams& params = CaveSetData::Instance().Params();
+    CaveSetParams& params = CaveSetData::Instance().params();
     params.bonusLife = 600;
     params.maximumLives = 120;
     params.SetParam(SK_Difficulty, "easy");

@@ -36,8 +36,8 @@ TEST_F(ImportTest, GameSectionAndMapCodes) {
         EXPECT_EQ(CSD_AtParams()->maximumLives, 10u);
         EXPECT_EQ(CSD_AtParams()->levels, 5u);
         CaveSetData& set = CaveSetData::Instance();
-        EXPECT_EQ(set.Remarks(0), (std::vector<std::string>{"50%", "%s%n"}));
-        EXPECT_EQ(set.Remarks(1), (std::vector<std::string>{"UnrecognizedElementInMapCodes.Data[y=NOSUCH]"}));
+        EXPECT_EQ(set.remarks(0), (std::vector<std::string>{"50%", "%s%n"}));
+        EXPECT_EQ(set.remarks(1), (std::vector<std::string>{"UnrecognizedElementInMapCodes.Data[y=NOSUCH]"}));
         EXPECT_EQ(CSD_IsImportDirty(), 1);
         EXPECT_EQ(CSD_GetCaves(), 0u) << "nothing after [/game] is read";
         EXPECT_EQ(set.GetElementFromMapCode('x'), E_BOULDER);
@@ -69,7 +69,7 @@ TEST_F(ImportTest, SingleGameLines) {
         EXPECT_EQ(CSD_AtParams()->initialLives, c.initial) << c.line;
         EXPECT_EQ(CSD_AtParams()->maximumLives, c.maximum) << c.line;
         EXPECT_EQ(CSD_AtParams()->levels, c.levels) << c.line;
-        EXPECT_EQ(CaveSetData::Instance().Remarks(1).size(), c.remark ? 1u : 0u) << c.line;
+        EXPECT_EQ(CaveSetData::Instance().remarks(1).size(), c.remark ? 1u : 0u) << c.line;
     }
     importText(dir() / "g.bd", "BonusLife=x9\n");
     EXPECT_EQ(CSD_AtParams()->bonusLife, 0u);
@@ -92,18 +92,18 @@ TEST_F(ImportTest, CavesWithMapsObjectsAndDemos) {
         EXPECT_EQ(p.diamondsRequired[3], 5u);
         EXPECT_EQ(p.GetRandomFillElements(), 1u);
         EXPECT_EQ(p.colors[3].id, 2);
-        EXPECT_EQ(first.Remarks(RK_Original), std::vector<std::string>{"made for the tests"});
-        EXPECT_STREQ(p.GetDemoData(), "rrd ddl u");
-        ASSERT_EQ(first.AtMapData().GetObjectCount(), 1u);
-        EXPECT_EQ(first.AtMapData().AtObject(0)->levels, (std::array<uint8_t, 5>{0, 1, 1, 0, 0}));
-        EXPECT_EQ(first.AtMapData().Base()[cellIndex(4, 1)], (MapCell{E_VIRTUALRAND, 1}));
-        pictures.push_back(picture(first.AtMapData().Base(), 6, 4));
+        EXPECT_EQ(first.remarks(RK_Original), std::vector<std::string>{"made for the tests"});
+        EXPECT_STREQ(p.getDemoData(), "rrd ddl u");
+        ASSERT_EQ(first.AtMapData().getObjectCount(), 1u);
+        EXPECT_EQ(first.AtMapData().atObject(0)->levels, (std::array<uint8_t, 5>{0, 1, 1, 0, 0}));
+        EXPECT_EQ(first.AtMapData().base()[cellIndex(4, 1)], (MapCell{E_VIRTUALRAND, 1}));
+        pictures.push_back(picture(first.AtMapData().base(), 6, 4));
 
         CaveData& second = *CaveSetData::Instance().AtCave(1);
         EXPECT_EQ(second.AtParams().caveScheduling, 0) << "no scheduling line of its own";
         EXPECT_EQ(second.AtParams().width, 3u);
         EXPECT_EQ(second.AtParams().height, 2u);
-        EXPECT_EQ(second.Remarks(RK_Import),
+        EXPECT_EQ(second.remarks(RK_Import),
                   (std::vector<std::string>{"CaveSizeNotDefined.ReadingFromMapData.SizeX[3]",
                                             "CaveSizeNotDefined.ReadingFromMapData.SizeY[2]"}));
         EXPECT_EQ(CSD_IsImportDirty(), 0);
@@ -136,12 +136,12 @@ TEST_F(ImportTest, SectionNesting) {
                              "[replay]\n[map]\nWWWW\n[/map]\nignored=1\n[/replay]\n[/cave]\n";
     ASSERT_EQ(importText(dir() / "n.bd", text), 0);
     CaveData& cave = *CaveSetData::Instance().AtCave(0);
-    EXPECT_EQ(picture(cave.AtMapData().Base(), 4, 3), "WWWW\nW..W\n....\n");
-    EXPECT_EQ(cave.AtMapData().GetObjectCount(), 0u);
+    EXPECT_EQ(picture(cave.AtMapData().base(), 4, 3), "WWWW\nW..W\n....\n");
+    EXPECT_EQ(cave.AtMapData().getObjectCount(), 0u);
     const std::string log = errorLog();
     EXPECT_NE(log.find("CaveData::ProcessData().Tag[objects].FoundInsideTag[map]"), std::string::npos);
     EXPECT_NE(log.find("CaveData::ProcessData().Tag[map].FoundInsideTag[replay]"), std::string::npos);
-    EXPECT_EQ(cave.Remarks(RK_Import), std::vector<std::string>{"Replay.NotSupportedYet!"});
+    EXPECT_EQ(cave.remarks(RK_Import), std::vector<std::string>{"Replay.NotSupportedYet!"});
 }
 
 TEST_F(ImportTest, DeepNestingIsBounded) {
@@ -158,8 +158,8 @@ TEST_F(ImportTest, MapRows) {
     const std::string text = "[cave]\nName=Rows\nSize=5 3\n[map]\n  W\nWZWWW\nWW\n[/map]\n[/cave]\n";
     ASSERT_EQ(importText(dir() / "m.bd", text), 0);
     CaveData& cave = *CaveSetData::Instance().AtCave(0);
-    EXPECT_EQ(picture(cave.AtMapData().Base(), 5, 3), "  W..\nW@WWW\nWW...\n");
-    EXPECT_EQ(cave.AtMapData().Base()[cellIndex(1, 1)], (MapCell{E_VIRTUALRAND, 1}));
+    EXPECT_EQ(picture(cave.AtMapData().base(), 5, 3), "  W..\nW@WWW\nWW...\n");
+    EXPECT_EQ(cave.AtMapData().base()[cellIndex(1, 1)], (MapCell{E_VIRTUALRAND, 1}));
     const std::string prefix = "[" + (dir() / "m.bd").string() + "].CaveIndex[0].CaveName[Rows].";
     const std::string log = readFile(dir() / "t.log");
     EXPECT_NE(log.find(prefix + "UnrecognizedElement.Index[1].Code[Z].Row[1].ForcingRandom"),
@@ -190,8 +190,8 @@ TEST_F(ImportTest, MapCodesWithoutClosingTag) {
         "[game]\n[mapcodes]\nq=WALL\n[cave]\nSize=2 1\n[map]\nqq\n[/map]\n[/cave]\n[/game]\n";
     ASSERT_EQ(importText(dir() / "c.bd", text), 0);
     ASSERT_EQ(CSD_GetCaves(), 1u);
-    EXPECT_EQ(picture(CaveSetData::Instance().AtCave(0)->AtMapData().Base(), 2, 1), "ww\n");
-    EXPECT_EQ(CaveSetData::Instance().Remarks(1), std::vector<std::string>{"MissingClosingTag[mapcodes]"});
+    EXPECT_EQ(picture(CaveSetData::Instance().AtCave(0)->AtMapData().base(), 2, 1), "ww\n");
+    EXPECT_EQ(CaveSetData::Instance().remarks(1), std::vector<std::string>{"MissingClosingTag[mapcodes]"});
     EXPECT_EQ(CSD_IsImportDirty(), 1);
 }
 
@@ -291,7 +291,7 @@ TEST_F(ImportTest, ReadingStopsAtTheCaveLimit) {
         const bool cut = c.caves > c.kept;
         const std::vector<std::string> expected =
             cut ? std::vector<std::string>{remark} : std::vector<std::string>{};
-        EXPECT_EQ(CaveSetData::Instance().Remarks(1), expected);
+        EXPECT_EQ(CaveSetData::Instance().remarks(1), expected);
         const std::string log = readFile(dir() / "t.log");
         EXPECT_EQ(log.find(remark) != std::string::npos, cut) << log;
         if (c.format == 0) {
@@ -311,7 +311,7 @@ TEST_F(ImportTest, TheLimitCountsTheCavesAlreadyInTheSet) {
     ASSERT_EQ(importText(dir() / "a.bd", numberedCaves(0, 3)), 0);
     ASSERT_EQ(CSD_Import((dir() / "a.bd").string().c_str(), 0), 0);
     EXPECT_EQ(CSD_GetCaves(), 5u);
-    EXPECT_EQ(CaveSetData::Instance().Remarks(1),
+    EXPECT_EQ(CaveSetData::Instance().remarks(1),
               std::vector<std::string>{"TooManyCaves.Limit[5].ReadingStopped"});
 }
 

@@ -35,7 +35,7 @@ TEST_F(CaveSetParamsTest, DefaultsAfterConstructionAndReset) {
     expectDefaults(CSD_AtParams());
     // The block is the head of the parameters, and the parameters head the cave set.
     CaveSetData& set = CaveSetData::Instance();
-    EXPECT_EQ(static_cast<void*>(CSD_AtParams()), static_cast<void*>(&set.Params()));
+    EXPECT_EQ(static_cast<void*>(CSD_AtParams()), static_cast<void*>(&set.params()));
     EXPECT_EQ(static_cast<void*>(CSD_AtParams()), static_cast<void*>(&set));
 
     CSD_SetName("Set");
@@ -119,14 +119,14 @@ TEST_F(CaveSetParamsTest, EchoFlags) {
 TEST_F(CaveSetParamsTest, LevelCountIsClampedAndLogged) {
     CSD_SetupLogFileName("t.log");
     CaveSetData& set = context();
-    CaveSetParams& p = set.Params();
-    EXPECT_TRUE(set.SetLevels(5));
+    CaveSetParams& p = set.params();
+    EXPECT_TRUE(set.setLevels(5));
     EXPECT_EQ(p.levels, 5u);
     EXPECT_EQ(errorLog(), "");
 
-    EXPECT_FALSE(set.SetLevels(7));
+    EXPECT_FALSE(set.setLevels(7));
     EXPECT_EQ(p.levels, 5u);
-    EXPECT_FALSE(set.SetLevels(0));
+    EXPECT_FALSE(set.setLevels(0));
     EXPECT_EQ(p.levels, 1u);
     const std::string stamp = kStamp;
     const std::string expected = stamp + "CaveSetParams::SetLevels().Levels=[7].OutOfRange.Clamped[5]\r\n" +
@@ -135,9 +135,9 @@ TEST_F(CaveSetParamsTest, LevelCountIsClampedAndLogged) {
     EXPECT_EQ(readFile(dir() / "t.log"), expected);
 
     p.levels = 9; // written in place
-    EXPECT_EQ(p.LevelCount(), 5u);
+    EXPECT_EQ(p.levelCount(), 5u);
     p.levels = 0;
-    EXPECT_EQ(p.LevelCount(), 1u);
+    EXPECT_EQ(p.levelCount(), 1u);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ void makeClean(CaveData& cave) {
 
 std::vector<std::string> validateRemarks(CaveData& cave) {
     cave.ValidateInternalData();
-    return cave.Remarks(RK_Validate);
+    return cave.remarks(RK_Validate);
 }
 
 using Remarks = std::vector<std::string>;
@@ -45,7 +45,7 @@ TEST_F(CaveValidationTest, EachProblemGivesItsRemark) {
         {"hidden exit only",
          [](CaveData& c) {
              c.AtMapData().SetElement(1, 38, 20, E_DIRT);
-             c.AtMapData().Objects().push_back(
+             c.AtMapData().objects().push_back(
                  std::make_unique<CaveObjectPoint>(E_HIDDENOUTBOX, MapPos{5, 5}));
          },
          {},
@@ -76,7 +76,7 @@ TEST_F(CaveValidationTest, EachProblemGivesItsRemark) {
         {"negative growth without amoeba", [](CaveData& c) { c.AtParams().amoebaGrowthFast = -0.5f; }, {}, 0},
         {"empty cave with amoeba",
          [](CaveData& c) {
-             c.AtMapData().Objects().push_back(std::make_unique<CaveObjectPoint>(E_AMOEBA, MapPos{0, 0}));
+             c.AtMapData().objects().push_back(std::make_unique<CaveObjectPoint>(E_AMOEBA, MapPos{0, 0}));
              c.AtParams().width = 0;
              c.AtParams().amoebaThreshold[1] = 0;
          },
@@ -142,9 +142,9 @@ TEST_F(CaveValidationTest, RepeatableAndUpdatesDerivedValues) {
     EXPECT_EQ(validateRemarks(cave), first);
     EXPECT_EQ(cave.AtParams().extendedQX7K, 1);
     EXPECT_EQ(cave.AtParams().colors[0].id, 1) << "matched to White";
-    EXPECT_EQ(cave.AtParams().ColorCount(), 5u);
+    EXPECT_EQ(cave.AtParams().colorCount(), 5u);
     EXPECT_EQ(cave.AtParams().sameOnAllLevels, 1);
-    EXPECT_EQ(cave.AtMapData().Play()[cellIndex(0, 0)].element, E_DIRT) << "play layer built";
+    EXPECT_EQ(cave.AtMapData().play()[cellIndex(0, 0)].element, E_DIRT) << "play layer built";
     // Problems go to both logs, notes to none (flag 301 is clear).
     const std::string log = readFile(dir() / "t.log");
     EXPECT_NE(log.find("Remark[validate].Missing.INBOX"), std::string::npos);

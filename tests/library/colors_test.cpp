@@ -17,9 +17,9 @@ struct Expected {
 void expectColor(const CaveColor& c, const Expected& e) {
     EXPECT_EQ(c.id, e.id);
     if (e.name)
-        EXPECT_STREQ(CaveColorName(c), e.name);
+        EXPECT_STREQ(caveColorName(c), e.name);
     else
-        EXPECT_EQ(CaveColorName(c), nullptr);
+        EXPECT_EQ(caveColorName(c), nullptr);
     EXPECT_EQ(c.red, e.red);
     EXPECT_EQ(c.green, e.green);
     EXPECT_EQ(c.blue, e.blue);

@@ -15,10 +15,10 @@ protected:
         LibraryTest::SetUp();
         cells_->fill(MapCell{E_DIRT, 1});
     }
-    void set(int32_t x, int32_t y, MapCell cell) { area.at(x, y) = cell; }
+    void set(int32_t x, int32_t y, MapCell cell) { area_.at(x, y) = cell; }
 
     std::unique_ptr<MapLayer> cells_ = std::make_unique<MapLayer>();
-    WorkArea area{*cells_, 8, 6};
+    WorkArea area_{*cells_, 8, 6};
 };
 
 TEST_F(ConverterCandidateTest, CellTestByCellState) {
@@ -39,7 +39,7 @@ TEST_F(ConverterCandidateTest, CellTestByCellState) {
         set(3, 2, c.cell);
         ExceptionList exceptions;
         uint32_t overlaps = 0;
-        EXPECT_EQ(TestCandidateCell(area, 3, 2, E_DIRT, exceptions, overlaps), c.accepted)
+        EXPECT_EQ(TestCandidateCell(area_, 3, 2, E_DIRT, exceptions, overlaps), c.accepted)
             << int(c.cell.element);
         ASSERT_EQ(exceptions.size(), c.exceptions);
         EXPECT_EQ(overlaps, c.overlaps);
@@ -52,8 +52,8 @@ TEST_F(ConverterCandidateTest, CellTestByCellState) {
     }
     ExceptionList exceptions;
     uint32_t overlaps = 0;
-    EXPECT_FALSE(TestCandidateCell(area, 8, 0, E_DIRT, exceptions, overlaps));
-    EXPECT_FALSE(TestCandidateCell(area, 0, -1, E_DIRT, exceptions, overlaps));
+    EXPECT_FALSE(TestCandidateCell(area_, 8, 0, E_DIRT, exceptions, overlaps));
+    EXPECT_FALSE(TestCandidateCell(area_, 0, -1, E_DIRT, exceptions, overlaps));
 }
 
 ObjectCandidate rightRun(const WorkArea& area, int32_t y) {
@@ -67,7 +67,7 @@ TEST_F(ConverterCandidateTest, TrimmingDropsTheCellsThatRaiseTheRatio) {
     set(2, 0, {E_DIAMOND, 1});
     set(3, 0, {E_DIAMOND, 1});
     set(4, 0, {0, 0});
-    ObjectCandidate run = rightRun(area, 0);
+    ObjectCandidate run = rightRun(area_, 0);
     ASSERT_EQ(run.count, 4u);
     EXPECT_EQ(run.ratioAt, (std::vector<float>{0.0f, 0.0f, 1.0f / 3.0f, 0.5f}));
     run.TrimRun(kRunThreshold);
@@ -81,7 +81,7 @@ TEST_F(ConverterCandidateTest, TrimmingEndsWhereTheRatioStopsGrowing) {
     // Ratios 0, 0, 0, 1/4: below the threshold, but above the one before.
     set(3, 1, {E_DIAMOND, 1});
     set(4, 1, {0, 0});
-    ObjectCandidate run = rightRun(area, 1);
+    ObjectCandidate run = rightRun(area_, 1);
     run.TrimRun(kRunThreshold);
     EXPECT_EQ(run.count, 3u);
     EXPECT_TRUE(run.exceptions.empty());
@@ -94,7 +94,7 @@ TEST_F(ConverterCandidateTest, TrailingOverlapsGoAndAnExceptionLeftAtTheEndIsNot
     set(4, 2, {E_DIRT, 0});
     set(5, 2, {E_DIRT, 0});
     set(6, 2, {0, 0});
-    ObjectCandidate run = rightRun(area, 2);
+    ObjectCandidate run = rightRun(area_, 2);
     ASSERT_EQ(run.count, 6u);
     EXPECT_EQ(run.overlaps, 2u);
     run.TrimRun(kRunThreshold);
@@ -109,7 +109,7 @@ TEST_F(ConverterCandidateTest, AnOutlineCountsAWrongCornerTwice) {
     set(3, 2, {E_DIAMOND, 1});
     const CandidateBox box{E_DIRT, 0, 0, 3, 2};
     ObjectCandidate outline;
-    ASSERT_TRUE(TryRectanglePlacement(area, box, outline.exceptions, outline.overlaps));
+    ASSERT_TRUE(TryRectanglePlacement(area_, box, outline.exceptions, outline.overlaps));
     outline.count = static_cast<uint32_t>(rectangleCells(box));
     EXPECT_EQ(outline.count, 10u);
     ASSERT_EQ(outline.exceptions.size(), 2u);
@@ -124,14 +124,14 @@ TEST_F(ConverterCandidateTest, AFailedPlacementLeavesNothingBehind) {
     set(3, 3, {E_BOULDER, 0});
     ExceptionList exceptions{{7, 7, E_SPACE, 1}};
     uint32_t overlaps = 5;
-    EXPECT_FALSE(TryFillRectPlacement(area, {E_DIRT, 0, 0, 3, 3}, exceptions, overlaps));
+    EXPECT_FALSE(TryFillRectPlacement(area_, {E_DIRT, 0, 0, 3, 3}, exceptions, overlaps));
     EXPECT_TRUE(exceptions.empty());
     EXPECT_EQ(overlaps, 0u);
-    ASSERT_TRUE(TryFillRectPlacement(area, {E_DIRT, 0, 0, 2, 2}, exceptions, overlaps));
+    ASSERT_TRUE(TryFillRectPlacement(area_, {E_DIRT, 0, 0, 2, 2}, exceptions, overlaps));
     EXPECT_EQ(exceptions.size(), 1u);
     EXPECT_EQ(overlaps, 1u);
     // Reversed corners are refused.
-    EXPECT_FALSE(TryFillRectPlacement(area, {E_DIRT, 2, 0, 1, 0}, exceptions, overlaps));
+    EXPECT_FALSE(TryFillRectPlacement(area_, {E_DIRT, 2, 0, 1, 0}, exceptions, overlaps));
 }
 
 TEST_F(ConverterCandidateTest, RastersThatAreLinesAreRefused) {
@@ -152,7 +152,7 @@ TEST_F(ConverterCandidateTest, RastersThatAreLinesAreRefused) {
     for (const Case& c : cases) {
         ExceptionList exceptions;
         uint32_t overlaps = 0;
-        EXPECT_EQ(TryRasterPlacement(area, c.box, exceptions, overlaps), c.accepted) << c.box.x2 << c.box.y2;
+        EXPECT_EQ(TryRasterPlacement(area_, c.box, exceptions, overlaps), c.accepted) << c.box.x2 << c.box.y2;
         EXPECT_EQ(rasterCells(c.box), c.cells) << c.box.x2 << c.box.y2;
     }
 }
@@ -162,10 +162,10 @@ TEST_F(ConverterCandidateTest, RasterTestsOnlyItsGridPoints) {
     set(2, 2, {E_DIAMOND, 1});
     ExceptionList exceptions;
     uint32_t overlaps = 0;
-    ASSERT_TRUE(TryRasterPlacement(area, {E_DIRT, 1, 0, 5, 2, {2, 2}}, exceptions, overlaps));
+    ASSERT_TRUE(TryRasterPlacement(area_, {E_DIRT, 1, 0, 5, 2, {2, 2}}, exceptions, overlaps));
     ASSERT_EQ(exceptions.size(), 0u);
     set(3, 2, {E_DIAMOND, 1});
-    ASSERT_TRUE(TryRasterPlacement(area, {E_DIRT, 1, 0, 5, 2, {2, 2}}, exceptions, overlaps));
+    ASSERT_TRUE(TryRasterPlacement(area_, {E_DIRT, 1, 0, 5, 2, {2, 2}}, exceptions, overlaps));
     EXPECT_EQ(exceptions.size(), 1u);
 }
 

@@ -20,7 +20,7 @@ inline void drawBase(CaveData& cave, const std::vector<std::string>& rows) {
     for (std::size_t y = 0; y < rows.size(); ++y)
         for (std::size_t x = 0; x < rows[y].size(); ++x) {
             const char c = rows[y][x];
-            cave.AtMapData().Base()[cellIndex(x, y)] =
+            cave.AtMapData().base()[cellIndex(x, y)] =
                 c == '@' ? MapCell{E_DIRT, 1} : MapCell{GetCEIDFromCode(c, FF_BDCFF), 0};
         }
 }

@@ -16,14 +16,14 @@ Extracted extract(CaveData& cave, uint32_t configuration, SearchMode mode = Sear
     Extracted e;
     const MapPos size{static_cast<int32_t>(cave.AtParams().width),
                       static_cast<int32_t>(cave.AtParams().height)};
-    ExtractObjects(e.objects, cave.AtMapData(), {0, 0}, size, e.counts, ConverterConfiguration(configuration),
+    ExtractObjects(e.objects, cave.AtMapData(), {0, 0}, size, e.counts, converterConfiguration(configuration),
                    mode);
     return e;
 }
 
 std::string passNames(uint32_t configuration) {
     std::string names;
-    for (const uint8_t pass : ConverterConfiguration(configuration))
+    for (const uint8_t pass : converterConfiguration(configuration))
         (names += ConverterPassNames[pass]) += " ";
     return names;
 }
@@ -53,12 +53,12 @@ TEST_F(ConverterPassesTest, ARandomCellIsNeverDrawnOn) {
         const Extracted e = extract(*cave, c);
         EXPECT_FALSE(e.objects.empty()) << c;
         for (int32_t y = 0; y < 3; ++y)
-            EXPECT_EQ(context().WorkMap()[cellIndex(4, y)].element, 0) << c << " " << objectLines(e.objects);
+            EXPECT_EQ(context().workMap()[cellIndex(4, y)].element, 0) << c << " " << objectLines(e.objects);
         // Every other cell is drawn by some object.
         for (int32_t y = 0; y < 3; ++y)
             for (int32_t x = 0; x < 9; ++x)
                 if (x != 4) {
-                    EXPECT_EQ(context().WorkMap()[cellIndex(x, y)].flag, 0) << c << " " << x << "," << y;
+                    EXPECT_EQ(context().workMap()[cellIndex(x, y)].flag, 0) << c << " " << x << "," << y;
                 }
     }
 }
@@ -152,24 +152,24 @@ TEST_F(ConverterPassesTest, AnEmptyCaveExtractsNothing) {
     auto cave = caveOf({"...", "..."});
     CaveObjectList objects;
     ConverterPassCounts counts{};
-    ExtractObjects(objects, cave->AtMapData(), {0, 0}, {0, 2}, counts, ConverterConfiguration(0));
-    ExtractObjects(objects, cave->AtMapData(), {0, 0}, {3, 0}, counts, ConverterConfiguration(0));
+    ExtractObjects(objects, cave->AtMapData(), {0, 0}, {0, 2}, counts, converterConfiguration(0));
+    ExtractObjects(objects, cave->AtMapData(), {0, 0}, {3, 0}, counts, converterConfiguration(0));
     EXPECT_TRUE(objects.empty());
     EXPECT_EQ(counts, ConverterPassCounts{});
-    EXPECT_FALSE(ExtractConfigurations(cave->AtMapData(), {0, 2}).configurations[0].valid);
+    EXPECT_FALSE(extractConfigurations(cave->AtMapData(), {0, 2}).configurations[0].valid);
 }
 
 TEST_F(ConverterPassesTest, CellsOfNoElementGetObjectsThatDrawNothing) {
     auto cave = caveOf(framed({"d.d.", "....", "d.d."}));
     for (const MapPos p : {MapPos{2, 1}, MapPos{3, 1}, MapPos{2, 3}})
-        cave->AtMapData().Base()[cellIndex(p.x, p.y)] = MapCell{45, 0};
+        cave->AtMapData().base()[cellIndex(p.x, p.y)] = MapCell{45, 0};
     for (uint32_t c = 0; c < kConverterConfigurations; ++c) {
         const Extracted direct = extract(*cave, c, SearchMode::Direct);
         const Extracted pruned = extract(*cave, c, SearchMode::Pruned);
         EXPECT_EQ(objectLines(pruned.objects), objectLines(direct.objects)) << c;
         EXPECT_NE(objectLines(pruned.objects).find(" ?\n"), std::string::npos) << c;
         // Nothing could draw those cells: they are still to be covered.
-        EXPECT_EQ(context().WorkMap()[cellIndex(3, 1)].flag, 1) << c;
+        EXPECT_EQ(context().workMap()[cellIndex(3, 1)].flag, 1) << c;
     }
 }
 
@@ -211,7 +211,7 @@ TEST_F(ConverterPassesTest, SharedPassesGiveEachConfigurationItsOwnObjects) {
     for (uint32_t seed = 0; seed < 30; ++seed) {
         const std::size_t w = 4 + seed % 17, h = 3 + seed % 8;
         auto cave = caveOf(noisyRows(seed + 100, w, h, 1 + seed % 6, seed % 2 == 0 ? 0 : 8));
-        const ConversionResults all = ExtractConfigurations(cave->AtMapData(), {int32_t(w), int32_t(h)});
+        const ConversionResults all = extractConfigurations(cave->AtMapData(), {int32_t(w), int32_t(h)});
         const Extracted first = extract(*cave, 0, SearchMode::Direct);
         const bool initialFill = first.counts[PI_InitialFill] > 0;
         EXPECT_EQ(all.initialFill, initialFill) << seed;

@@ -17,7 +17,7 @@ std::unique_ptr<CaveData> makeCave(uint32_t w, uint32_t h, CEID element = E_DIRT
     cave->AtParams().height = h;
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x)
-            cave->AtMapData().Base()[cellIndex(x, y)] = MapCell{element, flag};
+            cave->AtMapData().base()[cellIndex(x, y)] = MapCell{element, flag};
     return cave;
 }
 
@@ -31,12 +31,12 @@ RandomFillEntry* push(CaveParamsExt& p, CEID element, int32_t probability) {
 TEST_F(MapDataTest, ConstructionLeavesTheClearedDefaultCave) {
     CaveData cave(context());
     const MapData& map = cave.AtMapData();
-    EXPECT_EQ(map.Base()[cellIndex(39, 21)].element, E_DIRT);
-    EXPECT_EQ(map.Base()[cellIndex(40, 21)].element, E_STEELWALL);
-    EXPECT_EQ(map.Play()[cellIndex(0, 22)].element, E_STEELWALL);
-    EXPECT_EQ(map.Base()[cellIndex(5, 5)].flag, 1);
-    EXPECT_EQ(context().WorkMap()[cellIndex(199, 199)].element, E_STEELWALL);
-    EXPECT_EQ(map.GetObjectCount(), 0u);
+    EXPECT_EQ(map.base()[cellIndex(39, 21)].element, E_DIRT);
+    EXPECT_EQ(map.base()[cellIndex(40, 21)].element, E_STEELWALL);
+    EXPECT_EQ(map.play()[cellIndex(0, 22)].element, E_STEELWALL);
+    EXPECT_EQ(map.base()[cellIndex(5, 5)].flag, 1);
+    EXPECT_EQ(context().workMap()[cellIndex(199, 199)].element, E_STEELWALL);
+    EXPECT_EQ(map.getObjectCount(), 0u);
     EXPECT_EQ(map.GetElementCount(E_DIRT, 0), 0u);
     EXPECT_EQ(map.GetElementCount(E_DIRT, 1), 40u * 22u);
 }
@@ -44,11 +44,11 @@ TEST_F(MapDataTest, ConstructionLeavesTheClearedDefaultCave) {
 TEST_F(MapDataTest, WithoutRandomCellsOrObjectsEveryLevelIsTheBaseLayer) {
     auto cave = makeCave(6, 4);
     MapData& map = cave->AtMapData();
-    map.Base()[cellIndex(2, 1)] = MapCell{E_DIAMOND, 0};
+    map.base()[cellIndex(2, 1)] = MapCell{E_DIAMOND, 0};
     for (int32_t level = 0; level < 5; ++level) {
         cave->AtParams().randSeed[level] = level * 7;
         map.Init(level, MM_Play);
-        EXPECT_EQ(picture(map.Play(), 6, 4), "......\n..d...\n......\n......\n") << level;
+        EXPECT_EQ(picture(map.play(), 6, 4), "......\n..d...\n......\n......\n") << level;
         EXPECT_EQ(CaveSetData::Instance().c64.first, 0u);
         EXPECT_EQ(CaveSetData::Instance().c64.second, 30u);
     }
@@ -60,7 +60,7 @@ TEST_F(MapDataTest, ClassicFillTakesTheFirstFourEntriesInListOrder) {
     push(cave->AtParams(), E_DIAMOND, 10);
     cave->AtMapData().Init(0, MM_Play);
     // Row 1 draws 0, 9, 220, 56 from the seed 0.
-    EXPECT_EQ(picture(cave->AtMapData().Play(), 4, 3), "WWWW\ndd.r\nWWWW\n");
+    EXPECT_EQ(picture(cave->AtMapData().play(), 4, 3), "WWWW\ndd.r\nWWWW\n");
 }
 
 TEST_F(MapDataTest, ClassicFillOrderOfEntries) {
@@ -72,29 +72,29 @@ TEST_F(MapDataTest, ClassicFillOrderOfEntries) {
         cave->AtMapData().Init(0, MM_Play);
         // The single draw is 0: in list order the later BOULDER wins; from the
         // highest probability down, the rarer DIAMOND does.
-        EXPECT_EQ(cave->AtMapData().Play()[cellIndex(0, 1)].element, wholeMap ? E_DIAMOND : E_BOULDER);
+        EXPECT_EQ(cave->AtMapData().play()[cellIndex(0, 1)].element, wholeMap ? E_DIAMOND : E_BOULDER);
     }
 }
 
 TEST_F(MapDataTest, UnflaggedCellsStillStepTheGenerator) {
     auto cave = makeCave(4, 3, E_DIRT, 1);
-    cave->AtMapData().Base()[cellIndex(0, 1)] = MapCell{E_WALL, 0};
-    cave->AtMapData().Base()[cellIndex(1, 1)] = MapCell{E_WALL, 0};
+    cave->AtMapData().base()[cellIndex(0, 1)] = MapCell{E_WALL, 0};
+    cave->AtMapData().base()[cellIndex(1, 1)] = MapCell{E_WALL, 0};
     push(cave->AtParams(), E_BOULDER, 100);
     push(cave->AtParams(), E_DIAMOND, 10);
     cave->AtMapData().Init(0, MM_Play);
-    EXPECT_EQ(picture(cave->AtMapData().Play(), 4, 3), "WWWW\nww.r\nWWWW\n");
+    EXPECT_EQ(picture(cave->AtMapData().play(), 4, 3), "WWWW\nww.r\nWWWW\n");
 }
 
 TEST_F(MapDataTest, BorderRowsAreSteelUnlessTheFillCoversThem) {
     auto cave = makeCave(3, 3, E_DIRT, 1);
-    cave->AtMapData().Base()[cellIndex(1, 0)] = MapCell{E_DIAMOND, 0};
+    cave->AtMapData().base()[cellIndex(1, 0)] = MapCell{E_DIAMOND, 0};
     push(cave->AtParams(), E_BOULDER, 256);
     cave->AtMapData().Init(0, MM_Play);
-    EXPECT_EQ(picture(cave->AtMapData().Play(), 3, 3), "WdW\nrrr\nWWW\n");
+    EXPECT_EQ(picture(cave->AtMapData().play(), 3, 3), "WdW\nrrr\nWWW\n");
     cave->AtParams().randomElementsOnBorder = 1;
     cave->AtMapData().Init(0, MM_Play);
-    EXPECT_EQ(picture(cave->AtMapData().Play(), 3, 3), "rdr\nrrr\nrrr\n");
+    EXPECT_EQ(picture(cave->AtMapData().play(), 3, 3), "rdr\nrrr\nrrr\n");
 }
 
 TEST_F(MapDataTest, ArrayFillOfOlderFormatCaves) {
@@ -109,21 +109,21 @@ TEST_F(MapDataTest, ArrayFillOfOlderFormatCaves) {
     CaveParamsExt& p = cave->AtParams();
     p.oldFormat = 1;
     p.randSeed[2] = 5;
-    p.SetOldRandomFill(std::vector<uint8_t>{E_SPACE, E_DIRT, E_WALL, E_MAGICWALL, E_STEELWALL,
+    p.setOldRandomFill(std::vector<uint8_t>{E_SPACE, E_DIRT, E_WALL, E_MAGICWALL, E_STEELWALL,
                                             E_HEXPANDINGWALL, E_BOULDER, E_DIAMOND, E_AMOEBA});
     cave->AtMapData().Init(2, MM_Play);
     // The values drawn row by row land one row down and one column right, wrapping:
     // the first on (2, 1), the second on (0, 1).
-    EXPECT_EQ(picture(cave->AtMapData().Play(), 3, 2), "waW\n.x.\n");
+    EXPECT_EQ(picture(cave->AtMapData().play(), 3, 2), "waW\n.x.\n");
 }
 
 TEST_F(MapDataTest, OlderFormatWithoutArrayKeepsTheCellsAndLogs) {
     CSD_SetupLogFileName("t.log");
     auto cave = makeCave(2, 2, E_WALL, 1);
     cave->AtParams().oldFormat = 1;
-    cave->AtParams().SetOldRandomFill(std::vector<uint8_t>{});
+    cave->AtParams().setOldRandomFill(std::vector<uint8_t>{});
     cave->AtMapData().Init(0, MM_Play);
-    EXPECT_EQ(picture(cave->AtMapData().Play(), 2, 2), "ww\nww\n");
+    EXPECT_EQ(picture(cave->AtMapData().play(), 2, 2), "ww\nww\n");
     EXPECT_EQ(readFile(dir() / "t.log"),
               std::string(kStamp) + "[].MapData::InitRandom().NotValidOrEmptyRandomFillQX7K\r\n");
 }
@@ -142,7 +142,7 @@ TEST_F(MapDataTest, NegativeSeedsDrawFromTheSharedGenerator) {
     auto old = makeCave(2, 2, E_DIRT, 1);
     old->AtParams().oldFormat = 1;
     old->AtParams().randSeed[0] = -4;
-    old->AtParams().SetOldRandomFill(std::vector<uint8_t>{E_WALL});
+    old->AtParams().setOldRandomFill(std::vector<uint8_t>{E_WALL});
     context().shared = {};
     old->AtMapData().Init(0, MM_Play);
     EXPECT_EQ(CaveSetData::Instance().lcg.multiplier, 134775813u);
@@ -151,39 +151,39 @@ TEST_F(MapDataTest, NegativeSeedsDrawFromTheSharedGenerator) {
 
 TEST_F(MapDataTest, LevelMinusOneShowsRandomCellsAsVirtualRandomOrFill) {
     auto cave = makeCave(3, 1, E_DIRT, 1);
-    cave->AtMapData().Base()[cellIndex(1, 0)] = MapCell{E_WALL, 0};
+    cave->AtMapData().base()[cellIndex(1, 0)] = MapCell{E_WALL, 0};
     cave->AtMapData().Init(-1, MM_Play);
-    EXPECT_EQ(picture(cave->AtMapData().Play(), 3, 1), ".w.\n");
+    EXPECT_EQ(picture(cave->AtMapData().play(), 3, 1), ".w.\n");
     push(cave->AtParams(), E_BOULDER, 30);
     cave->AtMapData().Init(-1, MM_Play);
-    EXPECT_EQ(picture(cave->AtMapData().Play(), 3, 1), "@w@\n");
-    EXPECT_EQ(cave->AtMapData().Play()[cellIndex(0, 0)].flag, 1);
+    EXPECT_EQ(picture(cave->AtMapData().play(), 3, 1), "@w@\n");
+    EXPECT_EQ(cave->AtMapData().play()[cellIndex(0, 0)].flag, 1);
 }
 
 TEST_F(MapDataTest, SingleCellOperations) {
     auto cave = makeCave(10, 10);
     MapData& map = cave->AtMapData();
     EXPECT_EQ(map.SetElement(1, 3, 4, E_NONE), 0);
-    EXPECT_EQ(map.Base()[cellIndex(3, 4)].element, E_NONE);
-    const MapLayer before = map.Base();
+    EXPECT_EQ(map.base()[cellIndex(3, 4)].element, E_NONE);
+    const MapLayer before = map.base();
     EXPECT_EQ(map.SetElement(1, 3, 4, 41), 6);
     EXPECT_EQ(map.SetElement(1, 200, 4, E_WALL), 6);
     EXPECT_EQ(map.SetElement(1, 3, 200, E_WALL), 6);
     EXPECT_EQ(map.ClearElement(1, 200, 0), 6);
-    EXPECT_TRUE(map.Base() == before);
+    EXPECT_TRUE(map.base() == before);
     cave->AtParams().initialFill = E_BOULDER;
     EXPECT_EQ(map.ClearElement(1, 3, 4), 0);
-    EXPECT_EQ(map.Base()[cellIndex(3, 4)].element, E_BOULDER);
-    EXPECT_EQ(map.Base()[cellIndex(3, 4)].flag, 1);
+    EXPECT_EQ(map.base()[cellIndex(3, 4)].element, E_BOULDER);
+    EXPECT_EQ(map.base()[cellIndex(3, 4)].flag, 1);
     EXPECT_EQ(map.SetElement(0, 1, 1, E_DIAMOND), 0);
-    EXPECT_EQ(map.Play()[cellIndex(1, 1)].element, E_DIAMOND);
+    EXPECT_EQ(map.play()[cellIndex(1, 1)].element, E_DIAMOND);
 }
 
 TEST_F(MapDataTest, ExportedRows) {
     auto cave = makeCave(3, 2);
     MapData& map = cave->AtMapData();
-    map.Base()[cellIndex(0, 0)] = MapCell{E_DIAMOND, 1};
-    map.Base()[cellIndex(2, 1)] = MapCell{200, 0};
+    map.base()[cellIndex(0, 0)] = MapCell{E_DIAMOND, 1};
+    map.base()[cellIndex(2, 1)] = MapCell{200, 0};
     std::string out;
     EXPECT_EQ(map.ExportMapLines(out, -1), 0);
     EXPECT_EQ(out, "d..\n..?\n");
@@ -225,7 +225,7 @@ TEST_F(MapDataTest, HostileSizesStayInsideTheLayers) {
     map.Init(-1, MM_Play);
     map.Clear();
     map.Init(1, MM_Play);
-    EXPECT_EQ(map.Play()[cellIndex(199, 199)].flag, 1);
+    EXPECT_EQ(map.play()[cellIndex(199, 199)].flag, 1);
     EXPECT_LE(map.GetElementCount(E_DIRT, 1), 40000u);
     p.MarkUsedElements();
     p.CheckLevelsIdentical();
@@ -233,7 +233,7 @@ TEST_F(MapDataTest, HostileSizesStayInsideTheLayers) {
     std::string out;
     map.ExportMapLines(out, -1);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 200);
-    map.Play()[0] = MapCell{250, 0};
+    map.play()[0] = MapCell{250, 0};
     p.MarkUsedElements();
     EXPECT_EQ(map.DebugMapRow(MM_Play, 3, 0).size(), 199u);
 }
@@ -244,7 +244,7 @@ TEST_F(MapDataTest, EmptyCaveAreaWithRandomFill) {
         push(cave->AtParams(), E_BOULDER, 100);
         cave->AtMapData().Init(0, MM_Play);
         cave->AtParams().oldFormat = 1;
-        cave->AtParams().SetOldRandomFill(std::vector<uint8_t>{E_WALL});
+        cave->AtParams().setOldRandomFill(std::vector<uint8_t>{E_WALL});
         cave->AtMapData().Init(1, MM_Play);
         EXPECT_EQ(cave->AtMapData().GetElementCount(E_BOULDER, 1), 0u);
     }
@@ -252,15 +252,15 @@ TEST_F(MapDataTest, EmptyCaveAreaWithRandomFill) {
 
 TEST_F(MapDataTest, CopyFromIsDeep) {
     auto source = makeCave(5, 5);
-    source->AtMapData().Objects().push_back(std::make_unique<CaveObjectPoint>(E_DIAMOND, MapPos{1, 1}));
+    source->AtMapData().objects().push_back(std::make_unique<CaveObjectPoint>(E_DIAMOND, MapPos{1, 1}));
     auto destination = makeCave(5, 5, E_WALL);
     destination->AtMapData().CopyFrom(source->AtMapData());
-    EXPECT_TRUE(destination->AtMapData().Base() == source->AtMapData().Base());
-    ASSERT_EQ(destination->AtMapData().GetObjectCount(), 1u);
-    source->AtMapData().AtObject(0)->values[0] = 3;
-    EXPECT_EQ(destination->AtMapData().AtObject(0)->values[0], 1);
+    EXPECT_TRUE(destination->AtMapData().base() == source->AtMapData().base());
+    ASSERT_EQ(destination->AtMapData().getObjectCount(), 1u);
+    source->AtMapData().atObject(0)->values[0] = 3;
+    EXPECT_EQ(destination->AtMapData().atObject(0)->values[0], 1);
     destination->AtMapData().CopyFrom(destination->AtMapData());
-    EXPECT_EQ(destination->AtMapData().GetObjectCount(), 1u);
+    EXPECT_EQ(destination->AtMapData().getObjectCount(), 1u);
 }
 
 TEST_F(MapDataTest, DebugViewGoesToTheLog) {

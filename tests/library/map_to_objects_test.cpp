@@ -48,7 +48,7 @@ std::vector<MapCell> shown(CaveData& cave) {
     std::vector<MapCell> cells;
     for (uint32_t y = 0; y < cave.AtParams().height; ++y)
         for (uint32_t x = 0; x < cave.AtParams().width; ++x)
-            cells.push_back(cave.AtMapData().Play()[cellIndex(x, y)]);
+            cells.push_back(cave.AtMapData().play()[cellIndex(x, y)]);
     return cells;
 }
 
@@ -67,7 +67,7 @@ bool emptied(const CaveData& cave) {
     const MapData& map = cave.AtMapData();
     for (uint32_t y = 0; y < cave.AtParams().height; ++y)
         for (uint32_t x = 0; x < cave.AtParams().width; ++x)
-            for (const MapLayer* layer : {&map.Base(), &map.Play()}) {
+            for (const MapLayer* layer : {&map.base(), &map.play()}) {
                 const MapCell c = (*layer)[cellIndex(x, y)];
                 if (c.element != cave.AtParams().initialFill || c.flag != 1)
                     return false;
@@ -78,7 +78,7 @@ bool emptied(const CaveData& cave) {
 TEST_F(MapToObjectsTest, SteelFrameAroundDirtBecomesTwoObjectsOfTheFirstConfiguration) {
     auto cave = caveOf(steelAroundDirt());
     cave->AtParams().SetText(CK_Name, "Alpha");
-    cave->SetIndex(3);
+    cave->setIndex(3);
     cave->AtMapData().ConvertMapToObjects();
     std::string objects;
     ExportCaveObjects(cave->AtMapData(), objects);
@@ -166,11 +166,11 @@ TEST_F(MapToObjectsTest, GoldenObjectLists) {
 TEST_F(MapToObjectsTest, BothLayersHoldTheInitialFillLeftToTheRandomFill) {
     auto cave = caveOf(framed({"ddd.", "...."}));
     cave->AtParams().initialFill = E_SPACE;
-    cave->AtMapData().Base()[cellIndex(6, 0)] = MapCell{E_BOULDER, 0}; // outside the cave
+    cave->AtMapData().base()[cellIndex(6, 0)] = MapCell{E_BOULDER, 0}; // outside the cave
     cave->AtMapData().ConvertMapToObjects();
     EXPECT_TRUE(emptied(*cave));
-    EXPECT_EQ(cave->AtMapData().Base()[cellIndex(6, 0)].element, E_BOULDER);
-    EXPECT_EQ(cave->AtMapData().GetObjectCount(), 3u);
+    EXPECT_EQ(cave->AtMapData().base()[cellIndex(6, 0)].element, E_BOULDER);
+    EXPECT_EQ(cave->AtMapData().getObjectCount(), 3u);
 }
 
 // A random steel-framed cave drawn from objects, with some cells left to the
@@ -186,8 +186,8 @@ void drawGeneratedCave(CaveData& cave, uint32_t seed) {
     MapData& map = cave.AtMapData();
     for (uint32_t y = 1; y < 21; ++y)
         for (uint32_t x = 1; x < 39; ++x)
-            map.Base()[cellIndex(x, y)] = MapCell{E_DIRT, uint8_t(rng() % 20 == 0)};
-    auto& objects = map.Objects();
+            map.base()[cellIndex(x, y)] = MapCell{E_DIRT, uint8_t(rng() % 20 == 0)};
+    auto& objects = map.objects();
     const int count = 8 + static_cast<int>(rng() % 20);
     for (int i = 0; i < count; ++i) {
         const MapPos a{at(39), at(21)};
@@ -225,11 +225,11 @@ TEST_F(MapToObjectsTest, ObjectsToMapAndBackShowTheSameCave) {
         CaveData cave(context(), 0);
         drawGeneratedCave(cave, seed);
         cave.AtMapData().ConvertObjectsToMap();
-        ASSERT_EQ(cave.AtMapData().GetObjectCount(), 0u);
+        ASSERT_EQ(cave.AtMapData().getObjectCount(), 0u);
         const std::vector<MapCell> snapshot = shown(cave);
         cave.AtMapData().ConvertMapToObjects();
         EXPECT_TRUE(emptied(cave)) << seed;
-        EXPECT_GT(cave.AtMapData().GetObjectCount(), 0u);
+        EXPECT_GT(cave.AtMapData().getObjectCount(), 0u);
         EXPECT_TRUE(sameCells(shown(cave), snapshot)) << seed;
         EXPECT_EQ(cave.GetRemarksCount(RK_Validate), 0u) << seed;
     }
@@ -266,13 +266,13 @@ TEST_F(MapToObjectsTest, AConversionThatDoesNotShowTheSameCaveIsUndone) {
     rows[5][0] = '@';
     auto cave = caveOf(rows);
     MapData& map = cave->AtMapData();
-    map.Play()[cellIndex(7, 7)] = MapCell{E_AMOEBA, 0};
-    const auto base = std::make_unique<MapLayer>(map.Base());
-    const auto play = std::make_unique<MapLayer>(map.Play());
+    map.play()[cellIndex(7, 7)] = MapCell{E_AMOEBA, 0};
+    const auto base = std::make_unique<MapLayer>(map.base());
+    const auto play = std::make_unique<MapLayer>(map.play());
     map.ConvertMapToObjects();
-    EXPECT_EQ(map.GetObjectCount(), 0u);
-    EXPECT_TRUE(sameLayer(*base, map.Base()));
-    EXPECT_TRUE(sameLayer(*play, map.Play()));
+    EXPECT_EQ(map.getObjectCount(), 0u);
+    EXPECT_TRUE(sameLayer(*base, map.base()));
+    EXPECT_TRUE(sameLayer(*play, map.play()));
     ASSERT_EQ(cave->GetRemarksCount(RK_Validate), 1u);
     EXPECT_STREQ(cave->GetRemark(RK_Validate, 0), "MapConversion.Fail");
     EXPECT_EQ(cave->AtParams().IsCaveDirty(), 1);
@@ -288,11 +288,11 @@ TEST_F(MapToObjectsTest, AConversionThatDoesNotShowTheSameCaveIsUndone) {
 
 TEST_F(MapToObjectsTest, ACellOfNoElementKeepsTheMapAsItIs) {
     auto cave = caveOf(steelAroundDirt());
-    cave->AtMapData().Base()[cellIndex(4, 4)] = MapCell{45, 0};
-    const auto base = std::make_unique<MapLayer>(cave->AtMapData().Base());
+    cave->AtMapData().base()[cellIndex(4, 4)] = MapCell{45, 0};
+    const auto base = std::make_unique<MapLayer>(cave->AtMapData().base());
     cave->AtMapData().ConvertMapToObjects();
-    EXPECT_EQ(cave->AtMapData().GetObjectCount(), 0u);
-    EXPECT_TRUE(sameLayer(*base, cave->AtMapData().Base()));
+    EXPECT_EQ(cave->AtMapData().getObjectCount(), 0u);
+    EXPECT_TRUE(sameLayer(*base, cave->AtMapData().base()));
     EXPECT_EQ(cave->GetRemarksCount(RK_Validate), 1u);
     EXPECT_NE(errorLog().find("MapConversion.Fail[4/4].Clean[?/0].Temp[DIRT/0]"), std::string::npos);
 }
@@ -300,7 +300,7 @@ TEST_F(MapToObjectsTest, ACellOfNoElementKeepsTheMapAsItIs) {
 TEST_F(MapToObjectsTest, ObjectsTheCaveHadStayBehindTheNewOnes) {
     auto cave = caveOf(steelAroundDirt());
     MapData& map = cave->AtMapData();
-    map.Objects().push_back(std::make_unique<CaveObjectPoint>(E_DIAMOND, MapPos{5, 5}));
+    map.objects().push_back(std::make_unique<CaveObjectPoint>(E_DIAMOND, MapPos{5, 5}));
     const std::vector<MapCell> before = shown(*cave);
     map.ConvertMapToObjects();
     std::string objects;
@@ -319,9 +319,9 @@ TEST_F(MapToObjectsTest, ACaveWithoutWidthOrHeightIsLeftAlone) {
         cave->AtParams().width = static_cast<uint32_t>(size.x);
         cave->AtParams().height = static_cast<uint32_t>(size.y);
         cave->AtMapData().ConvertMapToObjects();
-        EXPECT_EQ(cave->AtMapData().GetObjectCount(), 0u);
-        EXPECT_EQ(cave->AtMapData().Base()[cellIndex(0, 0)].element, E_STEELWALL);
-        EXPECT_EQ(cave->AtMapData().Base()[cellIndex(0, 0)].flag, 0);
+        EXPECT_EQ(cave->AtMapData().getObjectCount(), 0u);
+        EXPECT_EQ(cave->AtMapData().base()[cellIndex(0, 0)].element, E_STEELWALL);
+        EXPECT_EQ(cave->AtMapData().base()[cellIndex(0, 0)].flag, 0);
     }
     EXPECT_EQ(log(), "");
 }
@@ -329,15 +329,15 @@ TEST_F(MapToObjectsTest, ACaveWithoutWidthOrHeightIsLeftAlone) {
 TEST_F(MapToObjectsTest, ObjectsToMapDrawsThemIntoTheBaseLayer) {
     CaveData cave(context(), 0);
     MapData& map = cave.AtMapData();
-    map.Objects().push_back(std::make_unique<CaveObjectFillRect>(E_DIAMOND, MapPos{1, 1}, MapPos{2, 2}));
+    map.objects().push_back(std::make_unique<CaveObjectFillRect>(E_DIAMOND, MapPos{1, 1}, MapPos{2, 2}));
     map.ConvertObjectsToMap();
-    EXPECT_EQ(map.GetObjectCount(), 0u);
-    EXPECT_EQ(map.Base()[cellIndex(2, 2)].element, E_DIAMOND);
-    EXPECT_EQ(map.Base()[cellIndex(2, 2)].flag, 0);
+    EXPECT_EQ(map.getObjectCount(), 0u);
+    EXPECT_EQ(map.base()[cellIndex(2, 2)].element, E_DIAMOND);
+    EXPECT_EQ(map.base()[cellIndex(2, 2)].flag, 0);
     // The forced steel frame came with the objects.
-    EXPECT_EQ(map.Base()[cellIndex(39, 21)].element, E_STEELWALL);
-    EXPECT_EQ(map.Base()[cellIndex(39, 21)].flag, 0);
-    EXPECT_EQ(map.Base()[cellIndex(3, 3)].flag, 1);
+    EXPECT_EQ(map.base()[cellIndex(39, 21)].element, E_STEELWALL);
+    EXPECT_EQ(map.base()[cellIndex(39, 21)].flag, 0);
+    EXPECT_EQ(map.base()[cellIndex(3, 3)].flag, 1);
 }
 
 TEST_F(MapToObjectsTest, ThroughTheExports) {
@@ -354,18 +354,18 @@ TEST_F(MapToObjectsTest, ThroughTheExports) {
         }
     CP_ConvertMapToObjects(p);
     MapData& map = CaveSetData::Instance().AtCave(0)->AtMapData();
-    EXPECT_EQ(map.GetObjectCount(), 2u);
+    EXPECT_EQ(map.getObjectCount(), 2u);
     CP_ConvertObjectsToMap(p);
-    EXPECT_EQ(map.GetObjectCount(), 0u);
+    EXPECT_EQ(map.getObjectCount(), 0u);
     EXPECT_EQ(MD_AtElement(m, 5, 5, 1)->element, E_SPACE);
     EXPECT_EQ(MD_AtElement(m, 5, 5, 1)->flag, 0);
 
     // A null block is a bad argument: it reaches no cave, not even the only one.
     CP_ConvertMapToObjects(nullptr);
-    EXPECT_EQ(map.GetObjectCount(), 0u);
-    map.Objects().push_back(std::make_unique<CaveObjectPoint>(E_DIAMOND, MapPos{5, 5}));
+    EXPECT_EQ(map.getObjectCount(), 0u);
+    map.objects().push_back(std::make_unique<CaveObjectPoint>(E_DIAMOND, MapPos{5, 5}));
     CP_ConvertObjectsToMap(nullptr);
-    EXPECT_EQ(map.GetObjectCount(), 1u);
+    EXPECT_EQ(map.getObjectCount(), 1u);
     EXPECT_EQ(MD_AtElement(m, 5, 5, 1)->element, E_SPACE);
 }
 

@@ -15,7 +15,7 @@ std::unique_ptr<CaveData> caveWith(uint32_t w, uint32_t h, const std::string& ob
     cave->AtParams().height = h;
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x)
-            cave->AtMapData().Base()[cellIndex(x, y)] = MapCell{E_DIRT, 0};
+            cave->AtMapData().base()[cellIndex(x, y)] = MapCell{E_DIRT, 0};
     std::size_t pos = 0;
     ImportCaveObjects(objects, pos, cave->AtMapData());
     return cave;
@@ -23,7 +23,7 @@ std::unique_ptr<CaveData> caveWith(uint32_t w, uint32_t h, const std::string& ob
 
 std::string drawn(CaveData& cave, int32_t level = 0) {
     cave.AtMapData().Init(level, MM_Play);
-    return picture(cave.AtMapData().Play(), cave.AtParams().width, cave.AtParams().height);
+    return picture(cave.AtMapData().play(), cave.AtParams().width, cave.AtParams().height);
 }
 
 std::string rows(std::initializer_list<const char*> lines) {
@@ -110,9 +110,9 @@ TEST_F(ObjectDrawingTest, RandomFillDrawsFromItsOwnGenerator) {
 TEST_F(ObjectDrawingTest, RandomFillWithoutLevelOnlyClearsFlags) {
     auto cave = caveWith(8, 3, "RandomFillC64=1 1 6 1 1000 1000 1000 1000 1000 NONE BOULDER 200");
     for (uint32_t x = 1; x <= 6; ++x)
-        cave->AtMapData().Base()[cellIndex(x, 1)] = MapCell{E_DIRT, 1};
+        cave->AtMapData().base()[cellIndex(x, 1)] = MapCell{E_DIRT, 1};
     cave->AtMapData().Init(-1, MM_Play);
-    const MapLayer& play = cave->AtMapData().Play();
+    const MapLayer& play = cave->AtMapData().play();
     EXPECT_EQ(picture(play, 8, 3), rows({"WWWWWWWW", "W......W", "WWWWWWWW"}));
     // Without a level the seed is drawn: 41 on a fresh library.
     C64Random own{0, 41};
@@ -182,26 +182,26 @@ TEST_F(ObjectDrawingTest, HostileCoordinatesFinishAndStayInTheLayer) {
     };
     for (const char* line : lines) {
         auto cave = caveWith(200, 200, line);
-        ASSERT_EQ(cave->AtMapData().GetObjectCount(), 1u) << line;
+        ASSERT_EQ(cave->AtMapData().getObjectCount(), 1u) << line;
         cave->AtParams().width = 0xFFFFFFFFu;
         cave->AtMapData().Init(0, MM_Play);
         cave->AtMapData().Init(-1, MM_Play);
     }
     // Objects made in memory skip the reader's checks; drawing still ends.
     auto made = caveWith(200, 200, "");
-    made->AtMapData().Objects().push_back(std::make_unique<CaveObjectRaster>(
+    made->AtMapData().objects().push_back(std::make_unique<CaveObjectRaster>(
         E_WALL, MapPos{5, 5}, MapPos{2147483647, 2147483647}, MapPos{0, 1}));
-    made->AtMapData().Objects().push_back(std::make_unique<CaveObjectRaster>(
+    made->AtMapData().objects().push_back(std::make_unique<CaveObjectRaster>(
         E_WALL, MapPos{-2147483647, 7}, MapPos{2147483647, 1}, MapPos{3, 0}));
     made->AtMapData().Init(0, MM_Play);
-    EXPECT_EQ(made->AtMapData().Play()[cellIndex(5, 150)].element, E_WALL);
-    EXPECT_EQ(made->AtMapData().Play()[cellIndex(6, 150)].element, E_DIRT);
+    EXPECT_EQ(made->AtMapData().play()[cellIndex(5, 150)].element, E_WALL);
+    EXPECT_EQ(made->AtMapData().play()[cellIndex(6, 150)].element, E_DIRT);
 
     // The diagonal through the layer is drawn where it crosses it.
     auto diagonal = caveWith(200, 200, "Line=-2147483648 -2147483648 199 199 DIAMOND");
     diagonal->AtMapData().Init(0, MM_Play);
-    EXPECT_EQ(diagonal->AtMapData().Play()[cellIndex(100, 100)].element, E_DIAMOND);
-    EXPECT_EQ(diagonal->AtMapData().Play()[cellIndex(101, 100)].element, E_DIRT);
+    EXPECT_EQ(diagonal->AtMapData().play()[cellIndex(100, 100)].element, E_DIAMOND);
+    EXPECT_EQ(diagonal->AtMapData().play()[cellIndex(101, 100)].element, E_DIRT);
 }
 
 TEST_F(ObjectDrawingTest, ForcedBorderIsLoggedUnderTheObjectFlag) {
@@ -221,7 +221,7 @@ TEST_F(ObjectDrawingTest, MarkedElements) {
                          "RandomFillC64=1 1 3 2 1 1 1 1 1 NONE AMOEBA 20 MAGICWALL 0");
     cave->AtMapData().Init(-1, MM_Play);
     cave->AtParams().MarkUsedElements();
-    const auto& used = cave->AtParams().UsedElements();
+    const auto& used = cave->AtParams().usedElements();
     // The play layer built without a level shows the forced steel border too.
     for (CEID e : {E_DIRT, E_STEELWALL, E_DIAMOND, E_BOULDER, E_FIREFLYl, E_AMOEBA, E_NONE})
         EXPECT_EQ(used[e], 1) << int(e);
@@ -229,9 +229,9 @@ TEST_F(ObjectDrawingTest, MarkedElements) {
         EXPECT_EQ(used[e], 0) << int(e);
 
     uint8_t table[41] = {};
-    cave->AtMapData().AtObject(0)->MarkElements(table, 0);
+    cave->AtMapData().atObject(0)->MarkElements(table, 0);
     EXPECT_EQ(table[E_DIAMOND], 0) << "not on level 1";
-    cave->AtMapData().AtObject(0)->MarkElements(table, 1);
+    cave->AtMapData().atObject(0)->MarkElements(table, 1);
     EXPECT_EQ(table[E_DIAMOND], 1);
 }
 

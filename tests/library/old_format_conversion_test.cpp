@@ -47,7 +47,7 @@ TEST_F(OldFormatConversionTest, CaveNotFromTheOlderFormatIsLeftAlone) {
     CaveParamsExt& p = cave.AtParams();
     p.amoebaGrowthSlow = 4.0f;
     p.caveDelay[0] = 12;
-    p.SetOldRandomFill(std::vector<uint8_t>{E_DIAMOND});
+    p.setOldRandomFill(std::vector<uint8_t>{E_DIAMOND});
     const std::vector<uint8_t> before = blockOf(p);
     CP_TransformFromOldQX7K(&p);
     EXPECT_EQ(blockOf(p), before);
@@ -148,14 +148,14 @@ TEST_F(OldFormatConversionTest, RandomFillArrayBecomesAList) {
         p.oldFormat = 1;
         p.initialFill = E_WALL;
         p.PushRandomFillElement()->element = E_SLIME;
-        p.SetOldRandomFill(c.array);
+        p.setOldRandomFill(c.array);
         p.TransformFromOldQX7K();
         EXPECT_EQ(p.initialFill, c.fill);
         EXPECT_EQ(fillList(p), c.list);
         EXPECT_EQ(p.extendedQX7K, c.extended);
-        EXPECT_EQ(*p.OldRandomFill(), c.array);
+        EXPECT_EQ(*p.oldRandomFill(), c.array);
         // The probability map follows the new list.
-        EXPECT_EQ(p.ProbabilityMap().size(), c.list.size());
+        EXPECT_EQ(p.probabilityMap().size(), c.list.size());
     }
 }
 
@@ -167,11 +167,11 @@ TEST_F(OldFormatConversionTest, EmptyArrayEmptiesTheListAndKeepsTheFill) {
     RandomFillEntry* entry = p.PushRandomFillElement();
     entry->element = E_SLIME;
     entry->probability = 20;
-    p.SetOldRandomFill(std::vector<uint8_t>{});
+    p.setOldRandomFill(std::vector<uint8_t>{});
     p.TransformFromOldQX7K();
     EXPECT_EQ(p.initialFill, E_WALL);
     EXPECT_EQ(p.GetRandomFillElements(), 0u);
-    EXPECT_TRUE(p.ProbabilityMap().empty());
+    EXPECT_TRUE(p.probabilityMap().empty());
     const std::vector<std::string> lines = logLines(dir() / "t.log");
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[6], std::string(kStamp) + "[].CaveParamsExt::TransformFromOldQX7K().In[]");
@@ -192,7 +192,7 @@ TEST_F(OldFormatConversionTest, ConversionLogsEveryStep) {
     std::copy(std::begin(slime), std::end(slime), p.slimePermeability);
     const uint32_t delays[kLevels] = {8, 12, 3, 1, 100};
     std::copy(std::begin(delays), std::end(delays), p.caveDelay);
-    p.SetOldRandomFill(repeated({{E_SPACE, 1},
+    p.setOldRandomFill(repeated({{E_SPACE, 1},
                                  {E_DIRT, 4},
                                  {E_WALL, 1},
                                  {E_BOULDER, 1},
@@ -233,7 +233,7 @@ TEST_F(OldFormatConversionTest, ConversionWithoutArrayAndWithoutItsLogFlag) {
     CaveParamsExt quiet(context());
     quiet.oldFormat = 1;
     quiet.caveDelay[0] = 12;
-    quiet.SetOldRandomFill(std::vector<uint8_t>{E_DIRT, E_BOULDER});
+    quiet.setOldRandomFill(std::vector<uint8_t>{E_DIRT, E_BOULDER});
     quiet.TransformFromOldQX7K();
     EXPECT_EQ(readFile(dir() / "t.log"), "");
     EXPECT_EQ(quiet.frameTime[0], 199u);

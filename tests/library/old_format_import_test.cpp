@@ -44,8 +44,8 @@ std::vector<CaveImage> images() {
         const CaveParamsExt& p = cave.AtParams();
         const auto* bytes = reinterpret_cast<const uint8_t*>(static_cast<const CaveParamsBlock*>(&p));
         CaveImage image{{bytes, bytes + sizeof(CaveParamsBlock)},
-                        cave.AtMapData().Base(),
-                        p.OldSourceText(),
+                        cave.AtMapData().base(),
+                        p.oldSourceText(),
                         p.GetText(CK_Description) ? p.GetText(CK_Description) : "",
                         {}};
         out.push_back(std::move(image));
@@ -64,12 +64,12 @@ TEST_F(OldFormatImportTest, ReadsEveryCaveOfAFile) {
     EXPECT_EQ(first.width, 6u);
     EXPECT_EQ(first.diamondsRequired[4], 12u);
     EXPECT_EQ(first.intermission, 1);
-    EXPECT_EQ(picture(CaveSetData::Instance().AtCave(0)->AtMapData().Base(), 6, 4), "WWWWWW\n"
+    EXPECT_EQ(picture(CaveSetData::Instance().AtCave(0)->AtMapData().base(), 6, 4), "WWWWWW\n"
                                                                                     "WW rdW\n"
                                                                                     "W@@aXW\n"
                                                                                     "WWWWWW\n");
     const std::string text = twoCaveFile();
-    EXPECT_EQ(CaveSetData::Instance().AtCave(0)->AtParams().OldSourceText(),
+    EXPECT_EQ(CaveSetData::Instance().AtCave(0)->AtParams().oldSourceText(),
               text.substr(text.find("4,2"), text.find("(Second") - text.find("4,2")));
 
     const CaveParamsBlock& second = *CSD_AtCaveParams(1);
@@ -79,7 +79,7 @@ TEST_F(OldFormatImportTest, ReadsEveryCaveOfAFile) {
     EXPECT_EQ(second.caveTime[4], 15u);
     EXPECT_EQ(second.bonusLife, 650u);
     EXPECT_EQ(second.oldFormat, 1);
-    EXPECT_EQ(picture(CaveSetData::Instance().AtCave(1)->AtMapData().Base(), 5, 3), "WWWWW\n"
+    EXPECT_EQ(picture(CaveSetData::Instance().AtCave(1)->AtMapData().base(), 5, 3), "WWWWW\n"
                                                                                     "WPrXW\n"
                                                                                     "WWWWW\n");
     ASSERT_EQ(CP_GetRandomFillElements(CSD_AtCaveParams(1)), 2u);

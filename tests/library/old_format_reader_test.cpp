@@ -103,12 +103,12 @@ TEST_F(OldFormatReaderTest, ReadsEveryPartOfACave) {
     EXPECT_EQ(levels(p.frameTime), std::vector<uint32_t>(5, 200));
     EXPECT_EQ(p.importDirty, 0);
 
-    ASSERT_TRUE(p.OldRandomFill().has_value());
-    EXPECT_EQ(*p.OldRandomFill(), (std::vector<uint8_t>{E_DIRT, E_DIRT, E_DIRT, E_BOULDER, E_DIAMOND}));
+    ASSERT_TRUE(p.oldRandomFill().has_value());
+    EXPECT_EQ(*p.oldRandomFill(), (std::vector<uint8_t>{E_DIRT, E_DIRT, E_DIRT, E_BOULDER, E_DIAMOND}));
     EXPECT_EQ(p.initialFill, E_DIRT);
     EXPECT_EQ(fillList(p), (std::vector<std::pair<int, int>>{{E_DIAMOND, 102}, {E_BOULDER, 51}}));
 
-    const MapLayer& base = r.cave->AtMapData().Base();
+    const MapLayer& base = r.cave->AtMapData().base();
     EXPECT_EQ(picture(base, 6, 4), "WWWWWW\n"
                                    "WW rdW\n"
                                    "W@@aXW\n"
@@ -117,12 +117,12 @@ TEST_F(OldFormatReaderTest, ReadsEveryPartOfACave) {
     EXPECT_EQ(base[cellIndex(2, 2)], (MapCell{E_VIRTUALRAND, 1}));
     EXPECT_EQ(base[cellIndex(3, 2)], (MapCell{E_AMOEBA, 0}));
     EXPECT_EQ(base[cellIndex(0, 1)], (MapCell{E_STEELWALL, 0}));
-    EXPECT_EQ(r.cave->AtMapData().GetObjectCount(), 0u);
+    EXPECT_EQ(r.cave->AtMapData().getObjectCount(), 0u);
 
     // What is left starts with the next cave's description; the source text
     // stops just before it.
     EXPECT_EQ(r.rest, "(Next cave)\n}rest");
-    EXPECT_EQ(p.OldSourceText(), fullCave().substr(1, fullCave().find('(') - 1));
+    EXPECT_EQ(p.oldSourceText(), fullCave().substr(1, fullCave().find('(') - 1));
 }
 
 TEST_F(OldFormatReaderTest, HeaderWithoutArrayOrLists) {
@@ -137,10 +137,10 @@ TEST_F(OldFormatReaderTest, HeaderWithoutArrayOrLists) {
     EXPECT_EQ(levels(p.randSeed), std::vector<int32_t>(5, 0));
     EXPECT_EQ(p.amoebaGrowthSlow, 4.0f);
     EXPECT_EQ(p.intermission, 1);
-    EXPECT_FALSE(p.OldRandomFill().has_value());
+    EXPECT_FALSE(p.oldRandomFill().has_value());
     EXPECT_EQ(p.GetRandomFillElements(), 0u);
-    EXPECT_EQ(r.cave->AtMapData().Base()[cellIndex(20, 10)], (MapCell{E_DIRT, 0}));
-    EXPECT_EQ(r.cave->AtMapData().Base()[cellIndex(21, 11)], (MapCell{E_STEELWALL, 0}));
+    EXPECT_EQ(r.cave->AtMapData().base()[cellIndex(20, 10)], (MapCell{E_DIRT, 0}));
+    EXPECT_EQ(r.cave->AtMapData().base()[cellIndex(21, 11)], (MapCell{E_STEELWALL, 0}));
     EXPECT_TRUE(r.rest.empty());
 }
 
@@ -162,7 +162,7 @@ TEST_F(OldFormatReaderTest, ColoursAreScaledAndLimited) {
         c1, c1, custom(4, 8, 12), c3, c4, custom(44, 48, 52), custom(56, 60, 64), c4, c3, c3};
     for (int slot = 0; slot < 10; ++slot)
         EXPECT_EQ(p.colors[slot], expected[slot]) << slot;
-    EXPECT_STREQ(CaveColorName(p.colors[2]), "Custom");
+    EXPECT_STREQ(caveColorName(p.colors[2]), "Custom");
 }
 
 TEST_F(OldFormatReaderTest, OptionalValuesByCount) {
@@ -202,7 +202,7 @@ TEST_F(OldFormatReaderTest, OptionalValuesByCount) {
             EXPECT_EQ(p.colors[7], p.colors[4]);
             EXPECT_EQ(p.colors[9], p.colors[3]);
         }
-        EXPECT_FALSE(p.OldRandomFill().has_value());
+        EXPECT_FALSE(p.oldRandomFill().has_value());
         EXPECT_EQ(levels(p.randSeed), std::vector<int32_t>(5, 0));
         EXPECT_EQ(p.width, 4u);
         const std::string log = readFile(dir() / "t.log");
@@ -228,8 +228,8 @@ TEST_F(OldFormatReaderTest, OptionalValuesAreQuietWithoutTheirFlagButUnrecognise
 TEST_F(OldFormatReaderTest, SignedValueStartsTheRandomFillArray) {
     const Read r = readCave(caveWith("2,1,1,1,1,1,1,1,x,", "7,-3,4,5,6,7,\n", 2, 1));
     const CaveParamsExt& p = r.p();
-    ASSERT_TRUE(p.OldRandomFill().has_value());
-    EXPECT_EQ(*p.OldRandomFill(), std::vector<uint8_t>{E_FIREFLYr});
+    ASSERT_TRUE(p.oldRandomFill().has_value());
+    EXPECT_EQ(*p.oldRandomFill(), std::vector<uint8_t>{E_FIREFLYr});
     EXPECT_EQ(p.initialFill, E_FIREFLYr);
     EXPECT_EQ(p.GetRandomFillElements(), 0u);
     EXPECT_EQ(levels(p.randSeed), (std::vector<int32_t>{3, 4, 5, 6, 7}));
@@ -246,7 +246,7 @@ TEST_F(OldFormatReaderTest, EveryMapCode) {
         expected.push_back(static_cast<uint8_t>(id));
     expected.insert(expected.end(), {E_STEELWALLDESTRUCTABLE, 0, 0, 0, 0});
     ASSERT_EQ(expected.size(), codes.size());
-    const MapLayer& base = r.cave->AtMapData().Base();
+    const MapLayer& base = r.cave->AtMapData().base();
     for (int x = 0; x < w; ++x) {
         const MapCell cell = base[cellIndex(static_cast<uint32_t>(x) + 1, 1)];
         EXPECT_EQ(cell.element, expected[static_cast<std::size_t>(x)]) << codes[static_cast<std::size_t>(x)];
@@ -257,7 +257,7 @@ TEST_F(OldFormatReaderTest, EveryMapCode) {
 TEST_F(OldFormatReaderTest, BlanksBetweenMapCellsAreSkipped) {
     const Read r =
         readCave("3,2,1,1,1,1,1,1,x,\n" + std::string(kOldColours) + "{  o \n*\n\n #\n.o*\n\nnext");
-    EXPECT_EQ(picture(r.cave->AtMapData().Base(), 5, 4), "WWWWW\n"
+    EXPECT_EQ(picture(r.cave->AtMapData().base(), 5, 4), "WWWWW\n"
                                                          "WrdWW\n"
                                                          "W rdW\n"
                                                          "WWWWW\n");
@@ -266,7 +266,7 @@ TEST_F(OldFormatReaderTest, BlanksBetweenMapCellsAreSkipped) {
 
 TEST_F(OldFormatReaderTest, LargestCaveFillsTheWholeMap) {
     const Read r = readCave(caveWith("198,198,1,1,1,1,1,1,x,", "", 198, 198));
-    const MapLayer& base = r.cave->AtMapData().Base();
+    const MapLayer& base = r.cave->AtMapData().base();
     EXPECT_EQ(r.p().width, 200u);
     EXPECT_EQ(r.p().height, 200u);
     EXPECT_EQ(r.p().visibleX2, 199u);
@@ -300,7 +300,7 @@ TEST_F(OldFormatReaderTest, HostileSizesAreClampedAndRemarked) {
         EXPECT_STREQ(r.cave->GetRemark(RK_Import, 0), c.remark);
         EXPECT_EQ(r.p().importDirty, 1);
         EXPECT_EQ(CaveSetData::Instance().importDirty, 1);
-        EXPECT_EQ(r.cave->AtMapData().Base()[cellIndex(c.width - 1, c.height - 1)],
+        EXPECT_EQ(r.cave->AtMapData().base()[cellIndex(c.width - 1, c.height - 1)],
                   (MapCell{E_STEELWALL, 0}));
     }
 }
@@ -309,8 +309,8 @@ TEST_F(OldFormatReaderTest, LfAndCrLfTextsReadAlike) {
     const Read lf = readCave(fullCave(), "Desc");
     const Read crlf = readCave(toCrLf(fullCave()), "Desc");
     EXPECT_EQ(std::memcmp(blockBytes(lf.p()), blockBytes(crlf.p()), sizeof(CaveParamsBlock)), 0);
-    EXPECT_TRUE(lf.cave->AtMapData().Base() == crlf.cave->AtMapData().Base());
-    EXPECT_EQ(lf.p().OldSourceText(), crlf.p().OldSourceText());
+    EXPECT_TRUE(lf.cave->AtMapData().base() == crlf.cave->AtMapData().base());
+    EXPECT_EQ(lf.p().oldSourceText(), crlf.p().oldSourceText());
     EXPECT_EQ(fillList(lf.p()), fillList(crlf.p()));
     EXPECT_EQ(crlf.rest, "(Next cave)\r\n}rest");
 }
@@ -328,7 +328,7 @@ TEST_F(OldFormatReaderTest, DescriptionSurvivesTheResetButOtherStateDoesNot) {
     EXPECT_STREQ(p.GetText(CK_Description), "My cave");
     EXPECT_EQ(p.GetText(CK_Name), nullptr);
     EXPECT_EQ(p.hatchingDelay[0], 21u);
-    EXPECT_EQ(p.GetDemoData(), nullptr);
+    EXPECT_EQ(p.getDemoData(), nullptr);
     EXPECT_EQ(fillList(p), (std::vector<std::pair<int, int>>{{E_DIAMOND, 102}, {E_BOULDER, 51}}));
 
     const Read nameless = readCave(fullCave());
@@ -338,7 +338,7 @@ TEST_F(OldFormatReaderTest, DescriptionSurvivesTheResetButOtherStateDoesNot) {
 TEST_F(OldFormatReaderTest, SourceTextWithoutAFollowingDescriptionDropsTheLastCharacter) {
     const std::string text = caveWith("2,1,1,1,1,1,1,1,x,", "", 2, 1) + "}more";
     const Read r = readCave("  " + text);
-    EXPECT_EQ(r.p().OldSourceText(), text.substr(0, text.size() - 1));
+    EXPECT_EQ(r.p().oldSourceText(), text.substr(0, text.size() - 1));
     EXPECT_EQ(r.rest, "}more");
 }
 
@@ -355,7 +355,7 @@ TEST_F(OldFormatReaderTest, EmptyTextIsRefused) {
 TEST_F(OldFormatReaderTest, EchoOfTheCaveSection) {
     CSD_SetupLogFileName("t.log");
     CaveSetData::Instance().CurrentFileName = "a.MAP";
-    CaveSetData::Instance().Params().SetSectionTrace(1, 1);
+    CaveSetData::Instance().params().SetSectionTrace(1, 1);
     readCave(fullCave(), nullptr, 3);
     EXPECT_EQ(readFile(dir() / "t.log"),
               std::string(kStamp) +
@@ -382,11 +382,11 @@ TEST_F(OldFormatReaderTest, MissingMapIsLoggedInBothLogs) {
 
 TEST_F(OldFormatReaderTest, MapEndingEarlyGivesRandomCellsAndARemark) {
     const Read r = readCave("3,2,1,1,1,1,1,1,x,\n" + std::string(kOldColours) + "{\no*o\n*");
-    EXPECT_EQ(picture(r.cave->AtMapData().Base(), 5, 4), "WWWWW\n"
+    EXPECT_EQ(picture(r.cave->AtMapData().base(), 5, 4), "WWWWW\n"
                                                          "WrdrW\n"
                                                          "Wd@@W\n"
                                                          "WWWWW\n");
-    EXPECT_EQ(r.cave->AtMapData().Base()[cellIndex(3, 2)], (MapCell{E_VIRTUALRAND, 1}));
+    EXPECT_EQ(r.cave->AtMapData().base()[cellIndex(3, 2)], (MapCell{E_VIRTUALRAND, 1}));
     ASSERT_EQ(r.cave->GetRemarksCount(RK_Import), 1u);
     EXPECT_STREQ(r.cave->GetRemark(RK_Import, 0), "UnexpectedEndOfData.MissingMapCells[2]");
     EXPECT_EQ(r.p().importDirty, 1);
@@ -445,7 +445,7 @@ TEST_F(OldFormatReaderTest, RandomTextsAreReadSafely) {
             ASSERT_LT(text.size(), before);
             EXPECT_LE(cave.AtParams().width, 200u);
             EXPECT_LE(cave.AtParams().height, 200u);
-            for (uint8_t id : cave.AtParams().OldRandomFill().value_or(std::vector<uint8_t>{}))
+            for (uint8_t id : cave.AtParams().oldRandomFill().value_or(std::vector<uint8_t>{}))
                 EXPECT_LT(id, kElementCount);
         }
     }

@@ -30,8 +30,8 @@ std::filesystem::path fixture(const char* name) { return std::filesystem::path(G
 // The cells of a layer inside the cave, row by row.
 std::vector<MapCell> caveCells(const MapLayer& layer, const CaveParamsExt& p) {
     std::vector<MapCell> cells;
-    for (uint32_t y = 0; y < p.AreaHeight(); ++y)
-        for (uint32_t x = 0; x < p.AreaWidth(); ++x)
+    for (uint32_t y = 0; y < p.areaHeight(); ++y)
+        for (uint32_t x = 0; x < p.areaWidth(); ++x)
             cells.push_back(layer[cellIndex(x, y)]);
     return cells;
 }
@@ -70,15 +70,15 @@ CaveImage imageOf(uint32_t index) {
     const CaveParamsExt& p = cave.AtParams();
     // Building the levels also brings the derived frame times up to date.
     for (int32_t level = 0; level < kLevels; ++level)
-        image.levels.push_back(caveCells(CaveSetData::Instance().AtMapData(index, level)->Play(), p));
+        image.levels.push_back(caveCells(CaveSetData::Instance().AtMapData(index, level)->play(), p));
     const auto* bytes = reinterpret_cast<const uint8_t*>(static_cast<const CaveParamsBlock*>(&p));
     image.block.assign(bytes + 4, bytes + sizeof(CaveParamsBlock));
     for (uint32_t i = 0; i < p.GetRandomFillElements(); ++i)
         image.randomFill.emplace_back(p.AtRandomFillElement(i)->element,
                                       p.AtRandomFillElement(i)->probability);
-    image.texts = p.Texts();
+    image.texts = p.texts();
     ExportCaveObjects(cave.AtMapData(), image.objects);
-    image.demo = p.GetDemoData() ? p.GetDemoData() : "";
+    image.demo = p.getDemoData() ? p.getDemoData() : "";
     return image;
 }
 
@@ -101,7 +101,7 @@ struct SetImage {
 };
 
 SetImage setImage() {
-    const CaveSetParams& p = CaveSetData::Instance().Params();
+    const CaveSetParams& p = CaveSetData::Instance().params();
     SetImage image{p.levels, p.initialLives, p.maximumLives, p.bonusLife, {}};
     for (uint8_t key = 0; key < CaveSetKeywords.size(); ++key)
         image.texts.push_back(p.GetParam(key) ? p.GetParam(key) : "<none>");
@@ -168,7 +168,7 @@ TEST_F(RoundTripDetailTest, WhatTheFixtureCarries) {
     EXPECT_EQ(pal.palTiming, 0);
     EXPECT_EQ(pal.GetRandomFillElements(), 0u);
     EXPECT_EQ(pal.randSeed[1], -2);
-    EXPECT_EQ(set.AtCave(0)->AtMapData().Play()[cellIndex(4, 3)].element, E_STONEFLYl);
+    EXPECT_EQ(set.AtCave(0)->AtMapData().play()[cellIndex(4, 3)].element, E_STONEFLYl);
     EXPECT_EQ(set.AtCave(1)->AtParams().amoebaThreshold[0], 300u);
     EXPECT_EQ(set.AtCave(1)->AtParams().colors[2].blue, 11);
     EXPECT_EQ(set.AtCave(2)->AtParams().GetRandomFillElements(), 6u);
@@ -201,21 +201,21 @@ TEST_F(RoundTripDetailTest, ElementsWithoutACharacterOfTheirOwnComeBack) {
         cave.AtMapData().SetElement(1, 0, 2, E_INBOX);
         cave.AtMapData().SetElement(1, 7, 2, E_DIRT);
         if (withObjects)
-            cave.AtMapData().Objects().push_back(
+            cave.AtMapData().objects().push_back(
                 std::make_unique<CaveObjectLine>(E_WALL, MapPos{6, 0}, MapPos{6, 2}));
         // Elements only: a cell left to a random fill that the cave does not
         // have is written as its element.
         std::vector<std::vector<CEID>> before;
         for (int32_t level = 0; level < kLevels; ++level)
             before.push_back(
-                elementsOf(CaveSetData::Instance().AtMapData(0, level)->Play(), cave.AtParams()));
+                elementsOf(CaveSetData::Instance().AtMapData(0, level)->play(), cave.AtParams()));
         ASSERT_EQ(CSD_Export("stone.bd", 0, -1), 0);
 
         CSD_Reset();
         ASSERT_EQ(CSD_Import("stone.bd", 0), 0);
         EXPECT_EQ(CSD_IsImportDirty(), 0);
         for (int32_t level = 0; level < kLevels; ++level)
-            EXPECT_EQ(elementsOf(CaveSetData::Instance().AtMapData(0, level)->Play(),
+            EXPECT_EQ(elementsOf(CaveSetData::Instance().AtMapData(0, level)->play(),
                                  CaveSetData::Instance().AtCave(0)->AtParams()),
                       before[level])
                 << "level " << level << (withObjects ? " with objects" : "");
@@ -307,7 +307,7 @@ public:
             const uint32_t kind = below(12);
             color = kind == 0   ? makeCaveColor()
                     : kind == 1 ? makeCaveColor(GALLMOND_CCID_CUSTOM)
-                    : kind < 6  ? PredefinedCaveColors[below(16)]
+                    : kind < 6  ? kPredefinedCaveColors[below(16)]
                                 : makeCaveColor(GALLMOND_CCID_CUSTOM, engine_() & 0xFFFFFF);
         }
         p.UpdateColors();
@@ -408,7 +408,7 @@ TEST_P(RandomRoundTripTest, EveryFieldComesBack) {
         for (uint32_t e = 0; e < p.GetRandomFillElements(); ++e)
             fills.back().emplace_back(p.AtRandomFillElement(e)->element,
                                       p.AtRandomFillElement(e)->probability);
-        texts.push_back(p.Texts());
+        texts.push_back(p.texts());
     }
     ASSERT_EQ(CSD_Export("random.bd", 0, -1), 0);
     CSD_Reset();
@@ -429,7 +429,7 @@ TEST_P(RandomRoundTripTest, EveryFieldComesBack) {
         for (uint32_t e = 0; e < p.GetRandomFillElements(); ++e)
             fill.emplace_back(p.AtRandomFillElement(e)->element, p.AtRandomFillElement(e)->probability);
         EXPECT_EQ(fill, fills[i]) << "cave " << i;
-        EXPECT_EQ(p.Texts(), texts[i]) << "cave " << i;
+        EXPECT_EQ(p.texts(), texts[i]) << "cave " << i;
     }
 }
 
@@ -662,7 +662,7 @@ void buildEverythingSet() {
                                         "[/objects]\n";
             std::size_t pos = 0;
             ImportCaveObjects(objects, pos, map);
-            ASSERT_EQ(map.GetObjectCount(), 8u);
+            ASSERT_EQ(map.getObjectCount(), 8u);
         }
         const std::pair<const char*, int8_t> remarks[] = {
             {"original remark", RK_Original},
@@ -693,7 +693,7 @@ std::vector<std::vector<CEID>> playLayers() {
     std::vector<std::vector<CEID>> layers;
     for (uint32_t cave = 0; cave < CSD_GetCaves(); ++cave)
         for (int32_t level = -1; level < kLevels; ++level)
-            layers.push_back(elementsOf(CaveSetData::Instance().AtMapData(cave, level)->Play(),
+            layers.push_back(elementsOf(CaveSetData::Instance().AtMapData(cave, level)->play(),
                                         *CaveSetData::Instance().AtCaveParams(cave)));
     return layers;
 }

@@ -111,28 +111,28 @@ static_assert(std::size(kExports) == 85);
 
 class SharedObject : public qx7k::test::TempFolderTest {
 protected:
-    static void SetUpTestSuite() { handle_ = dlopen(GALLMOND_SO, RTLD_NOW | RTLD_LOCAL); }
+    static void SetUpTestSuite() { handle = dlopen(GALLMOND_SO, RTLD_NOW | RTLD_LOCAL); }
 
     // Each test runs in a folder of its own: the error log is relative to it.
     void SetUp() override { enter(); }
 
-    template <typename F> F resolve(const char* name) { return reinterpret_cast<F>(dlsym(handle_, name)); }
+    template <typename F> F resolve(const char* name) { return reinterpret_cast<F>(dlsym(handle, name)); }
 
-    static void* handle_;
+    static void* handle;
 };
 
-void* SharedObject::handle_ = nullptr;
+void* SharedObject::handle = nullptr;
 
 TEST_F(SharedObject, ResolvesEveryExportByName) {
-    ASSERT_NE(handle_, nullptr) << dlerror();
+    ASSERT_NE(handle, nullptr) << dlerror();
     for (const char* name : kExports)
-        EXPECT_NE(dlsym(handle_, name), nullptr) << name;
-    EXPECT_EQ(dlsym(handle_, "_ZN8gallmond11CaveSetData8InstanceEv"), nullptr);
+        EXPECT_NE(dlsym(handle, name), nullptr) << name;
+    EXPECT_EQ(dlsym(handle, "_ZN8gallmond11CaveSetData8InstanceEv"), nullptr);
 }
 
 // The neutral results of bad arguments, reached only through resolved names.
 TEST_F(SharedObject, BadArgumentsGetNeutralResults) {
-    ASSERT_NE(handle_, nullptr) << dlerror();
+    ASSERT_NE(handle, nullptr) << dlerror();
     const auto getCaves = resolve<uint32_t (*)()>("CSD_GetCaves");
     const auto insertCave = resolve<void (*)(uint32_t)>("CSD_InsertCave");
     const auto atCaveParams = resolve<CaveParamsBlock* (*)(uint32_t)>("CSD_AtCaveParams");
@@ -180,16 +180,16 @@ TEST_F(SharedObject, BadArgumentsGetNeutralResults) {
     EXPECT_EQ(resolve<uint8_t (*)(const char*, uint8_t)>("G_GetCEIDFromName")(nullptr, 0), 41);
     CaveColor record{};
     EXPECT_EQ(resolve<uint8_t (*)(CaveColor*, uint8_t)>("G_SetupCaveColorFromID")(&record, 200), 17);
-    EXPECT_STREQ(CaveColorName(record), "MAX");
+    EXPECT_STREQ(caveColorName(record), "MAX");
     EXPECT_EQ(
         resolve<uint8_t (*)(CaveColor*, const char*)>("G_SetupCaveColorFromHexString")(&record, nullptr), 17);
-    EXPECT_STREQ(CaveColorName(record), "Custom");
+    EXPECT_STREQ(caveColorName(record), "Custom");
     EXPECT_EQ(resolve<CaveColor (*)(uint8_t)>("G_AtCaveColor")(99).id, 17);
     resolve<void (*)()>("CSD_Reset")();
 }
 
 TEST_F(SharedObject, LogsAndColoursThroughTheExports) {
-    ASSERT_NE(handle_, nullptr) << dlerror();
+    ASSERT_NE(handle, nullptr) << dlerror();
     resolve<void (*)(const char*)>("CSD_SetupLogFileName")(nullptr);
     const std::string log = qx7k::test::readFile("Gallmond.error.log");
     EXPECT_TRUE(std::regex_match(
@@ -198,7 +198,7 @@ TEST_F(SharedObject, LogsAndColoursThroughTheExports) {
         << log;
 
     const CaveColor red = resolve<CaveColor (*)(uint8_t)>("G_AtCaveColor")(2);
-    EXPECT_STREQ(CaveColorName(red), "Red");
+    EXPECT_STREQ(caveColorName(red), "Red");
     EXPECT_EQ(red.red, 137);
     EXPECT_EQ(red.green, 64);
     EXPECT_EQ(red.blue, 54);

@@ -56,7 +56,7 @@ protected:
         folder_.emplace();
         folder_->enter();
         setClock({fixedLocalTime, fixedMilliseconds});
-        CaveSetData::ReplaceInstance();
+        CaveSetData::replaceInstance();
     }
 
     void TearDown() override {

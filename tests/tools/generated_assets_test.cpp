@@ -28,7 +28,7 @@ std::vector<uint8_t> bytesOf(const std::string& file) {
 TTextureImage texture(const std::string& file) {
     TTextureImage image;
     TgaFailure failure;
-    EXPECT_TRUE(ReadTGA(bytesOf(file), image, failure)) << file << ": " << failure.text;
+    EXPECT_TRUE(readTga(bytesOf(file), image, failure)) << file << ": " << failure.text;
     return image;
 }
 
@@ -224,7 +224,7 @@ TEST(GeneratedModels, LoadWithTheirGroupsInRangeAndWithinBudget) {
         const std::vector<uint8_t> raw = bytesOf(want.file);
         TOBJModel m;
         int bad = 0;
-        ASSERT_TRUE(ParseOBJ(std::string(raw.begin(), raw.end()), want.scale, m, &bad))
+        ASSERT_TRUE(parseObj(std::string(raw.begin(), raw.end()), want.scale, m, &bad))
             << want.file << ":" << bad;
         EXPECT_EQ(m.decimalSeparator, '.') << want.file;
         EXPECT_GT(m.triangleCount(), 10u) << want.file;
@@ -249,7 +249,7 @@ TEST(GeneratedModels, FacesWindOutwardsWithMatchingNormals) {
     for (const ModelExpectation& want : modelExpectations()) {
         const std::vector<uint8_t> raw = bytesOf(want.file);
         TOBJModel m;
-        ASSERT_TRUE(ParseOBJ(std::string(raw.begin(), raw.end()), want.scale, m));
+        ASSERT_TRUE(parseObj(std::string(raw.begin(), raw.end()), want.scale, m));
         for (const TOBJGroup& g : m.groups) {
             double volume = 0;
             for (const ObjFace& f : g.faces) {
@@ -290,7 +290,7 @@ int peakOf(const std::vector<int16_t>& s) {
 
 TEST(GeneratedSounds, EverySampleDecodesAsMonoPcmAndIsAudible) {
     for (int slot = 0; slot < kSampleSlotCount; ++slot) {
-        const std::string file = SampleFileName(slot);
+        const std::string file = sampleFileName(slot);
         const Decoded d = decode(file);
         ASSERT_TRUE(d.ok) << file << ": " << d.error;
         EXPECT_EQ(d.pcm.channels, 1) << file;
@@ -308,7 +308,7 @@ TEST(GeneratedSounds, EverySampleDecodesAsMonoPcmAndIsAudible) {
 
 TEST(GeneratedSounds, LoopsJoinWithoutAClickAndOneShotsStartAndEndQuietly) {
     for (int slot = 0; slot < kSampleSlotCount; ++slot) {
-        const std::string file = SampleFileName(slot);
+        const std::string file = sampleFileName(slot);
         const Decoded d = decode(file);
         ASSERT_TRUE(d.ok);
         const auto& s = d.pcm.samples;

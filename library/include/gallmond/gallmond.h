@@ -63,7 +63,7 @@ inline constexpr const char* kCaveColorNames[18] = {
     "Brown", "LightRed", "Gray1", "Gray2", "LightGreen", "LightBlue", "Gray3", "Custom", "MAX"};
 
 // The name a colour record carries, or null when it carries none.
-inline const char* CaveColorName(const CaveColor& color) {
+inline const char* caveColorName(const CaveColor& color) {
     return color.nameRef >= 1 && color.nameRef <= 18 ? kCaveColorNames[color.nameRef - 1] : nullptr;
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 TOBJModel parse(const std::string& text, double scale = 1.0) {
     TOBJModel model;
-    EXPECT_TRUE(ParseOBJ(text, scale, model)) << text;
+    EXPECT_TRUE(parseObj(text, scale, model)) << text;
     return model;
 }
 
@@ -91,7 +91,7 @@ TEST(ObjReader, MissingOrMalformedNumbersFail) {
          {"v 1 2\n", "v 1 x 3\n", "vn 1 2\n", "vt 1\n", "v 1 2 3abc\n", "v 1 2 nan\n", "vt , 1\n"}) {
         TOBJModel m;
         int line = 0;
-        EXPECT_FALSE(ParseOBJ(std::string("v 0 0 0\n") + text, 1, m, &line)) << text;
+        EXPECT_FALSE(parseObj(std::string("v 0 0 0\n") + text, 1, m, &line)) << text;
         EXPECT_EQ(line, 2) << text;
     }
 }
@@ -107,14 +107,14 @@ TEST(ObjReader, FindModelGroupIgnoresCase) {
 class ModelFiles : public test::TempFolderTest {
 protected:
     void write(const std::string& name, const std::string& text) { test::writeFile(dir() / name, text); }
-    test::RecordingAssetHost host;
+    test::RecordingAssetHost host_;
 };
 
 TEST_F(ModelFiles, LoadAdvancesTheGaugeOnce) {
     write("a.obj", "v 1 2 3\nv 0 0 0\nv 1 1 1\nf 1 2 3\n");
     TOBJModel m;
-    m.LoadFromFile((dir() / "a.obj").string(), 2, host);
-    EXPECT_EQ(host.gauge, 1);
+    m.LoadFromFile((dir() / "a.obj").string(), 2, host_);
+    EXPECT_EQ(host_.gauge, 1);
     EXPECT_EQ(m.vertices[0], (ObjVec3{2, 4, 6}));
     EXPECT_EQ(m.triangleCount(), 1u);
 }
@@ -186,8 +186,8 @@ TEST_F(ModelFiles, ModelTableReadsElevenEntriesAndKeepsTheLastSeparator) {
         write(std::string(file.file), "v 1 1 1\nf 1 1 1\n");
     write("tobrin.obj", "v 1.5 1 2,5\nf 1 1 1\n");
     ModelTable table;
-    LoadModelTable(table, dir().string(), host);
-    EXPECT_EQ(host.gauge, kModelCount);
+    loadModelTable(table, dir().string(), host_);
+    EXPECT_EQ(host_.gauge, kModelCount);
     EXPECT_EQ(table.decimalSeparator, ',');
     EXPECT_EQ(table.entries[9].textureSlot, 11);
     EXPECT_EQ(table.entries[10].textureSlot, 3);

@@ -18,7 +18,7 @@ TTextureImage rgba(std::vector<uint8_t> pixels) {
 TEST(Recolour, EachReferenceTakesItsCaveColourAndAlphaStays) {
     TTextureImage image = rgba({16, 136, 56, 255, 132, 52, 136, 7, 252, 252, 136, 0,
                                 84, 192, 40, 128, 28,  64, 252, 1, 16,  136, 57,  200});
-    RecolourSpriteSheet(image, {{{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}}});
+    recolourSpriteSheet(image, {{{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}}});
     EXPECT_EQ(image.pixels, (std::vector<uint8_t>{1, 1, 1, 255, 2, 2, 2, 7, 3,  3,   3,  0,
                                                   4, 4, 4, 128, 5, 5, 5, 1, 16, 136, 57, 200}));
 }
@@ -26,7 +26,7 @@ TEST(Recolour, EachReferenceTakesItsCaveColourAndAlphaStays) {
 TEST(Recolour, AnEarlierReplacementCanMatchALaterReference) {
     // Cave colour 1 equals reference 2, so the pixel ends with cave colour 2.
     TTextureImage image = rgba({16, 136, 56, 77});
-    RecolourSpriteSheet(image, {{{132, 52, 136}, {1, 2, 3}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9}}});
+    recolourSpriteSheet(image, {{{132, 52, 136}, {1, 2, 3}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9}}});
     EXPECT_EQ(image.pixels, (std::vector<uint8_t>{1, 2, 3, 77}));
 }
 
@@ -36,7 +36,7 @@ TEST(Recolour, Works24BitToo) {
     image.width = 2;
     image.height = 1;
     image.pixels = {28, 64, 252, 28, 64, 251};
-    RecolourSpriteSheet(image, {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {9, 8, 7}}});
+    recolourSpriteSheet(image, {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {9, 8, 7}}});
     EXPECT_EQ(image.pixels, (std::vector<uint8_t>{9, 8, 7, 28, 64, 251}));
 }
 
@@ -47,12 +47,12 @@ TEST(TextureTable, NextPowerOfTwo) {
 }
 
 TEST(TextureTable, SheetCellsAreInsetByHalfATexel) {
-    const SheetCell first = SheetCellTexCoords(0);
+    const SheetCell first = sheetCellTexCoords(0);
     EXPECT_DOUBLE_EQ(first.u0, 1.0 / 512);
     EXPECT_DOUBLE_EQ(first.u1, 1.0 / 512 + 1.0 / 8 - 1.0 / 256);
     EXPECT_DOUBLE_EQ(first.v0, 1.0 - 1.0 / 16 + 1.0 / 1024);
     EXPECT_DOUBLE_EQ(first.v1, first.v0 + 1.0 / 16 - 1.0 / 512);
-    const SheetCell last = SheetCellTexCoords(127);
+    const SheetCell last = sheetCellTexCoords(127);
     EXPECT_DOUBLE_EQ(last.u0, 7.0 / 8 + 1.0 / 512);
     EXPECT_DOUBLE_EQ(last.v0, 1.0 / 1024);
     EXPECT_LT(last.v1, 1.0 / 16);
@@ -75,7 +75,7 @@ TEST(Thumbnail, RowsTurnedColoursSwappedPaddedToPowersOfTwo) {
     // 3 x 2 BGR bitmap, top row first, rows padded to 12 bytes.
     const std::vector<uint8_t> bgr = {1,  2,  3,  4,  5,  6,  7,  8,  9,  0, 0, 0,
                                       11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0};
-    const ThumbnailImage t = MakeThumbnailImage(bgr.data(), 3, 2, 12);
+    const ThumbnailImage t = makeThumbnailImage(bgr.data(), 3, 2, 12);
     EXPECT_EQ(t.textureWidth, 4);
     EXPECT_EQ(t.textureHeight, 2);
     EXPECT_DOUBLE_EQ(t.extentU, 0.75);

@@ -48,7 +48,7 @@ struct Read {
 
 Read read(const Bytes& file) {
     Read r{};
-    r.ok = ReadTGA(file, r.image, r.failure);
+    r.ok = readTga(file, r.image, r.failure);
     return r;
 }
 

@@ -117,7 +117,7 @@ protected:
         writeLevel("flow.bd", text);
         ASSERT_TRUE(LoadCaveSet(game(), false));
         EnterTitleState(game());
-        states = {game().state};
+        states_ = {game().state};
     }
 
     int key(int action) { return game().config.keyBindings.primary[action]; }
@@ -125,8 +125,8 @@ protected:
     // One tick, noting each state the game passes into.
     void tick() {
         GameTick(game());
-        if (states.empty() || states.back() != game().state)
-            states.push_back(game().state);
+        if (states_.empty() || states_.back() != game().state)
+            states_.push_back(game().state);
     }
     void tap(int code) {
         keys_.press(code);
@@ -144,7 +144,7 @@ protected:
         return done();
     }
 
-    std::vector<GameStateId> states;
+    std::vector<GameStateId> states_;
 };
 
 TEST_F(GameFlowTest, FromTheTitleThroughACaveToTheNextOne) {
@@ -184,7 +184,7 @@ TEST_F(GameFlowTest, FromTheTitleThroughACaveToTheNextOne) {
     EXPECT_EQ(g.gra.timeLeft, 1);
     EXPECT_EQ(g.player.score, 35 + 49 * 3) << "the score goes on";
     // No story text, so no pre-start state.
-    EXPECT_EQ(states,
+    EXPECT_EQ(states_,
               (std::vector<GameStateId>{GameStateId::Title, GameStateId::Uncover, GameStateId::Playing,
                                         GameStateId::TimeBonus, GameStateId::Cover, GameStateId::Uncover}));
 }
@@ -217,7 +217,7 @@ TEST_F(GameFlowTest, LosingEveryLifeEndsTheGameAtTheTitle) {
     // The end of the game passes through the end-of-game state to the title.
     ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Title; }, 10));
     EXPECT_EQ(g.player.lives, 0);
-    EXPECT_EQ(states,
+    EXPECT_EQ(states_,
               (std::vector<GameStateId>{GameStateId::Title, GameStateId::Uncover, GameStateId::Playing,
                                         GameStateId::Cover, GameStateId::Uncover, GameStateId::Playing,
                                         GameStateId::Cover, GameStateId::EndOfGame, GameStateId::Title}));
@@ -255,8 +255,8 @@ TEST_F(GameFlowTest, TheDemoWalksPastAStoryAndItsInfoNamesTheCaveItPlays) {
     EXPECT_EQ(g.infoLine, "Tales\rC:00" + std::to_string(cave) + "/004, LEV:1/1\r" + kTaleNames[cave - 1]);
 
     ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Playing; }, 2000));
-    EXPECT_EQ(states, (std::vector<GameStateId>{GameStateId::Title, GameStateId::Uncover,
-                                                GameStateId::PreStart, GameStateId::Playing}))
+    EXPECT_EQ(states_, (std::vector<GameStateId>{GameStateId::Title, GameStateId::Uncover,
+                                                 GameStateId::PreStart, GameStateId::Playing}))
         << "the story is left at once";
     const int32_t x = g.player.x, y = g.player.y;
     EXPECT_TRUE(runUntil([&] { return g.player.x != x || g.player.y != y; }, 2000)) << "the demo walks";

@@ -278,7 +278,7 @@ TEST_F(PlayerTest, IdlePoses) {
     EXPECT_EQ(game.player.pose, r >= 1 && r <= 4 ? expectedPose[r] : PlayerPose::Standing);
 
     // Poses come from the effects generator only.
-    game.effectsRandom.seed(SeedWhere([](GameRandom& g) { return g.next(40) == 2; }));
+    game.effectsRandom.seed(seedWhere([](GameRandom& g) { return g.next(40) == 2; }));
     replay = game.effectsRandom;
     replay.next(40);
     const int counter = 3 + replay.next(10);
@@ -308,7 +308,7 @@ TEST_F(PlayerTest, ExplodingThePlayer) {
     load({"WWWWWWW", "W  E  W", "W WP  W", "W  .  W", "WWWWWWW"});
     ExplodeAtPlayer(game, 0);
     EXPECT_EQ(DumpGrid(game.grid, 0, 0, 7, 5),
-              Picture({"WWWWWWW", "W  E  W", "W WP  W", "W  .  W", "WWWWWWW"}))
+              picture({"WWWWWWW", "W  E  W", "W WP  W", "W  .  W", "WWWWWWW"}))
         << "kind 0 touches no cell";
     EXPECT_TRUE(game.player.dead);
     EXPECT_EQ(game.player.lives, 2);

@@ -128,7 +128,7 @@ const RuleCase kRuleCases[] = {
      ""},
 };
 
-TEST(BottomUpScanRules, Table) { CheckRuleCases(kRuleCases, ScanCaveBottomUp, true); }
+TEST(BottomUpScanRules, Table) { checkRuleCases(kRuleCases, ScanCaveBottomUp, true); }
 
 class BottomUpTest : public ScanTest {
 protected:
@@ -210,7 +210,7 @@ TEST_F(BottomUpTest, MovingRightSkipsTheNextColumn) {
     game.gra.amoebaSlowGrowth = 1.0;
     game.gra.maxAmoeba = 2;
     ScanCaveBottomUp(game);
-    EXPECT_EQ(dump(), Picture({"WWWWWW", "WwwwwW", "Waa wW", "WwwwwW", "WWWWWW"}));
+    EXPECT_EQ(dump(), picture({"WWWWWW", "WwwwwW", "Waa wW", "WwwwwW", "WWWWWW"}));
 }
 
 TEST_F(BottomUpTest, ExplosionStagesAdvanceOncePerScan) {
@@ -239,9 +239,9 @@ TEST_F(BottomUpTest, SlimeChances) {
     for (const Case& c : cases) {
         load(before);
         game.gra.slimePermeability[0] = c.permeability;
-        game.random.seed(SeedDrawing(c.draws, c.n));
+        game.random.seed(seedDrawing(c.draws, c.n));
         ScanCaveBottomUp(game);
-        EXPECT_EQ(dump(), Picture(c.after)) << c.permeability;
+        EXPECT_EQ(dump(), picture(c.after)) << c.permeability;
     }
 }
 
@@ -250,7 +250,7 @@ TEST_F(BottomUpTest, SlimeValuesRoundHalvesToEven) {
     // third and a half passes 1 in 2 but not 1 in 3; one between a quarter and
     // a third passes 1 in 3 but not 1 in 4.
     auto firstState = [](double lo, double hi) {
-        return SeedWhere([&](GameRandom& r) {
+        return seedWhere([&](GameRandom& r) {
             const double v = r.real();
             return v > lo && v < hi;
         });
@@ -277,7 +277,7 @@ TEST_F(BottomUpTest, DiamondsPassSlimeAndHatchingPlayersStopThem) {
     game.gra.slimePermeability[0] = 1.0f;
     game.player.hatchingCounter = 3;
     ScanCaveBottomUp(game);
-    EXPECT_EQ(dump(), Picture({"WWWWWWW", "W     W", "W   d W", "W s P W", "W D   W", "WWWWWWW"}));
+    EXPECT_EQ(dump(), picture({"WWWWWWW", "W     W", "W   d W", "W s P W", "W D   W", "WWWWWWW"}));
     EXPECT_EQ(events(), "2:(3,2)x2");
 }
 
@@ -287,12 +287,12 @@ TEST_F(BottomUpTest, ClassicMovePlayerRunsOnceAfterTheScan) {
     load({"WWWWWW", "W    W", "W  r W", "W P  W", "WwwwwW", "WWWWWW"});
     game.player.moveInput[77] = true;
     ScanCaveBottomUp(game);
-    EXPECT_EQ(dump(), Picture({"WWWWWW", "W    W", "W    W", "W PR W", "WwwwwW", "WWWWWW"}));
+    EXPECT_EQ(dump(), picture({"WWWWWW", "W    W", "W    W", "W PR W", "WwwwwW", "WWWWWW"}));
 
     load({"WWWWWW", "W    W", "W P  W", "WwwwwW", "WWWWWW"});
     game.player.moveInput[77] = true;
     ScanCaveBottomUp(game);
-    EXPECT_EQ(dump(), Picture({"WWWWWW", "W    W", "W  P W", "WwwwwW", "WWWWWW"}));
+    EXPECT_EQ(dump(), picture({"WWWWWW", "W    W", "W  P W", "WwwwwW", "WWWWWW"}));
     EXPECT_EQ(game.player.x, 3);
 }
 
@@ -313,14 +313,14 @@ TEST_F(BottomUpTest, AmoebaAtItsMaximumSizeBecomesBoulders) {
     load({"WWWWWW", "W    W", "Waaa W", "WwwwwW", "WWWWWW"});
     game.gra.amoebaSlowGrowth = 1000;
     game.gra.maxAmoeba = 3;
-    game.random.seed(SeedWhere([](GameRandom& r) {
+    game.random.seed(seedWhere([](GameRandom& r) {
         for (int draw = 0; draw < 6; ++draw)
             if (r.next(1000) == 0)
                 return false;
         return true;
     }));
     ScanCaveBottomUp(game);
-    EXPECT_EQ(dump(), Picture({"WWWWWW", "W    W", "Wrrr W", "WwwwwW", "WWWWWW"}));
+    EXPECT_EQ(dump(), picture({"WWWWWW", "W    W", "Wrrr W", "WwwwwW", "WWWWWW"}));
 }
 
 TEST_F(BottomUpTest, AHatchingPlayerSurvivesTheVoodooDoll) {

@@ -49,7 +49,7 @@ inline LibraryApi scriptedLibrary() {
 }
 
 // The rows of a picture, joined into one text.
-inline std::string Picture(const std::vector<std::string>& rows) {
+inline std::string picture(const std::vector<std::string>& rows) {
     std::string text;
     for (const std::string& row : rows)
         text += row + "\n";
@@ -57,7 +57,7 @@ inline std::string Picture(const std::vector<std::string>& rows) {
 }
 
 // The first seed whose generator passes the test (the draws a case needs).
-inline uint32_t SeedWhere(const std::function<bool(GameRandom&)>& wanted) {
+inline uint32_t seedWhere(const std::function<bool(GameRandom&)>& wanted) {
     for (uint32_t seed = 0; seed < 1000000; ++seed) {
         GameRandom random;
         random.seed(seed);
@@ -69,8 +69,8 @@ inline uint32_t SeedWhere(const std::function<bool(GameRandom&)>& wanted) {
 }
 
 // A seed whose next draws of 0..n-1 are the given values.
-inline uint32_t SeedDrawing(const std::vector<int>& draws, int n) {
-    return SeedWhere([&](GameRandom& r) {
+inline uint32_t seedDrawing(const std::vector<int>& draws, int n) {
+    return seedWhere([&](GameRandom& r) {
         for (int d : draws)
             if (r.next(n) != d)
                 return false;
@@ -100,7 +100,7 @@ struct ScanCave {
         height_ = static_cast<int>(rows.size());
         game.gra.innerWidth = width_ - 4;
         game.gra.innerHeight = height_ - 4;
-        LoadGridText(game.grid, 0, 0, Picture(rows));
+        LoadGridText(game.grid, 0, 0, picture(rows));
         game.player.x = game.player.y = 0;
         for (int x = 0; x < width_; ++x)
             for (int y = 0; y < height_; ++y) {
@@ -166,7 +166,7 @@ struct RuleCase {
 };
 
 template <std::size_t N>
-void CheckRuleCases(const RuleCase (&cases)[N], void (*scan)(GameState&), bool oldFormat) {
+void checkRuleCases(const RuleCase (&cases)[N], void (*scan)(GameState&), bool oldFormat) {
     for (const RuleCase& c : cases) {
         ScanCave cave;
         cave.params.oldFormat = oldFormat ? 1 : 0;
@@ -175,7 +175,7 @@ void CheckRuleCases(const RuleCase (&cases)[N], void (*scan)(GameState&), bool o
             c.setup(cave);
         for (int i = 0; i < c.scans; ++i)
             scan(cave.game);
-        EXPECT_EQ(cave.dump(), Picture(c.after)) << c.name;
+        EXPECT_EQ(cave.dump(), picture(c.after)) << c.name;
         EXPECT_EQ(cave.events(), c.events) << c.name;
     }
 }

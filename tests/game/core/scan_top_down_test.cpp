@@ -8,7 +8,7 @@ namespace {
 
 void amoebaGrowsRight(ScanCave& c) {
     amoebaAnswers().otherwise = 1;
-    c.game.random.seed(SeedDrawing({1}, 4));
+    c.game.random.seed(seedDrawing({1}, 4));
 }
 
 const RuleCase kRuleCases[] = {
@@ -200,12 +200,12 @@ const RuleCase kRuleCases[] = {
      "1:(3,2)x4"},
 };
 
-TEST(TopDownScanRules, Table) { CheckRuleCases(kRuleCases, ScanCaveTopDown, false); }
+TEST(TopDownScanRules, Table) { checkRuleCases(kRuleCases, ScanCaveTopDown, false); }
 
 TEST_F(ScanTest, RollsCountTheFrame) {
     load({"WWWWWWW", "W     W", "W r r W", "W d.w W", "WWWWWWW"});
     ScanCaveTopDown(game);
-    EXPECT_EQ(dump(), Picture({"WWWWWWW", "W     W", "WR   RW", "W d.w W", "WWWWWWW"}));
+    EXPECT_EQ(dump(), picture({"WWWWWWW", "W     W", "WR   RW", "W d.w W", "WWWWWWW"}));
     EXPECT_EQ(game.grid.at(1, 2).frame, -1);
     EXPECT_EQ(game.grid.at(5, 2).frame, 1) << "rolled right once, not again when the scan reaches it";
     EXPECT_EQ(game.grid.at(1, 2).drawX, 2.0) << "the record moved: it is drawn sliding from its old cell";
@@ -216,7 +216,7 @@ TEST_F(ScanTest, CreatureFacingTakesTheShortWay) {
     game.grid.at(2, 2).animPhase = 3.0;
     game.grid.at(2, 2).frame = 3;
     ScanCaveTopDown(game);
-    EXPECT_EQ(dump(), Picture({"WWWWW", "W b W", "Ww  W", "W   W", "WWWWW"}));
+    EXPECT_EQ(dump(), picture({"WWWWW", "W b W", "Ww  W", "W   W", "WWWWW"}));
     EXPECT_EQ(game.grid.at(2, 1).frame, 0);
     EXPECT_EQ(game.grid.at(2, 1).animPhase, -1.0) << "from 3 the way to 0 is up one quarter";
 
@@ -224,7 +224,7 @@ TEST_F(ScanTest, CreatureFacingTakesTheShortWay) {
     game.grid.at(2, 2).frame = 0;
     game.grid.at(2, 2).animPhase = 0.25;
     ScanCaveTopDown(game);
-    EXPECT_EQ(dump(), Picture({"WWWWW", "W w W", "W  BW", "Ww  W", "WWWWW"}));
+    EXPECT_EQ(dump(), picture({"WWWWW", "W w W", "W  BW", "Ww  W", "WWWWW"}));
     EXPECT_EQ(game.grid.at(3, 2).animPhase, 0.25) << "turning right needs no correction";
 
     load({"WWWWW", "W   W", "W o W", "W   W", "WWWWW"});
@@ -240,7 +240,7 @@ TEST_F(ScanTest, MagicWallExpiresAndThenSwallows) {
     EXPECT_EQ(game.player.magicWallState, MagicWallState::Expired);
     EXPECT_EQ(sound.calls, (std::vector<std::string>{"stop 10"})) << "the milling loop stops";
     ScanCaveTopDown(game);
-    EXPECT_EQ(dump(), Picture({"WWWWW", "W   W", "W   W", "W M W", "W   W", "WWWWW"}));
+    EXPECT_EQ(dump(), picture({"WWWWW", "W   W", "W   W", "W M W", "W   W", "WWWWW"}));
     EXPECT_EQ(game.grid.at(2, 2).absorbed, kFallingDiamond);
     EXPECT_EQ(game.grid.at(2, 2).absorbTargetY, 3.0);
     EXPECT_EQ(sound.calls.size(), 1u) << "no second stop";
@@ -261,20 +261,20 @@ TEST_F(ScanTest, AmoebaGrowthAsksTheLibraryAndDrawsTheDirection) {
     load({"WWWWWWW", "WwwwwwW", "Wa   wW", "WwwwwwW", "WWWWWWW"});
     amoebaAnswers().otherwise = 1;
     game.gra.amoebaTimer = 0;
-    game.random.seed(SeedDrawing({1}, 4));
+    game.random.seed(seedDrawing({1}, 4));
     ScanCaveTopDown(game);
-    EXPECT_EQ(dump(), Picture({"WWWWWWW", "WwwwwwW", "Waa  wW", "WwwwwwW", "WWWWWWW"}));
+    EXPECT_EQ(dump(), picture({"WWWWWWW", "WwwwwwW", "Waa  wW", "WwwwwwW", "WWWWWWW"}));
     EXPECT_EQ(amoebaAnswers().calls, 1) << "the new cell is skipped";
     EXPECT_EQ(amoebaAnswers().arguments, std::vector<int>{1}) << "the slow-growth time is up: fast";
     EXPECT_EQ(game.grid.at(2, 2).scale, 0.0) << "it grows in";
     EXPECT_EQ(game.grid.at(2, 2).drawX, 1.0);
 
     game.gra.amoebaTimer = 5;
-    game.random.seed(SeedDrawing({0}, 4));
+    game.random.seed(seedDrawing({0}, 4));
     ScanCaveTopDown(game);
     EXPECT_EQ(amoebaAnswers().arguments, (std::vector<int>{1, 0}))
         << "only the cell with room asks, and no longer fast";
-    EXPECT_EQ(dump(), Picture({"WWWWWWW", "WwwwwwW", "Waa  wW", "WwwwwwW", "WWWWWWW"}))
+    EXPECT_EQ(dump(), picture({"WWWWWWW", "WwwwwwW", "Waa  wW", "WwwwwwW", "WWWWWWW"}))
         << "growing left into the amoeba does nothing";
 }
 
@@ -282,13 +282,13 @@ TEST_F(ScanTest, AmoebaBecomesBouldersAtItsMaximumSize) {
     load({"WWWWWW", "W    W", "Waaa W", "WwwwwW", "WWWWWW"});
     game.gra.maxAmoeba = 3;
     ScanCaveTopDown(game);
-    EXPECT_EQ(dump(), Picture({"WWWWWW", "W    W", "Wrrr W", "WwwwwW", "WWWWWW"}));
+    EXPECT_EQ(dump(), picture({"WWWWWW", "W    W", "Wrrr W", "WwwwwW", "WWWWWW"}));
     EXPECT_EQ(amoebaAnswers().calls, 3);
 
     load({"WWWWWW", "W    W", "Waaa W", "WwwwwW", "WWWWWW"});
     game.gra.maxAmoeba = 4;
     ScanCaveTopDown(game);
-    EXPECT_EQ(dump(), Picture({"WWWWWW", "W    W", "Waaa W", "WwwwwW", "WWWWWW"}));
+    EXPECT_EQ(dump(), picture({"WWWWWW", "W    W", "Waaa W", "WwwwwW", "WWWWWW"}));
 }
 
 TEST_F(ScanTest, AmoebaHold) {
@@ -298,18 +298,18 @@ TEST_F(ScanTest, AmoebaHold) {
     game.gra.amoebaHold = true;
     game.gra.maxAmoeba = 1;
     ScanCaveTopDown(game);
-    EXPECT_EQ(dump(), Picture({"WWWWWW", "WwwwwW", "WwaawW", "WwwwwW", "WWWWWW"}));
+    EXPECT_EQ(dump(), picture({"WWWWWW", "WwwwwW", "WwaawW", "WwwwwW", "WWWWWW"}));
     EXPECT_TRUE(game.gra.amoebaHold);
 
     // A cell with room releases the hold instead of growing; a later cell grows.
     load({"WWWWWWW", "WwwwwwW", "W aa  W", "WwwwwwW", "WWWWWWW"});
     game.gra.maxAmoeba = 1000;
     amoebaAnswers().otherwise = 1;
-    game.random.seed(SeedDrawing({1}, 4));
+    game.random.seed(seedDrawing({1}, 4));
     ScanCaveTopDown(game);
     EXPECT_FALSE(game.gra.amoebaHold);
     EXPECT_EQ(amoebaAnswers().calls, 1);
-    EXPECT_EQ(dump(), Picture({"WWWWWWW", "WwwwwwW", "W aaa W", "WwwwwwW", "WWWWWWW"}));
+    EXPECT_EQ(dump(), picture({"WWWWWWW", "WwwwwwW", "W aaa W", "WwwwwwW", "WWWWWWW"}));
 }
 
 TEST_F(ScanTest, SlimeLetsThroughWhenTheLibrarySaysSo) {
@@ -317,14 +317,14 @@ TEST_F(ScanTest, SlimeLetsThroughWhenTheLibrarySaysSo) {
     slimeAnswers().otherwise = 1;
     game.gra.level = 2;
     ScanCaveTopDown(game);
-    EXPECT_EQ(dump(), Picture({"WWWWWWW", "W     W", "W s s W", "W R D W", "W     W", "WWWWWWW"}));
+    EXPECT_EQ(dump(), picture({"WWWWWWW", "W     W", "W s s W", "W R D W", "W     W", "WWWWWWW"}));
     EXPECT_EQ(events(), "1:(2,2) 2:(4,2)");
     EXPECT_EQ(slimeAnswers().arguments, (std::vector<int>{2, 2})) << "once per slime cell, with the level";
 
     load({"WWWWWWW", "W r   W", "W s s W", "W     W", "W     W", "WWWWWWW"});
     slimeAnswers() = {};
     ScanCaveTopDown(game);
-    EXPECT_EQ(dump(), Picture({"WWWWWWW", "W r   W", "W s s W", "W     W", "W     W", "WWWWWWW"}));
+    EXPECT_EQ(dump(), picture({"WWWWWWW", "W r   W", "W s s W", "W     W", "W     W", "WWWWWWW"}));
     EXPECT_EQ(slimeAnswers().calls, 2) << "asked also where nothing waits above";
 }
 
@@ -341,7 +341,7 @@ TEST_F(ScanTest, CreaturesIgnoreAHatchingPlayer) {
     load({"WWWWWW", "WwwwwW", "W oP W", "WwwwwW", "WWWWWW"});
     game.player.hatchingCounter = 2;
     ScanCaveTopDown(game);
-    EXPECT_EQ(dump(), Picture({"WWWWWW", "WwwwwW", "WQ P W", "WwwwwW", "WWWWWW"}));
+    EXPECT_EQ(dump(), picture({"WWWWWW", "WwwwwW", "WQ P W", "WwwwwW", "WWWWWW"}));
     EXPECT_FALSE(game.player.dead);
 }
 
@@ -351,7 +351,7 @@ TEST_F(ScanTest, ClassicPlayerMovesWhenTheScanReachesIt) {
     load({"WWWWWW", "W  r W", "W P  W", "WwwwwW", "WWWWWW"});
     game.player.moveInput[77] = true;
     ScanCaveTopDown(game);
-    EXPECT_EQ(dump(), Picture({"WWWWWW", "W    W", "W PR W", "WwwwwW", "WWWWWW"}));
+    EXPECT_EQ(dump(), picture({"WWWWWW", "W    W", "W PR W", "WwwwwW", "WWWWWW"}));
 
     load({"WWWWWW", "W    W", "W P  W", "WwwwwW", "WWWWWW"});
     game.config.options[kOptionControlMode] = 1;

@@ -88,7 +88,7 @@ struct LoopRun {
     Clock::time_point lastPass;
 };
 
-LoopRun RunLoopFor(std::chrono::seconds length, std::chrono::milliseconds late = 0ms,
+LoopRun runLoopFor(std::chrono::seconds length, std::chrono::milliseconds late = 0ms,
                    std::chrono::nanoseconds perTick = 0ns) {
     TickScheduler s;
     const auto start = Clock::time_point{} + 100s;
@@ -111,7 +111,7 @@ LoopRun RunLoopFor(std::chrono::seconds length, std::chrono::milliseconds late =
 }
 
 TEST(LoopPass, WakingWhenToldRunsOneTickAPassAtSixtyASecond) {
-    const LoopRun run = RunLoopFor(10s);
+    const LoopRun run = runLoopFor(10s);
     const auto elapsed = run.lastPass - (Clock::time_point{} + 100s);
     EXPECT_EQ(run.ticks, elapsed * 60 / 1s) << "no tick lost or gained";
     ASSERT_EQ(run.ticksPerPass.size(), static_cast<std::size_t>(run.passes));
@@ -123,15 +123,15 @@ TEST(LoopPass, WakingWhenToldRunsOneTickAPassAtSixtyASecond) {
 TEST(LoopPass, ALateTimerCatchesUpWithinTheRules) {
     const auto start = Clock::time_point{} + 100s;
     // 4 ms late on every wake: the carried fraction shortens the next sleep.
-    const LoopRun late = RunLoopFor(10s, 4ms);
+    const LoopRun late = runLoopFor(10s, 4ms);
     EXPECT_EQ(late.ticks, (late.lastPass - start) * 60 / 1s);
     EXPECT_EQ(late.passes, late.ticks + 1);
     // 25 ms late: fewer passes than ticks, some owing two, the rate kept.
-    const LoopRun later = RunLoopFor(10s, 25ms);
+    const LoopRun later = runLoopFor(10s, 25ms);
     EXPECT_EQ(later.ticks, (later.lastPass - start) * 60 / 1s);
     EXPECT_LT(later.passes, later.ticks * 3 / 4);
     // 200 ms late: each pass owes 12 and runs 8.
-    const LoopRun stalled = RunLoopFor(2s, 200ms);
+    const LoopRun stalled = runLoopFor(2s, 200ms);
     for (std::size_t i = 1; i < stalled.ticksPerPass.size(); ++i)
         ASSERT_EQ(stalled.ticksPerPass[i], TickScheduler::kMaxOwed) << i;
 }

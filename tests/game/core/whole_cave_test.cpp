@@ -48,7 +48,7 @@ protected:
         }
         ReadPlayerInput(g);
         if (g.tickCount % g.gra.ticksPerScan == g.gra.ticksPerScan - 1) {
-            ++scans;
+            ++scans_;
             p.previousInput = p.moveInput;
             const int32_t above = g.grid.code(p.x, p.y - 1);
             if ((above == kFallingBoulder || above == kFallingDiamond) && PlayerCanBeHurt(g))
@@ -63,9 +63,9 @@ protected:
             CheckBonusLife(g);
         }
         // Cave seconds counted exactly: 1000 ms per 60 ticks.
-        secondTicks += 1000;
-        if (secondTicks >= g.gra.msPerCaveSecond * 60) {
-            secondTicks -= g.gra.msPerCaveSecond * 60;
+        secondTicks_ += 1000;
+        if (secondTicks_ >= g.gra.msPerCaveSecond * 60) {
+            secondTicks_ -= g.gra.msPerCaveSecond * 60;
             TickCaveSecond(g);
         }
         PlayQueuedSounds(g);
@@ -73,8 +73,8 @@ protected:
             p.moveInput = p.heldInput;
     }
 
-    int scans = 0;
-    int64_t secondTicks = 0;
+    int scans_ = 0;
+    int64_t secondTicks_ = 0;
 };
 
 TEST_F(WholeCaveTest, WalkToTheExit) {
@@ -93,7 +93,7 @@ TEST_F(WholeCaveTest, WalkToTheExit) {
     EXPECT_EQ(DumpGrid(g.grid, 1, 1, 10, 6), kCorridorMap);
 
     keys_.press(dik::kRight);
-    scans = 0;
+    scans_ = 0;
     int ticks = 0;
     while (g.state == GameStateId::Playing && ticks < 600) {
         tick();
@@ -104,7 +104,7 @@ TEST_F(WholeCaveTest, WalkToTheExit) {
     EXPECT_TRUE(g.player.exitOpen);
     EXPECT_EQ(g.player.score, 10 + 10 + 15) << "the third diamond scores the extra value";
     EXPECT_EQ(g.gra.diamondsNeeded, -1);
-    EXPECT_EQ(scans, 7) << "one cell per scan";
+    EXPECT_EQ(scans_, 7) << "one cell per scan";
     EXPECT_EQ(g.gra.timeLeft, 48);
     EXPECT_EQ(g.caveResult.diamondsCollected, 3);
     EXPECT_EQ(DumpGrid(g.grid, 1, 1, 10, 6), kCorridorWalked);

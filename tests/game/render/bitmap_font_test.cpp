@@ -22,7 +22,7 @@ TEST(BitmapFont, CharactersToGlyphs) {
 }
 
 TEST(BitmapFont, GlyphCellHasAHalfTexelInset) {
-    const SheetCell cell = SheetCellTexCoords(62);
+    const SheetCell cell = sheetCellTexCoords(62);
     EXPECT_NEAR(cell.u0, 0.751953, 1e-6);
     EXPECT_NEAR(cell.u1, 0.873047, 1e-6);
     EXPECT_NEAR(cell.v0, 0.500977, 1e-6);
@@ -99,11 +99,11 @@ TEST(BitmapFont, TruncateKeepsTheLengthItWasCutTo) {
 }
 
 TEST(BitmapFont, LineWidthCountsEveryPlaceButTheLf) {
-    EXPECT_EQ(LineWidth("", 4), 0);
-    EXPECT_EQ(LineWidth("W", 4), 8);
-    EXPECT_EQ(LineWidth("i.", 4), 16) << "narrow-looking glyphs take a whole place";
-    EXPECT_EQ(LineWidth("\xA5 {", 4), 24) << "blanks and undrawn characters too";
-    EXPECT_EQ(LineWidth("A\nB", 4), 16);
+    EXPECT_EQ(lineWidth("", 4), 0);
+    EXPECT_EQ(lineWidth("W", 4), 8);
+    EXPECT_EQ(lineWidth("i.", 4), 16) << "narrow-looking glyphs take a whole place";
+    EXPECT_EQ(lineWidth("\xA5 {", 4), 24) << "blanks and undrawn characters too";
+    EXPECT_EQ(lineWidth("A\nB", 4), 16);
 }
 
 TEST(BitmapFont, WrapsByTheDrawnWidth) {
@@ -130,7 +130,7 @@ TEST(BitmapFont, WrapsByTheDrawnWidth) {
         {"no place for a character", "ABC", 1.5, 1, 0, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WrapTextToWidth(c.text, c.w, c.h, c.limit), c.wrapped) << c.name;
+        EXPECT_EQ(wrapTextToWidth(c.text, c.w, c.h, c.limit), c.wrapped) << c.name;
 }
 
 TEST(BitmapFont, WrappedDescriptionsStayWithinTheirSpace) {
@@ -145,12 +145,12 @@ TEST(BitmapFont, WrappedDescriptionsStayWithinTheirSpace) {
     };
     for (const std::string& text : descriptions)
         for (const double w : {400.0, 423.3, 96.0}) {
-            const std::string wrapped = WrapTextToWidth(text, w, 4, 4);
+            const std::string wrapped = wrapTextToWidth(text, w, 4, 4);
             EXPECT_LE(CountTextLines(wrapped), 5) << text;
             std::size_t start = 0;
             for (std::size_t end; start <= wrapped.size(); start = end + 1) {
                 end = std::min(wrapped.find('\r', start), wrapped.size());
-                EXPECT_LE(LineWidth(std::string_view(wrapped).substr(start, end - start), 4), w)
+                EXPECT_LE(lineWidth(std::string_view(wrapped).substr(start, end - start), 4), w)
                     << "w " << w << ": " << wrapped;
             }
             // Drawn centred, the block keeps within the space around its centre.
@@ -165,11 +165,11 @@ TEST(BitmapFont, WrappedDescriptionsStayWithinTheirSpace) {
 
 TEST(BitmapFont, FitShrinksBySteps) {
     // 20 characters in 336: 336 / (2 x 8) = 21 fits at once.
-    EXPECT_EQ(FitTextSize(std::string(20, 'x'), 336, 8, 6), 8);
+    EXPECT_EQ(fitTextSize(std::string(20, 'x'), 336, 8, 6), 8);
     // 24 characters need h <= 7: 8, 7.8, ..., 7.0.
-    EXPECT_NEAR(FitTextSize(std::string(24, 'x'), 336, 8, 6), 7.0, 1e-9);
+    EXPECT_NEAR(fitTextSize(std::string(24, 'x'), 336, 8, 6), 7.0, 1e-9);
     // 40 characters never fit above 6: the loop stops at the minimum.
-    EXPECT_NEAR(FitTextSize(std::string(40, 'x'), 336, 8, 6), 6.0, 1e-9);
+    EXPECT_NEAR(fitTextSize(std::string(40, 'x'), 336, 8, 6), 6.0, 1e-9);
 }
 
 TEST(BitmapFont, FitCutsWhatStillDoesNotFit) {
@@ -187,12 +187,12 @@ TEST(BitmapFont, FitCutsWhatStillDoesNotFit) {
 }
 
 TEST(BitmapFont, FadedLinesByHeight) {
-    EXPECT_EQ(FadeFactor(50, 50, 440, 60), 0);
-    EXPECT_EQ(FadeFactor(60, 50, 440, 60), 0);
-    EXPECT_EQ(FadeFactor(85, 50, 440, 60), 0.5);
-    EXPECT_EQ(FadeFactor(200, 50, 440, 60), 1);
-    EXPECT_EQ(FadeFactor(420, 50, 440, 60), 0.4);
-    EXPECT_EQ(FadeFactor(441, 50, 440, 60), 0);
+    EXPECT_EQ(fadeFactor(50, 50, 440, 60), 0);
+    EXPECT_EQ(fadeFactor(60, 50, 440, 60), 0);
+    EXPECT_EQ(fadeFactor(85, 50, 440, 60), 0.5);
+    EXPECT_EQ(fadeFactor(200, 50, 440, 60), 1);
+    EXPECT_EQ(fadeFactor(420, 50, 440, 60), 0.4);
+    EXPECT_EQ(fadeFactor(441, 50, 440, 60), 0);
 
     RecordingCanvas canvas;
     FadedTextStyle style;

@@ -17,7 +17,7 @@ TEST(CaveEffectsPlan, LiveParticlesAsBillboards) {
     g.particles[12] = {0, 4, 1, 0.5, 0, 0, 0, 0.2, 1, 1, 1, 1, 3, 0, 13};  // not live
     g.particles[20] = {1, 4, 1, 0.5, 0, 0, 0, 0.2, 1, 1, 1, 1, 3, 0, 18};  // no such slot
     g.particles[21] = {1, 4, 1, 0.5, 0, 0, 0, 0.2, 1, 1, 1, 1, 3, 0, 255}; // no such slot
-    const auto drawn = ParticlesToDraw(g);
+    const auto drawn = particlesToDraw(g);
     ASSERT_EQ(drawn.size(), 2u);
     const ParticleDraw& first = drawn[0];
     EXPECT_EQ(first.x, 7);
@@ -42,7 +42,7 @@ TEST(CaveEffectsPlan, CoveredCellsRowByRow) {
     g.cover(11, 3) = 1; // beyond the view's columns
     g.cover(3, 9) = 1;  // beyond its rows
     g.cover(4, 4) = 2;  // only 1 covers
-    EXPECT_EQ(CoveredCells(g), (std::vector<ScreenCell>{{5, 2}, {2, 3}}));
+    EXPECT_EQ(coveredCells(g), (std::vector<ScreenCell>{{5, 2}, {2, 3}}));
 }
 
 TEST(CaveEffectsPlan, TheMaskHoldsTheLargestView) {
@@ -50,12 +50,12 @@ TEST(CaveEffectsPlan, TheMaskHoldsTheLargestView) {
     GameState& g = t.game;
     g.view.columns = g.view.rows = 196;
     std::fill(g.coverMask.begin(), g.coverMask.end(), 1);
-    const auto cells = CoveredCells(g);
+    const auto cells = coveredCells(g);
     EXPECT_EQ(cells.size(), 196u * 196u);
     EXPECT_EQ(cells.back(), (ScreenCell{196, 196}));
     // A view that claims more than the mask holds stops at its edge.
     g.view.columns = g.view.rows = 400;
-    EXPECT_EQ(CoveredCells(g).back(), (ScreenCell{200, 200}));
+    EXPECT_EQ(coveredCells(g).back(), (ScreenCell{200, 200}));
 }
 
 TEST(CaveEffectsPlan, CoverTilesSitOverTheScreenCells) {
@@ -67,8 +67,8 @@ TEST(CaveEffectsPlan, CoverTilesSitOverTheScreenCells) {
     g.view.oz = 0.25;
     // The camera looks at ((W + 3) / 2, -(H + 3) / 2): screen column x is
     // centred x - 0.5 cells from the left edge, row y R - y from the bottom.
-    EXPECT_EQ(CoverTilePosition(g, 1, 1), (std::array<double, 3>{6, 6.5, 1.25}));
-    EXPECT_EQ(CoverTilePosition(g, 4, 12), (std::array<double, 3>{9, -4.5, 1.25}));
+    EXPECT_EQ(coverTilePosition(g, 1, 1), (std::array<double, 3>{6, 6.5, 1.25}));
+    EXPECT_EQ(coverTilePosition(g, 4, 12), (std::array<double, 3>{9, -4.5, 1.25}));
 }
 
 } // namespace

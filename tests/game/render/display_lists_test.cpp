@@ -13,11 +13,11 @@ class DisplayListsTest : public test::GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        textures = std::make_unique<TextureSlots>(QX7K_DATA_DIR);
-        textures->GenerateNames();
-        textures->LoadFileTextures(host);
-        LoadModelTable(models, QX7K_DATA_DIR, host);
-        BuildDisplayLists(lists, *textures, models);
+        textures_ = std::make_unique<TextureSlots>(QX7K_DATA_DIR);
+        textures_->generateNames();
+        textures_->loadFileTextures(host_);
+        loadModelTable(models_, QX7K_DATA_DIR, host_);
+        BuildDisplayLists(lists_, *textures_, models_);
     }
     void ortho() {
         glMatrixMode(GL_PROJECTION);
@@ -28,37 +28,37 @@ protected:
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    test::RecordingAssetHost host;
-    std::unique_ptr<TextureSlots> textures;
-    ModelTable models;
-    DisplayLists lists;
+    test::RecordingAssetHost host_;
+    std::unique_ptr<TextureSlots> textures_;
+    ModelTable models_;
+    DisplayLists lists_;
 };
 
 TEST_F(DisplayListsTest, EveryListExistsWithoutGlErrors) {
-    EXPECT_EQ(host.gauge, kFileTextureCount + kModelCount);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host_.gauge, kFileTextureCount + kModelCount);
+    EXPECT_TRUE(host_.messages.empty());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     std::set<GLuint> names;
-    for (GLuint list : lists.sprite) {
+    for (GLuint list : lists_.sprite) {
         EXPECT_TRUE(glIsList(list));
         names.insert(list);
     }
     for (int e = kListCoverSprite; e < kDisplayListEntryCount; ++e) {
-        EXPECT_TRUE(glIsList(lists.list(e))) << e;
-        names.insert(lists.list(e));
+        EXPECT_TRUE(glIsList(lists_.list(e))) << e;
+        names.insert(lists_.list(e));
     }
     EXPECT_EQ(names.size(), 230u);
 }
 
 TEST_F(DisplayListsTest, CallingAListLeavesTheStacksAsTheyWere) {
     ortho();
-    const test::StackDepths before = test::CurrentStackDepths();
-    std::vector<GLuint> all(lists.sprite.begin(), lists.sprite.end());
+    const test::StackDepths before = test::currentStackDepths();
+    std::vector<GLuint> all(lists_.sprite.begin(), lists_.sprite.end());
     for (int e = kListCoverSprite; e < kDisplayListEntryCount; ++e)
-        all.push_back(lists.list(e));
+        all.push_back(lists_.list(e));
     for (GLuint list : all) {
         glCallList(list);
-        ASSERT_EQ(test::CurrentStackDepths(), before) << list;
+        ASSERT_EQ(test::currentStackDepths(), before) << list;
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -70,7 +70,7 @@ TEST_F(DisplayListsTest, WireCubeLightsItsOutlineOnly) {
     glDisable(GL_DEPTH_TEST);
     glLineWidth(2);
     glColor3f(1, 1, 1);
-    glCallList(lists.list(kListWireCube));
+    glCallList(lists_.list(kListWireCube));
     // The cube's edge at x = 0.5 lies at pixel 48 of 64; its middle stays dark.
     EXPECT_GT(pixel(48, 32)[0], 128);
     EXPECT_GT(pixel(32, 16)[0], 128);
@@ -88,13 +88,13 @@ TEST_F(DisplayListsTest, SpriteListDrawsItsCellOfTheSheet) {
     glColor3f(1, 1, 1);
     glPushMatrix();
     glScaled(2, 2, 1);
-    glCallList(lists.sprite[kSpriteSteelWall]);
+    glCallList(lists_.sprite[kSpriteSteelWall]);
     glPopMatrix();
     EXPECT_GT(pixel(32, 32)[3] + pixel(32, 32)[0] + pixel(32, 32)[1] + pixel(32, 32)[2], 0);
     glClear(GL_COLOR_BUFFER_BIT);
     glPushMatrix();
     glScaled(2, 2, 1);
-    glCallList(lists.sprite[127]);
+    glCallList(lists_.sprite[127]);
     glPopMatrix();
     EXPECT_EQ(pixel(32, 32)[0] + pixel(32, 32)[1] + pixel(32, 32)[2], 0);
 }
@@ -111,7 +111,7 @@ TEST_F(DisplayListsTest, ModelListsDrawFacingTheCamera) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glPushMatrix();
         glScaled(1.6, 1.6, 0.1);
-        glCallList(lists.list(e));
+        glCallList(lists_.list(e));
         glPopMatrix();
         const auto p = pixel(32, 34);
         EXPECT_GT(p[0] + p[1] + p[2], 0) << "list " << e;
@@ -120,15 +120,15 @@ TEST_F(DisplayListsTest, ModelListsDrawFacingTheCamera) {
 
 TEST_F(DisplayListsTest, AMissingGroupDrawsNothing) {
     TModelEntry entry;
-    ASSERT_TRUE(ParseOBJ("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 9\n", 1, entry.model));
+    ASSERT_TRUE(parseObj("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 9\n", 1, entry.model));
     ortho();
     glDisable(GL_LIGHTING);
     glColor3f(1, 1, 1);
-    DrawModelGroup(*textures, entry, -1);
-    DrawModelGroup(*textures, entry, 5);
+    DrawModelGroup(*textures_, entry, -1);
+    DrawModelGroup(*textures_, entry, 5);
     EXPECT_EQ(pixel(40, 40)[0], 0);
     // An index past the vertices is skipped, not read (checked under ASan).
-    DrawModelGroup(*textures, entry, 0);
+    DrawModelGroup(*textures_, entry, 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

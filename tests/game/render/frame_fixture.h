@@ -19,7 +19,7 @@ namespace qx7k::test {
 
 // Cells of a cave drawn as text, one character per element; the drawing
 // position of each cell is its own.
-inline void FillGrid(GameState& g, const std::vector<std::string>& rows) {
+inline void fillGrid(GameState& g, const std::vector<std::string>& rows) {
     static const std::map<char, int32_t> codes = {{'W', kSteelWall},
                                                   {'r', kBoulder},
                                                   {'.', kDirt},
@@ -50,7 +50,7 @@ inline void FillGrid(GameState& g, const std::vector<std::string>& rows) {
 
 // A 10 x 10 cave (8 x 8 inside its steel border) played in a window that
 // shows all of it: the view's columns and rows are the cave's.
-inline void ShowTenByTenCave(GameState& g, const Rgb& background) {
+inline void showTenByTenCave(GameState& g, const Rgb& background) {
     g.state = GameStateId::Playing;
     g.gra.visibleWidth2 = 8;
     g.gra.visibleHeight2 = 8;
@@ -68,39 +68,40 @@ inline void ShowTenByTenCave(GameState& g, const Rgb& background) {
 class FrameTest : public GlTest {
 protected:
     void TearDown() override {
-        if (resources.target.valid())
-            DestroyRenderTarget(resources.target);
+        if (resources_.target.valid())
+            destroyRenderTarget(resources_.target);
         GlTest::TearDown();
     }
 
     // The sprite sheet and both glyph atlases are the cell atlas.
     void loadCellAtlases() {
-        WriteCellAtlas(dir() / "cells.tga");
-        textures = std::make_unique<TextureSlots>(dir().string());
-        textures->GenerateNames();
+        writeCellAtlas(dir() / "cells.tga");
+        textures_ = std::make_unique<TextureSlots>(dir().string());
+        textures_->generateNames();
         for (int slot : {0, 1, 9})
-            textures->LoadTextureSlot(slot, "cells.tga", slot == 1 ? kLoadMipmapped : kLoadLinear, assetHost);
+            textures_->LoadTextureSlot(slot, "cells.tga", slot == 1 ? kLoadMipmapped : kLoadLinear,
+                                       assetHost_);
         finishLoading();
     }
     // Everything under Data/ as the game loads it.
     void loadRealAssets(const std::string& dataDir) {
-        textures = std::make_unique<TextureSlots>(dataDir);
-        textures->GenerateNames();
-        textures->LoadFileTextures(assetHost);
-        LoadModelTable(models, dataDir, assetHost);
+        textures_ = std::make_unique<TextureSlots>(dataDir);
+        textures_->generateNames();
+        textures_->loadFileTextures(assetHost_);
+        loadModelTable(models_, dataDir, assetHost_);
         finishLoading();
     }
     void finishLoading() {
-        SetAssetLoadGlState();
-        BuildDisplayLists(lists, *textures, models);
-        resources.textures = textures.get();
-        resources.lists = &lists;
-        resources.models = &models;
+        setAssetLoadGlState();
+        BuildDisplayLists(lists_, *textures_, models_);
+        resources_.textures = textures_.get();
+        resources_.lists = &lists_;
+        resources_.models = &models_;
     }
 
     void useWindow(int width, int height) {
         resizeFramebuffer(width, height);
-        target = {width, height, framebuffer()};
+        target_ = {width, height, framebuffer()};
         InitGlState(width, height);
         tg.game.view.clientWidth = width;
         tg.game.view.clientHeight = height;
@@ -109,20 +110,21 @@ protected:
     bool createRenderTarget(int screenWidth, int screenHeight) {
         FboApi api;
         const bool loaded =
-            LoadFboApi(api, context_->hasExtension("GL_EXT_framebuffer_object"),
+            loadFboApi(api, context_->hasExtension("GL_EXT_framebuffer_object"),
                        [&](const char* n) { return reinterpret_cast<void*>(context_->getProcAddress(n)); });
-        return loaded && CreateRenderTarget(resources.target, api, screenWidth, screenHeight, framebuffer());
+        return loaded &&
+               qx7k::createRenderTarget(resources_.target, api, screenWidth, screenHeight, framebuffer());
     }
 
-    void frame() { DrawFrame(tg.game, resources, target); }
+    void frame() { DrawFrame(tg.game, resources_, target_); }
     const std::filesystem::path& dir() const { return folder_.dir(); }
 
-    RecordingAssetHost assetHost;
-    std::unique_ptr<TextureSlots> textures;
-    ModelTable models;
-    DisplayLists lists;
-    RenderResources resources;
-    FrameTarget target;
+    RecordingAssetHost assetHost_;
+    std::unique_ptr<TextureSlots> textures_;
+    ModelTable models_;
+    DisplayLists lists_;
+    RenderResources resources_;
+    FrameTarget target_;
     TestGame tg;
 
 private:

@@ -17,35 +17,35 @@ TEST(FrameMath, RenderTargetIsHalvedWhileTheScreenFitsInHalf) {
         {1024, 100, 100, 128},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RenderTargetSize(c.maxTexture, c.width, c.height), c.expected)
+        EXPECT_EQ(renderTargetSize(c.maxTexture, c.width, c.height), c.expected)
             << c.maxTexture << " " << c.width << "x" << c.height;
 }
 
 TEST(FrameMath, ClearColourByStateFlashAndBackground) {
-    EXPECT_EQ(FrameClearColour(GameStateId::Title, 0.5, {255, 255, 255}), (ClearRgba{0, 0, 0, 0}));
-    EXPECT_EQ(FrameClearColour(GameStateId::Playing, 0.5, {255, 255, 255}), (ClearRgba{0.5, 0.5, 0.25, 0}));
-    EXPECT_EQ(FrameClearColour(GameStateId::Playing, 0, {128, 64, 0}), (ClearRgba{0.5, 0.25, 0, 0}));
-    EXPECT_EQ(FrameClearColour(GameStateId::Editor, -0.1, {0, 0, 64}), (ClearRgba{0, 0, 0.25, 0}));
+    EXPECT_EQ(frameClearColour(GameStateId::Title, 0.5, {255, 255, 255}), (ClearRgba{0, 0, 0, 0}));
+    EXPECT_EQ(frameClearColour(GameStateId::Playing, 0.5, {255, 255, 255}), (ClearRgba{0.5, 0.5, 0.25, 0}));
+    EXPECT_EQ(frameClearColour(GameStateId::Playing, 0, {128, 64, 0}), (ClearRgba{0.5, 0.25, 0, 0}));
+    EXPECT_EQ(frameClearColour(GameStateId::Editor, -0.1, {0, 0, 64}), (ClearRgba{0, 0, 0.25, 0}));
 }
 
 TEST(FrameMath, FboPictureIsShrunkInMultiplesOfEight) {
-    EXPECT_EQ(FboPictureSize(40, 23, 1920, 1080, 2048, 2048), (PictureSize{640, 368}));
+    EXPECT_EQ(fboPictureSize(40, 23, 1920, 1080, 2048, 2048), (PictureSize{640, 368}));
     // 3136 x (1920 / 3136) is 1920 exactly, not 1919.99...: no 8 pixels lost.
-    EXPECT_EQ(FboPictureSize(196, 110, 1920, 1080, 2048, 2048), (PictureSize{1920, 1072}));
+    EXPECT_EQ(fboPictureSize(196, 110, 1920, 1080, 2048, 2048), (PictureSize{1920, 1072}));
     // The target, not the screen, limits here; then the height.
-    EXPECT_EQ(FboPictureSize(100, 50, 4096, 4096, 1024, 1024), (PictureSize{1024, 512}));
-    EXPECT_EQ(FboPictureSize(20, 100, 1920, 1080, 2048, 2048), (PictureSize{216, 1080}));
-    EXPECT_EQ(FboPictureSize(10, 10, 0, 0, 2048, 2048), (PictureSize{0, 0}));
+    EXPECT_EQ(fboPictureSize(100, 50, 4096, 4096, 1024, 1024), (PictureSize{1024, 512}));
+    EXPECT_EQ(fboPictureSize(20, 100, 1920, 1080, 2048, 2048), (PictureSize{216, 1080}));
+    EXPECT_EQ(fboPictureSize(10, 10, 0, 0, 2048, 2048), (PictureSize{0, 0}));
 }
 
 TEST(FrameMath, BillboardCornersWithAnIdentityCamera) {
-    const auto c = BillboardCorners({1, 2, 3}, 0.5, {1, 0, 0}, {0, 1, 0});
+    const auto c = billboardCorners({1, 2, 3}, 0.5, {1, 0, 0}, {0, 1, 0});
     EXPECT_EQ(c[0], (Vec3{0.5, 1.5, 3}));
     EXPECT_EQ(c[1], (Vec3{1.5, 1.5, 3}));
     EXPECT_EQ(c[2], (Vec3{1.5, 2.5, 3}));
     EXPECT_EQ(c[3], (Vec3{0.5, 2.5, 3}));
     // A camera turned about z: the square turns with it.
-    const auto t = BillboardCorners({0, 0, 0}, 1, {0, 1, 0}, {-1, 0, 0});
+    const auto t = billboardCorners({0, 0, 0}, 1, {0, 1, 0}, {-1, 0, 0});
     EXPECT_EQ(t[0], (Vec3{1, -1, 0}));
     EXPECT_EQ(t[2], (Vec3{-1, 1, 0}));
 }
@@ -54,7 +54,7 @@ TEST(FrameMath, BillboardVectorsAreTheModelviewRows) {
     std::array<float, 16> m{};
     for (int i = 0; i < 16; ++i)
         m[static_cast<std::size_t>(i)] = static_cast<float>(i);
-    const BillboardVectors v = BillboardFromModelview(m);
+    const BillboardVectors v = billboardFromModelview(m);
     EXPECT_EQ(v.right, (std::array<float, 3>{0, 4, 8}));
     EXPECT_EQ(v.up, (std::array<float, 3>{1, 5, 9}));
 }
@@ -68,17 +68,17 @@ TEST(FrameMath, RoundingHalvesToEven) {
 
 TEST(FrameMath, CaveProjectionsOfTheDisplayModes) {
     const CaveProjection flat{false, 0, 22, 0, 17, 0.1, 1000, 0, 0};
-    EXPECT_EQ(CaveViewProjection(22, 17, 20, 15, 22, 0), flat);
-    EXPECT_EQ(CaveViewProjection(22, 17, 20, 15, 22, 1), flat);
+    EXPECT_EQ(caveViewProjection(22, 17, 20, 15, 22, 0), flat);
+    EXPECT_EQ(caveViewProjection(22, 17, 20, 15, 22, 1), flat);
     // At the cave's depth D the frustum over C2 x R2 from D - 2 shows C columns.
-    const CaveProjection perspective = CaveViewProjection(22, 17, 20, 15, 22, 2);
+    const CaveProjection perspective = caveViewProjection(22, 17, 20, 15, 22, 2);
     EXPECT_EQ(perspective, (CaveProjection{true, -10, 10, -7.5, 7.5, 20, 50, -11, -8.5}));
     EXPECT_DOUBLE_EQ(perspective.right * 22 / perspective.zNear, 22 / 2.0);
     // A strip of a window and a camera too close for the near plane.
-    const CaveProjection strip = CaveViewProjection(10, 0, 8, 0, 2, 2);
+    const CaveProjection strip = caveViewProjection(10, 0, 8, 0, 2, 2);
     EXPECT_EQ(strip.top, 0.5);
     EXPECT_EQ(strip.zNear, 1);
-    EXPECT_EQ(CaveViewProjection(10, 0, 8, 0, 2, 0).top, 1);
+    EXPECT_EQ(caveViewProjection(10, 0, 8, 0, 2, 0).top, 1);
 }
 
 } // namespace

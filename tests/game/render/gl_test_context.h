@@ -18,7 +18,7 @@ struct StackDepths {
     bool operator==(const StackDepths&) const = default;
 };
 
-inline StackDepths CurrentStackDepths() {
+inline StackDepths currentStackDepths() {
     StackDepths d;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &d.modelview);
     glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &d.projection);
@@ -34,7 +34,7 @@ protected:
             static int argc = 1;
             static char name[] = "gl_test";
             static char* argv[] = {name, nullptr};
-            app_ = new QGuiApplication(argc, argv);
+            app = new QGuiApplication(argc, argv);
         }
     }
 
@@ -83,7 +83,7 @@ protected:
         return p;
     }
 
-    static inline QGuiApplication* app_ = nullptr;
+    static inline QGuiApplication* app = nullptr;
     std::unique_ptr<QOffscreenSurface> surface_;
     std::unique_ptr<QOpenGLContext> context_;
     std::unique_ptr<QOpenGLFramebufferObject> fbo_;

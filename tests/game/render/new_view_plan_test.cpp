@@ -64,26 +64,26 @@ TEST(NewViewPlan, ModelOfEveryElement) {
     };
     const SpriteContext playing;
     for (const Case& c : cases)
-        EXPECT_EQ(ModelIndexFor(c.e, playing), c.u) << "e " << c.e;
+        EXPECT_EQ(modelIndexFor(c.e, playing), c.u) << "e " << c.e;
 }
 
 TEST(NewViewPlan, ExitInboxAndMagicWallFollowTheGame) {
     SpriteContext c;
     c.diamondsNeeded = 0;
     c.blink = 1;
-    EXPECT_EQ(ModelIndexFor(kOutbox, c), kModelExitFrame) << "open exit, blink on";
+    EXPECT_EQ(modelIndexFor(kOutbox, c), kModelExitFrame) << "open exit, blink on";
     c.blink = 0;
-    EXPECT_EQ(ModelIndexFor(kOutbox, c), kModelSteel);
+    EXPECT_EQ(modelIndexFor(kOutbox, c), kModelSteel);
     c.diamondsNeeded = 3;
     c.blink = 1;
-    EXPECT_EQ(ModelIndexFor(kOutbox, c), kModelSteel) << "closed while diamonds are needed";
+    EXPECT_EQ(modelIndexFor(kOutbox, c), kModelSteel) << "closed while diamonds are needed";
     c.state = GameStateId::Editor;
-    EXPECT_EQ(ModelIndexFor(kOutbox, c), kModelExitFrame);
-    EXPECT_EQ(ModelIndexFor(kPlayer, c), kModelExitFrame);
-    EXPECT_EQ(ModelIndexFor(kMagicWall, c), kModelMagicWall) << "the editor shows the magic wall";
+    EXPECT_EQ(modelIndexFor(kOutbox, c), kModelExitFrame);
+    EXPECT_EQ(modelIndexFor(kPlayer, c), kModelExitFrame);
+    EXPECT_EQ(modelIndexFor(kMagicWall, c), kModelMagicWall) << "the editor shows the magic wall";
     SpriteContext active;
     active.magicWallActive = true;
-    EXPECT_EQ(ModelIndexFor(kMagicWall, active), kModelMagicWall);
+    EXPECT_EQ(modelIndexFor(kMagicWall, active), kModelMagicWall);
 }
 
 TEST(NewViewPlan, PlayerRulesAtThePlayersCell) {
@@ -108,7 +108,7 @@ TEST(NewViewPlan, PlayerRulesAtThePlayersCell) {
         {{0, true, PlayerPose::Idle4, 0, 0}, {kPlayer, kNoModel}}, // dead: nothing of its own
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PlayerModel(inbox, c.look), c.expected)
+        EXPECT_EQ(playerModel(inbox, c.look), c.expected)
             << "hatching " << c.look.hatching << " pose " << static_cast<int>(c.look.pose);
 }
 
@@ -141,7 +141,7 @@ TEST(NewViewPlan, MaterialOfEachModel) {
         {kModelPlayer, kVoodooDoll, {false, 2, 3, 127, 1}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ModelMaterial(c.u, c.e, scale, t), c.expected) << "u " << c.u << " e " << c.e;
+        EXPECT_EQ(modelMaterial(c.u, c.e, scale, t), c.expected) << "u " << c.u << " e " << c.e;
 }
 
 void expectRgba(const std::array<double, 4>& actual, const std::array<double, 4>& expected,
@@ -152,22 +152,22 @@ void expectRgba(const std::array<double, 4>& actual, const std::array<double, 4>
 
 TEST(NewViewPlan, MaterialFromTwoColours) {
     const Rgb first{128, 64, 0}, black{0, 0, 0};
-    MaterialColours m = MaterialFromColour(true, first, black, 50, 1);
+    MaterialColours m = materialFromColour(true, first, black, 50, 1);
     expectRgba(m.ambient, {0.5, 0.25, 0, 1}, "ambient");
     expectRgba(m.diffuse, {0.4, 0.4, 0.4, 1}, "diffuse from the second");
     expectRgba(m.specular, {0.4, 0.4, 0.4, 1}, "specular");
     EXPECT_EQ(m.shininess, 50);
 
-    m = MaterialFromColour(true, first, black, 50, 2);
+    m = materialFromColour(true, first, black, 50, 2);
     expectRgba(m.ambient, {1, 0.7, 0.2, 1}, "brighter: raised by 0.1, capped at 1");
     expectRgba(m.specular, {0.8, 0.8, 0.8, 1}, "second doubled");
 
-    m = MaterialFromColour(false, first, black, 50, 0.5, 0.25);
+    m = materialFromColour(false, first, black, 50, 0.5, 0.25);
     expectRgba(m.ambient, {0.25, 0.125, 0, 0.25}, "darker");
     expectRgba(m.diffuse, {0.25, 0.125, 0, 0.25}, "diffuse from the first");
     expectRgba(m.specular, {0.2, 0.2, 0.2, 0.25}, "second");
 
-    m = MaterialFromColour(false, first, {255, 102, 0}, 1, 1);
+    m = materialFromColour(false, first, {255, 102, 0}, 1, 1);
     expectRgba(m.specular, {1, 1, 0.4, 1}, "second capped at 1");
 }
 
@@ -184,47 +184,47 @@ TEST(NewViewPlan, ExplosionGrowthOverTheScan) {
         {kExplodeToBoulder + 2, 0.5, 1},    {kExplodeToBoulder + 0, 0.9, 1},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(ExplosionGrowth(c.e, c.q), c.k, 1e-4) << "e " << c.e << " q " << c.q;
-    EXPECT_EQ(ExplosionTurn(10, 2, 3), 30 + 32 + 117);
+        EXPECT_NEAR(explosionGrowth(c.e, c.q), c.k, 1e-4) << "e " << c.e << " q " << c.q;
+    EXPECT_EQ(explosionTurn(10, 2, 3), 30 + 32 + 117);
 }
 
 TEST(NewViewPlan, ScanProgressNeverDividesByZero) {
-    EXPECT_EQ(ScanProgress(10, 0), 0);
-    EXPECT_EQ(ScanProgress(10, 4), 0.75);
-    EXPECT_EQ(ScanProgress(11, 4), 0);
-    EXPECT_EQ(ScanProgress(0, 3), 1.0 / 3);
+    EXPECT_EQ(scanProgress(10, 0), 0);
+    EXPECT_EQ(scanProgress(10, 4), 0.75);
+    EXPECT_EQ(scanProgress(11, 4), 0);
+    EXPECT_EQ(scanProgress(0, 3), 1.0 / 3);
 }
 
 TEST(NewViewPlan, BirthsFadeInTheirObject) {
-    BirthModel b = BirthModelFor(kExplodeToBoulder + 1, 0.5, 1.1);
+    BirthModel b = birthModelFor(kExplodeToBoulder + 1, 0.5, 1.1);
     EXPECT_EQ(b.list, kListBoulder);
     EXPECT_EQ(b.material, (MaterialChoice{true, 7, 3, 70, 1.1, 2.5 / 7}));
-    b = BirthModelFor(kDiamondBirth + 2, 0.5, 0.9);
+    b = birthModelFor(kDiamondBirth + 2, 0.5, 0.9);
     EXPECT_EQ(b.list, kListDiamond);
     EXPECT_EQ(b.material, (MaterialChoice{true, 6, 1, 127, 0.9, 3.5 / 7}));
-    EXPECT_EQ(BirthModelFor(kExplodeToSpace + 1, 0.5, 1).list, 0) << "turning into space";
+    EXPECT_EQ(birthModelFor(kExplodeToSpace + 1, 0.5, 1).list, 0) << "turning into space";
 }
 
 TEST(NewViewPlan, TexturesThatMoveUnderTheirModels) {
     const int t = 500;
-    TextureMotion m = ModelTextureMotion(kModelDiamond, t, 3, 4, 2);
+    TextureMotion m = modelTextureMotion(kModelDiamond, t, 3, 4, 2);
     EXPECT_TRUE(m.moves);
     EXPECT_DOUBLE_EQ(m.ty, -7 / 250.0);
     EXPECT_EQ(m.turn, 180);
-    EXPECT_NE(ModelTextureMotion(kModelDiamond, t, 4, 4, 2).ty, m.ty) << "neighbours sparkle out of step";
+    EXPECT_NE(modelTextureMotion(kModelDiamond, t, 4, 4, 2).ty, m.ty) << "neighbours sparkle out of step";
 
-    m = ModelTextureMotion(kModelAmoeba, t, 3, 4, 0);
+    m = modelTextureMotion(kModelAmoeba, t, 3, 4, 0);
     EXPECT_DOUBLE_EQ(m.tx, std::sin(500 / 400.0) + 190 / 310.0);
     EXPECT_DOUBLE_EQ(m.ty, std::cos(500 / 269.0) + 180 / 320.0);
-    m = ModelTextureMotion(kModelSlime, t, 3, 4, 0);
+    m = modelTextureMotion(kModelSlime, t, 3, 4, 0);
     EXPECT_DOUBLE_EQ(m.tx, 5 * std::sin(500 / 430.0) + 190 / 310.0);
     EXPECT_DOUBLE_EQ(m.ty, 5 * std::cos(500 / 449.0) + 60 / 220.0);
-    EXPECT_DOUBLE_EQ(ModelTextureMotion(kModelMagicWall, t, 3, 4, 0).tx, 20 / 30.0);
-    EXPECT_DOUBLE_EQ(ModelTextureMotion(kModelFirefly, t, 3, 4, 0).centredScale, 0.9 + 0.3 * std::cos(125.0));
+    EXPECT_DOUBLE_EQ(modelTextureMotion(kModelMagicWall, t, 3, 4, 0).tx, 20 / 30.0);
+    EXPECT_DOUBLE_EQ(modelTextureMotion(kModelFirefly, t, 3, 4, 0).centredScale, 0.9 + 0.3 * std::cos(125.0));
     for (int u : {kModelBoulder, kModelSteel, kModelWall, kModelDirt, kModelExitFrame, kModelButterfly})
-        EXPECT_FALSE(ModelTextureMotion(u, t, 3, 4, 1).moves) << u;
-    EXPECT_TRUE(ModelTextureRepeats(kModelSlime));
-    EXPECT_FALSE(ModelTextureRepeats(kModelMagicWall));
+        EXPECT_FALSE(modelTextureMotion(u, t, 3, 4, 1).moves) << u;
+    EXPECT_TRUE(modelTextureRepeats(kModelSlime));
+    EXPECT_FALSE(modelTextureRepeats(kModelMagicWall));
 }
 
 TEST(NewViewPlan, GlowsOfCreaturesMagicWallAndFlames) {
@@ -245,7 +245,7 @@ TEST(NewViewPlan, GlowsOfCreaturesMagicWallAndFlames) {
         {kModelWall, kMagicWall, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        const Glows g = ModelGlows(c.u, c.e, 10, 1.5);
+        const Glows g = modelGlows(c.u, c.e, 10, 1.5);
         ASSERT_EQ(g.count, c.count) << "u " << c.u << " e " << c.e;
         if (c.count == 0)
             continue;
@@ -254,15 +254,15 @@ TEST(NewViewPlan, GlowsOfCreaturesMagicWallAndFlames) {
         EXPECT_NEAR(g.glow[0].halfSize, c.halfSize, 1e-12) << c.e;
         EXPECT_EQ(g.glow[0].z, 0);
     }
-    const Glows flames = ModelGlows(kModelExplosionC, kExplodeToSpace + 3, 0, 2);
+    const Glows flames = modelGlows(kModelExplosionC, kExplodeToSpace + 3, 0, 2);
     EXPECT_EQ(flames.glow[1].halfSize, 8);
     EXPECT_EQ(flames.glow[1].z, 0.6);
 }
 
 TEST(NewViewPlan, WingsFlapAndTheFireflyPulses) {
-    EXPECT_DOUBLE_EQ(WingTurn(0), 40);
-    EXPECT_DOUBLE_EQ(WingTurn(21), 40 + 35 * std::sin(5.0));
-    EXPECT_DOUBLE_EQ(FireflyPulse(6), 0.9 + 0.1 * std::sin(2.0));
+    EXPECT_DOUBLE_EQ(wingTurn(0), 40);
+    EXPECT_DOUBLE_EQ(wingTurn(21), 40 + 35 * std::sin(5.0));
+    EXPECT_DOUBLE_EQ(fireflyPulse(6), 0.9 + 0.1 * std::sin(2.0));
 }
 
 bool sameTransform(const PartTransform& a, const PartTransform& b) {
@@ -278,7 +278,7 @@ bool sameTransform(const PartTransform& a, const PartTransform& b) {
 
 TEST(NewViewPlan, ThePlayerStandingAndIdle) {
     PlayerFigure f =
-        PlayerFigureFor({kModelPlayer, kPlayer, 5, MoveDirection::Right, false, false, PlayerPose::Standing});
+        playerFigureFor({kModelPlayer, kPlayer, 5, MoveDirection::Right, false, false, PlayerPose::Standing});
     EXPECT_EQ(f.bodyList, kListPlayerBody);
     EXPECT_TRUE(sameTransform(f.body, {}));
     EXPECT_EQ(f.armsList, kListArms);
@@ -300,25 +300,25 @@ TEST(NewViewPlan, ThePlayerStandingAndIdle) {
         {kModelPlayerIdle6, true, kListPlayerBody, kListArms},
     };
     for (const Case& c : cases) {
-        f = PlayerFigureFor({c.u, kPlayer, 5, MoveDirection::Right, false, c.armsUp, PlayerPose::Standing});
+        f = playerFigureFor({c.u, kPlayer, 5, MoveDirection::Right, false, c.armsUp, PlayerPose::Standing});
         EXPECT_EQ(f.bodyList, c.bodyList) << c.u;
         EXPECT_EQ(f.armsList, c.armsList) << c.u << " " << c.armsUp;
     }
 
     // Arms raised under a resting boulder, but never the voodoo doll's.
-    f = PlayerFigureFor({kModelPlayer, kPlayer, 5, MoveDirection::Right, false, true, PlayerPose::Standing});
+    f = playerFigureFor({kModelPlayer, kPlayer, 5, MoveDirection::Right, false, true, PlayerPose::Standing});
     EXPECT_TRUE(sameTransform(f.arms, {{0, 0.05, 0}, 180, {-1, 0, 0}, {1.2, 1.6, 1}}));
-    f = PlayerFigureFor(
+    f = playerFigureFor(
         {kModelPlayer, kVoodooDoll, 5, MoveDirection::Right, false, true, PlayerPose::Standing});
     EXPECT_TRUE(sameTransform(f.arms, {{0, 0.1, 0}}));
 
     // The animated idle pose squashes the first leg.
     const double a = 11.0 * 5 * std::numbers::pi / 180;
-    f = PlayerFigureFor(
+    f = playerFigureFor(
         {kModelPlayerIdle6, kPlayer, 5, MoveDirection::Right, false, false, PlayerPose::Idle6});
     EXPECT_NEAR(f.legs[0].scale[1], 1 - std::abs(0.4 * std::cos(a)), 1e-12);
     EXPECT_EQ(f.legs[1].scale[1], 1);
-    f = PlayerFigureFor(
+    f = playerFigureFor(
         {kModelPlayer, kVoodooDoll, 5, MoveDirection::Right, false, false, PlayerPose::Idle6});
     EXPECT_EQ(f.legs[0].scale[1], 1);
 }
@@ -341,12 +341,12 @@ TEST(NewViewPlan, ThePlayerWalking) {
     };
     for (const Case& c : cases) {
         const PlayerFigure f =
-            PlayerFigureFor({c.u, kPlayer, t, c.lastDirection, false, false, PlayerPose::WalkingRight});
+            playerFigureFor({c.u, kPlayer, t, c.lastDirection, false, false, PlayerPose::WalkingRight});
         EXPECT_TRUE(sameTransform(f.body, {{0, 0.07 * std::cos(2 * a), 0}, c.turn, c.axis}))
             << c.u << " " << static_cast<int>(c.lastDirection);
     }
     const std::array<double, 3> stride{1, 1 - 0.5 * std::cos(2 * a), 0.7 + 0.3 * std::cos(2 * a)};
-    PlayerFigure f = PlayerFigureFor(
+    PlayerFigure f = playerFigureFor(
         {kModelPlayerWalkingRight, kPlayer, t, MoveDirection::Right, false, false, PlayerPose::WalkingRight});
     EXPECT_TRUE(sameTransform(f.arms, {{0, 0.1, 0}, -45 * std::cos(a), {0, 1, 0}, {0.7, 1.4, 1}}));
     EXPECT_TRUE(
@@ -354,7 +354,7 @@ TEST(NewViewPlan, ThePlayerWalking) {
     EXPECT_TRUE(
         sameTransform(f.legs[1], {{0, -0.25 + 0.05 * std::cos(a), 0}, -75 * std::sin(a), {1, 0, 0}, stride}));
     // Blocked: the arms reach forward.
-    f = PlayerFigureFor(
+    f = playerFigureFor(
         {kModelPlayerWalkingRight, kPlayer, t, MoveDirection::Right, true, false, PlayerPose::WalkingRight});
     EXPECT_TRUE(sameTransform(f.arms, {{0, 0, 0}, 90, {-1, 0, 0}, {0.7, 1.4, 1}}));
 }
@@ -364,34 +364,34 @@ TEST(NewViewPlan, BackgroundImageColour) {
         for (std::size_t i = 0; i < 3; ++i)
             EXPECT_NEAR(c[i], e[i], 1e-12) << i;
     };
-    expect(BackgroundImageColour(0.5, {0, 0, 0}), {0.5, 0.5, 0.4});
-    expect(BackgroundImageColour(0, {128, 64, 0}), {0.5, 0.25, 0});
-    expect(BackgroundImageColour(0, {0, 0, 0}), {0.1, 0.1, 0.1});
-    expect(BackgroundImageColour(0, {12, 0, 0}), {12 / 256.0 + 0.1, 0.1, 0.1});
+    expect(backgroundImageColour(0.5, {0, 0, 0}), {0.5, 0.5, 0.4});
+    expect(backgroundImageColour(0, {128, 64, 0}), {0.5, 0.25, 0});
+    expect(backgroundImageColour(0, {0, 0, 0}), {0.1, 0.1, 0.1});
+    expect(backgroundImageColour(0, {12, 0, 0}), {12 / 256.0 + 0.1, 0.1, 0.1});
     // One part bright enough: nothing is lifted.
-    expect(BackgroundImageColour(0, {0, 26, 0}), {0, 26 / 256.0, 0});
-    expect(BackgroundImageColour(0.05, {0, 0, 0}), {0.15, 0.15, 0.14});
+    expect(backgroundImageColour(0, {0, 26, 0}), {0, 26 / 256.0, 0});
+    expect(backgroundImageColour(0.05, {0, 0, 0}), {0.15, 0.15, 0.14});
 }
 
 TEST(NewViewPlan, DisplayModeOfTheCaveViews) {
     TestGame t;
     GameState& g = t.game;
     g.config.displayMode = 2;
-    EXPECT_EQ(CaveDisplayMode(g), 0) << "the flag picks the renderer";
+    EXPECT_EQ(caveDisplayMode(g), 0) << "the flag picks the renderer";
     g.config.options[kOptionNewRenderer] = 1;
-    EXPECT_EQ(CaveDisplayMode(g), 2);
+    EXPECT_EQ(caveDisplayMode(g), 2);
     g.config.displayMode = 1;
-    EXPECT_EQ(CaveDisplayMode(g), 1);
+    EXPECT_EQ(caveDisplayMode(g), 1);
     g.config.displayMode = 0;
-    EXPECT_EQ(CaveDisplayMode(g), 1);
+    EXPECT_EQ(caveDisplayMode(g), 1);
 }
 
 class NewPlanTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::ShowDirtCave(t.game); }
+    void SetUp() override { test::showDirtCave(t.game); }
     std::map<std::pair<int, int>, ModelCellDraw> plan() {
         std::map<std::pair<int, int>, ModelCellDraw> m;
-        for (const ModelCellDraw& d : PlanNewCells(t.game))
+        for (const ModelCellDraw& d : planNewCells(t.game))
             m[{d.cell.gridX, d.cell.gridY}] = d;
         return m;
     }
@@ -405,7 +405,7 @@ TEST_F(NewPlanTest, CellsWithTheirModelFacingAndScale) {
     g.grid.at(2, 2).animPhase = 1.5;
     g.grid.at(5, 5).scale = 0.8;
     g.grid.at(5, 5).drawY = 5.5;
-    const auto cells = PlanNewCells(g);
+    const auto cells = planNewCells(g);
     EXPECT_EQ(cells.size(), 99u) << "every cell but the space";
     auto p = plan();
     EXPECT_EQ(p.count({6, 6}), 0u);
@@ -446,7 +446,7 @@ TEST_F(NewPlanTest, OneMoreColumnAndRowThanTheFlatView) {
         g.grid.code(5, i) = kBoulder;
     }
     int maxX = 0, maxY = 0;
-    for (const ModelCellDraw& d : PlanNewCells(g)) {
+    for (const ModelCellDraw& d : planNewCells(g)) {
         maxX = std::max(maxX, d.cell.gridX);
         maxY = std::max(maxY, d.cell.gridY);
     }

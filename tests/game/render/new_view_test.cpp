@@ -28,10 +28,10 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         loadRealAssets(QX7K_DATA_DIR);
-        ASSERT_TRUE(assetHost.messages.empty());
+        ASSERT_TRUE(assetHost_.messages.empty());
         useWindow(kSide, kSide);
         GameState& g = tg.game;
-        ShowTenByTenCave(g, kBackground);
+        showTenByTenCave(g, kBackground);
         g.gra.colors[1] = {0, 200, 0};     // dirt
         g.gra.colors[2] = {200, 200, 200}; // steel
         g.gra.colors[3] = {220, 0, 0};     // wall
@@ -40,10 +40,10 @@ protected:
         g.gra.colors[8] = {255, 255, 255}; // firefly
         g.player.x = 3;
         g.player.y = 9;
-        FillGrid(g, {"WWWWWWWWWW", "W.w r    W", "W        W", "W        W", "W        W", "W    r   W",
+        fillGrid(g, {"WWWWWWWWWW", "W.w r    W", "W        W", "W        W", "W        W", "W    r   W",
                      "W  c     W", "W        W", "W P    x W", "WWWWWWWWWW"});
         SetDisplayMode(g, 1);
-        depths_ = CurrentStackDepths();
+        depths_ = currentStackDepths();
     }
 
     // The middle of cell (x, y) in the NEW 2D view (and near the centre of the
@@ -52,7 +52,7 @@ protected:
 
     void checkedFrame(const std::string& what) {
         frame();
-        EXPECT_EQ(CurrentStackDepths(), depths_) << what;
+        EXPECT_EQ(currentStackDepths(), depths_) << what;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << what;
     }
 
@@ -138,7 +138,7 @@ TEST_F(NewViewTest, FlatQuadsSurviveTheCullingThatModelsLeaveOn) {
     // The overlay over a white window still draws its black status bar.
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    DrawOverlayLayer(g, resources);
+    drawOverlayLayer(g, resources_);
     const Pixel bar = pixel(300, kSide - 2);
     EXPECT_EQ(brightness(bar), 0) << "the black status bar";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -191,7 +191,7 @@ TEST_F(NewViewTest, EveryStateInBothModesLeavesTheStacksBalanced) {
     g.player.bonusLifeFlash = 10;
     g.particles[0] = {1, 3, 3, 0.5, 0, 0, 0, 0.4, 1, 1, 1, 1, 0, 30, 10};
     g.particles[1] = {1, 4, 3, 0.5, 0, 0, 0, 0.2, 1, 1, 1, 1, 3, 30, 13};
-    FillGrid(g, {"WWWWWWWWWW", "Wr.dqcbamW", "WPsXHVEx W", "W........W", "W.rSSdddXW", "W........W",
+    fillGrid(g, {"WWWWWWWWWW", "Wr.dqcbamW", "WPsXHVEx W", "W........W", "W.rSSdddXW", "W........W",
                  "W   ..   W", "W..wwww..W", "W.V.....EW", "WWWWWWWWWW"});
     g.player.x = 2;
     g.player.y = 3;

@@ -67,31 +67,31 @@ TEST(OriginalViewPlan, SpritesOfElementsByPhase) {
         {kBoulder + kMovedMark, 0, kNoSprite},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SpriteFor(c.e, playing(c.phase)), c.sprite) << "e " << c.e << " P " << c.phase;
+        EXPECT_EQ(spriteFor(c.e, playing(c.phase)), c.sprite) << "e " << c.e << " P " << c.phase;
 }
 
 TEST(OriginalViewPlan, ExitInboxAndMagicWallDependOnTheGame) {
     SpriteContext c = playing(0);
     c.diamondsNeeded = 0;
     c.blink = 1;
-    EXPECT_EQ(SpriteFor(kOutbox, c), kSpriteExitFrame);
+    EXPECT_EQ(spriteFor(kOutbox, c), kSpriteExitFrame);
     c.blink = 0;
-    EXPECT_EQ(SpriteFor(kOutbox, c), kSpriteSteelWall);
+    EXPECT_EQ(spriteFor(kOutbox, c), kSpriteSteelWall);
     c.diamondsNeeded = 5;
     c.blink = 1;
-    EXPECT_EQ(SpriteFor(kOutbox, c), kSpriteSteelWall) << "closed while diamonds are needed";
+    EXPECT_EQ(spriteFor(kOutbox, c), kSpriteSteelWall) << "closed while diamonds are needed";
     c.state = GameStateId::Editor;
-    EXPECT_EQ(SpriteFor(kOutbox, c), kSpriteExitFrame);
-    EXPECT_EQ(SpriteFor(kPlayer, c), kSpriteExitFrame);
+    EXPECT_EQ(spriteFor(kOutbox, c), kSpriteExitFrame);
+    EXPECT_EQ(spriteFor(kPlayer, c), kSpriteExitFrame);
 
     SpriteContext m = playing(5);
-    EXPECT_EQ(SpriteFor(kMagicWall, m), kSpriteWall) << "a dormant magic wall looks like wall";
+    EXPECT_EQ(spriteFor(kMagicWall, m), kSpriteWall) << "a dormant magic wall looks like wall";
     m.magicWallActive = true;
-    EXPECT_EQ(SpriteFor(kMagicWall, m), kSpriteMagicWall + 2);
+    EXPECT_EQ(spriteFor(kMagicWall, m), kSpriteMagicWall + 2);
     m.magicWallActive = false;
     m.state = GameStateId::Editor;
     m.phase = 7;
-    EXPECT_EQ(SpriteFor(kMagicWall, m), kSpriteMagicWall + 3);
+    EXPECT_EQ(spriteFor(kMagicWall, m), kSpriteMagicWall + 3);
 }
 
 TEST(OriginalViewPlan, PlayerRulesOverrideInOrder) {
@@ -119,28 +119,28 @@ TEST(OriginalViewPlan, PlayerRulesOverrideInOrder) {
         {{0, true, PlayerPose::Standing, 0, 0}, own}, // dead: the element's own sprite stays
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PlayerSprite(own, c.look), c.sprite)
+        EXPECT_EQ(playerSprite(own, c.look), c.sprite)
             << "hatching " << c.look.hatching << " pose " << static_cast<int>(c.look.pose) << " P "
             << c.look.phase;
 }
 
 TEST(OriginalViewPlan, VisibleWindowAroundTheFocus) {
-    EXPECT_EQ(ComputeVisibleWindow(20, 11, 22, 16, 38, 20), (VisibleWindow{8, 33, 2, 21}));
-    EXPECT_EQ(ComputeVisibleWindow(20.5, 11, 22, 16, 38, 20), (VisibleWindow{8, 34, 2, 21}))
+    EXPECT_EQ(computeVisibleWindow(20, 11, 22, 16, 38, 20), (VisibleWindow{8, 33, 2, 21}));
+    EXPECT_EQ(computeVisibleWindow(20.5, 11, 22, 16, 38, 20), (VisibleWindow{8, 34, 2, 21}))
         << "33.5 to even";
     // A cave narrower than the view: x0 drops to W - C and x1 rises to C.
-    EXPECT_EQ(ComputeVisibleWindow(5, 5, 22, 16, 8, 8), (VisibleWindow{-14, 22, -8, 16}));
+    EXPECT_EQ(computeVisibleWindow(5, 5, 22, 16, 8, 8), (VisibleWindow{-14, 22, -8, 16}));
     // Near the right and bottom edges the window starts at W - C and H - R.
-    EXPECT_EQ(ComputeVisibleWindow(38, 20, 22, 16, 38, 20).x0, 16);
-    EXPECT_EQ(ComputeVisibleWindow(38, 20, 22, 16, 38, 20).y0, 4);
-    EXPECT_EQ(ComputeVisibleWindow(5, 5, 22, 16, 8, 8, 1).x1, 23) << "the NEW views' extra cell";
+    EXPECT_EQ(computeVisibleWindow(38, 20, 22, 16, 38, 20).x0, 16);
+    EXPECT_EQ(computeVisibleWindow(38, 20, 22, 16, 38, 20).y0, 4);
+    EXPECT_EQ(computeVisibleWindow(5, 5, 22, 16, 8, 8, 1).x1, 23) << "the NEW views' extra cell";
 }
 
 TEST(OriginalViewPlan, FlashSpritesAndEditorMarkers) {
-    EXPECT_EQ(BonusFlashSprite(0), kSpriteBonusFlash);
-    EXPECT_EQ(BonusFlashSprite(3), kSpriteBonusFlash + 1);
-    EXPECT_EQ(BonusFlashSprite(5), kSpriteBonusFlash + 2);
-    EXPECT_EQ(BonusFlashSprite(6), kSpriteBonusFlash + 3);
+    EXPECT_EQ(bonusFlashSprite(0), kSpriteBonusFlash);
+    EXPECT_EQ(bonusFlashSprite(3), kSpriteBonusFlash + 1);
+    EXPECT_EQ(bonusFlashSprite(5), kSpriteBonusFlash + 2);
+    EXPECT_EQ(bonusFlashSprite(6), kSpriteBonusFlash + 3);
 
     struct Case {
         int e, list;
@@ -165,23 +165,23 @@ TEST(OriginalViewPlan, FlashSpritesAndEditorMarkers) {
         {kBoulder, 0, 0, false},
     };
     for (const Case& c : cases) {
-        const EditorMarker m = EditorMarkerFor(c.e);
+        const EditorMarker m = editorMarkerFor(c.e);
         EXPECT_EQ(m.list, c.list) << c.e;
         EXPECT_EQ(m.rotation, c.rotation) << c.e;
         EXPECT_EQ(m.twice, c.twice) << c.e;
     }
-    EXPECT_STREQ(EditorMarkerFor(kPlayer).text, "IN");
-    EXPECT_EQ(EditorMarkerFor(kPlayer).textSize, 0.2);
-    EXPECT_STREQ(EditorMarkerFor(kHiddenOutbox).text, "OUT");
-    EXPECT_EQ(EditorMarkerFor(kOutbox).textSize, 0.16);
+    EXPECT_STREQ(editorMarkerFor(kPlayer).text, "IN");
+    EXPECT_EQ(editorMarkerFor(kPlayer).textSize, 0.2);
+    EXPECT_STREQ(editorMarkerFor(kHiddenOutbox).text, "OUT");
+    EXPECT_EQ(editorMarkerFor(kOutbox).textSize, 0.16);
 }
 
 class PlanTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::ShowDirtCave(t.game); }
+    void SetUp() override { test::showDirtCave(t.game); }
     std::map<std::pair<int, int>, TileDraw> plan() {
         std::map<std::pair<int, int>, TileDraw> m;
-        for (const TileDraw& d : PlanOriginalCells(t.game))
+        for (const TileDraw& d : planOriginalCells(t.game))
             m[{d.gridX, d.gridY}] = d;
         return m;
     }
@@ -190,7 +190,7 @@ protected:
 
 TEST_F(PlanTest, EveryVisibleCellInRowOrderWithItsSprite) {
     t.game.grid.at(5, 5).drawX = 5.25; // moving smoothly
-    const auto cells = PlanOriginalCells(t.game);
+    const auto cells = planOriginalCells(t.game);
     ASSERT_EQ(cells.size(), 100u);
     EXPECT_EQ(cells[0].gridX, 1);
     EXPECT_EQ(cells[1].gridX, 2);
@@ -243,7 +243,7 @@ TEST_F(PlanTest, OnlyCellsInsideTheWindowAndTheGrid) {
     // A 40-wide cave seen 10 columns at a time from its left edge.
     t.game.gra.visibleWidth2 = 38;
     t.game.view.cx = 1;
-    const auto cells = PlanOriginalCells(t.game);
+    const auto cells = planOriginalCells(t.game);
     int maxX = 0;
     for (const TileDraw& d : cells)
         maxX = std::max(maxX, d.gridX);
@@ -253,7 +253,7 @@ TEST_F(PlanTest, OnlyCellsInsideTheWindowAndTheGrid) {
     t.game.gra.visibleHeight2 = 500;
     t.game.view.columns = t.game.view.rows = 196;
     t.game.view.cx = t.game.view.cy = 400;
-    for (const TileDraw& d : PlanOriginalCells(t.game)) {
+    for (const TileDraw& d : planOriginalCells(t.game)) {
         ASSERT_LE(d.gridX, 201);
         ASSERT_LE(d.gridY, 201);
     }
@@ -282,7 +282,7 @@ TEST_F(PlanTest, EditorShowsEveryCellAndTheRandomFillOfRandomCells) {
     g.player.x = 1;
     g.player.y = 1;
     std::map<std::pair<int, int>, TileDraw> p;
-    for (const TileDraw& d : PlanOriginalCells(g))
+    for (const TileDraw& d : planOriginalCells(g))
         p[{d.gridX, d.gridY}] = d;
     EXPECT_EQ(p.size(), 16u) << "spaces too, for the markers";
     EXPECT_EQ((p[{2, 3}].sprite), kSpriteBoulder);

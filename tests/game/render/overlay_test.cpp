@@ -13,39 +13,39 @@ using test::RecordingCanvas;
 TEST(OverlayLayout, MessageLineSlidesInAndOut) {
     const int cases[][2] = {{150, -72}, {135, 8}, {100, 8}, {15, 8}, {1, -67}, {142, -29}};
     for (const auto& c : cases)
-        EXPECT_EQ(MessageLineX(10, c[0]), c[1]) << c[0];
+        EXPECT_EQ(messageLineX(10, c[0]), c[1]) << c[0];
 }
 
 TEST(OverlayLayout, InfoBoxFadesInAndOut) {
     const double cases[][2] = {{1800, 0}, {1790, 2 / 3.0}, {1785, 1}, {1784, 1}, {25, 1}, {10, 0.4}};
     for (const auto& c : cases)
-        EXPECT_NEAR(InfoBoxFade(static_cast<int32_t>(c[0])), c[1], 1e-9) << c[0];
+        EXPECT_NEAR(infoBoxFade(static_cast<int32_t>(c[0])), c[1], 1e-9) << c[0];
 }
 
 TEST(OverlayLayout, ListScrolling) {
-    EXPECT_EQ(OptionsScroll(0, 15), 0);
-    EXPECT_EQ(OptionsScroll(5, 15), 3);
-    EXPECT_EQ(OptionsScroll(14, 15), 9);
-    EXPECT_EQ(OptionsScroll(3.5, 15), 1.5) << "the highlight moves smoothly";
-    EXPECT_EQ(StatsFirstRow(13, 30), 0);
-    EXPECT_EQ(StatsFirstRow(14, 30), 2);
-    EXPECT_EQ(StatsFirstRow(30, 30), 6);
-    EXPECT_EQ(StatsFirstRow(30, 20), 0) << "all fit";
-    EXPECT_EQ(CaveSetFirstRow(9, 40), 0);
-    EXPECT_EQ(CaveSetFirstRow(10, 40), 1);
-    EXPECT_EQ(CaveSetFirstRow(39, 40), 22);
-    EXPECT_EQ(CaveSetFirstRow(5, 3), 0);
+    EXPECT_EQ(optionsScroll(0, 15), 0);
+    EXPECT_EQ(optionsScroll(5, 15), 3);
+    EXPECT_EQ(optionsScroll(14, 15), 9);
+    EXPECT_EQ(optionsScroll(3.5, 15), 1.5) << "the highlight moves smoothly";
+    EXPECT_EQ(statsFirstRow(13, 30), 0);
+    EXPECT_EQ(statsFirstRow(14, 30), 2);
+    EXPECT_EQ(statsFirstRow(30, 30), 6);
+    EXPECT_EQ(statsFirstRow(30, 20), 0) << "all fit";
+    EXPECT_EQ(caveSetFirstRow(9, 40), 0);
+    EXPECT_EQ(caveSetFirstRow(10, 40), 1);
+    EXPECT_EQ(caveSetFirstRow(39, 40), 22);
+    EXPECT_EQ(caveSetFirstRow(5, 3), 0);
 }
 
 TEST(OverlayLayout, TitleHintRisesStaysAndSinks) {
-    EXPECT_NEAR(TitleHintPlacement(0).factor, 0.4, 1e-9);
-    EXPECT_NEAR(TitleHintPlacement(0).alpha, 0, 1e-9);
-    EXPECT_NEAR(TitleHintPlacement(60).factor, 0.5, 1e-9);
-    EXPECT_NEAR(TitleHintPlacement(60).alpha, 1, 1e-9);
-    EXPECT_NEAR(TitleHintPlacement(149).factor, 149 / 150.0 - 0.4, 1e-9);
-    EXPECT_EQ(TitleHintIndex(149), 0);
-    EXPECT_EQ(TitleHintIndex(150), 1);
-    EXPECT_EQ(TitleHintIndex(1500 + 450), 3);
+    EXPECT_NEAR(titleHintPlacement(0).factor, 0.4, 1e-9);
+    EXPECT_NEAR(titleHintPlacement(0).alpha, 0, 1e-9);
+    EXPECT_NEAR(titleHintPlacement(60).factor, 0.5, 1e-9);
+    EXPECT_NEAR(titleHintPlacement(60).alpha, 1, 1e-9);
+    EXPECT_NEAR(titleHintPlacement(149).factor, 149 / 150.0 - 0.4, 1e-9);
+    EXPECT_EQ(titleHintIndex(149), 0);
+    EXPECT_EQ(titleHintIndex(150), 1);
+    EXPECT_EQ(titleHintIndex(1500 + 450), 3);
 }
 
 class OverlayTest : public test::CoreTest {
@@ -71,11 +71,11 @@ protected:
     }
     RecordingCanvas draw() {
         RecordingCanvas canvas;
-        DrawOverlay(canvas, game(), statsFlags);
+        DrawOverlay(canvas, game(), statsFlags_);
         EXPECT_EQ(canvas.depth(), 1u) << "pushes and pops pair up";
         return canvas;
     }
-    StatsFlagCache statsFlags;
+    StatsFlagCache statsFlags_;
 };
 
 TEST_F(OverlayTest, CounterLineFillsTheGapsOfTheCounts) {
@@ -208,8 +208,8 @@ TEST_F(OverlayTest, TitleHintsNameTheirKeys) {
     game().config.keyBindings.primary[kActionPreviousCave] = 203;
     game().config.keyBindings.primary[kActionNextCave] = 205;
     game().config.keyBindings.primary[kActionGameStart] = -1;
-    EXPECT_EQ(TitleHintText(game(), 4), "'Left Arrow'/'Right Arrow': SELECT CAVE");
-    EXPECT_EQ(TitleHintText(game(), 9), "PRESS '' TO PLAY");
+    EXPECT_EQ(titleHintText(game(), 4), "'Left Arrow'/'Right Arrow': SELECT CAVE");
+    EXPECT_EQ(titleHintText(game(), 9), "PRESS '' TO PLAY");
 }
 
 TEST_F(OverlayTest, TitlePageShowsTheSetCaveAndLevel) {
@@ -247,7 +247,7 @@ TEST_F(OverlayTest, OptionsShowSixRowsAroundTheHighlight) {
     const auto sound = c.find("(F4/F5) SOUND VOLUME:");
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->y, 420 - 90);
-    EXPECT_NEAR(sound->colour.a, PulsingAlpha(0), 1e-9);
+    EXPECT_NEAR(sound->colour.a, pulsingAlpha(0), 1e-9);
     EXPECT_TRUE(c.find("-----*-------")) << "the volume bar";
     EXPECT_TRUE(c.find("(F6) NEW SOUND EFFECTS:"));
     EXPECT_FALSE(c.find("BACKGROUND SOUND EFFECTS"));
@@ -260,13 +260,13 @@ TEST_F(OverlayTest, OptionValues) {
     g.config.displayMode = 2;
     g.config.options[kOptionBlur] = 1;
     g.config.options[kOptionControlMode] = 1;
-    EXPECT_EQ(OptionRowValue(g, kOptionRowDisplayMode), "NEW 3D");
-    EXPECT_EQ(OptionRowValue(g, 5), "ON");
-    EXPECT_EQ(OptionRowValue(g, 4), "OFF");
-    EXPECT_EQ(OptionRowValue(g, kOptionRowControlMode), "RAPID");
+    EXPECT_EQ(optionRowValue(g, kOptionRowDisplayMode), "NEW 3D");
+    EXPECT_EQ(optionRowValue(g, 5), "ON");
+    EXPECT_EQ(optionRowValue(g, 4), "OFF");
+    EXPECT_EQ(optionRowValue(g, kOptionRowControlMode), "RAPID");
     g.config.options[kOptionBackgroundImage] = 1;
-    EXPECT_EQ(OptionRowValue(g, 4), "ON") << "row 4 is the background image, not option 4";
-    EXPECT_EQ(OptionRowLabel(12), "CAVE SETS SUCCEEDING:");
+    EXPECT_EQ(optionRowValue(g, 4), "ON") << "row 4 is the background image, not option 4";
+    EXPECT_EQ(optionRowLabel(12), "CAVE SETS SUCCEEDING:");
 }
 
 TEST_F(OverlayTest, CaveSetSelectionScrollsAndMarksDirtySets) {
@@ -358,7 +358,7 @@ TEST_F(OverlayTest, StatisticsNeverReadPastWhatTheyHave) {
     EXPECT_TRUE(d.find("WARNING!"));
     const auto played = d.find("002");
     ASSERT_TRUE(played);
-    EXPECT_NEAR(played->colour.a, PulsingAlpha(0), 1e-9) << "the selected row";
+    EXPECT_NEAR(played->colour.a, pulsingAlpha(0), 1e-9) << "the selected row";
     EXPECT_EQ(played->colour.r, 1) << "played on this level: white";
 }
 

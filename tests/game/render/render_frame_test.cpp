@@ -19,12 +19,12 @@ protected:
         loadCellAtlases();
         useWindow(320, 320);
         GameState& g = tg.game;
-        ShowTenByTenCave(g, kBackground);
+        showTenByTenCave(g, kBackground);
         g.config.displayMode = 0;
         g.fontSlot = 0;
         g.player.x = 3;
         g.player.y = 3;
-        FillGrid(g, {"WWWWWWWWWW", "Wr.d  wcqW", "W P abmsSW", "W........W", "W.rrrdddXW", "W........W",
+        fillGrid(g, {"WWWWWWWWWW", "Wr.d  wcqW", "W P abmsSW", "W........W", "W.rrrdddXW", "W........W",
                      "W   ..   W", "W..wwww..W", "W.V.....EW", "WWWWWWWWWW"});
     }
 
@@ -35,7 +35,7 @@ protected:
         if (std::abs(p[0] - kBackground.r) <= 1 && std::abs(p[1] - kBackground.g) <= 1 &&
             std::abs(p[2] - kBackground.b) <= 1)
             return -2;
-        return CellOfColour(p[0], p[1], p[2]);
+        return cellOfColour(p[0], p[1], p[2]);
     }
 
     void expectTheMap() {
@@ -53,21 +53,21 @@ protected:
 };
 
 TEST_F(OriginalFrameTest, SpritesLandOnTheirCells) {
-    const StackDepths before = CurrentStackDepths();
+    const StackDepths before = currentStackDepths();
     frame();
     expectTheMap();
-    EXPECT_EQ(CurrentStackDepths(), before);
+    EXPECT_EQ(currentStackDepths(), before);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(OriginalFrameTest, SpritesLandOnTheirCellsThroughTheRenderTarget) {
     ASSERT_TRUE(createRenderTarget(320, 320));
-    EXPECT_EQ(resources.target.width, 512);
+    EXPECT_EQ(resources_.target.width, 512);
     tg.game.config.options[kOptionFrameBufferObject] = 1;
-    const StackDepths before = CurrentStackDepths();
+    const StackDepths before = currentStackDepths();
     frame();
     expectTheMap();
-    EXPECT_EQ(CurrentStackDepths(), before);
+    EXPECT_EQ(currentStackDepths(), before);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     GLint bound = -1;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
@@ -84,7 +84,7 @@ TEST_F(OriginalFrameTest, CullingLeftOnByAModelListHidesNothing) {
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_CULL_FACE);
-    DrawOverlayLayer(tg.game, resources);
+    drawOverlayLayer(tg.game, resources_);
     const auto bar = pixel(300, 318);
     EXPECT_EQ(bar[0] + bar[1] + bar[2], 0) << "the black status bar";
     glCullFace(GL_BACK);
@@ -93,17 +93,17 @@ TEST_F(OriginalFrameTest, CullingLeftOnByAModelListHidesNothing) {
 
 TEST_F(OriginalFrameTest, AnIncompleteRenderTargetIsRefused) {
     FboApi api;
-    ASSERT_TRUE(LoadFboApi(
+    ASSERT_TRUE(loadFboApi(
         api, true, [&](const char* n) { return reinterpret_cast<void*>(context_->getProcAddress(n)); }));
     api.checkFramebufferStatus = [](GLenum) -> GLenum { return GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT; };
-    EXPECT_FALSE(CreateRenderTarget(resources.target, api, 320, 320, framebuffer()));
-    EXPECT_FALSE(resources.target.valid());
+    EXPECT_FALSE(qx7k::createRenderTarget(resources_.target, api, 320, 320, framebuffer()));
+    EXPECT_FALSE(resources_.target.valid());
     GLint bound = -1;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), framebuffer());
     // Without the extension nothing is fetched at all.
     int asked = 0;
-    EXPECT_FALSE(LoadFboApi(api, false, [&](const char*) -> void* {
+    EXPECT_FALSE(loadFboApi(api, false, [&](const char*) -> void* {
         ++asked;
         return nullptr;
     }));
@@ -120,7 +120,7 @@ TEST_F(OriginalFrameTest, BlurMixesNeighbouringCellsOnlyWhenAskedFor) {
         std::set<int> kinds;
         for (int x = 56; x < 72; ++x) {
             const auto p = pixel(x, 320 - 112);
-            kinds.insert(CellOfColour(p[0], p[1], p[2]));
+            kinds.insert(cellOfColour(p[0], p[1], p[2]));
         }
         return kinds;
     };
@@ -158,7 +158,7 @@ TEST_F(OriginalFrameTest, ExitFlashLightsTheBackground) {
 }
 
 TEST_F(OriginalFrameTest, EveryStateAndModeLeavesTheStacksBalanced) {
-    const StackDepths before = CurrentStackDepths();
+    const StackDepths before = currentStackDepths();
     ASSERT_EQ(before.modelview, 1);
     ASSERT_EQ(before.attrib, 0);
     for (bool fbo : {false, true}) {
@@ -180,7 +180,7 @@ TEST_F(OriginalFrameTest, EveryStateAndModeLeavesTheStacksBalanced) {
                 tg.game.infoLine = "INFO";
                 tg.game.cover(4, 4) = 1;
                 frame();
-                EXPECT_EQ(CurrentStackDepths(), before) << "state " << state << " mode " << mode;
+                EXPECT_EQ(currentStackDepths(), before) << "state " << state << " mode " << mode;
                 EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR))
                     << "state " << state << " mode " << mode;
             }
@@ -189,10 +189,10 @@ TEST_F(OriginalFrameTest, EveryStateAndModeLeavesTheStacksBalanced) {
 
 TEST_F(OriginalFrameTest, CameraLooksStraightDownTheCave) {
     frame();
-    EXPECT_EQ(resources.billboard.right, (std::array<float, 3>{1, 0, 0}));
-    EXPECT_EQ(resources.billboard.up, (std::array<float, 3>{0, 1, 0}));
-    EXPECT_EQ(lists.entries[kEntryClientWidth], 320);
-    EXPECT_EQ(lists.entries[kEntryClientHeight], 320);
+    EXPECT_EQ(resources_.billboard.right, (std::array<float, 3>{1, 0, 0}));
+    EXPECT_EQ(resources_.billboard.up, (std::array<float, 3>{0, 1, 0}));
+    EXPECT_EQ(lists_.entries[kEntryClientWidth], 320);
+    EXPECT_EQ(lists_.entries[kEntryClientHeight], 320);
 }
 
 TEST_F(OriginalFrameTest, CoverTilesHideTheirCells) {
@@ -201,7 +201,7 @@ TEST_F(OriginalFrameTest, CoverTilesHideTheirCells) {
     frame();
     // Screen cell (2, 5) of the cover: centred half a cell lower than the cave's.
     const auto covered = pixel(48, 320 - (5 * 32));
-    EXPECT_EQ(CellOfColour(covered[0], covered[1], covered[2]), kSpriteCoverTile);
+    EXPECT_EQ(cellOfColour(covered[0], covered[1], covered[2]), kSpriteCoverTile);
     EXPECT_EQ(spriteAt(2, 7), -2) << "other cells stay uncovered";
 }
 
@@ -217,7 +217,7 @@ TEST_F(FrameTest, BillboardFacesTheCameraAndPutsTheTextureStateBack) {
     glDisable(GL_DEPTH_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    textures->BindTextureSlot(1);
+    textures_->BindTextureSlot(1);
     glColor3d(1, 1, 1);
     DrawBillboard(1, 1, 0, 0.5, 90, BillboardVectors{});
     // The square covers x and y from 0.5 to 1.5: pixels 40 to 56.
@@ -267,7 +267,7 @@ TEST_P(FontPixelTest, GlyphsLandAtTheirOverlayPositions) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     {
-        GlCanvas canvas(*textures, 0);
+        GlCanvas canvas(*textures_, 0);
         canvas.setColour(kWhite);
         PrintText(canvas, "0", kAlignLeft, 168, 240, 8);
         PrintText(canvas, "AB", kAlignCentre, 100, 100, 8);
@@ -275,7 +275,7 @@ TEST_P(FontPixelTest, GlyphsLandAtTheirOverlayPositions) {
     }
     auto cellAt = [&](double x, double y) {
         const auto p = pixel(static_cast<int>(x * k), static_cast<int>(y * k));
-        return CellOfColour(p[0], p[1], p[2]);
+        return cellOfColour(p[0], p[1], p[2]);
     };
     EXPECT_EQ(cellAt(168, 240), 0);
     EXPECT_EQ(cellAt(168 - 7, 240 + 7), 0) << "the glyph's whole square";
@@ -306,7 +306,7 @@ TEST_F(FrameTest, StatusLineDigitsLandWhereTheLayoutPutsThem) {
     // "012    000" from x = 8, then the diamond glyph three places on.
     auto cellAt = [&](int x, int y) {
         const auto p = pixel(x, y);
-        return CellOfColour(p[0], p[1], p[2]);
+        return cellOfColour(p[0], p[1], p[2]);
     };
     EXPECT_EQ(cellAt(8, 472), 0);
     EXPECT_EQ(cellAt(24, 472), 1);

@@ -57,7 +57,7 @@ struct TestGame {
 };
 
 // A 10 x 10 visible cave of dirt shown whole, the player standing at (3, 4).
-inline void ShowDirtCave(GameState& g) {
+inline void showDirtCave(GameState& g) {
     g.state = GameStateId::Playing;
     g.gra.visibleWidth2 = 8;
     g.gra.visibleHeight2 = 8;
@@ -77,14 +77,14 @@ inline void ShowDirtCave(GameState& g) {
 
 // The colour of cell i of a test atlas: unique per cell, none of them one of
 // the sprite sheet's reference colours.
-inline Rgb CellColour(int i) {
+inline Rgb cellColour(int i) {
     return {static_cast<uint8_t>(10 + (i % 8) * 30), static_cast<uint8_t>(10 + (i / 8) * 15),
             static_cast<uint8_t>(200 - i)};
 }
 // The cell whose colour a pixel shows, -1 for none.
-inline int CellOfColour(int r, int g, int b) {
+inline int cellOfColour(int r, int g, int b) {
     for (int i = 0; i < 128; ++i) {
-        const Rgb c = CellColour(i);
+        const Rgb c = cellColour(i);
         if (std::abs(c.r - r) <= 1 && std::abs(c.g - g) <= 1 && std::abs(c.b - b) <= 1)
             return i;
     }
@@ -93,12 +93,12 @@ inline int CellOfColour(int r, int g, int b) {
 
 // A 256 x 512 32-bit TGA of 8 x 16 cells, cell i solid in CellColour(i) and
 // opaque. The file's first row is the texture's bottom row.
-inline void WriteCellAtlas(const std::filesystem::path& path) {
+inline void writeCellAtlas(const std::filesystem::path& path) {
     std::vector<uint8_t> f = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2, 32, 0};
     for (int row = 0; row < 512; ++row)
         for (int x = 0; x < 256; ++x) {
             const int cell = ((511 - row) / 32) * 8 + x / 32;
-            const Rgb c = CellColour(cell);
+            const Rgb c = cellColour(cell);
             f.insert(f.end(), {c.b, c.g, c.r, 255});
         }
     std::ofstream(path, std::ios::binary)

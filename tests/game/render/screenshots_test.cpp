@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         loadRealAssets(QX7K_DATA_DIR);
-        ASSERT_TRUE(assetHost.messages.empty());
+        ASSERT_TRUE(assetHost_.messages.empty());
         previous_ = std::filesystem::current_path();
         const auto run = dir() / "run";
         std::filesystem::create_directories(run / "Levels");
@@ -43,9 +43,9 @@ protected:
             std::array<Rgb, 5> colours{};
             for (std::size_t k = 0; k < 5; ++k)
                 colours[k] = tg.game.gra.colors[k + 1];
-            textures->LoadRecolouredTexture(slot, file, flag, colours, assetHost);
+            textures_->LoadRecolouredTexture(slot, file, flag, colours, assetHost_);
         };
-        tg.host.thumbnail = [this] { MakeThumbnailTexture(tg.game, resources, assetHost); };
+        tg.host.thumbnail = [this] { MakeThumbnailTexture(tg.game, resources_, assetHost_); };
         tg.host.statisticsOpen = &g.menu.statisticsOpen;
         g.config = DefaultConfig();
         g.config.lastCaveSet = "Deep Quarry.bd";
@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(LoadCaveSet(g, false));
         SetDisplayMode(g, 0);
         EnterTitleState(g);
-        depths_ = CurrentStackDepths();
+        depths_ = currentStackDepths();
     }
     void TearDown() override {
         std::filesystem::current_path(previous_);
@@ -92,7 +92,7 @@ protected:
     // Draws a frame, checks the GL state it leaves and saves it.
     QImage shoot(const std::string& name) {
         frame();
-        EXPECT_EQ(CurrentStackDepths(), depths_) << name;
+        EXPECT_EQ(currentStackDepths(), depths_) << name;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << name;
         QImage image = fbo_->toImage(true).convertToFormat(QImage::Format_RGB32);
         std::filesystem::create_directories(QX7K_SCREENSHOT_DIR);
@@ -174,10 +174,10 @@ TEST_F(ScreenshotTest, Statistics) {
     press(kActionStatisticsScreen, 1);
     ASSERT_TRUE(tg.game.menu.statisticsOpen);
     // 40 x 22 cells of 4 pixels fitted into 90 x 37.
-    EXPECT_EQ(resources.thumbnail.width, 160);
-    EXPECT_EQ(resources.thumbnail.fittedWidth, 67);
-    EXPECT_EQ(resources.thumbnail.fittedHeight, 37);
-    EXPECT_NEAR(resources.thumbnail.extentV, 88 / 128.0, 1e-12);
+    EXPECT_EQ(resources_.thumbnail.width, 160);
+    EXPECT_EQ(resources_.thumbnail.fittedWidth, 67);
+    EXPECT_EQ(resources_.thumbnail.fittedHeight, 37);
+    EXPECT_NEAR(resources_.thumbnail.extentV, 88 / 128.0, 1e-12);
     ticks(10);
     const QImage image = shoot("statistics");
     EXPECT_GT(brightPixels(image, 20, 380, 90, 430, 100), 100) << "the cave rows";

@@ -58,7 +58,7 @@ protected:
     }
     const std::filesystem::path& dir() const { return folder_.dir(); }
     test::TempFolder folder_;
-    test::RecordingAssetHost host;
+    test::RecordingAssetHost host_;
 };
 
 TEST_F(TextureSlotsTest, UploadKeepsSizeFormatAndRowsOfOddWidth) {
@@ -68,11 +68,11 @@ TEST_F(TextureSlotsTest, UploadKeepsSizeFormatAndRowsOfOddWidth) {
     write("odd.tga", tga(2, 4, 24, rgb));
     write("alpha.tga", tga(2, 1, 32, {200, 100, 50, 25, 1, 2, 3, 4}));
     TextureSlots textures(dir().string());
-    textures.GenerateNames();
-    textures.LoadTextureSlot(2, "odd.tga", kLoadMipmapped, host);
-    textures.LoadTextureSlot(3, "alpha.tga", kLoadLinear, host);
-    EXPECT_EQ(host.gauge, 2);
-    EXPECT_TRUE(host.messages.empty());
+    textures.generateNames();
+    textures.LoadTextureSlot(2, "odd.tga", kLoadMipmapped, host_);
+    textures.LoadTextureSlot(3, "alpha.tga", kLoadLinear, host_);
+    EXPECT_EQ(host_.gauge, 2);
+    EXPECT_TRUE(host_.messages.empty());
 
     GLint width = 0, height = 0, internal = 0, minFilter = 0, wrap = 0;
     glBindTexture(GL_TEXTURE_2D, textures.name(2));
@@ -101,11 +101,11 @@ TEST_F(TextureSlotsTest, UploadKeepsSizeFormatAndRowsOfOddWidth) {
 TEST_F(TextureSlotsTest, RecolouredReloadKeepsTheNameAndShowsTheNewColours) {
     write("sheet.tga", tga(2, 1, 32, {16, 136, 56, 255, 9, 9, 9, 0}));
     TextureSlots textures(dir().string());
-    textures.GenerateNames();
-    textures.LoadTextureSlot(1, "sheet.tga", kLoadMipmapped, host);
+    textures.generateNames();
+    textures.LoadTextureSlot(1, "sheet.tga", kLoadMipmapped, host_);
     const GLuint before = textures.name(1);
     textures.LoadRecolouredTexture(1, "sheet.tga", kLoadMipmapped,
-                                   {{{200, 10, 20}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}, host);
+                                   {{{200, 10, 20}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}}, host_);
     EXPECT_EQ(textures.name(1), before);
     EXPECT_TRUE(glIsTexture(before));
     EXPECT_EQ(readBack(before, GL_RGBA, 8), (Bytes{200, 10, 20, 255, 9, 9, 9, 0}));
@@ -113,28 +113,28 @@ TEST_F(TextureSlotsTest, RecolouredReloadKeepsTheNameAndShowsTheNewColours) {
 
 TEST_F(TextureSlotsTest, ReadFailuresEndTheProgram) {
     TextureSlots textures(dir().string());
-    textures.GenerateNames();
+    textures.generateNames();
     try {
-        textures.LoadTextureSlot(0, "missing.tga", kLoadLinear, host);
+        textures.LoadTextureSlot(0, "missing.tga", kLoadLinear, host_);
         FAIL();
     } catch (const test::ProgramEnded& e) {
         EXPECT_NE(e.status, 0);
     }
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "Could not open texture file! " + (dir() / "missing.tga").string());
-    EXPECT_EQ(host.gauge, 0);
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_EQ(host_.messages[0].text, "Could not open texture file! " + (dir() / "missing.tga").string());
+    EXPECT_EQ(host_.gauge, 0);
 
-    host.messages.clear();
-    EXPECT_THROW(textures.LoadRecolouredTexture(1, "missing.tga", 0, {}, host), test::ProgramEnded);
-    ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_EQ(host.messages[1].text, "Nie wczytano textury");
+    host_.messages.clear();
+    EXPECT_THROW(textures.LoadRecolouredTexture(1, "missing.tga", 0, {}, host_), test::ProgramEnded);
+    ASSERT_EQ(host_.messages.size(), 2u);
+    EXPECT_EQ(host_.messages[1].text, "Nie wczytano textury");
 }
 
 TEST_F(TextureSlotsTest, ThumbnailGoesToSlot17) {
     TextureSlots textures(dir().string());
-    textures.GenerateNames();
+    textures.generateNames();
     const std::vector<uint8_t> bgr = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    textures.MakeThumbnailTexture(MakeThumbnailImage(bgr.data(), 3, 1, 9), host);
+    textures.MakeThumbnailTexture(makeThumbnailImage(bgr.data(), 3, 1, 9), host_);
     GLint width = 0;
     glBindTexture(GL_TEXTURE_2D, textures.name(kThumbnailSlot));
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
@@ -145,7 +145,7 @@ TEST_F(TextureSlotsTest, ThumbnailGoesToSlot17) {
 
 TEST_F(TextureSlotsTest, BindAndUnbind) {
     TextureSlots textures(dir().string());
-    textures.GenerateNames();
+    textures.generateNames();
     glEnable(GL_TEXTURE_GEN_S);
     textures.BindTextureSlot(5);
     GLint bound = 0;

@@ -102,18 +102,18 @@ bool runUntilWritten(OpenAlSoundLayer& layer, double seconds) {
 class SoundLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tone = (scratch() / "tone.wav").string();
-        writeSound(tone, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 0.4, 440);
+        tone_ = (scratch() / "tone.wav").string();
+        writeSound(tone_, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 0.4, 440);
         fs::remove(waveOutput());
     }
-    std::string tone;
+    std::string tone_;
 };
 
 TEST_F(SoundLayerTest, PlayingASampleReachesTheDevice) {
     OpenAlSoundLayer layer;
     ASSERT_TRUE(layer.init(SoundLayer::kDeviceOutput, 44100, 32)) << layer.errorText();
     ASSERT_TRUE(layer.hasDevice());
-    const int sample = layer.sampleLoad(tone, false);
+    const int sample = layer.sampleLoad(tone_, false);
     ASSERT_NE(sample, 0) << layer.errorText();
     layer.setSfxMasterVolume(255);
     const int channel = layer.playSound(sample, false);
@@ -135,7 +135,7 @@ TEST_F(SoundLayerTest, ASoundOnTheLeftIsLouderOnTheLeft) {
         OpenAlSoundLayer layer;
         ASSERT_TRUE(layer.init(SoundLayer::kDeviceOutput, 44100, 32));
         layer.setListener({0, 0, 5}, {0, 0, -1}, {0, -1, 0});
-        const int sample = layer.sampleLoad(tone, true);
+        const int sample = layer.sampleLoad(tone_, true);
         layer.sampleSetMinMaxDistance(sample, 5, 500);
         const int channel = layer.playSound(sample, true);
         layer.set3DAttributes(channel, {x, 0, 0});
@@ -156,7 +156,7 @@ TEST_F(SoundLayerTest, MasterVolumeZeroSilencesSamplesButNotAnAbsoluteStream) {
     OpenAlSoundLayer layer;
     ASSERT_TRUE(layer.init(SoundLayer::kDeviceOutput, 44100, 32));
     layer.setSfxMasterVolume(0);
-    layer.playSound(layer.sampleLoad(tone, false), false);
+    layer.playSound(layer.sampleLoad(tone_, false), false);
     ASSERT_TRUE(runUntilWritten(layer, 0.2));
     layer.close();
     EXPECT_LT(levels().left, 50);
@@ -202,7 +202,7 @@ TEST_F(SoundLayerTest, NoOutputDecodesEverythingPlaysNothingAndEveryCallWorks) {
     OpenAlSoundLayer layer;
     ASSERT_TRUE(layer.init(SoundLayer::kNoOutput, 44100, 32));
     EXPECT_FALSE(layer.hasDevice());
-    const int sample = layer.sampleLoad(tone, true);
+    const int sample = layer.sampleLoad(tone_, true);
     ASSERT_NE(sample, 0);
     EXPECT_EQ(layer.sampleLoad((scratch() / "missing.wav").string(), false), 0);
     EXPECT_FALSE(layer.errorText().empty());
@@ -237,7 +237,7 @@ TEST_F(SoundLayerTest, NoOutputDecodesEverythingPlaysNothingAndEveryCallWorks) {
 TEST_F(SoundLayerTest, ChannelsAreReusedAndStaleHandlesIgnored) {
     OpenAlSoundLayer layer;
     ASSERT_TRUE(layer.init(SoundLayer::kNoOutput, 44100, 2));
-    const int loop = layer.sampleLoad(tone, false);
+    const int loop = layer.sampleLoad(tone_, false);
     layer.sampleSetLoop(loop, true);
     const int a = layer.playSound(loop, false);
     const int b = layer.playSound(loop, false);
@@ -252,7 +252,7 @@ TEST_F(SoundLayerTest, ChannelsAreReusedAndStaleHandlesIgnored) {
     layer.stopSound(a); // stale: must not stop c
     EXPECT_TRUE(layer.isPlaying(c));
     // A one-shot ends; its channel is free again after the update.
-    const int shot = layer.sampleLoad(tone, false);
+    const int shot = layer.sampleLoad(tone_, false);
     layer.stopSound(b);
     const int d = layer.playSound(shot, false);
     layer.update();

@@ -22,7 +22,7 @@
 namespace gallmond {
 namespace {
 
-consteval uint8_t K(std::string_view name) { return caveKey(name); }
+consteval uint8_t keyOf(std::string_view name) { return caveKey(name); }
 
 bool writeAll(const CaveParamsExt& params) {
     return params.caveSet().params().GetGlobalFlag(GF_WriteAllAttributes) != 0;
@@ -148,7 +148,7 @@ std::string ExportBDCFF_LevelFloats(uint8_t key, std::span<const float> values, 
 }
 
 std::string ExportBDCFF_RandSeeds(std::span<const int32_t> seeds) {
-    return ExportBDCFF_LevelValues(K("RandSeed"), NumberForm::Signed,
+    return ExportBDCFF_LevelValues(keyOf("RandSeed"), NumberForm::Signed,
                                    {reinterpret_cast<const uint32_t*>(seeds.data()), seeds.size()}, false);
 }
 
@@ -206,15 +206,15 @@ uint32_t ExportBDCFF_Colors(const CaveParamsExt& params, std::string& out) {
                 break;
             }
     }
-    addLine(out, ExportBDCFF_Value(K("Colors"), colorList(params, n == 3 ? 2 : 0, static_cast<unsigned>(n))));
+    addLine(out, ExportBDCFF_Value(keyOf("Colors"), colorList(params, n == 3 ? 2 : 0, static_cast<unsigned>(n))));
     if (!all && !flags.GetGlobalFlag(GF_ExtendedColors))
         return 0;
     const CaveColor* c = params.colors;
     if (all || !(c[7] == c[4] && c[8] == c[3] && c[9] == c[3]))
-        addLine(out, ExportBDCFF_Value(K("ColorsQX7K"), colorList(params, 7, 3)));
+        addLine(out, ExportBDCFF_Value(keyOf("ColorsQX7K"), colorList(params, 7, 3)));
     const float variations[] = {params.sizeVariationDirt, params.sizeVariationBoulder,
                                 params.sizeVariationDiamond};
-    addLine(out, ExportBDCFF_LevelFloats(K("ColorsQX7KRand"), variations, 2, false));
+    addLine(out, ExportBDCFF_LevelFloats(keyOf("ColorsQX7KRand"), variations, 2, false));
     return 0;
 }
 
@@ -247,11 +247,11 @@ uint32_t ExportBDCFF_RandParams(const CaveParamsExt& params, std::string& out) {
         return text;
     };
     const uint32_t firstFour = std::min<uint32_t>(4, entries);
-    addLine(out, ExportBDCFF_Value(K("RandomFill"), pairs(0, firstFour, false)));
+    addLine(out, ExportBDCFF_Value(keyOf("RandomFill"), pairs(0, firstFour, false)));
     // More than four entries always go out: the reader marks such a cave as
     // extended itself, and dropping them would lose them.
     if (entries > 4)
-        addLine(out, ExportBDCFF_Value(K("RandomFillQX7K"), pairs(4, entries, true)));
+        addLine(out, ExportBDCFF_Value(keyOf("RandomFillQX7K"), pairs(4, entries, true)));
     return 0;
 }
 
@@ -266,48 +266,48 @@ uint32_t CaveParamsExt::ExportBDCFF(std::string& out) {
 
     ExportBDCFF_CaveInfo(*this, out);
     if (extendedQX7K)
-        addLine(out, ExportBDCFF_Value(K("ExtendedQX7K"), "true"));
+        addLine(out, ExportBDCFF_Value(keyOf("ExtendedQX7K"), "true"));
     if (all || intermission || differs(intermissionInstantLife, defaults.intermissionInstantLife) ||
         differs(intermissionRewardLife, defaults.intermissionRewardLife)) {
-        addLine(out, flagLine(K("Intermission"), intermission));
-        addLine(out, flagLine(K("IntermissionProperties.instantlife"), intermissionInstantLife));
-        addLine(out, flagLine(K("IntermissionProperties.rewardlife"), intermissionRewardLife));
+        addLine(out, flagLine(keyOf("Intermission"), intermission));
+        addLine(out, flagLine(keyOf("IntermissionProperties.instantlife"), intermissionInstantLife));
+        addLine(out, flagLine(keyOf("IntermissionProperties.rewardlife"), intermissionRewardLife));
     }
     if (bonusLife != 500)
-        addLine(out, ExportBDCFF_LevelValues(K("BonusLife"), NumberForm::Unsigned, {&bonusLife, 1}, false));
+        addLine(out, ExportBDCFF_LevelValues(keyOf("BonusLife"), NumberForm::Unsigned, {&bonusLife, 1}, false));
     // Always all six: the reader takes two values as a damaged line.
     const uint32_t size[] = {width, height, visibleX1, visibleY1, visibleX2, visibleY2};
-    addLine(out, ExportBDCFF_LevelValues(K("Size"), NumberForm::Unsigned, size, false));
+    addLine(out, ExportBDCFF_LevelValues(keyOf("Size"), NumberForm::Unsigned, size, false));
     ExportBDCFF_Colors(*this, out);
-    levels(K("DiamondsRequired"), diamondsRequired, NumberForm::Unsigned);
+    levels(keyOf("DiamondsRequired"), diamondsRequired, NumberForm::Unsigned);
     const uint32_t values[] = {diamondValue, extraDiamondValue};
-    addLine(out, ExportBDCFF_LevelValues(K("DiamondValue"), NumberForm::Unsigned, values, false));
-    levels(K("CaveTime"), caveTime, NumberForm::Unsigned);
-    addLine(out, ExportBDCFF_Value(K("CaveScheduling"), engineName(caveScheduling)));
+    addLine(out, ExportBDCFF_LevelValues(keyOf("DiamondValue"), NumberForm::Unsigned, values, false));
+    levels(keyOf("CaveTime"), caveTime, NumberForm::Unsigned);
+    addLine(out, ExportBDCFF_Value(keyOf("CaveScheduling"), engineName(caveScheduling)));
     // "false" too where the scheduling's default is on, or the reader turns it on.
     if (palTiming || all || defaults.palTiming)
-        addLine(out, flagLine(K("PALTiming"), palTiming));
+        addLine(out, flagLine(keyOf("PALTiming"), palTiming));
     const auto anyNot = [](const uint32_t(&levelValues)[kLevels], uint32_t v) {
         return std::any_of(std::begin(levelValues), std::end(levelValues),
                            [v](uint32_t x) { return x != v; });
     };
     if (caveScheduling == 0 || all || anyNot(hatchingDelay, 21)) {
-        levels(K("FrameTime"), frameTime, NumberForm::Unsigned);
-        levels(K("HatchingDelay"), hatchingDelay, NumberForm::Unsigned);
+        levels(keyOf("FrameTime"), frameTime, NumberForm::Unsigned);
+        levels(keyOf("HatchingDelay"), hatchingDelay, NumberForm::Unsigned);
     }
     if (caveScheduling != 0 || all || anyNot(hatchingTime, 2)) {
-        levels(K("CaveDelay"), caveDelay, NumberForm::Unsigned);
-        levels(K("HatchingTime"), hatchingTime, NumberForm::Unsigned);
+        levels(keyOf("CaveDelay"), caveDelay, NumberForm::Unsigned);
+        levels(keyOf("HatchingTime"), hatchingTime, NumberForm::Unsigned);
     }
     // An id beyond the table fills with dirt (see the map builder).
-    addLine(out, ExportBDCFF_Value(K("InitialFill"),
+    addLine(out, ExportBDCFF_Value(keyOf("InitialFill"),
                                    elementName(initialFill < kElementCount ? initialFill : CEID{E_DIRT})));
     ExportBDCFF_RandParams(*this, out);
-    levels(K("TimeValue"), timeValue, NumberForm::Unsigned);
+    levels(keyOf("TimeValue"), timeValue, NumberForm::Unsigned);
     const float pushing[] = {pushingBoulderProb1, pushingBoulderProb2};
-    addLine(out, ExportBDCFF_LevelFloats(K("PushingBoulderProb"), pushing, 6, false));
+    addLine(out, ExportBDCFF_LevelFloats(keyOf("PushingBoulderProb"), pushing, 6, false));
     if (randomElementsOnBorder)
-        addLine(out, ExportBDCFF_Value(K("RandomElementsOnBorder"), "true"));
+        addLine(out, ExportBDCFF_Value(keyOf("RandomElementsOnBorder"), "true"));
 
     const auto& used = usedElements();
     if (all || used[E_AMOEBA] || differs(amoebaTime, defaults.amoebaTime) ||
@@ -316,34 +316,34 @@ uint32_t CaveParamsExt::ExportBDCFF(std::string& out) {
         differs(amoebaThreshold, defaults.amoebaThreshold) ||
         differs(amoebaImmediately, defaults.amoebaImmediately) ||
         differs(amoebaWaitsForHatching, defaults.amoebaWaitsForHatching)) {
-        levels(K("AmoebaTime"), amoebaTime, NumberForm::Signed);
+        levels(keyOf("AmoebaTime"), amoebaTime, NumberForm::Signed);
         const float growth[] = {amoebaGrowthSlow, amoebaGrowthFast};
-        addLine(out, ExportBDCFF_LevelFloats(K("AmoebaGrowthProb"), growth, 6, false));
+        addLine(out, ExportBDCFF_LevelFloats(keyOf("AmoebaGrowthProb"), growth, 6, false));
         // Folded on the cell counts: ratios of neighbouring counts can be closer
         // than the fraction tolerance in a large cave.
         const std::string ratios =
             joined(foldedCount<uint32_t>(amoebaThreshold, true), [&](std::size_t level) {
                 return thresholdRatioText(amoebaThreshold[level], width, height);
             });
-        addLine(out, ExportBDCFF_Value(K("AmoebaThreshold"), ratios));
-        addLine(out, flagLine(K("AmoebaProperties.immediately"), amoebaImmediately));
-        addLine(out, flagLine(K("AmoebaProperties.waitforhatching"), amoebaWaitsForHatching));
+        addLine(out, ExportBDCFF_Value(keyOf("AmoebaThreshold"), ratios));
+        addLine(out, flagLine(keyOf("AmoebaProperties.immediately"), amoebaImmediately));
+        addLine(out, flagLine(keyOf("AmoebaProperties.waitforhatching"), amoebaWaitsForHatching));
     }
     if (all || used[E_MAGICWALL] || differs(magicWallTime, defaults.magicWallTime) ||
         differs(magicWallConvertsAmoeba, defaults.magicWallConvertsAmoeba) ||
         differs(magicWallWaitsForHatching, defaults.magicWallWaitsForHatching)) {
-        levels(K("MagicWallTime"), magicWallTime, NumberForm::Signed);
-        addLine(out, flagLine(K("MagicWallProperties.convertamoeba"), magicWallConvertsAmoeba));
-        addLine(out, flagLine(K("MagicWallProperties.waitforhatching"), magicWallWaitsForHatching));
+        levels(keyOf("MagicWallTime"), magicWallTime, NumberForm::Signed);
+        addLine(out, flagLine(keyOf("MagicWallProperties.convertamoeba"), magicWallConvertsAmoeba));
+        addLine(out, flagLine(keyOf("MagicWallProperties.waitforhatching"), magicWallWaitsForHatching));
     }
     const bool masksDiffer = differs(slimePermeabilityC64, defaults.slimePermeabilityC64);
     const bool probabilitiesDiffer = differs(slimePermeability, defaults.slimePermeability);
     if (all || used[E_SLIME] || differs(slimeMode, defaults.slimeMode) || masksDiffer ||
         probabilitiesDiffer) {
-        const std::string masks = ExportBDCFF_LevelValues(K("SlimePermeabilityC64"), NumberForm::Signed,
+        const std::string masks = ExportBDCFF_LevelValues(keyOf("SlimePermeabilityC64"), NumberForm::Signed,
                                                           slimePermeabilityC64, true);
         const std::string probabilities =
-            ExportBDCFF_LevelFloats(K("SlimePermeability"), slimePermeability, 6, true);
+            ExportBDCFF_LevelFloats(keyOf("SlimePermeability"), slimePermeability, 6, true);
         // The line of the form in use comes last, since each line sets the form;
         // the other one only when the reader's defaults would lose its values.
         if (slimeMode == 1) {
@@ -361,11 +361,11 @@ uint32_t CaveParamsExt::ExportBDCFF(std::string& out) {
         differs(dummyDestructable, defaults.dummyDestructable) ||
         differs(dummyAlwaysKillsPlayer, defaults.dummyAlwaysKillsPlayer) ||
         differs(penaltyTime, defaults.penaltyTime)) {
-        addLine(out, flagLine(K("DummyProperties.diamondcollector"), dummyCollectsDiamonds));
-        addLine(out, flagLine(K("DummyProperties.penalty"), dummyPenalty));
-        addLine(out, flagLine(K("DummyProperties.destructable"), dummyDestructable));
-        addLine(out, flagLine(K("DummyProperties.alwayskillsplayer"), dummyAlwaysKillsPlayer));
-        levels(K("PenaltyTime"), penaltyTime, NumberForm::Unsigned);
+        addLine(out, flagLine(keyOf("DummyProperties.diamondcollector"), dummyCollectsDiamonds));
+        addLine(out, flagLine(keyOf("DummyProperties.penalty"), dummyPenalty));
+        addLine(out, flagLine(keyOf("DummyProperties.destructable"), dummyDestructable));
+        addLine(out, flagLine(keyOf("DummyProperties.alwayskillsplayer"), dummyAlwaysKillsPlayer));
+        levels(keyOf("PenaltyTime"), penaltyTime, NumberForm::Unsigned);
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "game/config/config_record.h"
 #include "game/core/cave_set_format.h"
 #include "game/core/cell_grid.h"
+#include "game/core/editor_state.h"
 #include "game/core/game_random.h"
 #include "game/core/game_record.h"
 #include "game/core/host.h"
@@ -244,6 +245,7 @@ public:
     // Title menus, the automatic pause and the display settings.
     TitleMenuState menu;
     MouseState mouse;
+    EditorState editor;
     bool autoPaused = false;
     int32_t fontSlot = 9;       // the texture slot of the bitmap font: 0 ORIGINAL, 9 the new renderer
     int64_t caveClockUnits = 0; // milliseconds x 60: one tick adds 1000 exactly

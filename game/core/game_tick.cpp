@@ -368,6 +368,7 @@ void GameTick(GameState& g) {
         break;
     case GameStateId::Editor:
         UpdatePlayTick(g);
+        g.host.editorScrollView();
         break;
     default:
         break;
@@ -378,6 +379,8 @@ void GameTick(GameState& g) {
     if (g.infoTime > 0 && (g.state == GameStateId::Playing || g.story.text.empty()))
         --g.infoTime;
     g.sound.update();
+    if (g.state == GameStateId::Editor)
+        g.host.editorApplyTool();
 }
 
 void AutoPause(GameState& g) {

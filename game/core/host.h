@@ -39,6 +39,10 @@ public:
     virtual void editorReturnAfterTest() = 0;
     virtual int32_t editorFindCaveSet(const std::string& name, CaveSetFormat format) = 0;
     virtual void openEditor() = 0;
+    // The editor's work of a tick in state 7: its view scrolling, and its tools
+    // after the sound update.
+    virtual void editorScrollView() = 0;
+    virtual void editorApplyTool() = 0;
 };
 
 // The sound calls the game logic makes: the sample slots of the sound system
@@ -83,6 +87,8 @@ public:
     void editorReturnAfterTest() override {}
     int32_t editorFindCaveSet(const std::string&, CaveSetFormat) override { return 0; }
     void openEditor() override {}
+    void editorScrollView() override {}
+    void editorApplyTool() override {}
 };
 
 // Does nothing: for hosts and tests that need no sound.

@@ -44,6 +44,8 @@ public:
     void editorReturnAfterTest() override {}
     int32_t editorFindCaveSet(const std::string& name, CaveSetFormat format) override;
     void openEditor() override {}
+    void editorScrollView() override {}
+    void editorApplyTool() override {}
 
     // AssetHost
     void showMessage(const std::string& text, const std::string& caption) override;

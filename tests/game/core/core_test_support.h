@@ -43,6 +43,10 @@ public:
     }
     void editorReturnAfterTest() override { calls.push_back("editor return"); }
     void openEditor() override { calls.push_back("open editor"); }
+    // Run every tick in the editor: kept apart from the calls above.
+    std::vector<std::string> editorTicks;
+    void editorScrollView() override { editorTicks.push_back("scroll"); }
+    void editorApplyTool() override { editorTicks.push_back("tool"); }
 };
 
 class RecordingSound : public IGameSound {

@@ -37,6 +37,18 @@ protected:
     }
 };
 
+TEST_F(GameTickTest, TheEditorScrollsAndAppliesItsToolsOnlyInItsState) {
+    ticks(3);
+    EXPECT_TRUE(host_.editorTicks.empty());
+    game().state = GameStateId::Editor;
+    ticks(2);
+    EXPECT_EQ(host_.editorTicks, (std::vector<std::string>{"scroll", "tool", "scroll", "tool"}));
+    host_.editorTicks.clear();
+    game().state = GameStateId::Playing;
+    ticks(3);
+    EXPECT_TRUE(host_.editorTicks.empty());
+}
+
 TEST_F(GameTickTest, ScansRunOnTheLastTickOfEachInterval) {
     StartGame(game(), false);
     game().state = GameStateId::Playing;

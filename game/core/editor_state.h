@@ -1,0 +1,35 @@
+// What the cave editor shares with the tick, the camera and the renderer. The
+// editor's on and test-play flags are GameState::editorOn and testPlay, and its
+// mouse is GameState::mouse: one copy of each.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace qx7k {
+
+enum class EditorTool : int32_t { Draw = 0, Rectangle = 1, Lines = 2, Count = 3, Copy = 4, Paste = 5 };
+
+struct CellPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool operator==(const CellPoint&) const = default;
+};
+
+struct EditorState {
+    // The palette shows the loaded cave; until then a change converts nothing.
+    bool ready = false;
+    // The cave's objects have been turned into map cells.
+    bool mapMode = false;
+    // Grid cell under the mouse (1-based), and where the stroke began (for a
+    // paste, the far corner of the target).
+    int32_t cellX = 0, cellY = 0;
+    int32_t anchorX = 0, anchorY = 0;
+    int32_t element = 0; // a game element code; kRandomCell draws a random cell
+    EditorTool tool = EditorTool::Draw;
+    // The cell the editor's view centres on.
+    int32_t viewX = 0, viewY = 0;
+    std::vector<CellPoint> linePoints;
+};
+
+} // namespace qx7k

@@ -43,20 +43,20 @@ constexpr std::array<int, 256> makeGlyphTable() {
 
 constexpr std::array<int, 256> kGlyphs = makeGlyphTable();
 
-double advanceOf(char c, double h) { return c == '\n' ? 0 : 2 * h; }
+double advanceOf(char character, double halfSize) { return character == '\n' ? 0 : 2 * halfSize; }
 
-double alignedStart(std::string_view text, int align, double x, double h) {
+double alignedStart(std::string_view text, int align, double x, double halfSize) {
     const int longest = LongestLineLength(text);
     if (align == kAlignCentre)
-        return x - h * (longest - 1);
+        return x - halfSize * (longest - 1);
     if (align == kAlignRight)
-        return x - 2 * h * (longest - 1);
+        return x - 2 * halfSize * (longest - 1);
     return x;
 }
 
 } // namespace
 
-int CharToGlyph(unsigned char c) { return kGlyphs[c]; }
+int CharToGlyph(unsigned char character) { return kGlyphs[character]; }
 
 int LongestLineLength(std::string_view text) {
     int longest = 0, current = 0;
@@ -74,25 +74,27 @@ int CountTextLines(std::string_view text) {
     return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\r'));
 }
 
-std::string TruncateText(std::string_view text, int n) {
-    if (static_cast<int>(text.size()) <= std::max(n, 0))
+std::string TruncateText(std::string_view text, int maxLength) {
+    if (static_cast<int>(text.size()) <= std::max(maxLength, 0))
         return std::string(text);
-    if (n < 3)
-        return std::string(static_cast<std::size_t>(std::max(n, 0)), '.');
-    return std::string(text.substr(0, static_cast<std::size_t>(n - 3))) + "...";
+    if (maxLength < 3)
+        return std::string(static_cast<std::size_t>(std::max(maxLength, 0)), '.');
+    return std::string(text.substr(0, static_cast<std::size_t>(maxLength - 3))) + "...";
 }
 
-double lineWidth(std::string_view line, double h) {
+double lineWidth(std::string_view line, double halfSize) {
     double width = 0;
     for (char c : line)
-        width += advanceOf(c, h);
+        width += advanceOf(c, halfSize);
     return width;
 }
 
-std::string wrapTextToWidth(std::string_view text, double w, double h, int lineLimit) {
+std::string wrapTextToWidth(std::string_view text, double width, double halfSize, int lineLimit) {
     // Sums of exact multiples may land a hair above a width they fill exactly.
     constexpr double kEpsilon = 1e-9;
-    const auto fits = [w, h](std::string_view line) { return lineWidth(line, h) <= w + kEpsilon; };
+    const auto fits = [width, halfSize](std::string_view line) {
+        return lineWidth(line, halfSize) <= width + kEpsilon;
+    };
     if (!fits(" "))
         return {};
     std::string dots = "...";
@@ -102,40 +104,40 @@ std::string wrapTextToWidth(std::string_view text, double w, double h, int lineL
         text, [&fits](std::string_view line) { return !fits(line); }, lineLimit, dots);
 }
 
-void PrintText(OverlayCanvas& canvas, std::string_view text, int align, double x, double y, double h) {
-    const double lineStart = alignedStart(text, align, x, h);
+void PrintText(OverlayCanvas& canvas, std::string_view text, int align, double x, double y, double halfSize) {
+    const double lineStart = alignedStart(text, align, x, halfSize);
     double cx = lineStart, cy = y;
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == '\r') {
             cx = lineStart;
-            cy -= 2 * h;
+            cy -= 2 * halfSize;
             continue;
         }
         if (c == '\n')
             continue;
         const int g = CharToGlyph(c);
         if (g >= 0 && g != kNeverDrawnGlyph)
-            canvas.glyph(g, cx, cy, h);
-        cx += advanceOf(ch, h);
+            canvas.glyph(g, cx, cy, halfSize);
+        cx += advanceOf(ch, halfSize);
     }
 }
 
-double fitTextSize(std::string_view text, double w, double h, double minimum) {
+double fitTextSize(std::string_view text, double width, double halfSize, double minimum) {
     // Each step from the start size, not a running sum: 0.2 is inexact and a sum
     // of them drifts below the minimum.
     const double length = static_cast<double>(text.size());
     constexpr double kEpsilon = 1e-9;
-    double size = h;
-    for (int step = 1; size > minimum + kEpsilon && w / (2 * size) < length; ++step)
-        size = h - 0.2 * step;
+    double size = halfSize;
+    for (int step = 1; size > minimum + kEpsilon && width / (2 * size) < length; ++step)
+        size = halfSize - 0.2 * step;
     return size;
 }
 
-void PrintTextFit(OverlayCanvas& canvas, std::string_view text, double w, int align, double x, double y,
-                  double h, double minimum) {
-    const double size = fitTextSize(text, w, h, minimum);
-    const double fits = w / (2 * size);
+void PrintTextFit(OverlayCanvas& canvas, std::string_view text, double width, int align, double x, double y,
+                  double halfSize, double minimum) {
+    const double size = fitTextSize(text, width, halfSize, minimum);
+    const double fits = width / (2 * size);
     if (fits < static_cast<double>(text.size())) {
         const std::string cut = TruncateText(text, static_cast<int>(std::trunc(fits)));
         PrintText(canvas, cut, align, x, y, size);
@@ -154,9 +156,9 @@ double fadeFactor(double y, double band, double top, double bottom) {
     return 1;
 }
 
-void PrintTextFaded(OverlayCanvas& canvas, std::string_view text, const FadedTextStyle& style, double h,
-                    double y, double x) {
-    const double lineStart = alignedStart(text, style.align, x, h);
+void PrintTextFaded(OverlayCanvas& canvas, std::string_view text, const FadedTextStyle& style,
+                    double halfSize, double y, double x) {
+    const double lineStart = alignedStart(text, style.align, x, halfSize);
     double cx = lineStart, cy = y;
     double factor = fadeFactor(cy, style.band, style.top, style.bottom);
     Rgba colour = style.colour;
@@ -166,7 +168,7 @@ void PrintTextFaded(OverlayCanvas& canvas, std::string_view text, const FadedTex
         const auto c = static_cast<unsigned char>(ch);
         if (c == '\r') {
             cx = lineStart;
-            cy -= 2 * h * style.lineSpacing;
+            cy -= 2 * halfSize * style.lineSpacing;
             factor = fadeFactor(cy, style.band, style.top, style.bottom);
             colour.a = style.colour.a * factor;
             canvas.setColour(colour);
@@ -176,8 +178,8 @@ void PrintTextFaded(OverlayCanvas& canvas, std::string_view text, const FadedTex
             continue;
         const int g = CharToGlyph(c);
         if (g >= 0 && g != kNeverDrawnGlyph && factor > 0)
-            canvas.glyph(g, cx, cy, h);
-        cx += advanceOf(ch, h);
+            canvas.glyph(g, cx, cy, halfSize);
+        cx += advanceOf(ch, halfSize);
     }
 }
 

@@ -10,7 +10,7 @@
 namespace qx7k {
 
 // Glyph of the atlas, or -1 for a character that draws nothing (it still advances).
-int CharToGlyph(unsigned char c);
+int CharToGlyph(unsigned char character);
 
 enum TextAlign : int { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
 
@@ -18,30 +18,33 @@ enum TextAlign : int { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
 int LongestLineLength(std::string_view text);
 // 1 + the number of CRs.
 int CountTextLines(std::string_view text);
-// A text longer than n: its first n - 3 characters and "...", n characters in all.
-std::string TruncateText(std::string_view text, int n);
+// A text longer than maxLength: its first maxLength - 3 characters and "...",
+// maxLength characters in all.
+std::string TruncateText(std::string_view text, int maxLength);
 
-// How wide the line is drawn at glyph half size h: each character takes 2h
-// (LF excepted), whether its glyph draws anything or not.
-double lineWidth(std::string_view line, double h);
-// Breaks the text into CR-separated lines none of which is drawn wider than w at
-// half size h: a line that would grow wider breaks at its last blank (which
-// becomes the CR), else in front of the character that does not fit. LFs are
-// dropped. With a line limit n > 0 a text that needs more lines keeps n and ends
-// with a line "..." (as much of it as fits). Empty when no character fits in w.
-std::string wrapTextToWidth(std::string_view text, double w, double h, int lineLimit = 0);
+// How wide the line is drawn at glyph half size halfSize: each character takes
+// twice that (LF excepted), whether its glyph draws anything or not.
+double lineWidth(std::string_view line, double halfSize);
+// Breaks the text into CR-separated lines none of which is drawn wider than
+// width at half size halfSize: a line that would grow wider breaks at its last
+// blank (which becomes the CR), else in front of the character that does not
+// fit. LFs are dropped. With a line limit n > 0 a text that needs more lines
+// keeps n and ends with a line "..." (as much of it as fits). Empty when no
+// character fits in the width.
+std::string wrapTextToWidth(std::string_view text, double width, double halfSize, int lineLimit = 0);
 
-// Glyph half size h drawn at the origin: each character moves 2h to the right
-// (LF excepted), CR goes back to the line start and 2h down. Centred texts start
-// at x - h (L - 1), right-aligned ones at x - 2h (L - 1), L the longest line.
-void PrintText(OverlayCanvas& canvas, std::string_view text, int align, double x, double y, double h);
+// Glyph half size h (halfSize) drawn at the origin: each character moves 2h to
+// the right (LF excepted), CR goes back to the line start and 2h down. Centred
+// texts start at x - h (L - 1), right-aligned ones at x - 2h (L - 1), L the
+// longest line.
+void PrintText(OverlayCanvas& canvas, std::string_view text, int align, double x, double y, double halfSize);
 
-// The half size PrintTextFit draws with: h lowered by steps of 0.2 while the
-// text is wider than w and h is above the minimum.
-double fitTextSize(std::string_view text, double w, double h, double minimum);
+// The half size PrintTextFit draws with: halfSize lowered by steps of 0.2 while
+// the text is wider than width and the size is above the minimum.
+double fitTextSize(std::string_view text, double width, double halfSize, double minimum);
 // PrintText at the fitted size; a text that still does not fit is cut.
-void PrintTextFit(OverlayCanvas& canvas, std::string_view text, double w, int align, double x, double y,
-                  double h, double minimum);
+void PrintTextFit(OverlayCanvas& canvas, std::string_view text, double width, int align, double x, double y,
+                  double halfSize, double minimum);
 
 // Fade factor of a line at height y in a window from `bottom` to `top` with
 // fade bands of height `band`.
@@ -55,8 +58,8 @@ struct FadedTextStyle {
 };
 // PrintText with every line's alpha scaled by its fade factor; lines with
 // factor 0 are not drawn.
-void PrintTextFaded(OverlayCanvas& canvas, std::string_view text, const FadedTextStyle& style, double h,
-                    double y, double x);
+void PrintTextFaded(OverlayCanvas& canvas, std::string_view text, const FadedTextStyle& style,
+                    double halfSize, double y, double x);
 
 // One glyph drawn by code: for glyphs without a character of their own.
 inline constexpr unsigned char kDiamondChar = 169;

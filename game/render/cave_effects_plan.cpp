@@ -6,10 +6,10 @@
 
 namespace qx7k {
 
-std::vector<ParticleDraw> particlesToDraw(const GameState& g) {
+std::vector<ParticleDraw> particlesToDraw(const GameState& game) {
     std::vector<ParticleDraw> out;
-    const ViewState& v = g.view;
-    for (const TParticle& p : g.particles) {
+    const ViewState& v = game.view;
+    for (const TParticle& p : game.particles) {
         if (!p.active || p.texture >= kTextureSlotCount)
             continue;
         out.push_back({v.ox + p.x,
@@ -24,25 +24,25 @@ std::vector<ParticleDraw> particlesToDraw(const GameState& g) {
     return out;
 }
 
-std::vector<ScreenCell> coveredCells(const GameState& g) {
+std::vector<ScreenCell> coveredCells(const GameState& game) {
     std::vector<ScreenCell> out;
     // The view never shows more than 196 columns or rows, but the loops stay
     // inside the mask whatever the view says.
     const int32_t limit = GameState::kCoverSide - 1;
-    const int32_t columns = std::min(g.view.columns, limit), rows = std::min(g.view.rows, limit);
+    const int32_t columns = std::min(game.view.columns, limit), rows = std::min(game.view.rows, limit);
     for (int32_t y = 1; y <= rows; ++y)
         for (int32_t x = 1; x <= columns; ++x) {
             const std::size_t i =
                 static_cast<std::size_t>(x) * GameState::kCoverSide + static_cast<std::size_t>(y);
-            if (i < g.coverMask.size() && g.coverMask[i] == 1)
+            if (i < game.coverMask.size() && game.coverMask[i] == 1)
                 out.push_back({x, y});
         }
     return out;
 }
 
-std::array<double, 3> coverTilePosition(const GameState& g, int32_t x, int32_t y) {
-    const double w = g.gra.visibleWidth2, h = g.gra.visibleHeight2;
-    return {x + w / 2 + 1, g.view.rows - 1.5 - h / 2 - y, g.view.oz + 1};
+std::array<double, 3> coverTilePosition(const GameState& game, int32_t x, int32_t y) {
+    const double w = game.gra.visibleWidth2, h = game.gra.visibleHeight2;
+    return {x + w / 2 + 1, game.view.rows - 1.5 - h / 2 - y, game.view.oz + 1};
 }
 
 } // namespace qx7k

@@ -21,15 +21,15 @@ struct ParticleDraw {
 };
 // The live particles in array order; one whose texture slot is not one of
 // the slots is left out.
-std::vector<ParticleDraw> particlesToDraw(const GameState& g);
+std::vector<ParticleDraw> particlesToDraw(const GameState& game);
 
 struct ScreenCell {
     int32_t x = 0, y = 0;
     bool operator==(const ScreenCell&) const = default;
 };
 // The covered screen cells, row by row: 1..R and 1..C within the mask.
-std::vector<ScreenCell> coveredCells(const GameState& g);
+std::vector<ScreenCell> coveredCells(const GameState& game);
 // Where the cover tile of screen cell (x, y) goes, in the cave view's space.
-std::array<double, 3> coverTilePosition(const GameState& g, int32_t x, int32_t y);
+std::array<double, 3> coverTilePosition(const GameState& game, int32_t x, int32_t y);
 
 } // namespace qx7k

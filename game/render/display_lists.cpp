@@ -28,17 +28,17 @@ template <typename Body> GLuint compilePushedList(Body body) {
     });
 }
 
-void texturedQuad(double h, double u0, double v0, double u1, double v1) {
+void texturedQuad(double halfSize, double u0, double v0, double u1, double v1) {
     glBegin(GL_QUADS);
     glNormal3f(0, 0, 1);
     glTexCoord2d(u0, v0);
-    glVertex3d(-h, -h, 0);
+    glVertex3d(-halfSize, -halfSize, 0);
     glTexCoord2d(u1, v0);
-    glVertex3d(h, -h, 0);
+    glVertex3d(halfSize, -halfSize, 0);
     glTexCoord2d(u1, v1);
-    glVertex3d(h, h, 0);
+    glVertex3d(halfSize, halfSize, 0);
     glTexCoord2d(u0, v1);
-    glVertex3d(-h, h, 0);
+    glVertex3d(-halfSize, halfSize, 0);
     glEnd();
 }
 
@@ -65,15 +65,15 @@ void drawGroups(const TextureSlots& slots, const TModelEntry& entry,
 
 } // namespace
 
-void BuildSpriteQuad(const TextureSlots& slots, int i, double h) {
-    const SheetCell cell = sheetCellTexCoords(i);
+void BuildSpriteQuad(const TextureSlots& slots, int cellIndex, double halfSize) {
+    const SheetCell cell = sheetCellTexCoords(cellIndex);
     slots.BindTextureSlot(kSpriteSheetSlot);
-    texturedQuad(h, cell.u0, cell.v0, cell.u1, cell.v1);
+    texturedQuad(halfSize, cell.u0, cell.v0, cell.u1, cell.v1);
 }
 
-void BuildVignetteQuad(const TextureSlots& slots, double h) {
+void BuildVignetteQuad(const TextureSlots& slots, double halfSize) {
     slots.BindTextureSlot(kVignetteSlot);
-    texturedQuad(h, 0, 0, 1, 1);
+    texturedQuad(halfSize, 0, 0, 1, 1);
 }
 
 void BuildDisplayLists(DisplayLists& lists, const TextureSlots& slots, const ModelTable& models) {

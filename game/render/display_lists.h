@@ -22,11 +22,11 @@ struct DisplayLists {
     GLuint list(int entry) const { return static_cast<GLuint>(entries.at(static_cast<std::size_t>(entry))); }
 };
 
-// A quad in the z = 0 plane, corners (-h, -h) to (h, h), textured with cell i
-// of the sprite sheet.
-void BuildSpriteQuad(const TextureSlots& slots, int i, double h);
+// A quad in the z = 0 plane, corners (-halfSize, -halfSize) to (halfSize,
+// halfSize), textured with cell cellIndex of the sprite sheet.
+void BuildSpriteQuad(const TextureSlots& slots, int cellIndex, double halfSize);
 // The same with the whole vignette texture (slot 14).
-void BuildVignetteQuad(const TextureSlots& slots, double h);
+void BuildVignetteQuad(const TextureSlots& slots, double halfSize);
 
 // Builds every list; the models come from the model table in entry order.
 void BuildDisplayLists(DisplayLists& lists, const TextureSlots& slots, const ModelTable& models);

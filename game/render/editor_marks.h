@@ -8,8 +8,9 @@
 namespace qx7k {
 
 // In the cell's (unturned) matrix; texts lie z above the cell.
-void drawEditorMarker(const GameState& g, const RenderResources& r, int32_t e, double z, bool newView);
+void drawEditorMarker(const GameState& game, const RenderResources& resources, int32_t element, double z,
+                      bool newView);
 // Only with the editor's label option on.
-void drawRandomCellLabel(const GameState& g, const RenderResources& r, double z, double alpha);
+void drawRandomCellLabel(const GameState& game, const RenderResources& resources, double z, double alpha);
 
 } // namespace qx7k

@@ -30,8 +30,8 @@ void resetTextureMatrix() {
 
 } // namespace
 
-void DrawTitleBackground(const GameState& g, RenderResources& r) {
-    const bool newRenderer = g.optionOn(kOptionNewRenderer);
+void DrawTitleBackground(const GameState& game, RenderResources& resources) {
+    const bool newRenderer = game.optionOn(kOptionNewRenderer);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, 20, 0, 14, 0.1, 1000);
@@ -43,15 +43,15 @@ void DrawTitleBackground(const GameState& g, RenderResources& r) {
     glEnable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     // The filters and wrap belong to the texture the tile list draws with.
-    r.textures->BindTextureSlot(newRenderer ? kVignetteSlot : kSpriteSheetSlot);
+    resources.textures->BindTextureSlot(newRenderer ? kVignetteSlot : kSpriteSheetSlot);
     clampWithClearBorder();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     SetWhiteMaterial();
-    const double creep = positiveMod(g.tickCount, 60) / 60.0;
+    const double creep = positiveMod(game.tickCount, 60) / 60.0;
     creepTexture(newRenderer ? -creep : -creep / 16);
-    const GLuint tile = r.lists->list(newRenderer ? kListVignette : kListTitleSprite);
-    const bool listScreen = g.menu.statisticsOpen || g.menu.setSelectOpen;
+    const GLuint tile = resources.lists->list(newRenderer ? kListVignette : kListTitleSprite);
+    const bool listScreen = game.menu.statisticsOpen || game.menu.setSelectOpen;
     for (int i = listScreen ? 2 : 5; i <= 14; ++i)
         for (int j = 1; j <= 20; ++j) {
             glPushMatrix();
@@ -64,7 +64,7 @@ void DrawTitleBackground(const GameState& g, RenderResources& r) {
     glEnable(GL_LIGHTING);
 }
 
-void DrawParticles(const GameState& g, const RenderResources& r) {
+void DrawParticles(const GameState& game, const RenderResources& resources) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glEnable(GL_COLOR_MATERIAL);
     glDisable(GL_LIGHTING);
@@ -75,43 +75,43 @@ void DrawParticles(const GameState& g, const RenderResources& r) {
     glEnable(GL_CULL_FACE);
     glDisable(GL_FOG);
     glMaterialf(GL_FRONT, GL_SHININESS, 1);
-    for (const ParticleDraw& p : particlesToDraw(g)) {
+    for (const ParticleDraw& p : particlesToDraw(game)) {
         glBlendFunc(GL_SRC_ALPHA, p.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        r.textures->BindTextureSlot(p.texture);
+        resources.textures->BindTextureSlot(p.texture);
         glColor4d(p.colour[0], p.colour[1], p.colour[2], p.colour[3]);
-        DrawBillboard(p.x, p.y, p.z, p.size, p.angle, r.billboard);
+        DrawBillboard(p.x, p.y, p.z, p.size, p.angle, resources.billboard);
     }
     TextureSlots::UnbindTexture();
     glPopAttrib();
 }
 
-void DrawCaveCover(const GameState& g, RenderResources& r) {
-    const ViewState& v = g.view;
-    const int32_t mode = caveDisplayMode(g);
-    const double creep = positiveMod(g.tickCount, 20) / 20.0;
+void DrawCaveCover(const GameState& game, RenderResources& resources) {
+    const ViewState& v = game.view;
+    const int32_t mode = caveDisplayMode(game);
+    const double creep = positiveMod(game.tickCount, 20) / 20.0;
     GLuint tile = 0;
     if (mode == 0) {
-        beginFlatTiles(v, *r.textures);
+        beginFlatTiles(v, *resources.textures);
         creepTexture(-creep / 16);
-        tile = r.lists->list(kListCoverSprite);
+        tile = resources.lists->list(kListCoverSprite);
     } else {
         loadCaveProjection(caveViewProjection(v.columns, v.rows, v.columns2, v.rows2, v.distance, mode));
         glColor3d(1, 1, 1);
         glDisable(GL_COLOR_MATERIAL);
         glEnable(GL_BLEND);
         glEnable(GL_LIGHTING);
-        r.textures->BindTextureSlot(kCoverTileSlot);
+        resources.textures->BindTextureSlot(kCoverTileSlot);
         const GLfloat clear[] = {0, 0, 0, 0};
         glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, clear);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         creepTexture(-creep);
         SetAmbientLight(0.2, 0.2, 0.2);
-        setCaveMaterial(g, {false, 2, 3, 90, 1});
-        tile = r.lists->list(kListCoverTile);
+        setCaveMaterial(game, {false, 2, 3, 90, 1});
+        tile = resources.lists->list(kListCoverTile);
     }
-    for (const ScreenCell& c : coveredCells(g)) {
-        const auto p = coverTilePosition(g, c.x, c.y);
+    for (const ScreenCell& c : coveredCells(game)) {
+        const auto p = coverTilePosition(game, c.x, c.y);
         glPushMatrix();
         glTranslated(p[0], p[1], p[2]);
         glCallList(tile);
@@ -122,7 +122,7 @@ void DrawCaveCover(const GameState& g, RenderResources& r) {
     glEnable(GL_LIGHTING);
 }
 
-void drawOverlayLayer(const GameState& g, RenderResources& r) {
+void drawOverlayLayer(const GameState& game, RenderResources& resources) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluOrtho2D(0, kOverlayWidth, 0, kOverlayHeight);
@@ -144,13 +144,13 @@ void drawOverlayLayer(const GameState& g, RenderResources& r) {
     glPolygonMode(GL_FRONT, GL_FILL);
     // Model lists leave back-face culling on; no overlay quad may vanish by it.
     glDisable(GL_CULL_FACE);
-    r.textures->BindTextureSlot(g.fontSlot);
+    resources.textures->BindTextureSlot(game.fontSlot);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glDisable(GL_TEXTURE_2D);
     {
-        GlCanvas canvas(*r.textures, g.fontSlot, &r.thumbnail);
-        DrawOverlay(canvas, g, r.statsFlags);
+        GlCanvas canvas(*resources.textures, game.fontSlot, &resources.thumbnail);
+        DrawOverlay(canvas, game, resources.statsFlags);
     }
     glEnable(GL_LIGHTING);
     glDepthMask(GL_TRUE);

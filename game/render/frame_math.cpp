@@ -43,19 +43,19 @@ PictureSize fboPictureSize(int32_t columns, int32_t rows, int32_t screenWidth, i
     return {static_cast<int32_t>(std::max<int64_t>(w, 0)), static_cast<int32_t>(std::max<int64_t>(h, 0))};
 }
 
-std::array<Vec3, 4> billboardCorners(const Vec3& c, double s, const Vec3& r, const Vec3& u) {
+std::array<Vec3, 4> billboardCorners(const Vec3& centre, double halfSize, const Vec3& right, const Vec3& up) {
     std::array<Vec3, 4> out{};
     for (std::size_t i = 0; i < 3; ++i) {
-        out[0][i] = c[i] - s * (r[i] + u[i]);
-        out[1][i] = c[i] + s * (r[i] - u[i]);
-        out[2][i] = c[i] + s * (r[i] + u[i]);
-        out[3][i] = c[i] + s * (u[i] - r[i]);
+        out[0][i] = centre[i] - halfSize * (right[i] + up[i]);
+        out[1][i] = centre[i] + halfSize * (right[i] - up[i]);
+        out[2][i] = centre[i] + halfSize * (right[i] + up[i]);
+        out[3][i] = centre[i] + halfSize * (up[i] - right[i]);
     }
     return out;
 }
 
-BillboardVectors billboardFromModelview(const std::array<float, 16>& m) {
-    return {{m[0], m[4], m[8]}, {m[1], m[5], m[9]}};
+BillboardVectors billboardFromModelview(const std::array<float, 16>& modelview) {
+    return {{modelview[0], modelview[4], modelview[8]}, {modelview[1], modelview[5], modelview[9]}};
 }
 
 CaveProjection caveViewProjection(int32_t columns, int32_t rows, int32_t columns2, int32_t rows2,

@@ -34,15 +34,15 @@ PictureSize fboPictureSize(int32_t columns, int32_t rows, int32_t screenWidth, i
 
 using Vec3 = std::array<double, 3>;
 
-// Corners of a camera-facing square of half size s, in drawing order.
-std::array<Vec3, 4> billboardCorners(const Vec3& centre, double s, const Vec3& right, const Vec3& up);
+// Corners of a camera-facing square of half size halfSize, in drawing order.
+std::array<Vec3, 4> billboardCorners(const Vec3& centre, double halfSize, const Vec3& right, const Vec3& up);
 
 // The camera's right and up vectors from a column-major modelview matrix.
 struct BillboardVectors {
     std::array<float, 3> right{1, 0, 0};
     std::array<float, 3> up{0, 1, 0};
 };
-BillboardVectors billboardFromModelview(const std::array<float, 16>& m);
+BillboardVectors billboardFromModelview(const std::array<float, 16>& modelview);
 
 // The projection of a cave view: an orthographic box, or a frustum followed by
 // a translation (both in the projection matrix).

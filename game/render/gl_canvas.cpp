@@ -30,18 +30,18 @@ void GlCanvas::setColour(const Rgba& colour) {
     glColor4d(colour.r, colour.g, colour.b, colour.a);
 }
 
-void GlCanvas::glyph(int glyph, double x, double y, double h) {
+void GlCanvas::glyph(int glyph, double x, double y, double halfSize) {
     texturing(fontSlot_);
     const SheetCell cell = sheetCellTexCoords(glyph);
     glBegin(GL_QUADS);
     glTexCoord2d(cell.u0, cell.v0);
-    glVertex2d(x - h, y - h);
+    glVertex2d(x - halfSize, y - halfSize);
     glTexCoord2d(cell.u1, cell.v0);
-    glVertex2d(x + h, y - h);
+    glVertex2d(x + halfSize, y - halfSize);
     glTexCoord2d(cell.u1, cell.v1);
-    glVertex2d(x + h, y + h);
+    glVertex2d(x + halfSize, y + halfSize);
     glTexCoord2d(cell.u0, cell.v1);
-    glVertex2d(x - h, y + h);
+    glVertex2d(x - halfSize, y + halfSize);
     glEnd();
 }
 

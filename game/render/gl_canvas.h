@@ -15,7 +15,7 @@ public:
     ~GlCanvas() override;
 
     void setColour(const Rgba& colour) override;
-    void glyph(int glyph, double x, double y, double h) override;
+    void glyph(int glyph, double x, double y, double halfSize) override;
     void quad(const std::array<ColouredPoint, 4>& corners) override;
     void triangle(const std::array<Point2, 3>& corners) override;
     void lineLoop(const std::vector<Point2>& points) override;

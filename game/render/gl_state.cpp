@@ -21,14 +21,16 @@ void clampWithClearBorder() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
 }
 
-void loadCaveProjection(const CaveProjection& p) {
+void loadCaveProjection(const CaveProjection& projection) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    if (p.perspective) {
-        glFrustum(p.left, p.right, p.bottom, p.top, p.zNear, p.zFar);
-        glTranslated(p.shiftX, p.shiftY, 0);
+    if (projection.perspective) {
+        glFrustum(projection.left, projection.right, projection.bottom, projection.top, projection.zNear,
+                  projection.zFar);
+        glTranslated(projection.shiftX, projection.shiftY, 0);
     } else {
-        glOrtho(p.left, p.right, p.bottom, p.top, p.zNear, p.zFar);
+        glOrtho(projection.left, projection.right, projection.bottom, projection.top, projection.zNear,
+                projection.zFar);
     }
     glMatrixMode(GL_MODELVIEW);
 }

@@ -5,31 +5,33 @@ namespace {
 
 constexpr int kGlowSlot = 15;
 
-void setMaterial(const MaterialColours& m) {
-    auto put = [](GLenum what, const std::array<double, 4>& c) {
-        const GLfloat v[] = {static_cast<GLfloat>(c[0]), static_cast<GLfloat>(c[1]),
-                             static_cast<GLfloat>(c[2]), static_cast<GLfloat>(c[3])};
+void setMaterial(const MaterialColours& material) {
+    auto put = [](GLenum what, const std::array<double, 4>& colour) {
+        const GLfloat v[] = {static_cast<GLfloat>(colour[0]), static_cast<GLfloat>(colour[1]),
+                             static_cast<GLfloat>(colour[2]), static_cast<GLfloat>(colour[3])};
         glMaterialfv(GL_FRONT, what, v);
     };
-    put(GL_AMBIENT, m.ambient);
-    put(GL_DIFFUSE, m.diffuse);
-    put(GL_SPECULAR, m.specular);
-    glMaterialf(GL_FRONT, GL_SHININESS, static_cast<GLfloat>(m.shininess));
+    put(GL_AMBIENT, material.ambient);
+    put(GL_DIFFUSE, material.diffuse);
+    put(GL_SPECULAR, material.specular);
+    glMaterialf(GL_FRONT, GL_SHININESS, static_cast<GLfloat>(material.shininess));
 }
 
-const Rgb& caveColour(const GameState& g, int i) { return g.gra.colors[static_cast<std::size_t>(i)]; }
+const Rgb& caveColour(const GameState& game, int index) {
+    return game.gra.colors[static_cast<std::size_t>(index)];
+}
 
-void callList(const RenderResources& r, int entry) { glCallList(r.lists->list(entry)); }
+void callList(const RenderResources& resources, int entry) { glCallList(resources.lists->list(entry)); }
 
-void moveTexture(const TextureMotion& m) {
+void moveTexture(const TextureMotion& motion) {
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
-    glTranslated(m.tx, m.ty, 0);
-    if (m.turn != 0)
-        glRotated(m.turn, 0, 0, -1);
-    if (m.centredScale != 1) {
+    glTranslated(motion.tx, motion.ty, 0);
+    if (motion.turn != 0)
+        glRotated(motion.turn, 0, 0, -1);
+    if (motion.centredScale != 1) {
         glTranslated(0.5, 0.5, 0);
-        glScaled(m.centredScale, m.centredScale, 1);
+        glScaled(motion.centredScale, motion.centredScale, 1);
         glTranslated(-0.5, -0.5, 0);
     }
     glMatrixMode(GL_MODELVIEW);
@@ -41,80 +43,81 @@ void resetTexture() {
     glMatrixMode(GL_MODELVIEW);
 }
 
-void applyPart(const PartTransform& p) {
-    glTranslated(p.translate[0], p.translate[1], p.translate[2]);
-    if (p.turn != 0)
-        glRotated(p.turn, p.axis[0], p.axis[1], p.axis[2]);
-    if (p.scale != std::array<double, 3>{1, 1, 1})
-        glScaled(p.scale[0], p.scale[1], p.scale[2]);
+void applyPart(const PartTransform& part) {
+    glTranslated(part.translate[0], part.translate[1], part.translate[2]);
+    if (part.turn != 0)
+        glRotated(part.turn, part.axis[0], part.axis[1], part.axis[2]);
+    if (part.scale != std::array<double, 3>{1, 1, 1})
+        glScaled(part.scale[0], part.scale[1], part.scale[2]);
 }
 
-void drawGlows(const GameState& g, const RenderResources& r, const Glows& glows) {
+void drawGlows(const GameState& game, const RenderResources& resources, const Glows& glows) {
     for (int i = 0; i < glows.count; ++i) {
         const GlowLook& s = glows.glow[static_cast<std::size_t>(i)];
-        DrawGlow(g, r, s.colour, s.alpha, s.halfSize, s.z);
+        DrawGlow(game, resources, s.colour, s.alpha, s.halfSize, s.z);
     }
 }
 
 // A wing hinged on the body's long axis, on its own matrix.
-void wing(const RenderResources& r, int entry, double turn, double side) {
+void wing(const RenderResources& resources, int entry, double turn, double side) {
     glPushMatrix();
     glRotated(turn, 0, side, 0);
-    callList(r, entry);
+    callList(resources, entry);
     glPopMatrix();
 }
 
-void drawFlyer(const GameState& g, const RenderResources& r, int wingA, int body, int wingB) {
-    callList(r, body);
-    const double turn = wingTurn(g.tickCount);
-    wing(r, wingA, turn, -1);
-    wing(r, wingB, turn, 1);
+void drawFlyer(const GameState& game, const RenderResources& resources, int wingA, int body, int wingB) {
+    callList(resources, body);
+    const double turn = wingTurn(game.tickCount);
+    wing(resources, wingA, turn, -1);
+    wing(resources, wingB, turn, 1);
 }
 
-void drawExplosion(const GameState& g, const RenderResources& r, const ModelCellDraw& c, double q) {
-    const int32_t e = c.cell.element;
-    const int32_t t = g.tickCount;
-    setCaveMaterial(g, modelMaterial(c.u, e, c.scale, t));
+void drawExplosion(const GameState& game, const RenderResources& resources, const ModelCellDraw& cell,
+                   double progress) {
+    const int32_t e = cell.cell.element;
+    const int32_t t = game.tickCount;
+    setCaveMaterial(game, modelMaterial(cell.u, e, cell.scale, t));
     glDisable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);
     glPushMatrix();
-    glRotated(explosionTurn(t, c.cell.gridX, c.cell.gridY), 0, 0, 1);
-    const double k = explosionGrowth(e, q);
+    glRotated(explosionTurn(t, cell.cell.gridX, cell.cell.gridY), 0, 0, 1);
+    const double k = explosionGrowth(e, progress);
     glScaled(k, k, k);
-    const Rgb& flame = caveColour(g, 3);
+    const Rgb& flame = caveColour(game, 3);
     glColor4d(flame.r / 256.0, flame.g / 256.0, flame.b / 256.0, (k - 0.3) * 0.7);
     glDepthMask(GL_FALSE);
-    callList(r, kListExplosion);
+    callList(resources, kListExplosion);
     glDepthMask(GL_TRUE);
     glEnable(GL_LIGHTING);
     glPopMatrix();
     glDisable(GL_COLOR_MATERIAL);
-    drawGlows(g, r, modelGlows(c.u, e, t, k));
-    const BirthModel birth = birthModelFor(e, q, c.scale);
+    drawGlows(game, resources, modelGlows(cell.u, e, t, k));
+    const BirthModel birth = birthModelFor(e, progress, cell.scale);
     if (birth.list) {
-        setCaveMaterial(g, birth.material);
-        callList(r, birth.list);
+        setCaveMaterial(game, birth.material);
+        callList(resources, birth.list);
     }
 }
 
-void drawPlayer(const GameState& g, const RenderResources& r, const ModelCellDraw& c) {
-    const PlayerState& p = g.player;
-    setCaveMaterial(g, modelMaterial(c.u, c.cell.element, c.scale, g.tickCount));
+void drawPlayer(const GameState& game, const RenderResources& resources, const ModelCellDraw& cell) {
+    const PlayerState& p = game.player;
+    setCaveMaterial(game, modelMaterial(cell.u, cell.cell.element, cell.scale, game.tickCount));
     // The game's pushing flag (the cell the player went for is taken) holds
     // the arms forward; its looking-up flag raises them.
-    const PlayerFigure f =
-        playerFigureFor({c.u, c.cell.element, g.tickCount, p.lastDirection, p.pushing, p.lookingUp, p.pose});
+    const PlayerFigure f = playerFigureFor(
+        {cell.u, cell.cell.element, game.tickCount, p.lastDirection, p.pushing, p.lookingUp, p.pose});
     glPushMatrix();
     applyPart(f.body);
-    callList(r, f.bodyList);
+    callList(resources, f.bodyList);
     glPushMatrix();
     applyPart(f.arms);
-    callList(r, f.armsList);
+    callList(resources, f.armsList);
     glPopMatrix();
     for (std::size_t i = 0; i < 2; ++i) {
         glPushMatrix();
         applyPart(f.legs[i]);
-        callList(r, f.legLists[i]);
+        callList(resources, f.legLists[i]);
         glPopMatrix();
     }
     glPopMatrix();
@@ -122,90 +125,93 @@ void drawPlayer(const GameState& g, const RenderResources& r, const ModelCellDra
 
 } // namespace
 
-void SetMaterialFromColour(bool diffuseFromSecond, const Rgb& c1, const Rgb& c2, double shininess,
+void SetMaterialFromColour(bool diffuseFromSecond, const Rgb& colour1, const Rgb& colour2, double shininess,
                            double brightness, double alpha) {
-    setMaterial(materialFromColour(diffuseFromSecond, c1, c2, shininess, brightness, alpha));
+    setMaterial(materialFromColour(diffuseFromSecond, colour1, colour2, shininess, brightness, alpha));
 }
 
-void setCaveMaterial(const GameState& g, const MaterialChoice& s) {
-    SetMaterialFromColour(s.diffuseFromSecond, caveColour(g, s.colour1), caveColour(g, s.colour2),
-                          s.shininess, s.brightness, s.alpha);
+void setCaveMaterial(const GameState& game, const MaterialChoice& choice) {
+    SetMaterialFromColour(choice.diffuseFromSecond, caveColour(game, choice.colour1),
+                          caveColour(game, choice.colour2), choice.shininess, choice.brightness,
+                          choice.alpha);
 }
 
-void DrawGlow(const GameState& g, const RenderResources& r, int k, double alpha, double halfSize, double z) {
-    if (!g.optionOn(kOptionLighting))
+void DrawGlow(const GameState& game, const RenderResources& resources, int colourIndex, double alpha,
+              double halfSize, double z) {
+    if (!game.optionOn(kOptionLighting))
         return;
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    r.textures->BindTextureSlot(kGlowSlot);
-    SetMaterialFromColour(true, caveColour(g, k), caveColour(g, k), 1, 1, alpha);
+    resources.textures->BindTextureSlot(kGlowSlot);
+    SetMaterialFromColour(true, caveColour(game, colourIndex), caveColour(game, colourIndex), 1, 1, alpha);
     glColor4d(0, 0, 0, 0);
     glDepthMask(GL_FALSE);
     // Lit like a face turned to the camera, whatever normal a model left.
     glNormal3f(0, 0, 1);
-    DrawBillboard(0, 0, z, halfSize, 0, r.billboard);
+    DrawBillboard(0, 0, z, halfSize, 0, resources.billboard);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
 }
 
-void drawCellModel(const GameState& g, const RenderResources& r, const ModelCellDraw& c, double q) {
-    const int32_t e = c.cell.element;
+void drawCellModel(const GameState& game, const RenderResources& resources, const ModelCellDraw& cell,
+                   double progress) {
+    const int32_t e = cell.cell.element;
     if (isExplosionStage(e)) {
-        drawExplosion(g, r, c, q);
+        drawExplosion(game, resources, cell, progress);
         return;
     }
-    if (isPlayerModel(c.u)) {
-        drawPlayer(g, r, c);
+    if (isPlayerModel(cell.u)) {
+        drawPlayer(game, resources, cell);
         return;
     }
-    const int32_t t = g.tickCount;
-    setCaveMaterial(g, modelMaterial(c.u, e, c.scale, t));
-    const TextureMotion motion = modelTextureMotion(c.u, t, c.cell.gridX, c.cell.gridY, c.facing);
+    const int32_t t = game.tickCount;
+    setCaveMaterial(game, modelMaterial(cell.u, e, cell.scale, t));
+    const TextureMotion motion = modelTextureMotion(cell.u, t, cell.cell.gridX, cell.cell.gridY, cell.facing);
     if (motion.moves)
         moveTexture(motion);
-    switch (c.u) {
+    switch (cell.u) {
     case kModelBoulder:
-        callList(r, kListBoulder);
+        callList(resources, kListBoulder);
         break;
     case kModelSteel:
-        callList(r, kListSteelWall);
+        callList(resources, kListSteelWall);
         break;
     case kModelDiamond:
-        callList(r, kListDiamond);
+        callList(resources, kListDiamond);
         break;
     case kModelWall:
     case kModelMagicWall:
-        callList(r, kListWall);
+        callList(resources, kListWall);
         break;
     case kModelButterfly:
-        drawFlyer(g, r, kListButterflyWingA, kListButterflyBody, kListButterflyWingB);
+        drawFlyer(game, resources, kListButterflyWingA, kListButterflyBody, kListButterflyWingB);
         break;
     case kModelStonefly:
-        drawFlyer(g, r, kListStoneflyWingA, kListStoneflyBody, kListStoneflyWingB);
+        drawFlyer(game, resources, kListStoneflyWingA, kListStoneflyBody, kListStoneflyWingB);
         break;
     case kModelFirefly: {
         const double s = fireflyPulse(t);
         glPushMatrix();
         glScaled(s, s, s);
-        callList(r, kListFirefly);
+        callList(resources, kListFirefly);
         glPopMatrix();
         break;
     }
     case kModelDirt:
-        callList(r, kListDirt);
+        callList(resources, kListDirt);
         break;
     case kModelAmoeba:
     case kModelSlime:
-        callList(r, kListAmoeba);
+        callList(resources, kListAmoeba);
         break;
     case kModelExitFrame:
-        callList(r, kListExit);
+        callList(resources, kListExit);
         break;
     default:
         break;
     }
     if (motion.moves)
         resetTexture();
-    drawGlows(g, r, modelGlows(c.u, e, t, 1));
+    drawGlows(game, resources, modelGlows(cell.u, e, t, 1));
 }
 
 } // namespace qx7k

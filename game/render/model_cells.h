@@ -11,14 +11,17 @@ namespace qx7k {
 void SetMaterialFromColour(bool diffuseFromSecond, const Rgb& colour1, const Rgb& colour2, double shininess,
                            double brightness, double alpha = 1);
 // The same with cave colours by index.
-void setCaveMaterial(const GameState& g, const MaterialChoice& choice);
+void setCaveMaterial(const GameState& game, const MaterialChoice& choice);
 
 // With the lighting-effects option: an additive billboard of the glow texture
-// in cave colour k at (0, 0, z) of the current matrix. Otherwise nothing.
-void DrawGlow(const GameState& g, const RenderResources& r, int k, double alpha, double halfSize, double z);
+// in cave colour colourIndex at (0, 0, z) of the current matrix. Otherwise
+// nothing.
+void DrawGlow(const GameState& game, const RenderResources& resources, int colourIndex, double alpha,
+              double halfSize, double z);
 
-// Model u of the cell in the current matrix (already turned by the facing);
-// q is the scan progress.
-void drawCellModel(const GameState& g, const RenderResources& r, const ModelCellDraw& cell, double q);
+// Model u of the cell in the current matrix (already turned by the facing), at
+// scan progress `progress`.
+void drawCellModel(const GameState& game, const RenderResources& resources, const ModelCellDraw& cell,
+                   double progress);
 
 } // namespace qx7k

@@ -15,10 +15,10 @@ constexpr int kBackgroundSlot = 16;
 constexpr int kMovingTextureModels[] = {kObjDiamond, kObjAmoeba, kObjFirefly};
 
 // The quad behind the whole cave, counter-clockwise, facing the camera.
-void caveQuad(const GameState& g, double z, double repeats) {
-    const ViewState& v = g.view;
-    const double x0 = v.ox + 0.5, x1 = v.ox + g.gra.visibleWidth2 + 2.5;
-    const double y0 = v.oy - (g.gra.visibleHeight2 + 2.5), y1 = v.oy - 0.5;
+void caveQuad(const GameState& game, double z, double repeats) {
+    const ViewState& v = game.view;
+    const double x0 = v.ox + 0.5, x1 = v.ox + game.gra.visibleWidth2 + 2.5;
+    const double y0 = v.oy - (game.gra.visibleHeight2 + 2.5), y1 = v.oy - 0.5;
     glNormal3f(0, 0, 1);
     glBegin(GL_QUADS);
     glTexCoord2d(0, 0);
@@ -32,28 +32,28 @@ void caveQuad(const GameState& g, double z, double repeats) {
     glEnd();
 }
 
-void backgroundImage(const GameState& g, const RenderResources& r) {
-    const auto c = backgroundImageColour(g.exitFlash, g.gra.colors[0]);
+void backgroundImage(const GameState& game, const RenderResources& resources) {
+    const auto c = backgroundImageColour(game.exitFlash, game.gra.colors[0]);
     const GLfloat colour[] = {static_cast<GLfloat>(c[0]), static_cast<GLfloat>(c[1]),
                               static_cast<GLfloat>(c[2]), 1};
     glMaterialfv(GL_FRONT, GL_AMBIENT, colour);
     glMaterialfv(GL_FRONT, GL_DIFFUSE, colour);
     glMaterialfv(GL_FRONT, GL_SPECULAR, colour);
     glMaterialf(GL_FRONT, GL_SHININESS, 10);
-    r.textures->BindTextureSlot(kBackgroundSlot);
+    resources.textures->BindTextureSlot(kBackgroundSlot);
     clampWithClearBorder();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    caveQuad(g, g.view.oz - 1.5, 1);
+    caveQuad(game, game.view.oz - 1.5, 1);
     glColor4d(1, 1, 1, 1);
     glDisable(GL_COLOR_MATERIAL);
 }
 
-void bonusLifeFlash(const GameState& g, const RenderResources& r) {
-    const int32_t t = g.tickCount;
+void bonusLifeFlash(const GameState& game, const RenderResources& resources) {
+    const int32_t t = game.tickCount;
     glEnable(GL_COLOR_MATERIAL);
     glColor4d(1, 1, 1, 0.8 + 0.2 * std::sin(t / 30.0));
-    r.textures->BindTextureSlot(kFlashSlot);
+    resources.textures->BindTextureSlot(kFlashSlot);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glMatrixMode(GL_TEXTURE);
@@ -61,7 +61,7 @@ void bonusLifeFlash(const GameState& g, const RenderResources& r) {
     glTranslated(positiveMod(t, 110) / 110.0, -positiveMod(t, 150) / 150.0, 0);
     glRotated(t / 50.0, 0, 0, 1);
     glMatrixMode(GL_MODELVIEW);
-    caveQuad(g, g.view.oz - 1, 3);
+    caveQuad(game, game.view.oz - 1, 3);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
@@ -71,10 +71,10 @@ void bonusLifeFlash(const GameState& g, const RenderResources& r) {
 
 } // namespace
 
-void DrawCaveView3D(const GameState& g, RenderResources& r) {
-    const ViewState& v = g.view;
+void DrawCaveView3D(const GameState& game, RenderResources& resources) {
+    const ViewState& v = game.view;
     loadCaveProjection(
-        caveViewProjection(v.columns, v.rows, v.columns2, v.rows2, v.distance, caveDisplayMode(g)));
+        caveViewProjection(v.columns, v.rows, v.columns2, v.rows2, v.distance, caveDisplayMode(game)));
     glColor3d(1, 1, 1);
     glDisable(GL_COLOR_MATERIAL);
     glEnable(GL_LIGHTING);
@@ -85,34 +85,35 @@ void DrawCaveView3D(const GameState& g, RenderResources& r) {
     glCullFace(GL_BACK);
     SetWhiteMaterial();
     SetAmbientLight(0.2, 0.2, 0.2);
-    if (r.models)
+    if (resources.models)
         for (int entry : kMovingTextureModels) {
-            r.textures->BindTextureSlot(r.models->entries[static_cast<std::size_t>(entry)].textureSlot);
+            resources.textures->BindTextureSlot(
+                resources.models->entries[static_cast<std::size_t>(entry)].textureSlot);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         }
 
-    if (g.optionOn(kOptionBackgroundImage))
-        backgroundImage(g, r);
-    if (g.player.bonusLifeFlash > 0)
-        bonusLifeFlash(g, r);
+    if (game.optionOn(kOptionBackgroundImage))
+        backgroundImage(game, resources);
+    if (game.player.bonusLifeFlash > 0)
+        bonusLifeFlash(game, resources);
 
-    const double q = scanProgress(g.tickCount, g.gra.ticksPerScan);
+    const double q = scanProgress(game.tickCount, game.gra.ticksPerScan);
     glLineWidth(3);
-    const bool editor = g.state == GameStateId::Editor;
-    for (const ModelCellDraw& c : planNewCells(g)) {
+    const bool editor = game.state == GameStateId::Editor;
+    for (const ModelCellDraw& c : planNewCells(game)) {
         glPushMatrix();
         glTranslated(v.ox + c.cell.x, v.oy - c.cell.y, v.oz);
         if (c.u != kNoModel && c.u != kModelRandomCell) {
             glPushMatrix();
             glRotated(c.facing * 90, 0, 0, -1);
-            drawCellModel(g, r, c, q);
+            drawCellModel(game, resources, c, q);
             glPopMatrix();
         }
         if (editor) {
-            drawEditorMarker(g, r, c.cell.element, 0.6, true);
+            drawEditorMarker(game, resources, c.cell.element, 0.6, true);
             if (c.cell.randomCell)
-                drawRandomCellLabel(g, r, 0.6, 0.7);
+                drawRandomCellLabel(game, resources, 0.6, 0.7);
         }
         glPopMatrix();
     }

@@ -14,13 +14,13 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180;
 
-double part(uint8_t c) { return c / 256.0; }
+double part(uint8_t channel) { return channel / 256.0; }
 
 } // namespace
 
-int modelIndexFor(int32_t e, const SpriteContext& c) {
-    const bool editor = c.state == GameStateId::Editor;
-    switch (e) {
+int modelIndexFor(int32_t element, const SpriteContext& context) {
+    const bool editor = context.state == GameStateId::Editor;
+    switch (element) {
     case kSteelWall:
     case kSteelWallDestructible:
         return kModelSteel;
@@ -61,7 +61,7 @@ int modelIndexFor(int32_t e, const SpriteContext& c) {
     case kOutbox:
         if (editor)
             return kModelExitFrame;
-        return c.diamondsNeeded > 0 || c.blink == 0 ? kModelSteel : kModelExitFrame;
+        return context.diamondsNeeded > 0 || context.blink == 0 ? kModelSteel : kModelExitFrame;
     case kPlayer:
         return editor ? kModelExitFrame : kNoModel;
     case kExplodeToBoulder + 4:
@@ -87,7 +87,7 @@ int modelIndexFor(int32_t e, const SpriteContext& c) {
     case kExplodeToSpace + 2:
         return kModelExplosionB;
     case kMagicWall:
-        return c.magicWallActive || editor ? kModelMagicWall : kModelWall;
+        return context.magicWallActive || editor ? kModelMagicWall : kModelWall;
     case kVoodooDoll:
         return kModelPlayer;
     case kRandomCell:
@@ -97,25 +97,27 @@ int modelIndexFor(int32_t e, const SpriteContext& c) {
     }
 }
 
-ModelChoice playerModel(ModelChoice m, const PlayerLook& look) {
+ModelChoice playerModel(ModelChoice choice, const PlayerLook& look) {
     static constexpr int kByPose[7] = {kModelPlayer,      kModelPlayerWalkingRight, kModelPlayerWalkingLeft,
                                        kModelPlayerIdle3, kModelPlayerIdle4,        kModelPlayerIdle5,
                                        kModelPlayerIdle6};
     const auto pose = static_cast<std::size_t>(look.pose);
     if (look.hatching == 0 && !look.dead && pose < std::size(kByPose))
-        m.u = kByPose[pose];
+        choice.u = kByPose[pose];
     if (look.hatching > 3)
-        m.u = look.blink == 0 ? kModelSteel : kModelExitFrame;
+        choice.u = look.blink == 0 ? kModelSteel : kModelExitFrame;
     if (look.hatching == 3)
-        m = {kExplodeToSpace + 2, kModelExplosionC};
+        choice = {kExplodeToSpace + 2, kModelExplosionC};
     else if (look.hatching == 2)
-        m = {kExplodeToSpace + 3, kModelExplosionA};
+        choice = {kExplodeToSpace + 3, kModelExplosionA};
     else if (look.hatching == 1)
-        m = {kExplodeToSpace + 4, kModelExplosionB};
-    return m;
+        choice = {kExplodeToSpace + 4, kModelExplosionB};
+    return choice;
 }
 
-bool isExplosionStage(int32_t e) { return e >= kExplodeToBoulder && e <= kDiamondBirth + 4; }
+bool isExplosionStage(int32_t element) {
+    return element >= kExplodeToBoulder && element <= kDiamondBirth + 4;
+}
 
 bool isPlayerModel(int u) {
     switch (u) {
@@ -132,8 +134,8 @@ bool isPlayerModel(int u) {
     }
 }
 
-MaterialChoice modelMaterial(int u, int32_t e, double scale, int32_t t) {
-    if (isExplosionStage(e))
+MaterialChoice modelMaterial(int u, int32_t element, double scale, int32_t tick) {
+    if (isExplosionStage(element))
         return {true, 3, 3, 127, 1};
     if (isPlayerModel(u))
         return {false, 2, 3, 127, 1};
@@ -151,7 +153,7 @@ MaterialChoice modelMaterial(int u, int32_t e, double scale, int32_t t) {
     case kModelStonefly:
         return {true, 7, 3, 70, 1};
     case kModelFirefly:
-        return {true, 8, 8, 50, 1 + 0.2 * std::sin(t / 5.0)};
+        return {true, 8, 8, 50, 1 + 0.2 * std::sin(tick / 5.0)};
     case kModelDirt:
         return {false, 1, 1, 120, scale};
     case kModelAmoeba:
@@ -159,57 +161,57 @@ MaterialChoice modelMaterial(int u, int32_t e, double scale, int32_t t) {
     case kModelSlime:
         return {false, 5, 5, 80, 1};
     case kModelMagicWall:
-        return {false, 1, 3, 120, 1 + 0.3 * std::sin(t / 5.0)};
+        return {false, 1, 3, 120, 1 + 0.3 * std::sin(tick / 5.0)};
     case kModelExitFrame:
         // The hidden exit looks like steel wall; the open exit and the inbox
         // show the frame darker.
-        return e == kHiddenOutbox ? MaterialChoice{false, 2, 3, 90, 1}
-                                  : MaterialChoice{false, 2, 3, 120, 0.3};
+        return element == kHiddenOutbox ? MaterialChoice{false, 2, 3, 90, 1}
+                                        : MaterialChoice{false, 2, 3, 120, 0.3};
     default:
         return {};
     }
 }
 
-MaterialColours materialFromColour(bool diffuseFromSecond, const Rgb& c1, const Rgb& c2, double shininess,
-                                   double m, double alpha) {
-    auto first = [&](uint8_t c) {
-        double v = part(c);
-        if (m > 1)
-            v = m * (v + 0.1);
-        else if (m < 1)
-            v = m * v;
+MaterialColours materialFromColour(bool diffuseFromSecond, const Rgb& colour1, const Rgb& colour2,
+                                   double shininess, double brightness, double alpha) {
+    auto first = [&](uint8_t channel) {
+        double v = part(channel);
+        if (brightness > 1)
+            v = brightness * (v + 0.1);
+        else if (brightness < 1)
+            v = brightness * v;
         return std::min(v, 1.0);
     };
-    auto second = [&](uint8_t c) { return std::min(m * ((part(c) + 0.2) * 2), 1.0); };
+    auto second = [&](uint8_t channel) { return std::min(brightness * ((part(channel) + 0.2) * 2), 1.0); };
     MaterialColours out;
-    out.ambient = {first(c1.r), first(c1.g), first(c1.b), alpha};
-    out.specular = {second(c2.r), second(c2.g), second(c2.b), alpha};
+    out.ambient = {first(colour1.r), first(colour1.g), first(colour1.b), alpha};
+    out.specular = {second(colour2.r), second(colour2.g), second(colour2.b), alpha};
     out.diffuse = diffuseFromSecond ? out.specular : out.ambient;
     out.shininess = shininess;
     return out;
 }
 
-TextureMotion modelTextureMotion(int u, int32_t t, int32_t x, int32_t y, double facing) {
+TextureMotion modelTextureMotion(int u, int32_t tick, int32_t x, int32_t y, double facing) {
     TextureMotion m;
     switch (u) {
     case kModelDiamond:
         // The column and row put neighbouring diamonds out of step.
-        m.ty = -positiveMod(t + x + y, 250) / 250.0;
+        m.ty = -positiveMod(tick + x + y, 250) / 250.0;
         m.turn = facing * 90;
         break;
     case kModelFirefly:
-        m.centredScale = 0.9 + 0.3 * std::cos(t / 4.0);
+        m.centredScale = 0.9 + 0.3 * std::cos(tick / 4.0);
         break;
     case kModelAmoeba:
-        m.tx = std::sin(t / 400.0) + positiveMod(t, 310) / 310.0;
-        m.ty = std::cos(t / 269.0) + positiveMod(t, 320) / 320.0;
+        m.tx = std::sin(tick / 400.0) + positiveMod(tick, 310) / 310.0;
+        m.ty = std::cos(tick / 269.0) + positiveMod(tick, 320) / 320.0;
         break;
     case kModelSlime:
-        m.tx = 5 * std::sin(t / 430.0) + positiveMod(t, 310) / 310.0;
-        m.ty = 5 * std::cos(t / 449.0) + positiveMod(t, 220) / 220.0;
+        m.tx = 5 * std::sin(tick / 430.0) + positiveMod(tick, 310) / 310.0;
+        m.ty = 5 * std::cos(tick / 449.0) + positiveMod(tick, 220) / 220.0;
         break;
     case kModelMagicWall:
-        m.tx = positiveMod(t, 30) / 30.0;
+        m.tx = positiveMod(tick, 30) / 30.0;
         break;
     default:
         return m;
@@ -222,15 +224,15 @@ bool modelTextureRepeats(int u) {
     return u == kModelDiamond || u == kModelFirefly || u == kModelAmoeba || u == kModelSlime;
 }
 
-Glows modelGlows(int u, int32_t e, int32_t t, double k) {
+Glows modelGlows(int u, int32_t element, int32_t tick, double growth) {
     Glows out;
     auto add = [&](int colour, double alpha, double halfSize, double z) {
         out.glow[static_cast<std::size_t>(out.count++)] = {colour, alpha, halfSize, z};
     };
-    if (isExplosionStage(e)) {
-        const int g = e >= kExplodeToSpace && e <= kExplodeToSpace + 4 ? 8 : 6;
-        add(g, 0.09 * k, 2.3 * k, 0);
-        add(g, 0.09 * k, 4 * k, 0.6);
+    if (isExplosionStage(element)) {
+        const int g = element >= kExplodeToSpace && element <= kExplodeToSpace + 4 ? 8 : 6;
+        add(g, 0.09 * growth, 2.3 * growth, 0);
+        add(g, 0.09 * growth, 4 * growth, 0.6);
         return out;
     }
     switch (u) {
@@ -244,7 +246,7 @@ Glows modelGlows(int u, int32_t e, int32_t t, double k) {
         add(8, 0.22, 2.4, 0);
         break;
     case kModelMagicWall:
-        add(3, 0.22 + 0.03 * std::sin(t / 5.0), 2.8 + 0.5 * std::sin(t / 5.0), 0);
+        add(3, 0.22 + 0.03 * std::sin(tick / 5.0), 2.8 + 0.5 * std::sin(tick / 5.0), 0);
         break;
     default:
         break;
@@ -252,61 +254,63 @@ Glows modelGlows(int u, int32_t e, int32_t t, double k) {
     return out;
 }
 
-double scanProgress(int32_t t, int32_t ticksPerScan) {
-    const int32_t T = ticksPerScan > 0 ? ticksPerScan : 1;
-    return positiveMod(t + 1, T) / static_cast<double>(T);
+double scanProgress(int32_t tick, int32_t ticksPerScan) {
+    const int32_t period = ticksPerScan > 0 ? ticksPerScan : 1;
+    return positiveMod(tick + 1, period) / static_cast<double>(period);
 }
 
-double explosionGrowth(int32_t e, double q) {
+double explosionGrowth(int32_t element, double progress) {
     // The flash grows over the first stages and shrinks over the last.
-    if (e >= kExplodeToSpace && e <= kExplodeToSpace + 2)
-        return (q + e - (kExplodeToSpace + 1)) / 7 + 1;
-    if (e == kExplodeToSpace + 3 || e == kExplodeToSpace + 4)
-        return (kExplodeToSpace + 5 - e - q) / 7 + 1;
-    if (e == kDiamondBirth || e == kDiamondBirth + 1)
-        return (q + e - int32_t{kDiamondBirth}) / 7 + 1;
-    if (e >= kDiamondBirth + 2 && e <= kDiamondBirth + 4)
-        return (kDiamondBirth + 4 - e - q) / 7 + 1;
+    if (element >= kExplodeToSpace && element <= kExplodeToSpace + 2)
+        return (progress + element - (kExplodeToSpace + 1)) / 7 + 1;
+    if (element == kExplodeToSpace + 3 || element == kExplodeToSpace + 4)
+        return (kExplodeToSpace + 5 - element - progress) / 7 + 1;
+    if (element == kDiamondBirth || element == kDiamondBirth + 1)
+        return (progress + element - int32_t{kDiamondBirth}) / 7 + 1;
+    if (element >= kDiamondBirth + 2 && element <= kDiamondBirth + 4)
+        return (kDiamondBirth + 4 - element - progress) / 7 + 1;
     return 1;
 }
 
-double explosionTurn(int32_t t, int32_t x, int32_t y) { return 3.0 * t + 16.0 * x + 39.0 * y; }
+double explosionTurn(int32_t tick, int32_t x, int32_t y) { return 3.0 * tick + 16.0 * x + 39.0 * y; }
 
-BirthModel birthModelFor(int32_t e, double q, double scale) {
-    if (e >= kExplodeToBoulder && e <= kExplodeToBoulder + 4)
-        return {kListBoulder, {true, 7, 3, 70, scale, (e - (kExplodeToBoulder - 1) + q) / 7}};
-    if (e >= kDiamondBirth && e <= kDiamondBirth + 4)
-        return {kListDiamond, {true, 6, 1, 127, scale, (q + e - (kDiamondBirth - 1)) / 7}};
+BirthModel birthModelFor(int32_t element, double progress, double scale) {
+    if (element >= kExplodeToBoulder && element <= kExplodeToBoulder + 4)
+        return {kListBoulder, {true, 7, 3, 70, scale, (element - (kExplodeToBoulder - 1) + progress) / 7}};
+    if (element >= kDiamondBirth && element <= kDiamondBirth + 4)
+        return {kListDiamond, {true, 6, 1, 127, scale, (progress + element - (kDiamondBirth - 1)) / 7}};
     return {};
 }
 
-double wingTurn(int32_t t) { return 40 + 35 * std::sin(t / 4.2); }
+double wingTurn(int32_t tick) { return 40 + 35 * std::sin(tick / 4.2); }
 
-double fireflyPulse(int32_t t) { return 0.9 + 0.1 * std::sin(t / 3.0); }
+double fireflyPulse(int32_t tick) { return 0.9 + 0.1 * std::sin(tick / 3.0); }
 
-PlayerFigure playerFigureFor(const PlayerFigureInput& in) {
-    const double a = 11.0 * in.t * kDegree;
-    const bool walking = in.u == kModelPlayerWalkingRight || in.u == kModelPlayerWalkingLeft;
-    const bool voodoo = in.element == kVoodooDoll;
+PlayerFigure playerFigureFor(const PlayerFigureInput& input) {
+    const double a = 11.0 * input.t * kDegree;
+    const bool walking = input.u == kModelPlayerWalkingRight || input.u == kModelPlayerWalkingLeft;
+    const bool voodoo = input.element == kVoodooDoll;
     PlayerFigure f;
 
-    f.bodyList =
-        in.u == kModelPlayerIdle3 || in.u == kModelPlayerIdle5 ? kListPlayerBodyOpenEyes : kListPlayerBody;
+    f.bodyList = input.u == kModelPlayerIdle3 || input.u == kModelPlayerIdle5 ? kListPlayerBodyOpenEyes
+                                                                              : kListPlayerBody;
     if (walking) {
         f.body.translate = {0, 0.07 * std::cos(2 * a), 0};
-        if (in.lastDirection == MoveDirection::Up) {
+        if (input.lastDirection == MoveDirection::Up) {
             f.body.turn = 180;
             f.body.axis = {0, 1, 0};
-        } else if (in.lastDirection == MoveDirection::Right || in.lastDirection == MoveDirection::Left) {
+        } else if (input.lastDirection == MoveDirection::Right ||
+                   input.lastDirection == MoveDirection::Left) {
             f.body.turn = 90;
-            f.body.axis = {0, in.u == kModelPlayerWalkingRight ? 1.0 : -1.0, 0};
+            f.body.axis = {0, input.u == kModelPlayerWalkingRight ? 1.0 : -1.0, 0};
         }
     }
 
-    const bool hipsPose = in.u == kModelPlayerIdle4 || in.u == kModelPlayerIdle5 || in.u == kModelPlayerIdle6;
-    f.armsList = in.armsUp || !hipsPose ? kListArms : kListArmsOnHips;
+    const bool hipsPose =
+        input.u == kModelPlayerIdle4 || input.u == kModelPlayerIdle5 || input.u == kModelPlayerIdle6;
+    f.armsList = input.armsUp || !hipsPose ? kListArms : kListArmsOnHips;
     if (walking) {
-        if (in.blockedAhead) {
+        if (input.blockedAhead) {
             f.arms.turn = 90;
             f.arms.axis = {-1, 0, 0};
         } else {
@@ -315,7 +319,7 @@ PlayerFigure playerFigureFor(const PlayerFigureInput& in) {
             f.arms.axis = {0, 1, 0};
         }
         f.arms.scale = {0.7, 1.4, 1};
-    } else if (!voodoo && in.armsUp) {
+    } else if (!voodoo && input.armsUp) {
         f.arms.translate = {0, 0.05, 0};
         f.arms.turn = 180;
         f.arms.axis = {-1, 0, 0};
@@ -336,21 +340,21 @@ PlayerFigure playerFigureFor(const PlayerFigureInput& in) {
             leg.scale = {1, 1 - 0.5 * std::cos(2 * a), 0.7 + 0.3 * std::cos(2 * a)};
         }
     }
-    if (!voodoo && in.pose == PlayerPose::Idle6)
+    if (!voodoo && input.pose == PlayerPose::Idle6)
         f.legs[0].scale[1] *= 1 - std::fabs(0.4 * std::cos(a));
     return f;
 }
 
-std::vector<ModelCellDraw> planNewCells(const GameState& g) {
-    const bool editor = g.state == GameStateId::Editor;
-    const SpriteContext context = cellLookContext(g);
-    const PlayerLook look = playerLookOf(g);
+std::vector<ModelCellDraw> planNewCells(const GameState& game) {
+    const bool editor = game.state == GameStateId::Editor;
+    const SpriteContext context = cellLookContext(game);
+    const PlayerLook look = playerLookOf(game);
     std::vector<ModelCellDraw> out;
-    const CellSpan span = visitedCells(g, 1);
+    const CellSpan span = visitedCells(game, 1);
     out.reserve(span.count());
     for (int32_t y = span.yFrom; y <= span.yTo; ++y)
         for (int32_t x = span.xFrom; x <= span.xTo; ++x) {
-            ViewCell c = resolveViewCell(g, x, y);
+            ViewCell c = resolveViewCell(game, x, y);
             if (c.element == kSpace && !editor)
                 continue;
             ModelChoice m{c.element, modelIndexFor(c.element, context)};
@@ -359,26 +363,26 @@ std::vector<ModelCellDraw> planNewCells(const GameState& g) {
             if (!editor && (m.u == kNoModel || m.u == kModelRandomCell))
                 continue;
             c.element = m.element;
-            const CellRecord& record = g.grid.at(x, y);
+            const CellRecord& record = game.grid.at(x, y);
             out.push_back({c, m.u, record.animPhase, record.scale});
         }
     return out;
 }
 
-std::array<double, 3> backgroundImageColour(double f, const Rgb& background) {
+std::array<double, 3> backgroundImageColour(double exitFlash, const Rgb& background) {
     std::array<double, 3> c =
-        f > 0 ? std::array<double, 3>{f, f, 0.8 * f}
-              : std::array<double, 3>{part(background.r), part(background.g), part(background.b)};
+        exitFlash > 0 ? std::array<double, 3>{exitFlash, exitFlash, 0.8 * exitFlash}
+                      : std::array<double, 3>{part(background.r), part(background.g), part(background.b)};
     if (c[0] < 0.1 && c[1] < 0.1 && c[2] < 0.1)
         for (double& v : c)
             v += 0.1;
     return c;
 }
 
-int32_t caveDisplayMode(const GameState& g) {
-    if (!g.optionOn(kOptionNewRenderer))
+int32_t caveDisplayMode(const GameState& game) {
+    if (!game.optionOn(kOptionNewRenderer))
         return 0;
-    return g.config.displayMode == 2 ? 2 : 1;
+    return game.config.displayMode == 2 ? 2 : 1;
 }
 
 } // namespace qx7k

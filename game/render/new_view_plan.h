@@ -45,8 +45,8 @@ enum CellModel : int {
     kModelRandomCell = 99999,
 };
 
-// The model of element e (the phase of the context is not used).
-int modelIndexFor(int32_t e, const SpriteContext& context);
+// The model of the element (the phase of the context is not used).
+int modelIndexFor(int32_t element, const SpriteContext& context);
 
 struct ModelChoice {
     int32_t element = 0;
@@ -54,9 +54,9 @@ struct ModelChoice {
     bool operator==(const ModelChoice&) const = default;
 };
 // The player rules at the player's cell, over the element's own choice.
-ModelChoice playerModel(ModelChoice base, const PlayerLook& look);
+ModelChoice playerModel(ModelChoice choice, const PlayerLook& look);
 
-bool isExplosionStage(int32_t e); // 36..50: explosions and births
+bool isExplosionStage(int32_t element); // 36..50: explosions and births
 bool isPlayerModel(int u);
 
 // A material made from two cave colours (indices 0..8).
@@ -68,8 +68,8 @@ struct MaterialChoice {
     double alpha = 1;
     bool operator==(const MaterialChoice&) const = default;
 };
-// The material of model u showing element e with the cell's scale at tick t.
-MaterialChoice modelMaterial(int u, int32_t e, double scale, int32_t t);
+// The material of model u showing the element with the cell's scale at the tick.
+MaterialChoice modelMaterial(int u, int32_t element, double scale, int32_t tick);
 
 // Front material colours: ambient, diffuse, specular (RGBA) and shininess.
 struct MaterialColours {
@@ -89,7 +89,7 @@ struct TextureMotion {
     double turn = 0; // degrees
     double centredScale = 1;
 };
-TextureMotion modelTextureMotion(int u, int32_t t, int32_t x, int32_t y, double facing);
+TextureMotion modelTextureMotion(int u, int32_t tick, int32_t x, int32_t y, double facing);
 // The models whose texture moves need their texture to repeat.
 bool modelTextureRepeats(int u);
 
@@ -101,27 +101,28 @@ struct Glows {
     int count = 0;
     std::array<GlowLook, 2> glow{};
 };
-// The glows of model u (k: the explosion growth).
-Glows modelGlows(int u, int32_t e, int32_t t, double k);
+// The glows of model u (growth: the explosion growth).
+Glows modelGlows(int u, int32_t element, int32_t tick, double growth);
 
-// Scan progress q = ((t + 1) mod T) / T, T taken as 1 when not above 0.
-double scanProgress(int32_t t, int32_t ticksPerScan);
+// Scan progress ((tick + 1) mod T) / T, T the ticks per scan, taken as 1 when
+// not above 0.
+double scanProgress(int32_t tick, int32_t ticksPerScan);
 // Size of an explosion stage's flash as the scan goes on; 1 outside 41..50.
-double explosionGrowth(int32_t e, double q);
+double explosionGrowth(int32_t element, double progress);
 // Turn of the explosion quad about z, in degrees.
-double explosionTurn(int32_t t, int32_t x, int32_t y);
+double explosionTurn(int32_t tick, int32_t x, int32_t y);
 
 // The boulder or diamond fading in over an explosion stage.
 struct BirthModel {
     int list = 0; // 0: none
     MaterialChoice material;
 };
-BirthModel birthModelFor(int32_t e, double q, double scale);
+BirthModel birthModelFor(int32_t element, double progress, double scale);
 
 // Wing turn of butterflies and stoneflies, in degrees.
-double wingTurn(int32_t t);
+double wingTurn(int32_t tick);
 // Uniform scale of the firefly model.
-double fireflyPulse(int32_t t);
+double fireflyPulse(int32_t tick);
 
 // One part of the player's figure: translate, turn (degrees about an axis),
 // scale, in that order.
@@ -160,7 +161,7 @@ struct ModelCellDraw {
 };
 // The cells in drawing order; cells that draw nothing outside the editor are
 // left out.
-std::vector<ModelCellDraw> planNewCells(const GameState& g);
+std::vector<ModelCellDraw> planNewCells(const GameState& game);
 
 // Colour of the background image quad: the exit flash or the background
 // colour, lifted when all three parts are dark.
@@ -168,6 +169,6 @@ std::array<double, 3> backgroundImageColour(double exitFlash, const Rgb& backgro
 
 // The display mode the cave views draw in: 0 ORIGINAL unless the new-renderer
 // flag is set, then 2 for NEW 3D and 1 for NEW 2D.
-int32_t caveDisplayMode(const GameState& g);
+int32_t caveDisplayMode(const GameState& game);
 
 } // namespace qx7k

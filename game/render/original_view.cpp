@@ -7,11 +7,11 @@
 
 namespace qx7k {
 
-void DrawCaveViewOriginal(const GameState& g, RenderResources& r, const FrameTarget& target) {
-    const ViewState& v = g.view;
-    const RenderTarget& rt = r.target;
+void DrawCaveViewOriginal(const GameState& game, RenderResources& resources, const FrameTarget& target) {
+    const ViewState& v = game.view;
+    const RenderTarget& rt = resources.target;
     PictureSize picture;
-    bool fbo = g.optionOn(kOptionFrameBufferObject) && rt.valid();
+    bool fbo = game.optionOn(kOptionFrameBufferObject) && rt.valid();
     if (fbo) {
         picture = fboPictureSize(v.columns, v.rows, rt.screenWidth, rt.screenHeight, rt.width, rt.height);
         fbo = picture.width > 0 && picture.height > 0;
@@ -21,29 +21,29 @@ void DrawCaveViewOriginal(const GameState& g, RenderResources& r, const FrameTar
         rt.api.framebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, rt.texture,
                                     0);
         glViewport(0, 0, picture.width, picture.height);
-        const ClearRgba c = frameClearColour(g.state, g.exitFlash, g.gra.colors[0]);
+        const ClearRgba c = frameClearColour(game.state, game.exitFlash, game.gra.colors[0]);
         glClearColor(static_cast<GLfloat>(c.r), static_cast<GLfloat>(c.g), static_cast<GLfloat>(c.b),
                      static_cast<GLfloat>(c.a));
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    beginFlatTiles(v, *r.textures);
+    beginFlatTiles(v, *resources.textures);
     if (fbo) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
     glLineWidth(2);
 
-    const bool editor = g.state == GameStateId::Editor;
-    for (const TileDraw& t : planOriginalCells(g)) {
+    const bool editor = game.state == GameStateId::Editor;
+    for (const TileDraw& t : planOriginalCells(game)) {
         glPushMatrix();
         glTranslated(v.ox + t.x, v.oy - t.y, v.oz);
         if (t.sprite >= 0 && t.sprite < kSpriteListCount)
-            glCallList(r.lists->sprite[static_cast<std::size_t>(t.sprite)]);
+            glCallList(resources.lists->sprite[static_cast<std::size_t>(t.sprite)]);
         if (editor) {
-            drawEditorMarker(g, r, t.element, 0.5, false);
+            drawEditorMarker(game, resources, t.element, 0.5, false);
             if (t.randomCell)
-                drawRandomCellLabel(g, r, 0.5, 0.6);
+                drawRandomCellLabel(game, resources, 0.5, 0.6);
         }
         glPopMatrix();
     }
@@ -60,7 +60,7 @@ void DrawCaveViewOriginal(const GameState& g, RenderResources& r, const FrameTar
         glEnable(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        const GLint filter = g.optionOn(kOptionBlur) ? GL_LINEAR : GL_NEAREST;
+        const GLint filter = game.optionOn(kOptionBlur) ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         const double umax = static_cast<double>(picture.width) / rt.width;

@@ -25,18 +25,18 @@ constexpr int32_t kLastGridCell = CellGrid::kSize - 1;
 
 } // namespace
 
-SpriteContext cellLookContext(const GameState& g) {
-    return {g.state, g.animationPhase, g.gra.diamondsNeeded, g.blink,
-            g.player.magicWallState == MagicWallState::Active};
+SpriteContext cellLookContext(const GameState& game) {
+    return {game.state, game.animationPhase, game.gra.diamondsNeeded, game.blink,
+            game.player.magicWallState == MagicWallState::Active};
 }
 
-PlayerLook playerLookOf(const GameState& g) {
-    return {g.player.hatchingCounter, g.player.dead, g.player.pose, g.animationPhase, g.blink};
+PlayerLook playerLookOf(const GameState& game) {
+    return {game.player.hatchingCounter, game.player.dead, game.player.pose, game.animationPhase, game.blink};
 }
 
-int spriteFor(int32_t e, const SpriteContext& c) {
-    const int32_t p = c.phase & 7;
-    switch (e) {
+int spriteFor(int32_t element, const SpriteContext& context) {
+    const int32_t p = context.phase & 7;
+    switch (element) {
     case kSteelWall:
     case kSteelWallDestructible:
         return kSpriteSteelWall;
@@ -69,9 +69,9 @@ int spriteFor(int32_t e, const SpriteContext& c) {
     case kDirt:
         return kSpriteDirt;
     case kOutbox:
-        if (c.state == GameStateId::Editor)
+        if (context.state == GameStateId::Editor)
             return kSpriteExitFrame;
-        return c.diamondsNeeded > 0 || c.blink == 0 ? kSpriteSteelWall : kSpriteExitFrame;
+        return context.diamondsNeeded > 0 || context.blink == 0 ? kSpriteSteelWall : kSpriteExitFrame;
     case kHiddenOutbox:
         return kSpriteSteelWall;
     case kAmoeba:
@@ -79,7 +79,7 @@ int spriteFor(int32_t e, const SpriteContext& c) {
     case kSlime:
         return byPhasePairs(kSpriteSlime, p);
     case kPlayer:
-        return c.state == GameStateId::Editor ? kSpriteExitFrame : kNoSprite;
+        return context.state == GameStateId::Editor ? kSpriteExitFrame : kNoSprite;
     case kDiamondBirth + 4:
         return kSpriteBirthA;
     case kDiamondBirth + 3:
@@ -110,8 +110,9 @@ int spriteFor(int32_t e, const SpriteContext& c) {
     case kExplodeToBoulder + 0:
         return kSpriteBoulderBirthA;
     case kMagicWall:
-        return c.magicWallActive || c.state == GameStateId::Editor ? byPhasePairs(kSpriteMagicWall, p)
-                                                                   : kSpriteWall;
+        return context.magicWallActive || context.state == GameStateId::Editor
+                   ? byPhasePairs(kSpriteMagicWall, p)
+                   : kSpriteWall;
     case kVoodooDoll:
         return kSpritePlayer;
     default:
@@ -119,52 +120,52 @@ int spriteFor(int32_t e, const SpriteContext& c) {
     }
 }
 
-int playerSprite(int s, const PlayerLook& look) {
+int playerSprite(int sprite, const PlayerLook& look) {
     const int32_t p = look.phase & 7;
     static constexpr int kByPose[] = {kSpritePlayer,      kSpritePlayerWalkingRight, kSpritePlayerWalkingLeft,
                                       kSpritePlayerIdle3, kSpritePlayerIdle4,        kSpritePlayerIdle5,
                                       kSpritePlayerIdle6};
     const auto pose = static_cast<std::size_t>(look.pose);
     if (look.hatching == 0 && !look.dead && pose < std::size(kByPose)) {
-        s = kByPose[pose];
-        if (s == kSpritePlayerWalkingRight || s == kSpritePlayerWalkingLeft)
-            s += p;
-        else if (s == kSpritePlayerIdle6 && (p / 2) % 2 != 0)
-            s = kSpritePlayerIdle4; // the foot taps
+        sprite = kByPose[pose];
+        if (sprite == kSpritePlayerWalkingRight || sprite == kSpritePlayerWalkingLeft)
+            sprite += p;
+        else if (sprite == kSpritePlayerIdle6 && (p / 2) % 2 != 0)
+            sprite = kSpritePlayerIdle4; // the foot taps
     }
     if (look.hatching > 3)
-        s = look.blink == 0 ? kSpriteSteelWall : kSpriteExitFrame;
+        sprite = look.blink == 0 ? kSpriteSteelWall : kSpriteExitFrame;
     if (look.hatching == 3)
-        s = kSpriteExplosionC;
+        sprite = kSpriteExplosionC;
     else if (look.hatching == 2)
-        s = kSpriteExplosionA;
+        sprite = kSpriteExplosionA;
     else if (look.hatching == 1)
-        s = kSpriteExplosionB;
-    return s;
+        sprite = kSpriteExplosionB;
+    return sprite;
 }
 
 int bonusFlashSprite(int32_t phase) { return byPhasePairs(kSpriteBonusFlash, phase); }
 
-VisibleWindow computeVisibleWindow(double fx, double fy, int32_t columns, int32_t rows, int32_t w, int32_t h,
-                                   int32_t extra) {
+VisibleWindow computeVisibleWindow(double fx, double fy, int32_t columns, int32_t rows, int32_t width,
+                                   int32_t height, int32_t extra) {
     VisibleWindow v;
     v.x0 = RoundHalfEven(fx - columns / 2.0 - 1);
     v.x1 = RoundHalfEven(columns / 2.0 + fx + 2);
     v.y0 = RoundHalfEven(fy - rows / 2.0 - 1);
     v.y1 = RoundHalfEven(rows / 2.0 + fy + 2);
-    if (w - columns < v.x0)
-        v.x0 = w - columns;
+    if (width - columns < v.x0)
+        v.x0 = width - columns;
     if (v.x1 < columns + extra)
         v.x1 = columns + extra;
-    if (h - rows < v.y0)
-        v.y0 = h - rows;
+    if (height - rows < v.y0)
+        v.y0 = height - rows;
     if (v.y1 < rows + extra)
         v.y1 = rows + extra;
     return v;
 }
 
-EditorMarker editorMarkerFor(int32_t e) {
-    switch (e) {
+EditorMarker editorMarkerFor(int32_t element) {
+    switch (element) {
     case kButterfly + 2:
     case kStonefly + 2:
         return {kListMarkerArrow, 270};
@@ -205,14 +206,14 @@ EditorMarker editorMarkerFor(int32_t e) {
     }
 }
 
-ViewCell resolveViewCell(const GameState& g, int32_t x, int32_t y) {
-    const bool editor = g.state == GameStateId::Editor;
-    const CellRecord& cell = g.grid.at(x, y);
-    const int32_t code = g.grid.code(x, y);
+ViewCell resolveViewCell(const GameState& game, int32_t x, int32_t y) {
+    const bool editor = game.state == GameStateId::Editor;
+    const CellRecord& cell = game.grid.at(x, y);
+    const int32_t code = game.grid.code(x, y);
     ViewCell c{x, y, cell.drawX, cell.drawY, code, code == kRandomCell, false};
     if (editor && code == kRandomCell) {
-        const MapCell* shown = g.currentMap
-                                   ? MapDataAtElement(g.lib, g.currentMap, static_cast<uint32_t>(x - 1),
+        const MapCell* shown = game.currentMap
+                                   ? MapDataAtElement(game.lib, game.currentMap, static_cast<uint32_t>(x - 1),
                                                       static_cast<uint32_t>(y - 1), 0)
                                    : nullptr;
         if (shown)
@@ -222,39 +223,39 @@ ViewCell resolveViewCell(const GameState& g, int32_t x, int32_t y) {
         c.x = cell.absorbStartX;
         c.y = cell.absorbStartY;
     }
-    c.playerCell = !editor && x == g.player.x && y == g.player.y;
+    c.playerCell = !editor && x == game.player.x && y == game.player.y;
     return c;
 }
 
-CellSpan visitedCells(const GameState& g, int32_t extra) {
-    const ViewState& v = g.view;
-    const int32_t w = g.gra.visibleWidth2;
-    const int32_t h = g.gra.visibleHeight2;
+CellSpan visitedCells(const GameState& game, int32_t extra) {
+    const ViewState& v = game.view;
+    const int32_t w = game.gra.visibleWidth2;
+    const int32_t h = game.gra.visibleHeight2;
     const VisibleWindow window = computeVisibleWindow(v.cx, v.cy, v.columns, v.rows, w, h, extra);
     // The loops stop at the grid's last cell whatever the record says.
     return {std::max(1, window.x0), std::min({w + 2, window.x1, kLastGridCell}), std::max(1, window.y0),
             std::min({h + 2, window.y1, kLastGridCell})};
 }
 
-std::vector<TileDraw> planOriginalCells(const GameState& g) {
-    const bool editor = g.state == GameStateId::Editor;
-    const SpriteContext context = cellLookContext(g);
-    const PlayerLook look = playerLookOf(g);
-    const bool flash = g.player.bonusLifeFlash > 0;
+std::vector<TileDraw> planOriginalCells(const GameState& game) {
+    const bool editor = game.state == GameStateId::Editor;
+    const SpriteContext context = cellLookContext(game);
+    const PlayerLook look = playerLookOf(game);
+    const bool flash = game.player.bonusLifeFlash > 0;
 
     std::vector<TileDraw> out;
-    const CellSpan span = visitedCells(g, 0);
+    const CellSpan span = visitedCells(game, 0);
     out.reserve(span.count());
     for (int32_t y = span.yFrom; y <= span.yTo; ++y)
         for (int32_t x = span.xFrom; x <= span.xTo; ++x) {
-            const ViewCell c = resolveViewCell(g, x, y);
+            const ViewCell c = resolveViewCell(game, x, y);
             TileDraw t{x, y, c.x, c.y, kNoSprite, c.element, c.randomCell};
             if (t.element == kSpace && !editor) {
                 if (!flash)
                     continue;
                 t.x = x;
                 t.y = y;
-                t.sprite = bonusFlashSprite(g.animationPhase);
+                t.sprite = bonusFlashSprite(game.animationPhase);
             } else {
                 t.sprite = spriteFor(t.element, context);
             }

@@ -21,9 +21,9 @@ struct SpriteContext {
     bool magicWallActive = false;
 };
 // The game's values that choose the look of elements and of the player.
-SpriteContext cellLookContext(const GameState& g);
-// Sprite of element code e, or kNoSprite.
-int spriteFor(int32_t e, const SpriteContext& context);
+SpriteContext cellLookContext(const GameState& game);
+// Sprite of the element code, or kNoSprite.
+int spriteFor(int32_t element, const SpriteContext& context);
 
 struct PlayerLook {
     int32_t hatching = 0;
@@ -32,9 +32,9 @@ struct PlayerLook {
     int32_t phase = 0;
     int32_t blink = 0;
 };
-PlayerLook playerLookOf(const GameState& g);
-// The player rules at the player's cell, applied over the element's sprite s.
-int playerSprite(int s, const PlayerLook& look);
+PlayerLook playerLookOf(const GameState& game);
+// The player rules at the player's cell, applied over the element's sprite.
+int playerSprite(int sprite, const PlayerLook& look);
 // The space cell's sprite while the bonus-life flash shows.
 int bonusFlashSprite(int32_t phase);
 
@@ -43,10 +43,11 @@ struct VisibleWindow {
     int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     bool operator==(const VisibleWindow&) const = default;
 };
-// Around the focus (fx, fy) with C x R cells shown; W, H the cave's visible size
-// minus 2. `extra` raises x1 to at least C + extra and y1 to R + extra.
-VisibleWindow computeVisibleWindow(double fx, double fy, int32_t columns, int32_t rows, int32_t w, int32_t h,
-                                   int32_t extra = 0);
+// Around the focus (fx, fy) with C x R cells (columns x rows) shown; width and
+// height the cave's visible size minus 2. `extra` raises x1 to at least C + extra
+// and y1 to R + extra.
+VisibleWindow computeVisibleWindow(double fx, double fy, int32_t columns, int32_t rows, int32_t width,
+                                   int32_t height, int32_t extra = 0);
 
 // The editor's mark over an element: marker lists turned about z, or a text.
 struct EditorMarker {
@@ -56,7 +57,7 @@ struct EditorMarker {
     const char* text = nullptr;
     double textSize = 0;
 };
-EditorMarker editorMarkerFor(int32_t e);
+EditorMarker editorMarkerFor(int32_t element);
 
 // A visited cell as both cave views see it: the element it shows (the overlay
 // element, or in the editor what the random fill chose) and where it is drawn.
@@ -67,7 +68,7 @@ struct ViewCell {
     bool randomCell = false; // the cell's element is still to be chosen (editor)
     bool playerCell = false; // the player's position, outside the editor
 };
-ViewCell resolveViewCell(const GameState& g, int32_t x, int32_t y);
+ViewCell resolveViewCell(const GameState& game, int32_t x, int32_t y);
 
 // The grid cells a view visits: the visible window within the cave's rows and
 // columns 1..H + 2 and 1..W + 2 (and the grid).
@@ -79,7 +80,7 @@ struct CellSpan {
                    : static_cast<std::size_t>(xTo - xFrom + 1) * static_cast<std::size_t>(yTo - yFrom + 1);
     }
 };
-CellSpan visitedCells(const GameState& g, int32_t extra);
+CellSpan visitedCells(const GameState& game, int32_t extra);
 
 // One cell of the flat view: where it goes and what it shows.
 struct TileDraw {
@@ -92,6 +93,6 @@ struct TileDraw {
 
 // Every cell the flat view visits, in drawing order, with its sprite. Cells that
 // draw nothing outside the editor are left out.
-std::vector<TileDraw> planOriginalCells(const GameState& g);
+std::vector<TileDraw> planOriginalCells(const GameState& game);
 
 } // namespace qx7k

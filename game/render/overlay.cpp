@@ -14,24 +14,25 @@ constexpr Rgba kBlack{0, 0, 0, 1};
 
 Rgba black(double alpha) { return {0, 0, 0, alpha}; }
 
-void drawStatusLine(OverlayCanvas& canvas, const GameState& g) {
-    const PlayerState& p = g.player;
-    const Rgba c2 = caveColour(g, 2);
-    const Rgba c3 = caveColour(g, 3);
+void drawStatusLine(OverlayCanvas& canvas, const GameState& game) {
+    const PlayerState& p = game.player;
+    const Rgba c2 = caveColour(game, 2);
+    const Rgba c3 = caveColour(game, 3);
     canvas.setColour(c3);
     auto centred = [&](const std::string& text) {
         PrintTextFit(canvas, text, kOverlayWidth, kAlignCentre, 168, 472, 8, 6);
     };
-    if (g.paused && positiveMod(g.tickCount, 200) < 100) {
-        centred(primaryKeyName(g, kActionPause) + ": RESUME GAME");
+    if (game.paused && positiveMod(game.tickCount, 200) < 100) {
+        centred(primaryKeyName(game, kActionPause) + ": RESUME GAME");
         return;
     }
-    if (g.state == GameStateId::Uncover || (g.state == GameStateId::Playing && p.hatchingCounter != 0)) {
+    if (game.state == GameStateId::Uncover ||
+        (game.state == GameStateId::Playing && p.hatchingCounter != 0)) {
         const std::string text =
-            g.gra.intermission
+            game.gra.intermission
                 ? std::string("B O N U S   L I F E")
                 : "PLAYER 1, " + std::to_string(p.lives) + " " + (p.lives == 1 ? "MAN" : "MEN") + " " +
-                      IntToStrZeroPad(3, g.gra.currentCave) + "/" + std::to_string(g.gra.level + 1);
+                      IntToStrZeroPad(3, game.gra.currentCave) + "/" + std::to_string(game.gra.level + 1);
         PrintTextFit(canvas, text, kOverlayWidth, kAlignLeft, 8, 472, 8, 6);
         return;
     }
@@ -39,88 +40,88 @@ void drawStatusLine(OverlayCanvas& canvas, const GameState& g) {
         centred("G A M E  O V E R");
         return;
     }
-    if (p.dead && g.gra.timeLeft < 1) {
+    if (p.dead && game.gra.timeLeft < 1) {
         centred("OUT OF TIME");
         return;
     }
     // The counter line: two texts over each other, the counts in colour 2 and
     // the value, time and score in colour 3 in the gaps between them.
     const bool quota = p.exitOpen;
-    const int32_t required = g.diamondsAtStart;
-    const int32_t collected = required - g.gra.diamondsNeeded;
+    const int32_t required = game.diamondsAtStart;
+    const int32_t collected = required - game.gra.diamondsNeeded;
     const std::string diamond(1, static_cast<char>(kDiamondChar));
     const std::string counts = quota ? "       " + IntToStrZeroPad(3, collected)
                                      : IntToStrZeroPad(3, required) + "    " + IntToStrZeroPad(3, collected);
     const std::string values = (quota ? " " + diamond + diamond + diamond : "   " + diamond) +
-                               IntToStrZeroPad(2, g.gra.diamondValue) + "     " +
-                               IntToStrZeroPad(3, g.gra.timeLeft) + " " + IntToStrZeroPad(6, p.score);
+                               IntToStrZeroPad(2, game.gra.diamondValue) + "     " +
+                               IntToStrZeroPad(3, game.gra.timeLeft) + " " + IntToStrZeroPad(6, p.score);
     canvas.setColour(c2);
     PrintText(canvas, counts, kAlignLeft, 8, 472, 8);
     canvas.setColour(c3);
     PrintText(canvas, values, kAlignLeft, 8, 472, 8);
-    if (g.optionOn(kOptionNoTimeLimit)) {
+    if (game.optionOn(kOptionNoTimeLimit)) {
         canvas.setColour(c2);
         PrintText(canvas, "           XXX", kAlignLeft, 8, 472, 8);
     }
 }
 
-void drawPlayingOverlay(OverlayCanvas& canvas, const GameState& g) {
+void drawPlayingOverlay(OverlayCanvas& canvas, const GameState& game) {
     fillRect(canvas, -1, 464, 337, 480, kBlack);
-    drawStatusLine(canvas, g);
-    if (g.state == GameStateId::PreStart) {
+    drawStatusLine(canvas, game);
+    if (game.state == GameStateId::PreStart) {
         fillVerticalGradient(canvas, 0, 0, kOverlayWidth, 464, black(0.9), black(0.6));
         canvas.pushMatrix();
         canvas.scale(0.6, 1, 1);
         FadedTextStyle style;
-        style.lineSpacing = g.story.step;
+        style.lineSpacing = game.story.step;
         style.colour = kWhite;
         style.band = 50;
         style.top = 440;
         style.bottom = 60;
-        PrintTextFaded(canvas, g.story.text, style, 5, g.story.position, 105);
+        PrintTextFaded(canvas, game.story.text, style, 5, game.story.position, 105);
         canvas.popMatrix();
     }
-    if (g.paused)
+    if (game.paused)
         fillVerticalGradient(canvas, 0, 0, kOverlayWidth, 464, black(0.4), black(0.8));
 }
 
-void drawEditorOverlay(OverlayCanvas& canvas, const GameState& g) {
+void drawEditorOverlay(OverlayCanvas& canvas, const GameState& game) {
     canvas.setColour({1, 1, 1, 0.5});
     PrintText(canvas, "CAVE EDITOR", kAlignCentre, 168, 472, 8);
-    if (ActionHeld(g, kActionEditorMouseScroll)) {
+    if (ActionHeld(game, kActionEditorMouseScroll)) {
         canvas.setColour({1, 1, 1, 0.8});
         canvas.lineLoop({{2, 4}, {334, 4}, {334, 476}, {2, 476}});
     }
 }
 
-void drawMessageLine(OverlayCanvas& canvas, const GameState& g) {
-    const int32_t length = static_cast<int32_t>(g.statusMessage.size());
-    const double x = messageLineX(length, g.statusTime);
+void drawMessageLine(OverlayCanvas& canvas, const GameState& game) {
+    const int32_t length = static_cast<int32_t>(game.statusMessage.size());
+    const double x = messageLineX(length, game.statusTime);
     const Rgba shade = black(0.6);
     canvas.quad({{{x - 20, 442, shade},
                   {10.0 * length + x + 15, 440, shade},
                   {10.0 * length + x + 15, 460, shade},
                   {x - 20, 458, shade}}});
     canvas.setColour(kWhite);
-    PrintTextFit(canvas, g.statusMessage, 326, kAlignLeft, x, 450, 5, 3);
+    PrintTextFit(canvas, game.statusMessage, 326, kAlignLeft, x, 450, 5, 3);
 }
 
-void drawInfoBox(OverlayCanvas& canvas, const GameState& g) {
-    const double fade = infoBoxFade(g.infoTime);
-    const int longest = LongestLineLength(g.infoLine);
-    const int lines = CountTextLines(g.infoLine);
+void drawInfoBox(OverlayCanvas& canvas, const GameState& game) {
+    const double fade = infoBoxFade(game.infoTime);
+    const int longest = LongestLineLength(game.infoLine);
+    const int lines = CountTextLines(game.infoLine);
     canvas.pushMatrix();
     canvas.scale(0.6, 1, 1);
     fillRect(canvas, 0, 0, 10.0 * longest + 10, 10.0 * lines + 10, black(0.4 * fade));
     canvas.setColour({1, 1, 1, 0.8 * fade});
-    PrintText(canvas, g.infoLine, kAlignLeft, 10, 10.0 * lines, 5);
+    PrintText(canvas, game.infoLine, kAlignLeft, 10, 10.0 * lines, 5);
     canvas.popMatrix();
 }
 
 } // namespace
 
-Rgba caveColour(const GameState& g, int k, double alpha) {
-    const Rgb& c = g.gra.colors[static_cast<std::size_t>(k)];
+Rgba caveColour(const GameState& game, int colourIndex, double alpha) {
+    const Rgb& c = game.gra.colors[static_cast<std::size_t>(colourIndex)];
     return {c.r / 256.0, c.g / 256.0, c.b / 256.0, alpha};
 }
 
@@ -130,21 +131,21 @@ std::string authorWithDate(const std::string& author, const std::string& date) {
     return date.empty() ? author : author + " (" + date + ")";
 }
 
-std::string primaryKeyName(const GameState& g, int action) {
-    return keyName(g.config.keyBindings.primary[static_cast<std::size_t>(action)]);
+std::string primaryKeyName(const GameState& game, int action) {
+    return keyName(game.config.keyBindings.primary[static_cast<std::size_t>(action)]);
 }
 
-void DrawOverlay(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& statsFlags) {
-    if (g.state == GameStateId::Editor)
-        drawEditorOverlay(canvas, g);
-    else if (g.state >= GameStateId::Uncover && g.state <= GameStateId::EndOfGame)
-        drawPlayingOverlay(canvas, g);
-    else if (g.state == GameStateId::Title)
-        drawTitleOverlay(canvas, g, statsFlags);
-    if (g.statusTime > 0)
-        drawMessageLine(canvas, g);
-    if (g.infoTime > 0)
-        drawInfoBox(canvas, g);
+void DrawOverlay(OverlayCanvas& canvas, const GameState& game, StatsFlagCache& statsFlags) {
+    if (game.state == GameStateId::Editor)
+        drawEditorOverlay(canvas, game);
+    else if (game.state >= GameStateId::Uncover && game.state <= GameStateId::EndOfGame)
+        drawPlayingOverlay(canvas, game);
+    else if (game.state == GameStateId::Title)
+        drawTitleOverlay(canvas, game, statsFlags);
+    if (game.statusTime > 0)
+        drawMessageLine(canvas, game);
+    if (game.infoTime > 0)
+        drawInfoBox(canvas, game);
 }
 
 } // namespace qx7k

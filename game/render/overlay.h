@@ -17,12 +17,12 @@ inline constexpr double kOverlayHeight = 480;
 
 // Everything of the overlay for the current state (the GL set-up around it is
 // the frame's).
-void DrawOverlay(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& statsFlags);
+void DrawOverlay(OverlayCanvas& canvas, const GameState& game, StatsFlagCache& statsFlags);
 
 // Pieces of the title state.
-void drawTitleOverlay(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& statsFlags);
-void drawOptionsScreen(OverlayCanvas& canvas, const GameState& g);
-void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& g);
+void drawTitleOverlay(OverlayCanvas& canvas, const GameState& game, StatsFlagCache& statsFlags);
+void drawOptionsScreen(OverlayCanvas& canvas, const GameState& game);
+void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& game);
 
 inline constexpr int kOptionRowCount = 15;
 // The options rows whose value is more than on or off.
@@ -35,21 +35,21 @@ enum OptionRowId : int {
 };
 // Label (with its key prefix) and value text of an options row.
 std::string optionRowLabel(int row);
-std::string optionRowValue(const GameState& g, int row);
+std::string optionRowValue(const GameState& game, int row);
 // Hint i of the title page, with the names of its actions' primary keys.
-std::string titleHintText(const GameState& g, int index);
+std::string titleHintText(const GameState& game, int index);
 
 // The loaded set's name (white), author and date, and the description (grey)
 // as the screen wrapped it, centred at x = 340 in lines 15 apart from nameY down.
-void drawSetTexts(OverlayCanvas& canvas, const GameState& g, double nameY, std::string_view description);
+void drawSetTexts(OverlayCanvas& canvas, const GameState& game, double nameY, std::string_view description);
 
 // Small shared pieces.
-Rgba caveColour(const GameState& g, int k, double alpha = 1);
+Rgba caveColour(const GameState& game, int colourIndex, double alpha = 1);
 // "NAME.EXT" of a cave-set entry.
 std::string caveSetFileName(const TZestawEtapow& entry);
 // The author with " (date)" when a date is set.
 std::string authorWithDate(const std::string& author, const std::string& date);
 // The key name of an action's primary key; empty when unbound.
-std::string primaryKeyName(const GameState& g, int action);
+std::string primaryKeyName(const GameState& game, int action);
 
 } // namespace qx7k

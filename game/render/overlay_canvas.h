@@ -31,8 +31,9 @@ public:
 
     // The colour of glyphs, triangles, lines and the thumbnail that follow.
     virtual void setColour(const Rgba& colour) = 0;
-    // Glyph i of the font atlas on the square (x - h, y - h) .. (x + h, y + h).
-    virtual void glyph(int glyph, double x, double y, double h) = 0;
+    // Glyph i of the font atlas on the square (x - h, y - h) .. (x + h, y + h), h
+    // the half size.
+    virtual void glyph(int glyph, double x, double y, double halfSize) = 0;
     // An untextured quad, each corner with its own colour.
     virtual void quad(const std::array<ColouredPoint, 4>& corners) = 0;
     virtual void triangle(const std::array<Point2, 3>& corners) = 0;
@@ -51,10 +52,10 @@ void fillRect(OverlayCanvas& canvas, double x1, double y1, double x2, double y2,
 // A quad whose colour goes from `bottom` at y1 to `top` at y2.
 void fillVerticalGradient(OverlayCanvas& canvas, double x1, double y1, double x2, double y2,
                           const Rgba& bottom, const Rgba& top);
-// The outer rectangle in one colour and the rectangle inset by d in another.
-void DrawTwoToneBox(OverlayCanvas& canvas, const Rgba& outer, const Rgba& inner, double d, double x1,
+// The outer rectangle in one colour and the rectangle inset by `inset` in another.
+void DrawTwoToneBox(OverlayCanvas& canvas, const Rgba& outer, const Rgba& inner, double inset, double x1,
                     double y1, double x2, double y2);
 // The menus' highlight box.
-void DrawPanelBox(OverlayCanvas& canvas, double x1, double y1, double x2, double y2, double d);
+void DrawPanelBox(OverlayCanvas& canvas, double x1, double y1, double x2, double y2, double inset);
 
 } // namespace qx7k

@@ -10,9 +10,9 @@
 namespace qx7k {
 namespace {
 
-void setClearColour(const ClearRgba& c) {
-    glClearColor(static_cast<GLfloat>(c.r), static_cast<GLfloat>(c.g), static_cast<GLfloat>(c.b),
-                 static_cast<GLfloat>(c.a));
+void setClearColour(const ClearRgba& colour) {
+    glClearColor(static_cast<GLfloat>(colour.r), static_cast<GLfloat>(colour.g),
+                 static_cast<GLfloat>(colour.b), static_cast<GLfloat>(colour.a));
 }
 
 } // namespace
@@ -52,17 +52,17 @@ void SetAmbientLight(double red, double green, double blue) {
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
 }
 
-void SetupCameraAndLights(const GameState& g, RenderResources& r, const FrameTarget& target) {
+void SetupCameraAndLights(const GameState& game, RenderResources& resources, const FrameTarget& target) {
     ResizeViewport(target.clientWidth, target.clientHeight);
-    if (r.lists) {
-        r.lists->entries[kEntryClientWidth] = target.clientWidth;
-        r.lists->entries[kEntryClientHeight] = target.clientHeight;
+    if (resources.lists) {
+        resources.lists->entries[kEntryClientWidth] = target.clientWidth;
+        resources.lists->entries[kEntryClientHeight] = target.clientHeight;
     }
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
-    if (g.state != GameStateId::Title) {
-        const double x = (g.gra.visibleWidth2 + 3) / 2.0;
-        const double y = -(g.gra.visibleHeight2 + 3) / 2.0;
-        gluLookAt(x, y, g.view.distance, x, y, 0, 0, 1, 0);
+    if (game.state != GameStateId::Title) {
+        const double x = (game.gra.visibleWidth2 + 3) / 2.0;
+        const double y = -(game.gra.visibleHeight2 + 3) / 2.0;
+        gluLookAt(x, y, game.view.distance, x, y, 0, 0, 1, 0);
     }
     SetAmbientLight(0, 0, 0);
     glEnable(GL_LIGHTING);
@@ -82,35 +82,35 @@ void SetupCameraAndLights(const GameState& g, RenderResources& r, const FrameTar
     glMatrixMode(GL_MODELVIEW);
     std::array<float, 16> m{};
     glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-    r.billboard = billboardFromModelview(m);
+    resources.billboard = billboardFromModelview(m);
 }
 
-void RenderFrame(const GameState& g, RenderResources& r, const FrameTarget& target) {
-    SetupCameraAndLights(g, r, target);
-    setClearColour(frameClearColour(g.state, g.exitFlash, g.gra.colors[0]));
+void RenderFrame(const GameState& game, RenderResources& resources, const FrameTarget& target) {
+    SetupCameraAndLights(game, resources, target);
+    setClearColour(frameClearColour(game.state, game.exitFlash, game.gra.colors[0]));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetAmbientLight(1, 1, 1);
-    if (g.state == GameStateId::Title) {
-        DrawTitleBackground(g, r);
+    if (game.state == GameStateId::Title) {
+        DrawTitleBackground(game, resources);
     } else {
-        if (g.optionOn(kOptionNewRenderer))
-            DrawCaveView3D(g, r);
+        if (game.optionOn(kOptionNewRenderer))
+            DrawCaveView3D(game, resources);
         else
-            DrawCaveViewOriginal(g, r, target);
-        if (g.state != GameStateId::Editor) {
-            if (g.optionOn(kOptionParticles))
-                DrawParticles(g, r);
+            DrawCaveViewOriginal(game, resources, target);
+        if (game.state != GameStateId::Editor) {
+            if (game.optionOn(kOptionParticles))
+                DrawParticles(game, resources);
             SetAmbientLight(1, 1, 1);
-            DrawCaveCover(g, r);
+            DrawCaveCover(game, resources);
         }
     }
-    drawOverlayLayer(g, r);
+    drawOverlayLayer(game, resources);
 }
 
-void DrawFrame(const GameState& g, RenderResources& r, const FrameTarget& target) {
+void DrawFrame(const GameState& game, RenderResources& resources, const FrameTarget& target) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
-    RenderFrame(g, r, target);
+    RenderFrame(game, resources, target);
 }
 
 void BeginOrtho2D(const FrameTarget& target) {
@@ -130,10 +130,11 @@ void EndOrtho2D() {
     glPopMatrix();
 }
 
-void DrawBillboard(double x, double y, double z, double s, double angle, const BillboardVectors& v) {
-    const Vec3 right{v.right[0], v.right[1], v.right[2]};
-    const Vec3 up{v.up[0], v.up[1], v.up[2]};
-    const auto corners = billboardCorners({x, y, z}, s, right, up);
+void DrawBillboard(double x, double y, double z, double halfSize, double angle,
+                   const BillboardVectors& vectors) {
+    const Vec3 right{vectors.right[0], vectors.right[1], vectors.right[2]};
+    const Vec3 up{vectors.up[0], vectors.up[1], vectors.up[2]};
+    const auto corners = billboardCorners({x, y, z}, halfSize, right, up);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glTranslated(0.5, 0.5, 0);
@@ -154,15 +155,15 @@ void DrawBillboard(double x, double y, double z, double s, double angle, const B
     glMatrixMode(GL_MODELVIEW);
 }
 
-void MakeThumbnailTexture(GameState& g, RenderResources& r, AssetHost& host) {
-    const RgbImage image = DrawCaveThumbnail(g, g.gra.currentCave, false);
-    r.thumbnail = {};
-    if (image.width <= 0 || image.height <= 0 || !r.textures)
+void MakeThumbnailTexture(GameState& game, RenderResources& resources, AssetHost& host) {
+    const RgbImage image = DrawCaveThumbnail(game, game.gra.currentCave, false);
+    resources.thumbnail = {};
+    if (image.width <= 0 || image.height <= 0 || !resources.textures)
         return;
     const ThumbnailImage texture =
         makeThumbnailImage(image.pixels.data(), image.width, image.height, image.width * 3);
-    r.textures->MakeThumbnailTexture(texture, host);
-    ThumbnailRecord& t = r.thumbnail;
+    resources.textures->MakeThumbnailTexture(texture, host);
+    ThumbnailRecord& t = resources.thumbnail;
     t.extentU = texture.extentU;
     t.extentV = texture.extentV;
     t.width = image.width;

@@ -53,22 +53,23 @@ void InitGlState(int32_t width, int32_t height);
 void setAssetLoadGlState();
 
 // Clear, identity, the frame. The caller swaps (Qt does for a widget).
-void DrawFrame(const GameState& g, RenderResources& r, const FrameTarget& target);
-void RenderFrame(const GameState& g, RenderResources& r, const FrameTarget& target);
+void DrawFrame(const GameState& game, RenderResources& resources, const FrameTarget& target);
+void RenderFrame(const GameState& game, RenderResources& resources, const FrameTarget& target);
 
 // Viewport (height 0 and width 0 taken as 1) and the 30-degree perspective.
 void ResizeViewport(int32_t width, int32_t height);
-void SetupCameraAndLights(const GameState& g, RenderResources& r, const FrameTarget& target);
+void SetupCameraAndLights(const GameState& game, RenderResources& resources, const FrameTarget& target);
 void SetAmbientLight(double red, double green, double blue);
 // A pixel-space projection of the client area, origin top left, and an
 // identity modelview; EndOrtho2D pops both.
 void BeginOrtho2D(const FrameTarget& target);
 void EndOrtho2D();
-// A camera-facing square of half size s turned by angle degrees, with the
-// texture that is bound.
-void DrawBillboard(double x, double y, double z, double s, double angle, const BillboardVectors& vectors);
+// A camera-facing square of half size halfSize turned by angle degrees, with
+// the texture that is bound.
+void DrawBillboard(double x, double y, double z, double halfSize, double angle,
+                   const BillboardVectors& vectors);
 
 // Draws the current cave's miniature and uploads it as the thumbnail texture.
-void MakeThumbnailTexture(GameState& g, RenderResources& r, AssetHost& host);
+void MakeThumbnailTexture(GameState& game, RenderResources& resources, AssetHost& host);
 
 } // namespace qx7k

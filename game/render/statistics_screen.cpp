@@ -26,15 +26,15 @@ constexpr int kVisibleRows = 24;
 const LevelStats kNeverPlayed{};
 
 // A cave or level the statistics do not have shows as never played.
-const LevelStats& levelOf(const ProfileStats& s, int32_t cave, int32_t level) {
-    const CaveStats* stats = FindCaveStats(s, cave);
+const LevelStats& levelOf(const ProfileStats& profileStats, int32_t cave, int32_t level) {
+    const CaveStats* stats = FindCaveStats(profileStats, cave);
     if (!stats || level < 0 || level >= kStatsLevelCount)
         return kNeverPlayed;
     return stats->levels[static_cast<std::size_t>(level)];
 }
 
-Rgba playColour(const LevelStats& l, const Rgba& never) {
-    switch (ShadeOf(l)) {
+Rgba playColour(const LevelStats& stats, const Rgba& never) {
+    switch (ShadeOf(stats)) {
     case LevelShade::Finished:
         return kFinishedGreen;
     case LevelShade::Played:
@@ -44,22 +44,22 @@ Rgba playColour(const LevelStats& l, const Rgba& never) {
     }
 }
 
-void caveRows(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& cache, int32_t rows) {
-    const int32_t selected = g.gra.currentCave;
+void caveRows(OverlayCanvas& canvas, const GameState& game, StatsFlagCache& cache, int32_t rows) {
+    const int32_t selected = game.gra.currentCave;
     const int32_t first = statsFirstRow(selected, rows);
     for (int32_t k = 0; k < kVisibleRows && first + k < rows; ++k) {
         const int32_t cave = first + k;
         const double y = 420 - 15.0 * k;
-        const CaveRowFlags flags = statsCaveFlags(g, cache, cave);
+        const CaveRowFlags flags = statsCaveFlags(game, cache, cave);
         std::string text = IntToStrZeroPad(3, cave + 1);
         if (flags.intermission)
             text += static_cast<char>(kDiamondChar);
         if (flags.sameOnAllLevels)
             text += '=';
-        Rgba colour = playColour(levelOf(g.profiles, cave + 1, g.gra.level), kDimmed);
+        Rgba colour = playColour(levelOf(game.profiles, cave + 1, game.gra.level), kDimmed);
         if (cave + 1 == selected) {
             DrawPanelBox(canvas, 20, y - 8, 85, y + 9, 2);
-            colour.a = pulsingAlpha(g.tickCount);
+            colour.a = pulsingAlpha(game.tickCount);
         }
         if (flags.importDirty || flags.caveDirty) {
             canvas.setColour(kRed);
@@ -75,26 +75,26 @@ void caveRows(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& cache, 
         canvas.triangle({{{50.5, 66}, {40.5, 66}, {45.5, 61}}});
 }
 
-void setAndCaveTexts(OverlayCanvas& canvas, const GameState& g, const CaveRowFlags& flags) {
-    const auto setCount = static_cast<int32_t>(g.caveSets.size());
-    const bool setKnown = g.selectedSet >= 0 && g.selectedSet < setCount;
+void setAndCaveTexts(OverlayCanvas& canvas, const GameState& game, const CaveRowFlags& flags) {
+    const auto setCount = static_cast<int32_t>(game.caveSets.size());
+    const bool setKnown = game.selectedSet >= 0 && game.selectedSet < setCount;
     canvas.setColour(kWhite);
-    PrintText(canvas, "PROFILE: " + g.profiles.profile, kAlignCentre, 340, 428, 5);
+    PrintText(canvas, "PROFILE: " + game.profiles.profile, kAlignCentre, 340, 428, 5);
     canvas.setColour(kHeadingBlue);
     PrintText(canvas, "CAVE SET", kAlignCentre, 340, 410, 6);
     if (setKnown) {
-        const TZestawEtapow& entry = g.caveSets[static_cast<std::size_t>(g.selectedSet)];
+        const TZestawEtapow& entry = game.caveSets[static_cast<std::size_t>(game.selectedSet)];
         if (entry.state == CaveSetState::ImportDirty) {
             canvas.setColour(kRed);
             PrintText(canvas, "Import dirty!", kAlignCentre, 340, 398, 4);
         }
         canvas.setColour(kGrey);
         PrintTextFit(canvas,
-                     caveSetFileName(entry) + " (" + std::to_string(g.selectedSet + 1) + "/" +
+                     caveSetFileName(entry) + " (" + std::to_string(game.selectedSet + 1) + "/" +
                          std::to_string(setCount) + ")",
                      376, kAlignCentre, 340, 385, 5, 3.6);
     }
-    drawSetTexts(canvas, g, 370, WrapText(CopyText(g.lib.CSD_GetDesc()), 46, 4));
+    drawSetTexts(canvas, game, 370, WrapText(CopyText(game.lib.CSD_GetDesc()), 46, 4));
 
     canvas.setColour(kHeadingBlue);
     PrintText(canvas, "CAVE", kAlignCentre, 340, 305, 6);
@@ -109,38 +109,38 @@ void setAndCaveTexts(OverlayCanvas& canvas, const GameState& g, const CaveRowFla
     }
     canvas.setColour(kWhite);
     PrintText(canvas,
-              IntToStrZeroPad(3, g.gra.currentCave) + "/" + IntToStrZeroPad(3, g.caveCount) + "/" +
-                  std::to_string(g.gra.level + 1),
+              IntToStrZeroPad(3, game.gra.currentCave) + "/" + IntToStrZeroPad(3, game.caveCount) + "/" +
+                  std::to_string(game.gra.level + 1),
               kAlignCentre, 340, 285, 5);
-    const int32_t cave = g.gra.currentCave - 1;
-    CaveParamsBlock* params = cave >= 0 && cave < static_cast<int32_t>(g.caveCount)
-                                  ? g.lib.CSD_AtCaveParams(static_cast<uint32_t>(cave))
+    const int32_t cave = game.gra.currentCave - 1;
+    CaveParamsBlock* params = cave >= 0 && cave < static_cast<int32_t>(game.caveCount)
+                                  ? game.lib.CSD_AtCaveParams(static_cast<uint32_t>(cave))
                                   : nullptr;
     if (params) {
-        PrintText(canvas, TruncateText(CaveParamsGetName(g.lib, params), 39), kAlignCentre, 340, 240, 5);
+        PrintText(canvas, TruncateText(CaveParamsGetName(game.lib, params), 39), kAlignCentre, 340, 240, 5);
         canvas.setColour(kGrey);
-        PrintText(canvas, WrapText(CaveParamsGetDesc(g.lib, params), 46, 5), kAlignCentre, 340, 225, 4);
+        PrintText(canvas, WrapText(CaveParamsGetDesc(game.lib, params), 46, 5), kAlignCentre, 340, 225, 4);
     }
-    if (g.optionOn(kOptionNoTimeLimit)) {
+    if (game.optionOn(kOptionNoTimeLimit)) {
         canvas.setColour(kRed);
         PrintTextFit(canvas, "TIME IS TURNED OFF IN OPTIONS. HIGH SCORES WON'T BE SAVED!", 376, kAlignCentre,
                      340, 175, 5, 3);
     }
 }
 
-void levelColumns(OverlayCanvas& canvas, const GameState& g) {
+void levelColumns(OverlayCanvas& canvas, const GameState& game) {
     static constexpr const char* kLabels[6] = {"LEVEL", "TIME", "DIAMONDS", "SCORE", "PLAYED", "FINISHED"};
     canvas.setColour(kHeadingBlue);
     for (int row = 0; row < 6; ++row)
         PrintText(canvas, kLabels[row], kAlignRight, 220, 160 - 20.0 * row, 4.7);
-    const int32_t levels = std::min(g.gra.levelCount, kStatsLevelCount);
+    const int32_t levels = std::min(game.gra.levelCount, kStatsLevelCount);
     for (int32_t i = 0; i < levels; ++i) {
-        const LevelStats& l = levelOf(g.profiles, g.gra.currentCave, i);
+        const LevelStats& l = levelOf(game.profiles, game.gra.currentCave, i);
         const double x = 290 + 60.0 * i;
         Rgba colour = playColour(l, kGrey);
-        if (i == g.gra.level) {
+        if (i == game.gra.level) {
             DrawPanelBox(canvas, 240 + 60.0 * i, 50, 300 + 60.0 * i, 170, 2);
-            colour.a = pulsingAlpha(g.tickCount);
+            colour.a = pulsingAlpha(game.tickCount);
         }
         canvas.setColour(colour);
         const int64_t values[6] = {i + 1, l.bestTime, l.bestDiamonds, l.bestScore, l.played, l.finished};
@@ -151,18 +151,18 @@ void levelColumns(OverlayCanvas& canvas, const GameState& g) {
 
 } // namespace
 
-CaveRowFlags statsCaveFlags(const GameState& g, StatsFlagCache& cache, int32_t caveIndex) {
-    if (cache.setLoad != g.caveSetLoads) {
-        cache.setLoad = g.caveSetLoads;
-        cache.entries.assign(g.caveCount, 0);
+CaveRowFlags statsCaveFlags(const GameState& game, StatsFlagCache& cache, int32_t caveIndex) {
+    if (cache.setLoad != game.caveSetLoads) {
+        cache.setLoad = game.caveSetLoads;
+        cache.entries.assign(game.caveCount, 0);
     }
     if (caveIndex < 0 || static_cast<std::size_t>(caveIndex) >= cache.entries.size() ||
-        caveIndex >= static_cast<int32_t>(g.caveCount))
+        caveIndex >= static_cast<int32_t>(game.caveCount))
         return {};
     uint8_t& cached = cache.entries[static_cast<std::size_t>(caveIndex)];
     if (!(cached & kFlagsFilled)) {
         uint8_t flags = kFlagsFilled;
-        if (const CaveParamsBlock* p = g.lib.CSD_AtCaveParams(static_cast<uint32_t>(caveIndex))) {
+        if (const CaveParamsBlock* p = game.lib.CSD_AtCaveParams(static_cast<uint32_t>(caveIndex))) {
             flags |= p->intermission ? kFlagIntermission : 0;
             flags |= p->sameOnAllLevels ? kFlagSameOnAllLevels : 0;
             flags |= p->importDirty ? kFlagImportDirty : 0;
@@ -174,20 +174,20 @@ CaveRowFlags statsCaveFlags(const GameState& g, StatsFlagCache& cache, int32_t c
             (cached & kFlagImportDirty) != 0, (cached & kFlagCaveDirty) != 0};
 }
 
-void DrawStatisticsScreen(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& cache) {
-    const auto known = static_cast<int32_t>(g.profiles.caves.size());
-    const int32_t rows = known > 0 ? known : static_cast<int32_t>(g.caveCount);
+void DrawStatisticsScreen(OverlayCanvas& canvas, const GameState& game, StatsFlagCache& cache) {
+    const auto known = static_cast<int32_t>(game.profiles.caves.size());
+    const int32_t rows = known > 0 ? known : static_cast<int32_t>(game.caveCount);
     canvas.setColour(kWhite);
     canvas.thumbnail(285, 280);
     PrintText(canvas, "CAVES", kAlignLeft, 27, 450, 4.7);
-    caveRows(canvas, g, cache, rows);
+    caveRows(canvas, game, cache, rows);
 
-    const CaveRowFlags current = statsCaveFlags(g, cache, g.gra.currentCave - 1);
+    const CaveRowFlags current = statsCaveFlags(game, cache, game.gra.currentCave - 1);
     canvas.pushMatrix();
     canvas.scale(0.6, 1, 1);
-    setAndCaveTexts(canvas, g, current);
-    levelColumns(canvas, g);
-    if (CaveChangedSinceLastGame(g.profiles, g.gra.currentCave)) {
+    setAndCaveTexts(canvas, game, current);
+    levelColumns(canvas, game);
+    if (CaveChangedSinceLastGame(game.profiles, game.gra.currentCave)) {
         DrawTwoToneBox(canvas, {1, 0.5, 0.5, 0.3}, {0.4, 0, 0, 0.4}, 2, 240, 50, 540, 170);
         canvas.setColour(kWhite);
         PrintText(canvas,

@@ -23,10 +23,10 @@ struct StatsFlagCache {
     uint32_t setLoad = 0;         // the game's caveSetLoads the entries belong to
     std::vector<uint8_t> entries; // one per cave of that set: 0 not yet read
 };
-CaveRowFlags statsCaveFlags(const GameState& g, StatsFlagCache& cache, int32_t caveIndex);
+CaveRowFlags statsCaveFlags(const GameState& game, StatsFlagCache& cache, int32_t caveIndex);
 
 // Shows the current profile's statistics (the game's profile statistics); with
 // none loaded every cave of the set shows as never played.
-void DrawStatisticsScreen(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& cache);
+void DrawStatisticsScreen(OverlayCanvas& canvas, const GameState& game, StatsFlagCache& cache);
 
 } // namespace qx7k

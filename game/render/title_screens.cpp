@@ -84,24 +84,24 @@ void arrows(OverlayCanvas& canvas, bool above, bool below, double left, double r
         canvas.triangle({{{right, bottomBase}, {left, bottomBase}, {middle, bottomBase - 5}}});
 }
 
-void drawShadingAndFrame(OverlayCanvas& canvas, const TitleMenuState& menu, double m) {
+void drawShadingAndFrame(OverlayCanvas& canvas, const TitleMenuState& menu, double frameBottom) {
     const bool anyScreen = menu.optionsOpen || menu.statisticsOpen || menu.setSelectOpen;
     const Rgba clear{0, 0, 0, 0};
     if (anyScreen) {
-        const double middle = (m + 480) / 2;
-        fillVerticalGradient(canvas, 0, m, kOverlayWidth, middle, {0, 0, 0, 0.95}, {0, 0, 0, 0.8});
+        const double middle = (frameBottom + 480) / 2;
+        fillVerticalGradient(canvas, 0, frameBottom, kOverlayWidth, middle, {0, 0, 0, 0.95}, {0, 0, 0, 0.8});
         fillVerticalGradient(canvas, 0, middle, kOverlayWidth, 480, {0, 0, 0, 0.8}, {0, 0, 0, 0.95});
     } else {
         fillVerticalGradient(canvas, 0, 380, kOverlayWidth, 480, clear, {0, 0, 0, 0.8});
-        fillVerticalGradient(canvas, 0, m, kOverlayWidth, m + 100, {0, 0, 0, 0.8}, clear);
+        fillVerticalGradient(canvas, 0, frameBottom, kOverlayWidth, frameBottom + 100, {0, 0, 0, 0.8}, clear);
     }
-    fillRect(canvas, -1, m, 337, m + 10, kFrameColour);
+    fillRect(canvas, -1, frameBottom, 337, frameBottom + 10, kFrameColour);
     fillRect(canvas, -1, 470, 337, 480, kFrameColour);
-    fillRect(canvas, -1, m, 5, 480, kFrameColour);
-    fillRect(canvas, 331, m, 337, 480, kFrameColour);
+    fillRect(canvas, -1, frameBottom, 5, 480, kFrameColour);
+    fillRect(canvas, 331, frameBottom, 337, 480, kFrameColour);
 }
 
-void drawTitlePage(OverlayCanvas& canvas, const GameState& g) {
+void drawTitlePage(OverlayCanvas& canvas, const GameState& game) {
     canvas.setColour(kWhite);
     canvas.pushMatrix();
     canvas.scale(0.8, 2.5, 1);
@@ -116,34 +116,35 @@ void drawTitlePage(OverlayCanvas& canvas, const GameState& g) {
     PrintText(canvas, kMakerName, kAlignCentre, 168, 455, 9);
     PrintText(canvas, "PRESENTS:", kAlignCentre, 168, 440, 5);
 
-    const HintPlacement hint = titleHintPlacement(g.tickCount);
+    const HintPlacement hint = titleHintPlacement(game.tickCount);
     canvas.setColour({1, 1, 1, hint.alpha});
     canvas.pushMatrix();
     canvas.scale(0.6, 1, 1);
-    PrintTextFit(canvas, titleHintText(g, titleHintIndex(g.tickCount)), 520, kAlignCentre, 280,
+    PrintTextFit(canvas, titleHintText(game, titleHintIndex(game.tickCount)), 520, kAlignCentre, 280,
                  hint.factor * 150 + 90, 5, 3.5);
     canvas.popMatrix();
 }
 
-void drawSetLines(OverlayCanvas& canvas, const GameState& g) {
+void drawSetLines(OverlayCanvas& canvas, const GameState& game) {
     canvas.setColour(kWhite);
     PrintText(canvas, "ORIGINAL GAME BY", kAlignCentre, 168, 120, 6);
     PrintText(canvas, kCreditLine, kAlignCentre, 168, 104, 6);
-    const auto count = static_cast<int32_t>(g.caveSets.size());
+    const auto count = static_cast<int32_t>(game.caveSets.size());
     canvas.setColour(kSetInfoBlue);
     PrintTextFit(canvas,
-                 "CAVE SET: (" + std::to_string(g.selectedSet + 1) + "/" + std::to_string(count) + ")", 316,
-                 kAlignLeft, 20, 80, 7.4, 6.5);
-    if (g.selectedSet >= 0 && g.selectedSet < count) {
-        const TZestawEtapow& entry = g.caveSets[static_cast<std::size_t>(g.selectedSet)];
+                 "CAVE SET: (" + std::to_string(game.selectedSet + 1) + "/" + std::to_string(count) + ")",
+                 316, kAlignLeft, 20, 80, 7.4, 6.5);
+    if (game.selectedSet >= 0 && game.selectedSet < count) {
+        const TZestawEtapow& entry = game.caveSets[static_cast<std::size_t>(game.selectedSet)];
         canvas.setColour(entry.state == CaveSetState::ImportDirty ? kRed : kSetInfoBlue);
         PrintTextFit(canvas, caveSetFileName(entry), 316, kAlignLeft, 20, 64, 6, 4);
     }
     canvas.setColour(kSetInfoBlue);
     PrintText(canvas,
-              "CAVE: " + IntToStrZeroPad(3, g.gra.currentCave) + "/" + IntToStrZeroPad(3, g.caveCount),
+              "CAVE: " + IntToStrZeroPad(3, game.gra.currentCave) + "/" + IntToStrZeroPad(3, game.caveCount),
               kAlignLeft, 20, 48, 8);
-    PrintText(canvas, "LEVEL: " + std::to_string(g.gra.level + 1) + "/" + std::to_string(g.gra.levelCount),
+    PrintText(canvas,
+              "LEVEL: " + std::to_string(game.gra.level + 1) + "/" + std::to_string(game.gra.levelCount),
               kAlignLeft, 20, 32, 6);
 }
 
@@ -153,10 +154,10 @@ std::string optionRowLabel(int row) {
     return row >= 0 && row < kOptionRowCount ? kOptionRows[row].label : "";
 }
 
-std::string optionRowValue(const GameState& g, int row) {
+std::string optionRowValue(const GameState& game, int row) {
     if (row < 0 || row >= kOptionRowCount)
         return "";
-    const ConfigRecord& c = g.config;
+    const ConfigRecord& c = game.config;
     switch (row) {
     case kOptionRowDisplayMode: {
         static constexpr const char* kModes[] = {"ORIGINAL", "NEW 2D", "NEW 3D"};
@@ -169,17 +170,17 @@ std::string optionRowValue(const GameState& g, int row) {
     case kOptionRowBackgroundVolume:
         return MakePositionBar(c.backgroundVolume);
     case kOptionRowControlMode:
-        return g.optionOn(kOptionControlMode) ? "RAPID" : "CLASSIC (DURING MAP SCAN)";
+        return game.optionOn(kOptionControlMode) ? "RAPID" : "CLASSIC (DURING MAP SCAN)";
     default:
-        return g.optionOn(kOptionRows[row].option) ? "ON" : "OFF";
+        return game.optionOn(kOptionRows[row].option) ? "ON" : "OFF";
     }
 }
 
-std::string titleHintText(const GameState& g, int index) {
+std::string titleHintText(const GameState& game, int index) {
     const Hint& hint = kHints[positiveMod(index, 10)];
     std::string out;
-    const std::string names[2] = {primaryKeyName(g, hint.first),
-                                  hint.second >= 0 ? primaryKeyName(g, hint.second) : std::string()};
+    const std::string names[2] = {primaryKeyName(game, hint.first),
+                                  hint.second >= 0 ? primaryKeyName(game, hint.second) : std::string()};
     int next = 0;
     for (const char* p = hint.format; *p; ++p) {
         if (p[0] == '%' && p[1] == 's') {
@@ -193,20 +194,20 @@ std::string titleHintText(const GameState& g, int index) {
     return out;
 }
 
-void drawSetTexts(OverlayCanvas& canvas, const GameState& g, double nameY, std::string_view description) {
+void drawSetTexts(OverlayCanvas& canvas, const GameState& game, double nameY, std::string_view description) {
     canvas.setColour(kWhite);
-    PrintText(canvas, TruncateText(CopyText(g.lib.CSD_GetName()), 39), kAlignCentre, kSetTextCentre, nameY,
+    PrintText(canvas, TruncateText(CopyText(game.lib.CSD_GetName()), 39), kAlignCentre, kSetTextCentre, nameY,
               5);
     canvas.setColour(kGrey);
-    PrintText(
-        canvas,
-        TruncateText(authorWithDate(CopyText(g.lib.CSD_GetAuthor()), CopyText(g.lib.CSD_GetDate())), 39),
-        kAlignCentre, kSetTextCentre, nameY - 15, 4);
+    PrintText(canvas,
+              TruncateText(
+                  authorWithDate(CopyText(game.lib.CSD_GetAuthor()), CopyText(game.lib.CSD_GetDate())), 39),
+              kAlignCentre, kSetTextCentre, nameY - 15, 4);
     PrintText(canvas, description, kAlignCentre, kSetTextCentre, nameY - 30, 4);
 }
 
-void drawOptionsScreen(OverlayCanvas& canvas, const GameState& g) {
-    const double position = g.menu.smoothedRow;
+void drawOptionsScreen(OverlayCanvas& canvas, const GameState& game) {
+    const double position = game.menu.smoothedRow;
     const double first = optionsScroll(position, kOptionRowCount);
     const double cursorY = 420 - 45 * (position - first);
     DrawPanelBox(canvas, 20, cursorY - 29, 316, cursorY + 12, 2);
@@ -215,11 +216,11 @@ void drawOptionsScreen(OverlayCanvas& canvas, const GameState& g) {
         if (shown < 0 || shown >= 6)
             continue;
         const double y = 420 - 45 * (row - first);
-        canvas.setColour({1, 1, 1, row == g.menu.optionsRow ? pulsingAlpha(g.tickCount) : 0.5});
+        canvas.setColour({1, 1, 1, row == game.menu.optionsRow ? pulsingAlpha(game.tickCount) : 0.5});
         canvas.pushMatrix();
         canvas.scale(0.7, 1, 1);
         PrintTextFit(canvas, optionRowLabel(row), 387, kAlignLeft, 40 / 0.7, y, 5, 3.5);
-        PrintTextFit(canvas, optionRowValue(g, row), 387, kAlignRight, 296 / 0.7, y - 14, 7, 5);
+        PrintTextFit(canvas, optionRowValue(game, row), 387, kAlignRight, 296 / 0.7, y - 14, 7, 5);
         canvas.popMatrix();
     }
     canvas.setColour(kWhite);
@@ -227,15 +228,15 @@ void drawOptionsScreen(OverlayCanvas& canvas, const GameState& g) {
     PrintText(canvas, "OPTIONS", kAlignCentre, 168, 450, 9);
 }
 
-void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& g) {
-    const auto count = static_cast<int32_t>(g.caveSets.size());
-    const int32_t selected = g.selectedSet;
+void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& game) {
+    const auto count = static_cast<int32_t>(game.caveSets.size());
+    const int32_t selected = game.selectedSet;
     const int32_t first = caveSetFirstRow(selected, count);
     canvas.pushMatrix();
     canvas.scale(0.6, 1, 1);
     for (int32_t k = 0; k < 18 && first + k < count; ++k) {
         const int32_t i = first + k;
-        const TZestawEtapow& entry = g.caveSets[static_cast<std::size_t>(i)];
+        const TZestawEtapow& entry = game.caveSets[static_cast<std::size_t>(i)];
         const double y = 420 - 15.0 * k;
         if (i == selected)
             DrawPanelBox(canvas, kSetListLeft, y - 8, kSetListRight, y + 9, 2);
@@ -253,11 +254,12 @@ void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& g) {
               "SELECTED CAVE SET (" + std::to_string(selected + 1) + "/" + std::to_string(count) + ")",
               kAlignCentre, kSetTextCentre, 140, 6);
     if (selected >= 0 && selected < count &&
-        g.caveSets[static_cast<std::size_t>(selected)].state == CaveSetState::ImportDirty) {
+        game.caveSets[static_cast<std::size_t>(selected)].state == CaveSetState::ImportDirty) {
         canvas.setColour(kRed);
         PrintText(canvas, "Import dirty!", kAlignCentre, kSetTextCentre, 128, 4);
     }
-    drawSetTexts(canvas, g, 115, wrapTextToWidth(CopyText(g.lib.CSD_GetDesc()), kSetDescriptionWidth, 4, 4));
+    drawSetTexts(canvas, game, 115,
+                 wrapTextToWidth(CopyText(game.lib.CSD_GetDesc()), kSetDescriptionWidth, 4, 4));
     canvas.popMatrix();
 
     canvas.setColour(kWhite);
@@ -265,28 +267,29 @@ void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& g) {
     PrintText(canvas, "CAVE SET SELECTION", kAlignCentre, 168, 450, 7);
 }
 
-void drawTitleOverlay(OverlayCanvas& canvas, const GameState& g, StatsFlagCache& statsFlags) {
-    const TitleMenuState& menu = g.menu;
+void drawTitleOverlay(OverlayCanvas& canvas, const GameState& game, StatsFlagCache& statsFlags) {
+    const TitleMenuState& menu = game.menu;
     const bool listScreen = menu.statisticsOpen || menu.setSelectOpen;
     const bool anyScreen = listScreen || menu.optionsOpen;
     drawShadingAndFrame(canvas, menu, listScreen ? 32 : 130);
     if (menu.optionsOpen)
-        drawOptionsScreen(canvas, g);
+        drawOptionsScreen(canvas, game);
     if (menu.statisticsOpen)
-        DrawStatisticsScreen(canvas, g, statsFlags);
+        DrawStatisticsScreen(canvas, game, statsFlags);
     else if (menu.setSelectOpen)
-        DrawCaveSetSelection(canvas, g);
+        DrawCaveSetSelection(canvas, game);
     if (!anyScreen)
-        drawTitlePage(canvas, g);
-    if (g.editorRefusedTime > 0) {
+        drawTitlePage(canvas, game);
+    if (game.editorRefusedTime > 0) {
         canvas.setColour(kRed);
         PrintText(canvas, "There is no cave editor\r\nin full screen mode!", kAlignLeft, 10, 430, 6.5);
     }
     if (!listScreen)
-        drawSetLines(canvas, g);
-    const int32_t period = std::max<int32_t>(g.credits.ticksPerCharacter, 1);
+        drawSetLines(canvas, game);
+    const int32_t period = std::max<int32_t>(game.credits.ticksPerCharacter, 1);
     canvas.setColour(kWhite);
-    PrintText(canvas, g.credits.window, kAlignLeft, -16.0 * positiveMod(g.tickCount, period) / period, 10, 8);
+    PrintText(canvas, game.credits.window, kAlignLeft, -16.0 * positiveMod(game.tickCount, period) / period,
+              10, 8);
 }
 
 } // namespace qx7k

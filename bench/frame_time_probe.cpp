@@ -61,7 +61,7 @@ struct Probe {
         resources.models = &models;
         FboApi api;
         loadFboApi(api, context.hasExtension("GL_EXT_framebuffer_object"),
-                   [&](const char* n) { return reinterpret_cast<void*>(context.getProcAddress(n)); });
+                   [&](const char* name) { return reinterpret_cast<void*>(context.getProcAddress(name)); });
         createRenderTarget(resources.target, api, 1280, 1024, fbo->handle());
         target = {kWidth, kHeight, fbo->handle()};
 

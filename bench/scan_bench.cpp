@@ -18,7 +18,7 @@ uint8_t sometimes(CaveParamsBlock*, uint8_t) {
     decisions = decisions * 1664525u + 1013904223u;
     return (decisions >> 28) == 0 ? 1 : 0;
 }
-uint8_t slimeSometimes(CaveParamsBlock* p, int32_t) { return sometimes(p, 0); }
+uint8_t slimeSometimes(CaveParamsBlock* params, int32_t) { return sometimes(params, 0); }
 
 LibraryApi fakeLibrary() {
     LibraryApi api = LinkedLibrary();

@@ -28,12 +28,12 @@ std::vector<std::string_view> splitAtSpaces(std::string_view line) {
     return tokens;
 }
 
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
+    return text;
 }
 
 // A decimal number written with '.' or ',' as its separator; never through the
@@ -70,7 +70,7 @@ int32_t indexFromPart(std::string_view part) {
     return static_cast<int32_t>(index);
 }
 
-void readCorner(std::string_view corner, ObjFace& face, int k) {
+void readCorner(std::string_view corner, ObjFace& face, int cornerIndex) {
     std::array<std::string_view, 3> parts{};
     int slashes = 0;
     std::size_t start = 0;
@@ -83,11 +83,11 @@ void readCorner(std::string_view corner, ObjFace& face, int k) {
             start = i + 1;
         }
     }
-    face.vertex[k] = indexFromPart(parts[0]);
-    face.normal[k] = face.vertex[k];
-    face.texcoord[k] = slashes >= 1 ? indexFromPart(parts[1]) : -1;
+    face.vertex[cornerIndex] = indexFromPart(parts[0]);
+    face.normal[cornerIndex] = face.vertex[cornerIndex];
+    face.texcoord[cornerIndex] = slashes >= 1 ? indexFromPart(parts[1]) : -1;
     if (slashes >= 2)
-        face.normal[k] = indexFromPart(parts[2]);
+        face.normal[cornerIndex] = indexFromPart(parts[2]);
 }
 
 bool readNumbers(const std::vector<std::string_view>& tokens, int count, ObjVec3& out, double scale,

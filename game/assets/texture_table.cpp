@@ -19,16 +19,16 @@ void recolourSpriteSheet(TTextureImage& image, const std::array<Rgb, 5>& caveCol
     }
 }
 
-int NextPowerOfTwo(int n) {
+int NextPowerOfTwo(int value) {
     int p = 2;
-    while (p < n && p < (1 << 30))
+    while (p < value && p < (1 << 30))
         p *= 2;
     return p;
 }
 
-SheetCell sheetCellTexCoords(int i) {
-    const double u0 = (i % 8) / 8.0 + 1.0 / 512;
-    const double v0 = 1.0 - (i / 8) / 16.0 - 1.0 / 16 + 1.0 / 1024;
+SheetCell sheetCellTexCoords(int cell) {
+    const double u0 = (cell % 8) / 8.0 + 1.0 / 512;
+    const double v0 = 1.0 - (cell / 8) / 16.0 - 1.0 / 16 + 1.0 / 1024;
     return {u0, v0, u0 + 1.0 / 8 - 1.0 / 256, v0 + 1.0 / 16 - 1.0 / 512};
 }
 

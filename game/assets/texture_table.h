@@ -61,15 +61,15 @@ inline constexpr std::array<Rgb, 5> kReferenceColours{{
 // replaced by an earlier reference can still match a later one. Alpha is kept.
 void recolourSpriteSheet(TTextureImage& image, const std::array<Rgb, 5>& caveColours);
 
-// Smallest power of two that is at least n, never below 2.
-int NextPowerOfTwo(int n);
+// Smallest power of two that is at least value, never below 2.
+int NextPowerOfTwo(int value);
 
-// Texture coordinates of cell i of an 8 x 16 sheet (glyph atlas or sprite
+// Texture coordinates of a cell of an 8 x 16 sheet (glyph atlas or sprite
 // sheet; cell 0 at the top left), inset by half a texel of a 256 x 512 sheet.
 struct SheetCell {
     double u0, v0, u1, v1;
 };
-SheetCell sheetCellTexCoords(int i);
+SheetCell sheetCellTexCoords(int cell);
 
 // The cave miniature in a power-of-two RGB buffer: bitmap row height - 1 - e
 // becomes texture row e, and blue, green, red become red, green, blue.

@@ -23,11 +23,11 @@ uint16_t le16(std::span<const uint8_t> bytes, std::size_t at) {
 }
 
 // File pixel B, G, R(, A) to R, G, B(, A).
-void storePixel(uint8_t* to, const uint8_t* from, int b) {
+void storePixel(uint8_t* to, const uint8_t* from, int bytesPerPixel) {
     to[0] = from[2];
     to[1] = from[1];
     to[2] = from[0];
-    if (b == 4)
+    if (bytesPerPixel == 4)
         to[3] = from[3];
 }
 

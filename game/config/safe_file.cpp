@@ -83,8 +83,9 @@ void syncFolder(const std::filesystem::path& folder) {
         static_cast<void>(::fsync(dir.get()));
 }
 
-bool isTemporaryRandomChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+bool isTemporaryRandomChar(char character) {
+    return (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z') ||
+           (character >= '0' && character <= '9');
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 namespace qx7k {
 namespace {
 
-template <typename Test> bool eitherKey(const GameState& g, int action, Test test) {
-    if (!g.keys || action < 0 || action >= kActionCount)
+template <typename Test> bool eitherKey(const GameState& game, int action, Test test) {
+    if (!game.keys || action < 0 || action >= kActionCount)
         return false;
-    const KeyBindings& keys = g.config.keyBindings;
+    const KeyBindings& keys = game.config.keyBindings;
     for (int32_t code : {keys.primary[action], keys.alternate[action]})
         if (code > 0 && code < 256 && test(code))
             return true;
@@ -17,16 +17,16 @@ template <typename Test> bool eitherKey(const GameState& g, int action, Test tes
 
 } // namespace
 
-bool KeyDown(const GameState& g, int code) { return g.keys && g.keys->down(code); }
+bool KeyDown(const GameState& game, int code) { return game.keys && game.keys->down(code); }
 
-bool KeyPressed(const GameState& g, int code) { return g.keys && g.keys->pressed(code); }
+bool KeyPressed(const GameState& game, int code) { return game.keys && game.keys->pressed(code); }
 
-bool ActionHeld(const GameState& g, int action) {
-    return eitherKey(g, action, [&](int code) { return g.keys->down(code); });
+bool ActionHeld(const GameState& game, int action) {
+    return eitherKey(game, action, [&](int code) { return game.keys->down(code); });
 }
 
-bool ActionPressed(const GameState& g, int action) {
-    return eitherKey(g, action, [&](int code) { return g.keys->pressed(code); });
+bool ActionPressed(const GameState& game, int action) {
+    return eitherKey(game, action, [&](int code) { return game.keys->pressed(code); });
 }
 
 } // namespace qx7k

@@ -41,12 +41,12 @@ enum Action : int {
 };
 
 // One physical key (DirectInput code): down at the last poll, or went down at it.
-bool KeyDown(const GameState& g, int code);
-bool KeyPressed(const GameState& g, int code);
+bool KeyDown(const GameState& game, int code);
+bool KeyPressed(const GameState& game, int code);
 
 // Down at the last poll (either of its two keys).
-bool ActionHeld(const GameState& g, int action);
+bool ActionHeld(const GameState& game, int action);
 // Went down at the last poll.
-bool ActionPressed(const GameState& g, int action);
+bool ActionPressed(const GameState& game, int action);
 
 } // namespace qx7k

@@ -13,8 +13,8 @@ namespace {
 std::string formatTag(CaveSetFormat format) { return format == CaveSetFormat::BDCFF ? "BDCFF" : "QX7K"; }
 
 // After an import and its validation.
-CaveSetState importedState(const GameState& g) {
-    return g.lib.CSD_IsImportDirty() ? CaveSetState::ImportDirty : CaveSetState::Valid;
+CaveSetState importedState(const GameState& game) {
+    return game.lib.CSD_IsImportDirty() ? CaveSetState::ImportDirty : CaveSetState::Valid;
 }
 
 std::string entryPath(const TZestawEtapow& entry) {
@@ -26,20 +26,20 @@ static_assert(GALLMOND_MAX_CAVES == std::numeric_limits<decltype(GameState::cave
 
 // Imports the selected entry; true when the set is usable (read, with 1 to
 // GALLMOND_MAX_CAVES caves, the count the library stops reading at).
-bool importSelected(GameState& g) {
-    const TZestawEtapow& entry = g.caveSets[g.selectedSet];
-    g.lib.CSD_Reset();
-    g.dropCaveHandles();
+bool importSelected(GameState& game) {
+    const TZestawEtapow& entry = game.caveSets[game.selectedSet];
+    game.lib.CSD_Reset();
+    game.dropCaveHandles();
     const std::string path = entryPath(entry);
-    if (g.lib.CSD_Import(path.c_str(), LibraryFormat(entry.format)) != GALLMOND_OK)
+    if (game.lib.CSD_Import(path.c_str(), LibraryFormat(entry.format)) != GALLMOND_OK)
         return false;
-    const uint32_t caves = g.lib.CSD_GetCaves();
+    const uint32_t caves = game.lib.CSD_GetCaves();
     return caves >= 1 && caves <= GALLMOND_MAX_CAVES;
 }
 
 } // namespace
 
-void AddCaveSetFiles(GameState& g, const std::string& extension, CaveSetFormat format, bool validate) {
+void AddCaveSetFiles(GameState& game, const std::string& extension, CaveSetFormat format, bool validate) {
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (const auto& item : std::filesystem::directory_iterator(kLevelsFolder, error)) {
@@ -63,113 +63,114 @@ void AddCaveSetFiles(GameState& g, const std::string& extension, CaveSetFormat f
         entry.listText = entry.name + "   [" + formatTag(format) + "]";
         entry.format = format;
         const std::string key = AsciiUpper(entry.name);
-        auto at = std::find_if(g.caveSets.begin(), g.caveSets.end(),
-                               [&](const TZestawEtapow& e) { return !(AsciiUpper(e.name) < key); });
-        at = g.caveSets.insert(at, entry);
+        auto at = std::find_if(game.caveSets.begin(), game.caveSets.end(), [&](const TZestawEtapow& caveSet) {
+            return !(AsciiUpper(caveSet.name) < key);
+        });
+        at = game.caveSets.insert(at, entry);
         if (validate) {
-            g.lib.CSD_Reset();
-            g.dropCaveHandles();
-            g.lib.CSD_Import(entryPath(*at).c_str(), LibraryFormat(format));
-            g.lib.CSD_ValidateCavesInternalData();
-            at->state = importedState(g);
+            game.lib.CSD_Reset();
+            game.dropCaveHandles();
+            game.lib.CSD_Import(entryPath(*at).c_str(), LibraryFormat(format));
+            game.lib.CSD_ValidateCavesInternalData();
+            at->state = importedState(game);
         }
     }
 }
 
-bool FindCaveSets(GameState& g, bool reselect) {
+bool FindCaveSets(GameState& game, bool reselect) {
     std::string name;
     CaveSetFormat format = CaveSetFormat::BDCFF;
-    const int32_t cave = g.gra.currentCave;
-    if (reselect && g.selectedSet >= 0 && g.selectedSet < static_cast<int32_t>(g.caveSets.size())) {
-        name = g.caveSets[g.selectedSet].name;
-        format = g.caveSets[g.selectedSet].format;
+    const int32_t cave = game.gra.currentCave;
+    if (reselect && game.selectedSet >= 0 && game.selectedSet < static_cast<int32_t>(game.caveSets.size())) {
+        name = game.caveSets[game.selectedSet].name;
+        format = game.caveSets[game.selectedSet].format;
     }
-    g.caveSets.clear();
-    AddCaveSetFiles(g, "BD", CaveSetFormat::BDCFF, reselect);
-    AddCaveSetFiles(g, "MAP", CaveSetFormat::OldQX7K, reselect);
-    if (g.selectedSet < 0 || g.selectedSet >= static_cast<int32_t>(g.caveSets.size()))
-        g.selectedSet = 0;
-    if (g.caveSets.empty()) {
-        g.host.showError("No cave sets in the game directory!");
-        g.host.requestClose();
+    game.caveSets.clear();
+    AddCaveSetFiles(game, "BD", CaveSetFormat::BDCFF, reselect);
+    AddCaveSetFiles(game, "MAP", CaveSetFormat::OldQX7K, reselect);
+    if (game.selectedSet < 0 || game.selectedSet >= static_cast<int32_t>(game.caveSets.size()))
+        game.selectedSet = 0;
+    if (game.caveSets.empty()) {
+        game.host.showError("No cave sets in the game directory!");
+        game.host.requestClose();
         return false;
     }
     if (reselect) {
-        g.selectedSet = std::clamp(g.host.editorFindCaveSet(name, format), 0,
-                                   static_cast<int32_t>(g.caveSets.size()) - 1);
-        g.gra.currentCave = cave;
-        if (!LoadCaveSet(g, false))
+        game.selectedSet = std::clamp(game.host.editorFindCaveSet(name, format), 0,
+                                      static_cast<int32_t>(game.caveSets.size()) - 1);
+        game.gra.currentCave = cave;
+        if (!LoadCaveSet(game, false))
             return false;
-        return StartCave(g, g.gra, g.grid, g.gra.currentCave, false);
+        return StartCave(game, game.gra, game.grid, game.gra.currentCave, false);
     }
     return true;
 }
 
-void SelectSavedCaveSet(GameState& g) {
-    const std::string saved = AsciiUpper(g.config.lastCaveSet);
-    for (std::size_t i = 0; i < g.caveSets.size(); ++i)
-        if (AsciiUpper(g.caveSets[i].name + "." + g.caveSets[i].extension) == saved) {
-            g.selectedSet = static_cast<int32_t>(i);
-            g.gra.currentCave = g.config.cave;
-            g.gra.level = g.config.level;
+void SelectSavedCaveSet(GameState& game) {
+    const std::string saved = AsciiUpper(game.config.lastCaveSet);
+    for (std::size_t i = 0; i < game.caveSets.size(); ++i)
+        if (AsciiUpper(game.caveSets[i].name + "." + game.caveSets[i].extension) == saved) {
+            game.selectedSet = static_cast<int32_t>(i);
+            game.gra.currentCave = game.config.cave;
+            game.gra.level = game.config.level;
             return;
         }
 }
 
-bool LoadCaveSet(GameState& g, bool retry) {
+bool LoadCaveSet(GameState& game, bool retry) {
     bool rescanned = retry;
     while (true) {
-        if (g.caveSets.empty())
+        if (game.caveSets.empty())
             return false;
-        g.host.setWaitCursor(true);
-        const bool loaded = importSelected(g);
-        g.host.setWaitCursor(false);
+        game.host.setWaitCursor(true);
+        const bool loaded = importSelected(game);
+        game.host.setWaitCursor(false);
         if (loaded)
             break;
         if (!rescanned) {
             rescanned = true;
-            if (!FindCaveSets(g, false))
+            if (!FindCaveSets(game, false))
                 return false;
             continue;
         }
-        if (g.caveSets.size() > 1) {
-            g.caveSets.erase(g.caveSets.begin() + g.selectedSet);
-            if (g.selectedSet >= static_cast<int32_t>(g.caveSets.size()))
-                g.selectedSet = 0;
+        if (game.caveSets.size() > 1) {
+            game.caveSets.erase(game.caveSets.begin() + game.selectedSet);
+            if (game.selectedSet >= static_cast<int32_t>(game.caveSets.size()))
+                game.selectedSet = 0;
             continue;
         }
-        g.host.showError("Error while loading the caveset! The application will close now.");
-        g.host.requestClose();
+        game.host.showError("Error while loading the caveset! The application will close now.");
+        game.host.requestClose();
         return false;
     }
-    g.lib.CSD_ValidateCavesInternalData();
-    g.caveSets[g.selectedSet].state = importedState(g);
-    g.setParams = g.lib.CSD_AtParams();
-    g.caveCount = static_cast<uint16_t>(g.lib.CSD_GetCaves());
-    g.gra.livesAtStart = static_cast<int32_t>(g.setParams->initialLives);
-    g.gra.maxLives = static_cast<int32_t>(g.setParams->maximumLives);
-    g.gra.levelCount = static_cast<int32_t>(std::clamp<uint32_t>(g.setParams->levels, 1, kLevelCount));
-    ++g.caveSetLoads;
-    g.gra.level = std::clamp(g.gra.level, 0, g.gra.levelCount - 1);
-    if (g.gra.currentCave > g.caveCount || g.gra.currentCave < 1)
-        g.gra.currentCave = 1;
-    if (g.host.editorWindowExists()) {
-        g.host.editorSetLevelMaximum(g.gra.levelCount - 1);
-        g.host.editorRefreshLists();
-        if (g.editorOn)
-            g.host.editorRefreshCaveView();
+    game.lib.CSD_ValidateCavesInternalData();
+    game.caveSets[game.selectedSet].state = importedState(game);
+    game.setParams = game.lib.CSD_AtParams();
+    game.caveCount = static_cast<uint16_t>(game.lib.CSD_GetCaves());
+    game.gra.livesAtStart = static_cast<int32_t>(game.setParams->initialLives);
+    game.gra.maxLives = static_cast<int32_t>(game.setParams->maximumLives);
+    game.gra.levelCount = static_cast<int32_t>(std::clamp<uint32_t>(game.setParams->levels, 1, kLevelCount));
+    ++game.caveSetLoads;
+    game.gra.level = std::clamp(game.gra.level, 0, game.gra.levelCount - 1);
+    if (game.gra.currentCave > game.caveCount || game.gra.currentCave < 1)
+        game.gra.currentCave = 1;
+    if (game.host.editorWindowExists()) {
+        game.host.editorSetLevelMaximum(game.gra.levelCount - 1);
+        game.host.editorRefreshLists();
+        if (game.editorOn)
+            game.host.editorRefreshCaveView();
     }
     return true;
 }
 
-void ReloadCaveSet(GameState& g) {
+void ReloadCaveSet(GameState& game) {
     // A set that cannot be loaded has already ended the program: nothing to show.
-    if (!LoadCaveSet(g, false))
+    if (!LoadCaveSet(game, false))
         return;
-    const TZestawEtapow& entry = g.caveSets[g.selectedSet];
-    g.host.loadSetStatsForProfile(entry.name, entry.format);
-    if (g.host.statisticsScreenOpen())
-        g.host.makeThumbnailTexture();
+    const TZestawEtapow& entry = game.caveSets[game.selectedSet];
+    game.host.loadSetStatsForProfile(entry.name, entry.format);
+    if (game.host.statisticsScreenOpen())
+        game.host.makeThumbnailTexture();
 }
 
 } // namespace qx7k

@@ -11,16 +11,16 @@ inline constexpr const char* kLevelsFolder = "Levels";
 
 // Adds the files of one extension ("BD" or "MAP", matched whatever its case);
 // with validate, imports and validates each to know its state.
-void AddCaveSetFiles(GameState& g, const std::string& extension, CaveSetFormat format, bool validate);
+void AddCaveSetFiles(GameState& game, const std::string& extension, CaveSetFormat format, bool validate);
 // Rebuilds the list; false when there is no cave set at all (the program ends).
 // With reselect, the set that was selected is loaded again and its cave
 // started; false too when that fails.
-[[nodiscard]] bool FindCaveSets(GameState& g, bool reselect);
+[[nodiscard]] bool FindCaveSets(GameState& game, bool reselect);
 // Selects the entry that the configuration names, with its cave and level.
-void SelectSavedCaveSet(GameState& g);
+void SelectSavedCaveSet(GameState& game);
 // Imports the selected entry; on failure rescans, then drops entries one by one.
 // False when nothing could be loaded (the program ends).
-[[nodiscard]] bool LoadCaveSet(GameState& g, bool retry);
-void ReloadCaveSet(GameState& g);
+[[nodiscard]] bool LoadCaveSet(GameState& game, bool retry);
+void ReloadCaveSet(GameState& game);
 
 } // namespace qx7k

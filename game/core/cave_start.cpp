@@ -35,48 +35,48 @@ template <typename T, typename S> void copyLevels(PerLevel<T>& to, const S (&fro
 // One step of the cover or uncover: turn up to k random cells of the view to
 // `to`; true when the transition is complete. The cells are drawn from the
 // effects generator: how many the view holds must not change the cave's draws.
-bool coverStep(GameState& g, int32_t to) {
-    const int columns = g.view.columns, rows = g.view.rows;
+bool coverStep(GameState& game, int32_t to) {
+    const int columns = game.view.columns, rows = game.view.rows;
     const int cells = columns * rows;
     if (cells <= 0)
         return true;
     const int perTick = std::max(1, static_cast<int>(std::nearbyint(cells / 75.0)));
     for (int k = 0; k < perTick; ++k) {
         for (int pick = 0; pick < 101; ++pick) {
-            const int x = 1 + g.effectsRandom.next(columns);
-            const int y = 1 + g.effectsRandom.next(rows);
-            if (g.cover(x, y) != to) {
-                g.cover(x, y) = to;
+            const int x = 1 + game.effectsRandom.next(columns);
+            const int y = 1 + game.effectsRandom.next(rows);
+            if (game.cover(x, y) != to) {
+                game.cover(x, y) = to;
                 break;
             }
         }
-        if (++g.coverStep >= cells + 1)
+        if (++game.coverStep >= cells + 1)
             return true;
     }
     return false;
 }
 
-void setViewCover(GameState& g, int32_t value) {
-    for (int x = 1; x <= std::min(g.view.columns, 200); ++x)
-        for (int y = 1; y <= std::min(g.view.rows, 200); ++y)
-            g.cover(x, y) = value;
+void setViewCover(GameState& game, int32_t value) {
+    for (int x = 1; x <= std::min(game.view.columns, 200); ++x)
+        for (int y = 1; y <= std::min(game.view.rows, 200); ++y)
+            game.cover(x, y) = value;
 }
 
-std::string infoLine(GameState& g) {
+std::string infoLine(GameState& game) {
     std::string text;
-    const std::string setName = CopyText(g.lib.CSD_GetName());
+    const std::string setName = CopyText(game.lib.CSD_GetName());
     if (!setName.empty())
         text += setName + "\r";
     // The cave loaded, which the demo picks at random.
-    text += "C:" + IntToStrZeroPad(3, g.gra.loadedCave) + "/" + IntToStrZeroPad(3, g.caveCount) + ", " +
-            "LEV:" + IntToStrZeroPad(1, g.gra.level + 1) + "/" + IntToStrZeroPad(1, g.gra.levelCount);
-    if (g.currentParams) {
-        std::string name = CaveParamsGetName(g.lib, g.currentParams);
+    text += "C:" + IntToStrZeroPad(3, game.gra.loadedCave) + "/" + IntToStrZeroPad(3, game.caveCount) + ", " +
+            "LEV:" + IntToStrZeroPad(1, game.gra.level + 1) + "/" + IntToStrZeroPad(1, game.gra.levelCount);
+    if (game.currentParams) {
+        std::string name = CaveParamsGetName(game.lib, game.currentParams);
         if (name.empty())
-            name = CaveParamsGetDesc(g.lib, g.currentParams);
+            name = CaveParamsGetDesc(game.lib, game.currentParams);
         text += "\r" + name;
-        const std::string author = CaveParamsGetAuthor(g.lib, g.currentParams);
-        const std::string date = CaveParamsGetDate(g.lib, g.currentParams);
+        const std::string author = CaveParamsGetAuthor(game.lib, game.currentParams);
+        const std::string date = CaveParamsGetDate(game.lib, game.currentParams);
         if (!author.empty() || !date.empty())
             text += "\r";
         text += author;
@@ -87,30 +87,32 @@ std::string infoLine(GameState& g) {
 }
 
 bool blank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\r' || c == '\n'; });
+    return std::all_of(text.begin(), text.end(), [](char character) {
+        return character == ' ' || character == '\r' || character == '\n';
+    });
 }
 
 // Every cell inside the ring is written, also those of a cave smaller than
 // the ring's least size, so nothing of the previous cave stays.
-void fillCells(GameState& g, const Tgra& R, CellGrid& G, MapDataHandle* map, bool preview) {
-    const int width = std::max(R.innerWidth, 2) + 2;
-    const int height = std::max(R.innerHeight, 2) + 2;
-    const bool editing = g.state == GameStateId::Editor;
+void fillCells(GameState& game, const Tgra& record, CellGrid& grid, MapDataHandle* map, bool preview) {
+    const int width = std::max(record.innerWidth, 2) + 2;
+    const int height = std::max(record.innerHeight, 2) + 2;
+    const bool editing = game.state == GameStateId::Editor;
     for (int y = 1; y <= height; ++y)
         for (int x = 1; x <= width; ++x) {
-            int32_t& cell = G.code(x, y);
-            if (x > R.innerWidth + 2 || y > R.innerHeight + 2) {
+            int32_t& cell = grid.code(x, y);
+            if (x > record.innerWidth + 2 || y > record.innerHeight + 2) {
                 cell = kSpace;
                 continue;
             }
-            const MapCell* source = MapDataAtElement(g.lib, map, x - 1, y - 1, 0);
+            const MapCell* source = MapDataAtElement(game.lib, map, x - 1, y - 1, 0);
             uint8_t id = source ? NormalizeMapCode(source->element) : uint8_t{kLibSpace};
-            if (source && source->flag != 0 && g.editorOn && !preview)
+            if (source && source->flag != 0 && game.editorOn && !preview)
                 id = kLibRandom;
             if (id == kLibInbox) {
                 if (!preview) {
-                    g.player.x = x;
-                    g.player.y = y;
+                    game.player.x = x;
+                    game.player.y = y;
                 }
                 // Only the start shows the player (put there by the restart); other inboxes are empty.
                 cell = preview || editing ? kPlayer : kSpace;
@@ -124,368 +126,373 @@ void fillCells(GameState& g, const Tgra& R, CellGrid& G, MapDataHandle* map, boo
 
 // The steel ring around the cave, which also brings a cave smaller than
 // 2 x 2 inside up to that size.
-void drawSteelRing(GameState& g, Tgra& R, CellGrid& G, bool preview) {
-    R.innerWidth = std::max(R.innerWidth, 2);
-    R.innerHeight = std::max(R.innerHeight, 2);
-    const int right = R.innerWidth + 3;
-    const int bottom = R.innerHeight + 3;
+void drawSteelRing(GameState& game, Tgra& record, CellGrid& grid, bool preview) {
+    record.innerWidth = std::max(record.innerWidth, 2);
+    record.innerHeight = std::max(record.innerHeight, 2);
+    const int right = record.innerWidth + 3;
+    const int bottom = record.innerHeight + 3;
     for (int y = 0; y <= bottom; ++y)
         for (int x : {0, right}) {
-            G.code(x, y) = kSteelWall;
+            grid.code(x, y) = kSteelWall;
             if (!preview)
-                ResetCellAnimation(g, x, y, false);
+                ResetCellAnimation(game, x, y, false);
         }
     for (int x = 0; x <= right; ++x)
         for (int y : {0, bottom}) {
-            G.code(x, y) = kSteelWall;
+            grid.code(x, y) = kSteelWall;
             if (!preview)
-                ResetCellAnimation(g, x, y, false);
+                ResetCellAnimation(game, x, y, false);
         }
 }
 
-void setUpStory(GameState& g, CaveParamsBlock* params) {
-    g.story.text = WrapText(ReplaceUtf8Escapes(UnescapeText(CaveParamsGetStory(g.lib, params))), 35);
+void setUpStory(GameState& game, CaveParamsBlock* params) {
+    game.story.text = WrapText(ReplaceUtf8Escapes(UnescapeText(CaveParamsGetStory(game.lib, params))), 35);
     const auto lines =
-        g.story.text.empty() ? 0 : std::count(g.story.text.begin(), g.story.text.end(), '\r') + 1;
-    g.story.position = 60.0;
-    g.story.step = 1.5;
-    g.story.end = 10.0 * static_cast<double>(lines) * 1.5;
+        game.story.text.empty() ? 0 : std::count(game.story.text.begin(), game.story.text.end(), '\r') + 1;
+    game.story.position = 60.0;
+    game.story.step = 1.5;
+    game.story.end = 10.0 * static_cast<double>(lines) * 1.5;
 }
 
 } // namespace
 
-void CopyCaveParams(const CaveParamsBlock& P, Tgra& R) {
-    const int level = std::clamp(R.level, 0, kLevelCount - 1);
-    R.innerWidth = static_cast<int32_t>(P.width) - 2;
-    R.innerHeight = static_cast<int32_t>(P.height) - 2;
-    R.visibleLeft = static_cast<int32_t>(P.visibleX1) - 2;
-    R.visibleTop = static_cast<int32_t>(P.visibleY1) - 2;
-    R.visibleRight = static_cast<int32_t>(P.visibleX2) - 2;
-    R.visibleBottom = static_cast<int32_t>(P.visibleY2) - 2;
-    R.visibleWidth2 = R.visibleRight + 1 - R.visibleLeft - 2;
-    R.visibleHeight2 = R.visibleBottom + 1 - R.visibleTop - 2;
-    R.diamondsNeeded = static_cast<int32_t>(std::min<uint32_t>(P.diamondsRequired[level], 999));
-    R.diamondValue = static_cast<int32_t>(std::clamp<uint32_t>(P.diamondValue, 1, 99));
-    R.extraDiamondValue = static_cast<int32_t>(std::clamp<uint32_t>(P.extraDiamondValue, 1, 99));
-    R.magicWallTimer = static_cast<int32_t>(P.magicWallTime[level]);
-    R.amoebaSlowGrowth = P.amoebaGrowthSlow;
-    R.amoebaFastGrowth = P.amoebaGrowthFast;
-    R.amoebaTimer = static_cast<int32_t>(P.amoebaTime[level]);
-    R.amoebaImmediately = P.amoebaImmediately;
-    R.amoebaWaitsForHatching = P.amoebaWaitsForHatching;
-    R.pushProbability = P.pushingBoulderProb1;
-    R.pushProbability2 = P.pushingBoulderProb2;
-    const uint32_t time = P.caveTime[level];
-    R.timeLeft = time < 1 || time > 999 ? 999 : static_cast<int32_t>(time);
-    R.intermission = P.intermission;
-    R.initialFill = P.initialFill;
+void CopyCaveParams(const CaveParamsBlock& params, Tgra& record) {
+    const int level = std::clamp(record.level, 0, kLevelCount - 1);
+    record.innerWidth = static_cast<int32_t>(params.width) - 2;
+    record.innerHeight = static_cast<int32_t>(params.height) - 2;
+    record.visibleLeft = static_cast<int32_t>(params.visibleX1) - 2;
+    record.visibleTop = static_cast<int32_t>(params.visibleY1) - 2;
+    record.visibleRight = static_cast<int32_t>(params.visibleX2) - 2;
+    record.visibleBottom = static_cast<int32_t>(params.visibleY2) - 2;
+    record.visibleWidth2 = record.visibleRight + 1 - record.visibleLeft - 2;
+    record.visibleHeight2 = record.visibleBottom + 1 - record.visibleTop - 2;
+    record.diamondsNeeded = static_cast<int32_t>(std::min<uint32_t>(params.diamondsRequired[level], 999));
+    record.diamondValue = static_cast<int32_t>(std::clamp<uint32_t>(params.diamondValue, 1, 99));
+    record.extraDiamondValue = static_cast<int32_t>(std::clamp<uint32_t>(params.extraDiamondValue, 1, 99));
+    record.magicWallTimer = static_cast<int32_t>(params.magicWallTime[level]);
+    record.amoebaSlowGrowth = params.amoebaGrowthSlow;
+    record.amoebaFastGrowth = params.amoebaGrowthFast;
+    record.amoebaTimer = static_cast<int32_t>(params.amoebaTime[level]);
+    record.amoebaImmediately = params.amoebaImmediately;
+    record.amoebaWaitsForHatching = params.amoebaWaitsForHatching;
+    record.pushProbability = params.pushingBoulderProb1;
+    record.pushProbability2 = params.pushingBoulderProb2;
+    const uint32_t time = params.caveTime[level];
+    record.timeLeft = time < 1 || time > 999 ? 999 : static_cast<int32_t>(time);
+    record.intermission = params.intermission;
+    record.initialFill = params.initialFill;
     for (int slot = 1; slot <= 9; ++slot) {
-        const CaveColor& c = P.colors[slot];
-        R.colors[slot - 1] = {static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green),
-                              static_cast<uint8_t>(c.blue)};
+        const CaveColor& c = params.colors[slot];
+        record.colors[slot - 1] = {static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green),
+                                   static_cast<uint8_t>(c.blue)};
     }
-    R.msPerCaveSecond = P.palTiming ? 1200 : 1000;
-    const uint32_t scanPeriod = std::min(P.frameTime[level], kMaxScanPeriodMs);
-    R.ticksPerScan = P.oldFormat ? static_cast<int32_t>(std::clamp(P.caveDelay[level], 1u, kMaxTicksPerScan))
-                                 : MsToTicks(scanPeriod);
-    R.scanPeriod = static_cast<int32_t>(scanPeriod);
-    R.bonusLifePoints = capToInt32(P.bonusLife);
-    R.maxAmoeba = capToInt32(P.amoebaThreshold[level]);
-    copyLevels(R.seeds, P.randSeed);
-    copyLevels(R.caveTimes, P.caveTime);
-    copyLevels(R.diamondsRequired, P.diamondsRequired);
-    copyLevels(R.scanPeriods, P.frameTime);
-    copyLevels(R.magicWallTimes, P.magicWallTime);
-    copyLevels(R.amoebaTimes, P.amoebaTime);
-    copyLevels(R.amoebaThresholds, P.amoebaThreshold);
-    copyLevels(R.slimeMasks, P.slimePermeabilityC64);
-    copyLevels(R.slimePermeability, P.slimePermeability);
-    copyLevels(R.hatchingDelays, P.hatchingDelay);
-    copyLevels(R.hatchingTimes, P.hatchingTime);
-    copyLevels(R.timeValues, P.timeValue);
-    R.defaultEngine = P.caveScheduling == 0;
+    record.msPerCaveSecond = params.palTiming ? 1200 : 1000;
+    const uint32_t scanPeriod = std::min(params.frameTime[level], kMaxScanPeriodMs);
+    record.ticksPerScan =
+        params.oldFormat ? static_cast<int32_t>(std::clamp(params.caveDelay[level], 1u, kMaxTicksPerScan))
+                         : MsToTicks(scanPeriod);
+    record.scanPeriod = static_cast<int32_t>(scanPeriod);
+    record.bonusLifePoints = capToInt32(params.bonusLife);
+    record.maxAmoeba = capToInt32(params.amoebaThreshold[level]);
+    copyLevels(record.seeds, params.randSeed);
+    copyLevels(record.caveTimes, params.caveTime);
+    copyLevels(record.diamondsRequired, params.diamondsRequired);
+    copyLevels(record.scanPeriods, params.frameTime);
+    copyLevels(record.magicWallTimes, params.magicWallTime);
+    copyLevels(record.amoebaTimes, params.amoebaTime);
+    copyLevels(record.amoebaThresholds, params.amoebaThreshold);
+    copyLevels(record.slimeMasks, params.slimePermeabilityC64);
+    copyLevels(record.slimePermeability, params.slimePermeability);
+    copyLevels(record.hatchingDelays, params.hatchingDelay);
+    copyLevels(record.hatchingTimes, params.hatchingTime);
+    copyLevels(record.timeValues, params.timeValue);
+    record.defaultEngine = params.caveScheduling == 0;
 }
 
-bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
-    if (g.caveCount < 1)
+bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber, bool preview) {
+    if (game.caveCount < 1)
         return false;
-    if (n < 1 || g.caveCount < n) {
-        R.currentCave = 1;
-        n = 1;
+    if (caveNumber < 1 || game.caveCount < caveNumber) {
+        record.currentCave = 1;
+        caveNumber = 1;
     }
-    R.level = std::clamp(R.level, 0, kLevelCount - 1);
-    const CaveSetFormat format = g.selectedSet >= 0 && g.selectedSet < static_cast<int32_t>(g.caveSets.size())
-                                     ? g.caveSets[g.selectedSet].format
-                                     : CaveSetFormat::BDCFF;
+    record.level = std::clamp(record.level, 0, kLevelCount - 1);
+    const CaveSetFormat format =
+        game.selectedSet >= 0 && game.selectedSet < static_cast<int32_t>(game.caveSets.size())
+            ? game.caveSets[game.selectedSet].format
+            : CaveSetFormat::BDCFF;
     // The library starts its own generator afresh from the cave and the level
     // when it hands out the map, so the map's random parts and the amoeba and
     // slime of the play are the same at every start of this cave and level.
-    MapDataHandle* map = g.lib.CSD_AtMapData(static_cast<uint32_t>(n - 1), R.level, LibraryFormat(format));
-    CaveParamsBlock* P = g.lib.CSD_AtCaveParams(static_cast<uint32_t>(n - 1));
-    if (!map || !P)
+    MapDataHandle* map =
+        game.lib.CSD_AtMapData(static_cast<uint32_t>(caveNumber - 1), record.level, LibraryFormat(format));
+    CaveParamsBlock* params = game.lib.CSD_AtCaveParams(static_cast<uint32_t>(caveNumber - 1));
+    if (!map || !params)
         return false;
     if (!preview) {
-        g.currentMap = map;
-        g.currentParams = P;
+        game.currentMap = map;
+        game.currentParams = params;
     }
-    CopyCaveParams(*P, R);
-    const int level = R.level;
+    CopyCaveParams(*params, record);
+    const int level = record.level;
 
     if (!preview)
-        g.diamondsAtStart = R.diamondsNeeded;
-    if (R.innerWidth > kMaxInner || R.innerHeight > kMaxInner) {
-        const std::string line = "StartCave.CaveTooLarge.Cave[" + std::to_string(n) + "].Inner[" +
-                                 std::to_string(R.innerWidth) + "][" + std::to_string(R.innerHeight) +
-                                 "].Clamped[" + std::to_string(kMaxInner) + "]";
-        g.lib.CSD_Log(line.c_str(), 0, 1);
+        game.diamondsAtStart = record.diamondsNeeded;
+    if (record.innerWidth > kMaxInner || record.innerHeight > kMaxInner) {
+        const std::string line = "StartCave.CaveTooLarge.Cave[" + std::to_string(caveNumber) + "].Inner[" +
+                                 std::to_string(record.innerWidth) + "][" +
+                                 std::to_string(record.innerHeight) + "].Clamped[" +
+                                 std::to_string(kMaxInner) + "]";
+        game.lib.CSD_Log(line.c_str(), 0, 1);
     }
-    R.innerWidth = std::min(R.innerWidth, kMaxInner);
-    R.innerHeight = std::min(R.innerHeight, kMaxInner);
+    record.innerWidth = std::min(record.innerWidth, kMaxInner);
+    record.innerHeight = std::min(record.innerHeight, kMaxInner);
 
-    fillCells(g, R, G, map, preview);
+    fillCells(game, record, grid, map, preview);
     if (!preview) {
-        g.random.seed(static_cast<uint32_t>(R.seeds[level]));
-        const int width = std::max(R.innerWidth, 2) + 2;
-        const int height = std::max(R.innerHeight, 2) + 2;
+        game.random.seed(static_cast<uint32_t>(record.seeds[level]));
+        const int width = std::max(record.innerWidth, 2) + 2;
+        const int height = std::max(record.innerHeight, 2) + 2;
         for (int y = 1; y <= height; ++y)
             for (int x = 1; x <= width; ++x)
-                InitCellAnimation(g, x, y);
+                InitCellAnimation(game, x, y);
     }
 
-    R.loadedCave = n;
-    drawSteelRing(g, R, G, preview);
+    record.loadedCave = caveNumber;
+    drawSteelRing(game, record, grid, preview);
 
     if (!preview) {
-        if (g.editorOn)
-            g.host.editorRefreshCaveView();
+        if (game.editorOn)
+            game.host.editorRefreshCaveView();
         else
-            setUpStory(g, P);
-        g.seedFromClock();
+            setUpStory(game, params);
+        game.seedFromClock();
     }
     return true;
 }
 
-int32_t HatchingDelay(const Tgra& R) {
-    const int level = std::clamp(R.level, 0, kLevelCount - 1);
+int32_t HatchingDelay(const Tgra& record) {
+    const int level = std::clamp(record.level, 0, kLevelCount - 1);
     int64_t a;
-    if (R.defaultEngine) {
-        a = R.hatchingDelays[level];
+    if (record.defaultEngine) {
+        a = record.hatchingDelays[level];
     } else {
         // Any part of a further scan counts as a whole one.
-        const int64_t period = std::max(R.scanPeriod, 1);
-        const int64_t ms = static_cast<int64_t>(R.hatchingTimes[level]) * R.msPerCaveSecond;
+        const int64_t period = std::max(record.scanPeriod, 1);
+        const int64_t ms = static_cast<int64_t>(record.hatchingTimes[level]) * record.msPerCaveSecond;
         a = ms / period + (ms % period > 0 ? 1 : 0);
     }
     a = std::clamp<int64_t>(a, 0, INT32_MAX - 4);
     return static_cast<int32_t>(a % 2 ? a + 3 : a + 4);
 }
 
-void RestartCave(GameState& g, bool reload) {
-    PlayerState& p = g.player;
+void RestartCave(GameState& game, bool reload) {
+    PlayerState& p = game.player;
     p.dead = false;
     p.timeBonusDone = false;
     p.exitOpen = false;
     if (p.bonusLifeFlash < 30)
         p.bonusLifeFlash = 0;
     p.magicWallState = MagicWallState::Dormant;
-    g.blink = 1;
+    game.blink = 1;
     p.inputEnabled = false;
     p.givenUp = false;
-    g.caveClockRunning = false;
+    game.caveClockRunning = false;
 
     if (reload) {
         const int32_t cave =
-            g.gra.demo ? 1 + g.random.next(std::max<int32_t>(g.caveCount, 1)) : g.gra.currentCave;
-        if (!StartCave(g, g.gra, g.grid, cave, false)) {
+            game.gra.demo ? 1 + game.random.next(std::max<int32_t>(game.caveCount, 1)) : game.gra.currentCave;
+        if (!StartCave(game, game.gra, game.grid, cave, false)) {
             // The library handed out no cave: the title, rather than a cave left from before.
             const std::string line = "RestartCave.NoCave[" + std::to_string(cave) + "]";
-            g.lib.CSD_Log(line.c_str(), 0, 1);
-            EnterTitleState(g);
+            game.lib.CSD_Log(line.c_str(), 0, 1);
+            EnterTitleState(game);
             return;
         }
     }
-    if (g.gra.timeLeft < 1)
-        g.gra.timeLeft = 999;
-    g.gra.caveSecondAccumulator = 0;
-    g.caveClockUnits = 0;
-    g.gra.amoebaHold = !g.gra.amoebaImmediately;
-    p.hatchingCounter = HatchingDelay(g.gra);
+    if (game.gra.timeLeft < 1)
+        game.gra.timeLeft = 999;
+    game.gra.caveSecondAccumulator = 0;
+    game.caveClockUnits = 0;
+    game.gra.amoebaHold = !game.gra.amoebaImmediately;
+    p.hatchingCounter = HatchingDelay(game.gra);
 
-    g.view.zoom = g.view.defaultZoom;
-    ComputeViewSize(g, false);
-    ComputeViewCells(g);
+    game.view.zoom = game.view.defaultZoom;
+    ComputeViewSize(game, false);
+    ComputeViewCells(game);
     p.facing = Facing::Right;
     p.lastDirection = MoveDirection::Right;
-    g.paused = false;
-    g.host.refreshCaption();
+    game.paused = false;
+    game.host.refreshCaption();
 
-    p.x = std::clamp(p.x, 1, g.gra.innerWidth + 2);
-    p.y = std::clamp(p.y, 1, g.gra.innerHeight + 2);
-    g.grid.code(p.x, p.y) = kPlayer;
+    p.x = std::clamp(p.x, 1, game.gra.innerWidth + 2);
+    p.y = std::clamp(p.y, 1, game.gra.innerHeight + 2);
+    game.grid.code(p.x, p.y) = kPlayer;
 
-    if (g.gra.intermission && g.currentParams && g.currentParams->intermissionInstantLife) {
+    if (game.gra.intermission && game.currentParams && game.currentParams->intermissionInstantLife) {
         p.bonusLifeFlash = 30;
-        AddLife(p, g.gra.maxLives);
+        AddLife(p, game.gra.maxLives);
     }
     p.heldInput.fill(false);
     p.moveInput.fill(false);
     p.previousInput.fill(false);
-    g.exitFlash = 0;
-    g.host.loadRecolouredTexture(1, "obrazki.tga", 0);
+    game.exitFlash = 0;
+    game.host.loadRecolouredTexture(1, "obrazki.tga", 0);
 
-    for (int x = 1; x <= g.gra.innerWidth + 2; ++x)
-        for (int y = 1; y <= g.gra.innerHeight + 2; ++y) {
-            CellRecord& cell = g.grid.at(x, y);
+    for (int x = 1; x <= game.gra.innerWidth + 2; ++x)
+        for (int y = 1; y <= game.gra.innerHeight + 2; ++y) {
+            CellRecord& cell = game.grid.at(x, y);
             cell.drawX = cell.absorbStartX = cell.absorbTargetX = x;
             cell.drawY = cell.absorbStartY = cell.absorbTargetY = y;
             cell.absorbed = kNoAbsorbed;
         }
 
-    StartCaveUncover(g);
-    if (g.keys)
-        g.keys->clearSnapshots();
-    ClearParticles(g);
-    for (SoundEventSlot& slot : g.soundEvents)
+    StartCaveUncover(game);
+    if (game.keys)
+        game.keys->clearSnapshots();
+    ClearParticles(game);
+    for (SoundEventSlot& slot : game.soundEvents)
         slot.pending = 0;
-    g.rapidMoveDelay = 0;
-    if (!g.editorOn && g.optionOn(kOptionBackgroundSounds))
-        g.sound.startBackground();
-    g.caveResult.timeAtStart = g.gra.timeLeft;
-    g.caveResult.scoreAtStart = g.player.score;
+    game.rapidMoveDelay = 0;
+    if (!game.editorOn && game.optionOn(kOptionBackgroundSounds))
+        game.sound.startBackground();
+    game.caveResult.timeAtStart = game.gra.timeLeft;
+    game.caveResult.scoreAtStart = game.player.score;
 
-    if (g.optionOn(kOptionShowCaveNames) && (!g.editorOn || g.testPlay)) {
-        g.infoLine = infoLine(g);
-        g.infoTime = blank(g.infoLine) ? 0 : 1800;
+    if (game.optionOn(kOptionShowCaveNames) && (!game.editorOn || game.testPlay)) {
+        game.infoLine = infoLine(game);
+        game.infoTime = blank(game.infoLine) ? 0 : 1800;
     }
 }
 
-void StartGame(GameState& g, bool demo) {
-    g.sound.pauseMusic();
-    g.gra.demo = demo;
-    g.player.score = 0;
-    g.player.bonusLifeFlash = 0;
-    g.player.lives = demo ? 1 : g.gra.livesAtStart;
-    g.view.cx = g.view.cy = g.view.tx = g.view.ty = 0;
-    RestartCave(g, true);
-    g.player.nextBonusScore = g.gra.bonusLifePoints;
+void StartGame(GameState& game, bool demo) {
+    game.sound.pauseMusic();
+    game.gra.demo = demo;
+    game.player.score = 0;
+    game.player.bonusLifeFlash = 0;
+    game.player.lives = demo ? 1 : game.gra.livesAtStart;
+    game.view.cx = game.view.cy = game.view.tx = game.view.ty = 0;
+    RestartCave(game, true);
+    game.player.nextBonusScore = game.gra.bonusLifePoints;
 }
 
-void NextCave(GameState& g) {
-    if (g.editorOn)
+void NextCave(GameState& game) {
+    if (game.editorOn)
         return;
-    PlayerState& p = g.player;
-    if (g.gra.intermission && g.currentParams && g.currentParams->intermissionRewardLife && !p.dead) {
+    PlayerState& p = game.player;
+    if (game.gra.intermission && game.currentParams && game.currentParams->intermissionRewardLife &&
+        !p.dead) {
         p.bonusLifeFlash = 30;
-        AddLife(p, g.gra.maxLives);
+        AddLife(p, game.gra.maxLives);
     }
-    g.caveResult.scoreAtEnd = p.score;
-    g.host.recordCaveResult(g.gra.currentCave, g.gra.level, !p.dead);
-    ++g.gra.currentCave;
-    if (g.gra.currentCave <= g.caveCount)
+    game.caveResult.scoreAtEnd = p.score;
+    game.host.recordCaveResult(game.gra.currentCave, game.gra.level, !p.dead);
+    ++game.gra.currentCave;
+    if (game.gra.currentCave <= game.caveCount)
         return;
-    g.gra.currentCave = 1;
-    if (g.optionOn(kOptionSetsSucceed) && !g.caveSets.empty()) {
-        ++g.selectedSet;
-        if (g.selectedSet >= static_cast<int32_t>(g.caveSets.size())) {
-            g.selectedSet = 0;
-            g.gra.level = std::min(g.gra.level + 1, g.gra.levelCount - 1);
+    game.gra.currentCave = 1;
+    if (game.optionOn(kOptionSetsSucceed) && !game.caveSets.empty()) {
+        ++game.selectedSet;
+        if (game.selectedSet >= static_cast<int32_t>(game.caveSets.size())) {
+            game.selectedSet = 0;
+            game.gra.level = std::min(game.gra.level + 1, game.gra.levelCount - 1);
         }
-        if (LoadCaveSet(g, false)) {
-            const TZestawEtapow& entry = g.caveSets[g.selectedSet];
-            g.host.loadSetStatsForProfile(entry.name, entry.format);
+        if (LoadCaveSet(game, false)) {
+            const TZestawEtapow& entry = game.caveSets[game.selectedSet];
+            game.host.loadSetStatsForProfile(entry.name, entry.format);
         }
     } else {
-        g.gra.level = std::min(g.gra.level + 1, g.gra.levelCount - 1);
+        game.gra.level = std::min(game.gra.level + 1, game.gra.levelCount - 1);
     }
 }
 
-void EndGame(GameState& g) { EnterTitleState(g); }
+void EndGame(GameState& game) { EnterTitleState(game); }
 
-void EnterTitleState(GameState& g) {
-    g.state = GameStateId::Title;
-    g.credits.ticksPerCharacter = 10;
-    g.credits.text = std::string(21, ' ') + std::string(kCreditsText);
-    g.credits.window.clear();
-    g.credits.position = 0;
-    g.gra.colors.fill(Rgb{});
-    g.host.loadRecolouredTexture(1, "obrazki.tga", 0);
-    g.titleIdle = 0;
-    g.sound.startTitleMusic();
-    g.editorRefusedTime = 0;
-    g.paused = false;
-    g.host.refreshCaption();
-    if (g.host.statisticsScreenOpen())
-        g.host.makeThumbnailTexture();
-    g.seedFromClock();
+void EnterTitleState(GameState& game) {
+    game.state = GameStateId::Title;
+    game.credits.ticksPerCharacter = 10;
+    game.credits.text = std::string(21, ' ') + std::string(kCreditsText);
+    game.credits.window.clear();
+    game.credits.position = 0;
+    game.gra.colors.fill(Rgb{});
+    game.host.loadRecolouredTexture(1, "obrazki.tga", 0);
+    game.titleIdle = 0;
+    game.sound.startTitleMusic();
+    game.editorRefusedTime = 0;
+    game.paused = false;
+    game.host.refreshCaption();
+    if (game.host.statisticsScreenOpen())
+        game.host.makeThumbnailTexture();
+    game.seedFromClock();
 }
 
-void StartCaveUncover(GameState& g) {
-    std::fill(g.coverMask.begin(), g.coverMask.end(), 0);
-    setViewCover(g, 1);
-    g.coverStep = 1;
-    g.state = GameStateId::Uncover;
-    PlaySample(g, kSampleFlicker);
+void StartCaveUncover(GameState& game) {
+    std::fill(game.coverMask.begin(), game.coverMask.end(), 0);
+    setViewCover(game, 1);
+    game.coverStep = 1;
+    game.state = GameStateId::Uncover;
+    PlaySample(game, kSampleFlicker);
 }
 
-void UncoverCaveStep(GameState& g) {
-    if (g.state != GameStateId::Uncover || !coverStep(g, 0))
+void UncoverCaveStep(GameState& game) {
+    if (game.state != GameStateId::Uncover || !coverStep(game, 0))
         return;
-    setViewCover(g, 0);
-    g.state = g.story.text.empty() ? GameStateId::Playing : GameStateId::PreStart;
-    StopSample(g, kSampleFlicker);
+    setViewCover(game, 0);
+    game.state = game.story.text.empty() ? GameStateId::Playing : GameStateId::PreStart;
+    StopSample(game, kSampleFlicker);
 }
 
-void StartCaveCover(GameState& g) {
-    g.caveClockRunning = false;
-    std::fill(g.coverMask.begin(), g.coverMask.end(), 0);
-    g.coverStep = 1;
-    g.state = GameStateId::Cover;
-    PlaySample(g, kSampleFlicker);
-    g.infoTime = 0;
+void StartCaveCover(GameState& game) {
+    game.caveClockRunning = false;
+    std::fill(game.coverMask.begin(), game.coverMask.end(), 0);
+    game.coverStep = 1;
+    game.state = GameStateId::Cover;
+    PlaySample(game, kSampleFlicker);
+    game.infoTime = 0;
 }
 
-void CoverCaveStep(GameState& g) {
-    if (g.state != GameStateId::Cover || !coverStep(g, 1))
+void CoverCaveStep(GameState& game) {
+    if (game.state != GameStateId::Cover || !coverStep(game, 1))
         return;
-    g.grid.code(g.player.x, g.player.y) = kPlayer;
-    g.animationPhase = 1;
-    g.player.facing = Facing::Right;
-    setViewCover(g, 1);
-    StopSample(g, kSampleFlicker);
-    if (g.editorOn)
-        g.host.editorReturnAfterTest();
-    else if (g.gra.demo || g.player.lives <= 0 || g.player.givenUp)
-        g.state = GameStateId::EndOfGame;
+    game.grid.code(game.player.x, game.player.y) = kPlayer;
+    game.animationPhase = 1;
+    game.player.facing = Facing::Right;
+    setViewCover(game, 1);
+    StopSample(game, kSampleFlicker);
+    if (game.editorOn)
+        game.host.editorReturnAfterTest();
+    else if (game.gra.demo || game.player.lives <= 0 || game.player.givenUp)
+        game.state = GameStateId::EndOfGame;
     else
-        RestartCave(g, true);
+        RestartCave(game, true);
 }
 
-void PreStartStep(GameState& g) {
+void PreStartStep(GameState& game) {
     // The demo's walk never presses a key to leave the story.
-    if (g.gra.demo) {
-        g.state = GameStateId::Playing;
+    if (game.gra.demo) {
+        game.state = GameStateId::Playing;
         return;
     }
-    if (ActionHeld(g, kActionPick))
-        g.state = GameStateId::Playing;
-    if (ActionPressed(g, kActionTitle)) {
-        g.state = GameStateId::Playing;
-        g.player.givenUp = true;
+    if (ActionHeld(game, kActionPick))
+        game.state = GameStateId::Playing;
+    if (ActionPressed(game, kActionTitle)) {
+        game.state = GameStateId::Playing;
+        game.player.givenUp = true;
     }
-    g.story.position += 0.2;
-    if (ActionHeld(g, kActionUp) && g.story.position > 60)
-        g.story.position -= 0.2 + 1.5;
-    if (ActionHeld(g, kActionDown))
-        g.story.position += 1.5;
-    if (g.story.position > g.story.end + 440)
-        g.story.position = 60;
+    game.story.position += 0.2;
+    if (ActionHeld(game, kActionUp) && game.story.position > 60)
+        game.story.position -= 0.2 + 1.5;
+    if (ActionHeld(game, kActionDown))
+        game.story.position += 1.5;
+    if (game.story.position > game.story.end + 440)
+        game.story.position = 60;
 }
 
-void StartTimeBonus(GameState& g) {
-    g.caveResult.timeLeft = g.gra.timeLeft;
-    g.caveResult.diamondsCollected = g.diamondsAtStart - g.gra.diamondsNeeded;
-    g.rapidMoveDelay = g.gra.ticksPerScan;
-    g.state = GameStateId::TimeBonus;
+void StartTimeBonus(GameState& game) {
+    game.caveResult.timeLeft = game.gra.timeLeft;
+    game.caveResult.diamondsCollected = game.diamondsAtStart - game.gra.diamondsNeeded;
+    game.rapidMoveDelay = game.gra.ticksPerScan;
+    game.state = GameStateId::TimeBonus;
 }
 
 } // namespace qx7k

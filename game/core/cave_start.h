@@ -11,24 +11,24 @@ namespace qx7k {
 // values into the record at the record's level, each brought into the range
 // the game plays with. Only the record changes.
 void CopyCaveParams(const CaveParamsBlock& params, Tgra& record);
-// Fills the record and grid from cave n (1-based; outside the set, cave 1) at
+// Fills the record and grid from cave caveNumber (1-based; outside the set, cave 1) at
 // the record's level. With preview only the given record and grid change. False
 // when the set has no cave or the library hands out none (nothing is filled then).
-[[nodiscard]] bool StartCave(GameState& g, Tgra& record, CellGrid& grid, int32_t n, bool preview);
+[[nodiscard]] bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber, bool preview);
 // With reload the cave is started afresh; one that cannot be started is logged
 // and the game returns to the title.
-void RestartCave(GameState& g, bool reload);
+void RestartCave(GameState& game, bool reload);
 // Scans before the player is born; always even.
 int32_t HatchingDelay(const Tgra& record);
-void StartGame(GameState& g, bool demo);
-void NextCave(GameState& g);
-void EndGame(GameState& g);
-void EnterTitleState(GameState& g);
-void StartCaveUncover(GameState& g);
-void UncoverCaveStep(GameState& g);
-void StartCaveCover(GameState& g);
-void CoverCaveStep(GameState& g);
-void PreStartStep(GameState& g);
-void StartTimeBonus(GameState& g);
+void StartGame(GameState& game, bool demo);
+void NextCave(GameState& game);
+void EndGame(GameState& game);
+void EnterTitleState(GameState& game);
+void StartCaveUncover(GameState& game);
+void UncoverCaveStep(GameState& game);
+void StartCaveCover(GameState& game);
+void CoverCaveStep(GameState& game);
+void PreStartStep(GameState& game);
+void StartTimeBonus(GameState& game);
 
 } // namespace qx7k

@@ -73,39 +73,39 @@ void PutPixelRgb(uint8_t* scanLine, int pixel, uint8_t red, uint8_t green, uint8
     scanLine[pixel * 3 + 2] = red;
 }
 
-void FitRectKeepAspect(int& w, int& h, int W, int H) {
-    if (w <= 0 || h <= 0 || W <= 0 || H <= 0) {
-        w = h = 0;
+void FitRectKeepAspect(int& width, int& height, int boxWidth, int boxHeight) {
+    if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0) {
+        width = height = 0;
         return;
     }
-    if (w - W < h - H) {
-        const int wPrime = static_cast<int>(static_cast<double>(w) * H / h);
-        if (W < wPrime) {
-            const double s = static_cast<double>(W) / wPrime;
-            h = static_cast<int>(H * s);
-            w = static_cast<int>(wPrime * s);
+    if (width - boxWidth < height - boxHeight) {
+        const int wPrime = static_cast<int>(static_cast<double>(width) * boxHeight / height);
+        if (boxWidth < wPrime) {
+            const double s = static_cast<double>(boxWidth) / wPrime;
+            height = static_cast<int>(boxHeight * s);
+            width = static_cast<int>(wPrime * s);
         } else {
-            h = H;
-            w = wPrime;
+            height = boxHeight;
+            width = wPrime;
         }
     } else {
-        const int hPrime = static_cast<int>(static_cast<double>(W) / w * h);
-        if (H < hPrime) {
-            const double s = static_cast<double>(H) / hPrime;
-            w = static_cast<int>(W * s);
-            h = static_cast<int>(hPrime * s);
+        const int hPrime = static_cast<int>(static_cast<double>(boxWidth) / width * height);
+        if (boxHeight < hPrime) {
+            const double s = static_cast<double>(boxHeight) / hPrime;
+            width = static_cast<int>(boxWidth * s);
+            height = static_cast<int>(hPrime * s);
         } else {
-            w = W;
-            h = hPrime;
+            width = boxWidth;
+            height = hPrime;
         }
     }
 }
 
-RgbImage DrawCaveThumbnail(GameState& g, int32_t cave, bool fit) {
+RgbImage DrawCaveThumbnail(GameState& game, int32_t cave, bool fit) {
     Tgra record;
-    record.level = g.gra.level;
+    record.level = game.gra.level;
     const auto grid = std::make_unique<CellGrid>();
-    if (!StartCave(g, record, *grid, cave, true))
+    if (!StartCave(game, record, *grid, cave, true))
         return {};
     const int w = record.innerWidth;
     const int h = record.innerHeight;

@@ -21,8 +21,8 @@ struct RgbImage {
 void PutPixelRgb(uint8_t* scanLine, int pixel, uint8_t red, uint8_t green, uint8_t blue);
 // The largest size of the same aspect ratio that fits the box.
 void FitRectKeepAspect(int& width, int& height, int boxWidth, int boxHeight);
-// Cave n at the game record's level; with fit, smaller caves get larger cells.
+// The given cave at the game record's level; with fit, smaller caves get larger cells.
 // An empty image when the cave cannot be started.
-RgbImage DrawCaveThumbnail(GameState& g, int32_t cave, bool fit);
+RgbImage DrawCaveThumbnail(GameState& game, int32_t cave, bool fit);
 
 } // namespace qx7k

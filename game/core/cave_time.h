@@ -15,12 +15,12 @@ inline void AddLife(PlayerState& player, int32_t limit) {
     player.lives = std::min({player.lives + 1, limit, kMaxLives});
 }
 
-void OpenExit(GameState& g);
+void OpenExit(GameState& game);
 // Each tick of the time bonus: counts the time left into the score.
-void TimeBonusStep(GameState& g);
+void TimeBonusStep(GameState& game);
 // Each cave second while playing: the clock, the amoeba and magic-wall timers.
-void TickCaveSecond(GameState& g);
+void TickCaveSecond(GameState& game);
 // Each scan step: a life when the score reaches the next bonus-life score.
-void CheckBonusLife(GameState& g);
+void CheckBonusLife(GameState& game);
 
 } // namespace qx7k

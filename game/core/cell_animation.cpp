@@ -15,21 +15,21 @@ int32_t facingOf(int32_t code) {
 
 } // namespace
 
-void InitCellAnimation(GameState& g, int x, int y) {
-    CellRecord& cell = g.grid.at(x, y);
-    int32_t code = g.grid.code(x, y);
-    if (code == kRandomCell && g.currentMap) {
-        const MapCell* chosen = MapDataAtElement(g.lib, g.currentMap, x - 1, y - 1, 0);
+void InitCellAnimation(GameState& game, int x, int y) {
+    CellRecord& cell = game.grid.at(x, y);
+    int32_t code = game.grid.code(x, y);
+    if (code == kRandomCell && game.currentMap) {
+        const MapCell* chosen = MapDataAtElement(game.lib, game.currentMap, x - 1, y - 1, 0);
         code = chosen ? MapCodeToElement(NormalizeMapCode(chosen->element)) : kSpace;
     }
     if (code == kBoulder || code == kDiamond || code == kDirt || code == kAmoeba)
-        cell.frame = g.random.next(4);
+        cell.frame = game.random.next(4);
     else if (IsCreature(code))
         cell.frame = facingOf(code);
     else
         cell.frame = 0;
-    const CaveParamsBlock* p = g.currentParams;
-    auto varied = [&](float variation) { return 1.0 + 2.0 * (g.random.real() - 0.5) * variation; };
+    const CaveParamsBlock* p = game.currentParams;
+    auto varied = [&](float variation) { return 1.0 + 2.0 * (game.random.real() - 0.5) * variation; };
     if (code == kBoulder)
         cell.scale = varied(p ? p->sizeVariationBoulder : 0.0f);
     else if (code == kDiamond)
@@ -41,23 +41,23 @@ void InitCellAnimation(GameState& g, int x, int y) {
     cell.animPhase = cell.frame;
 }
 
-void ResetCellAnimation(GameState& g, int x, int y, bool randomFrame) {
-    CellRecord& cell = g.grid.at(x, y);
-    cell.frame = randomFrame ? g.random.next(4) : 0;
+void ResetCellAnimation(GameState& game, int x, int y, bool randomFrame) {
+    CellRecord& cell = game.grid.at(x, y);
+    cell.frame = randomFrame ? game.random.next(4) : 0;
     cell.animPhase = cell.frame;
     cell.scale = 1.0;
 }
 
-void SwapCells(GameState& g, int x1, int y1, int x2, int y2) { g.grid.swap(x1, y1, x2, y2); }
+void SwapCells(GameState& game, int x1, int y1, int x2, int y2) { game.grid.swap(x1, y1, x2, y2); }
 
-void AddCellRoll(GameState& g, int x, int y, int delta) { g.grid.at(x, y).frame += delta; }
+void AddCellRoll(GameState& game, int x, int y, int delta) { game.grid.at(x, y).frame += delta; }
 
-void StartAbsorbAnimation(GameState& g, int cx, int cy, int32_t code, int x, int y, double targetX,
+void StartAbsorbAnimation(GameState& game, int cx, int cy, int32_t code, int x, int y, double targetX,
                           double targetY) {
-    CellRecord& cell = g.grid.at(cx, cy);
+    CellRecord& cell = game.grid.at(cx, cy);
     cell.absorbed = code;
-    cell.absorbStartX = g.grid.at(x, y).drawX;
-    cell.absorbStartY = g.grid.at(x, y).drawY;
+    cell.absorbStartX = game.grid.at(x, y).drawX;
+    cell.absorbStartY = game.grid.at(x, y).drawY;
     cell.absorbTargetX = targetX;
     cell.absorbTargetY = targetY;
 }

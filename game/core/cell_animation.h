@@ -6,13 +6,13 @@
 namespace qx7k {
 
 // A cell's frame, facing, scale and phase at the start of a played cave.
-void InitCellAnimation(GameState& g, int x, int y);
-void ResetCellAnimation(GameState& g, int x, int y, bool randomFrame);
-void SwapCells(GameState& g, int x1, int y1, int x2, int y2);
-void AddCellRoll(GameState& g, int x, int y, int delta);
+void InitCellAnimation(GameState& game, int x, int y);
+void ResetCellAnimation(GameState& game, int x, int y, bool randomFrame);
+void SwapCells(GameState& game, int x1, int y1, int x2, int y2);
+void AddCellRoll(GameState& game, int x, int y, int delta);
 // On the cell (cx, cy) being scanned: draw code sliding from cell (x, y)'s drawing
 // position to (targetX, targetY).
-void StartAbsorbAnimation(GameState& g, int cx, int cy, int32_t code, int x, int y, double targetX,
+void StartAbsorbAnimation(GameState& game, int cx, int cy, int32_t code, int x, int y, double targetX,
                           double targetY);
 
 } // namespace qx7k

@@ -30,96 +30,99 @@ void approach(double& value, double target, double step) {
         value = std::max(value - step, target);
 }
 
-uint8_t& option(GameState& g, int index) { return g.config.options[index]; }
+uint8_t& option(GameState& game, int index) { return game.config.options[index]; }
 
-void toggle(GameState& g, int index) { option(g, index) = option(g, index) ? 0 : 1; }
+void toggle(GameState& game, int index) { option(game, index) = option(game, index) ? 0 : 1; }
 
-void stopEffects(GameState& g) {
-    StopAllSoundEvents(g);
-    StopSample(g, kSampleFlicker);
-    StopSample(g, kSampleTimeBonus);
+void stopEffects(GameState& game) {
+    StopAllSoundEvents(game);
+    StopSample(game, kSampleFlicker);
+    StopSample(game, kSampleTimeBonus);
 }
 
-void functionKeys(GameState& g) {
-    const bool shift = KeyDown(g, dik::kLeftShift) || KeyDown(g, dik::kRightShift);
-    auto pressed = [&](int n) { return KeyPressed(g, dik::kF1 + n - 1); };
+void functionKeys(GameState& game) {
+    const bool shift = KeyDown(game, dik::kLeftShift) || KeyDown(game, dik::kRightShift);
+    auto pressed = [&](int number) { return KeyPressed(game, dik::kF1 + number - 1); };
     if (pressed(1)) {
         if (shift) {
-            stopEffects(g);
+            stopEffects(game);
             const int six[] = {kOptionSmoothMovement, kOptionParticles,        kOptionLighting,
                                kOptionNewSounds,      kOptionBackgroundSounds, kOptionBackgroundImage};
-            const bool allOn = g.config.displayMode == 2 && std::all_of(std::begin(six), std::end(six),
-                                                                        [&](int o) { return g.optionOn(o); });
+            const bool allOn = game.config.displayMode == 2 &&
+                               std::all_of(std::begin(six), std::end(six),
+                                           [&](int optionIndex) { return game.optionOn(optionIndex); });
             for (int o : six)
-                option(g, o) = allOn ? 0 : 1;
-            SetDisplayMode(g, allOn ? 0 : 2);
-            if (g.state == GameStateId::Playing) {
-                g.sound.pauseMusic();
-                if (g.optionOn(kOptionBackgroundSounds))
-                    g.sound.startBackground();
+                option(game, o) = allOn ? 0 : 1;
+            SetDisplayMode(game, allOn ? 0 : 2);
+            if (game.state == GameStateId::Playing) {
+                game.sound.pauseMusic();
+                if (game.optionOn(kOptionBackgroundSounds))
+                    game.sound.startBackground();
             }
-            ShowStatusMessage(g, "NEW DISPLAY SETTINGS: " + onOff(!allOn), false);
+            ShowStatusMessage(game, "NEW DISPLAY SETTINGS: " + onOff(!allOn), false);
         } else {
-            toggle(g, kOptionSmoothMovement);
-            ShowStatusMessage(g, "SMOOTH MOVEMENT: " + onOff(g.optionOn(kOptionSmoothMovement)), false);
+            toggle(game, kOptionSmoothMovement);
+            ShowStatusMessage(game, "SMOOTH MOVEMENT: " + onOff(game.optionOn(kOptionSmoothMovement)), false);
         }
     }
     if (pressed(2)) {
-        SetDisplayMode(g, g.config.displayMode >= 2 ? 0 : g.config.displayMode + 1);
-        const int mode = std::clamp(g.config.displayMode, 0, 2);
-        ShowStatusMessage(g, std::string("DISPLAY MODE: ") + kDisplayModeNames[mode], false);
+        SetDisplayMode(game, game.config.displayMode >= 2 ? 0 : game.config.displayMode + 1);
+        const int mode = std::clamp(game.config.displayMode, 0, 2);
+        ShowStatusMessage(game, std::string("DISPLAY MODE: ") + kDisplayModeNames[mode], false);
     }
     if (pressed(3)) {
         if (shift) {
-            toggle(g, kOptionLighting);
-            ShowStatusMessage(g, "LIGHTING EFFECTS: " + onOff(g.optionOn(kOptionLighting)), false);
+            toggle(game, kOptionLighting);
+            ShowStatusMessage(game, "LIGHTING EFFECTS: " + onOff(game.optionOn(kOptionLighting)), false);
         } else {
-            toggle(g, kOptionParticles);
-            ShowStatusMessage(g, "PARTICLE EFFECTS: " + onOff(g.optionOn(kOptionParticles)), false);
+            toggle(game, kOptionParticles);
+            ShowStatusMessage(game, "PARTICLE EFFECTS: " + onOff(game.optionOn(kOptionParticles)), false);
         }
     }
     for (int key : {4, 5}) {
         if (!pressed(key))
             continue;
-        int32_t& volume = g.config.effectsVolume;
+        int32_t& volume = game.config.effectsVolume;
         volume = key == 4 ? std::max(volume - 2, 0) : std::min(volume + 2, kMaxVolume);
-        g.sound.setEffectsVolume(volume * 10);
-        ShowStatusMessage(g, "SOUND VOLUME:" + MakePositionBar(volume), true);
+        game.sound.setEffectsVolume(volume * 10);
+        ShowStatusMessage(game, "SOUND VOLUME:" + MakePositionBar(volume), true);
     }
     if (pressed(6)) {
-        stopEffects(g);
-        toggle(g, kOptionNewSounds);
-        ShowStatusMessage(g, "NEW SOUND EFFECTS:" + onOff(g.optionOn(kOptionNewSounds)), false);
+        stopEffects(game);
+        toggle(game, kOptionNewSounds);
+        ShowStatusMessage(game, "NEW SOUND EFFECTS:" + onOff(game.optionOn(kOptionNewSounds)), false);
     }
     if (pressed(7)) {
-        if (g.state == GameStateId::Playing)
-            g.sound.pauseMusic();
-        toggle(g, kOptionBackgroundSounds);
-        if (g.state == GameStateId::Playing && g.optionOn(kOptionBackgroundSounds))
-            g.sound.startBackground();
-        ShowStatusMessage(g, "BACKGROUND SOUND EFFECTS:" + onOff(g.optionOn(kOptionBackgroundSounds)), false);
+        if (game.state == GameStateId::Playing)
+            game.sound.pauseMusic();
+        toggle(game, kOptionBackgroundSounds);
+        if (game.state == GameStateId::Playing && game.optionOn(kOptionBackgroundSounds))
+            game.sound.startBackground();
+        ShowStatusMessage(game, "BACKGROUND SOUND EFFECTS:" + onOff(game.optionOn(kOptionBackgroundSounds)),
+                          false);
     }
     if (pressed(8)) {
         if (shift) {
-            toggle(g, kOptionBlur);
-            ShowStatusMessage(g, "BLUR ORIGINAL 2D DISPLAY MODE (FBO ONLY):" + onOff(g.optionOn(kOptionBlur)),
-                              false);
+            toggle(game, kOptionBlur);
+            ShowStatusMessage(
+                game, "BLUR ORIGINAL 2D DISPLAY MODE (FBO ONLY):" + onOff(game.optionOn(kOptionBlur)), false);
         } else {
-            toggle(g, kOptionBackgroundImage);
-            ShowStatusMessage(g, "BACKGROUND IMAGE:" + onOff(g.optionOn(kOptionBackgroundImage)), false);
+            toggle(game, kOptionBackgroundImage);
+            ShowStatusMessage(game, "BACKGROUND IMAGE:" + onOff(game.optionOn(kOptionBackgroundImage)),
+                              false);
         }
     }
 }
 
 // A death in an intermission goes on to the next cave; every other end of a
 // life or of the cave is recorded as not finished. Then the cover.
-void endLifeOrCave(GameState& g) {
-    const PlayerState& p = g.player;
-    if (g.gra.demo || p.givenUp || !g.gra.intermission || p.timeBonusDone)
-        g.host.recordCaveResult(g.gra.currentCave, g.gra.level, false);
+void endLifeOrCave(GameState& game) {
+    const PlayerState& p = game.player;
+    if (game.gra.demo || p.givenUp || !game.gra.intermission || p.timeBonusDone)
+        game.host.recordCaveResult(game.gra.currentCave, game.gra.level, false);
     else
-        NextCave(g);
-    StartCaveCover(g);
+        NextCave(game);
+    StartCaveCover(game);
 }
 
 // Cells next to the player in the order above, below, left, right.
@@ -135,25 +138,25 @@ std::string MakePositionBar(int32_t value) {
     return bar;
 }
 
-void ShowStatusMessage(GameState& g, const std::string& text, bool shortTime) {
-    g.statusMessage = text;
-    g.statusTime = shortTime ? 135 : 150;
+void ShowStatusMessage(GameState& game, const std::string& text, bool shortTime) {
+    game.statusMessage = text;
+    game.statusTime = shortTime ? 135 : 150;
 }
 
-void SetDisplayMode(GameState& g, int32_t mode) {
-    g.config.displayMode = mode;
+void SetDisplayMode(GameState& game, int32_t mode) {
+    game.config.displayMode = mode;
     if (mode == 0)
-        option(g, kOptionNewRenderer) = 0;
+        option(game, kOptionNewRenderer) = 0;
     else if (mode == 1 || mode == 2)
-        option(g, kOptionNewRenderer) = 1;
-    g.fontSlot = g.optionOn(kOptionNewRenderer) ? 9 : 0;
+        option(game, kOptionNewRenderer) = 1;
+    game.fontSlot = game.optionOn(kOptionNewRenderer) ? 9 : 0;
 }
 
-void UpdateCameraAndListener(GameState& g) {
-    ViewState& v = g.view;
-    const double step = g.state == GameStateId::Editor ? 0.1 : 1.0 / std::max(g.gra.ticksPerScan, 1);
-    if (g.state != GameStateId::Editor) {
-        const double px = g.player.x, py = g.player.y;
+void UpdateCameraAndListener(GameState& game) {
+    ViewState& v = game.view;
+    const double step = game.state == GameStateId::Editor ? 0.1 : 1.0 / std::max(game.gra.ticksPerScan, 1);
+    if (game.state != GameStateId::Editor) {
+        const double px = game.player.x, py = game.player.y;
         if (px < v.tx - v.columns / 4.0 || px > v.tx + v.columns / 4.0)
             v.tx = px;
         if (py < v.ty - v.rows / 4.0 || py > v.ty + v.rows / 4.0)
@@ -161,40 +164,43 @@ void UpdateCameraAndListener(GameState& g) {
     }
     approach(v.cx, v.tx, step);
     approach(v.cy, v.ty, step);
-    const double C = v.columns, R = v.rows;
-    const double Wv = g.gra.visibleWidth2 + 2;
-    const double Hv = g.gra.visibleHeight2 + 2;
-    if (Wv <= C)
-        v.ox = C / 2;
+    const double columns = v.columns, rows = v.rows;
+    const double visibleWidth = game.gra.visibleWidth2 + 2;
+    const double visibleHeight = game.gra.visibleHeight2 + 2;
+    if (visibleWidth <= columns)
+        v.ox = columns / 2;
     else
-        v.ox = std::min(std::max(C / 2 + (Wv - 2) / 2 - v.cx + 1, C - Wv / 2), Wv / 2);
-    if (Hv <= R)
-        v.oy = R / 2;
+        v.ox = std::min(std::max(columns / 2 + (visibleWidth - 2) / 2 - v.cx + 1, columns - visibleWidth / 2),
+                        visibleWidth / 2);
+    if (visibleHeight <= rows)
+        v.oy = rows / 2;
     else
-        v.oy = std::min(std::max(R / 2 + v.cy - (Hv - 2) / 2 - 1, R - Hv / 2 - 0.5), Hv / 2);
-    g.sound.setListener(v.cx, -v.cy, 5);
+        v.oy =
+            std::min(std::max(rows / 2 + v.cy - (visibleHeight - 2) / 2 - 1, rows - visibleHeight / 2 - 0.5),
+                     visibleHeight / 2);
+    game.sound.setListener(v.cx, -v.cy, 5);
 }
 
-void UpdatePlayTick(GameState& g) {
-    if (g.exitFlash > 0)
-        g.exitFlash = std::max(g.exitFlash - 0.17, 0.0);
-    if (g.caveClockRunning) {
+void UpdatePlayTick(GameState& game) {
+    if (game.exitFlash > 0)
+        game.exitFlash = std::max(game.exitFlash - 0.17, 0.0);
+    if (game.caveClockRunning) {
         // Exact: a tick is 1000/60 ms, so the units are ms x 60.
-        g.caveClockUnits += 1000;
-        const int64_t second = static_cast<int64_t>(std::max(g.gra.msPerCaveSecond, 1)) * kTicksPerSecond;
-        if (g.caveClockUnits >= second) {
-            g.caveClockUnits -= second;
-            TickCaveSecond(g);
+        game.caveClockUnits += 1000;
+        const int64_t second = static_cast<int64_t>(std::max(game.gra.msPerCaveSecond, 1)) * kTicksPerSecond;
+        if (game.caveClockUnits >= second) {
+            game.caveClockUnits -= second;
+            TickCaveSecond(game);
         }
-        g.gra.caveSecondAccumulator = static_cast<double>(g.caveClockUnits) / kTicksPerSecond;
+        game.gra.caveSecondAccumulator = static_cast<double>(game.caveClockUnits) / kTicksPerSecond;
     }
-    const int width = g.gra.innerWidth + 2;
-    const int height = g.gra.innerHeight + 2;
-    const bool smooth = g.optionOn(kOptionSmoothMovement);
-    const double s = 1.0 / std::max(g.gra.ticksPerScan, 1);
+    const int width = game.gra.innerWidth + 2;
+    const int height = game.gra.innerHeight + 2;
+    const bool smooth = game.optionOn(kOptionSmoothMovement);
+    const double s = 1.0 / std::max(game.gra.ticksPerScan, 1);
     for (int y = 1; y <= height; ++y)
         for (int x = 1; x <= width; ++x) {
-            CellRecord& cell = g.grid.at(x, y);
+            CellRecord& cell = game.grid.at(x, y);
             if (!smooth) {
                 cell.drawX = x;
                 cell.drawY = y;
@@ -212,208 +218,208 @@ void UpdatePlayTick(GameState& g) {
                     cell.absorbed = kNoAbsorbed;
             }
         }
-    if (g.state == GameStateId::Playing && ActionPressed(g, kActionPause)) {
-        g.paused = !g.paused;
-        g.caveClockRunning = !g.paused && !g.player.hatching();
-        g.host.refreshCaption();
+    if (game.state == GameStateId::Playing && ActionPressed(game, kActionPause)) {
+        game.paused = !game.paused;
+        game.caveClockRunning = !game.paused && !game.player.hatching();
+        game.host.refreshCaption();
     }
-    const int zoom = g.view.zoom;
+    const int zoom = game.view.zoom;
     bool zoomed = false;
-    if (ActionHeld(g, kActionZoomIn)) {
-        g.view.zoom = zoom - 1;
+    if (ActionHeld(game, kActionZoomIn)) {
+        game.view.zoom = zoom - 1;
         zoomed = true;
     }
-    if (ActionHeld(g, kActionZoomOut)) {
-        g.view.zoom = g.view.zoom + 1;
+    if (ActionHeld(game, kActionZoomOut)) {
+        game.view.zoom = game.view.zoom + 1;
         zoomed = true;
     }
-    if (ActionHeld(g, kActionZoomDefault)) {
-        g.view.zoom = 22;
+    if (ActionHeld(game, kActionZoomDefault)) {
+        game.view.zoom = 22;
         zoomed = true;
     }
-    if (zoomed && g.view.clientWidth >= 1 && g.view.clientHeight >= 1) {
-        ComputeViewSize(g, true);
-        ComputeViewCells(g);
+    if (zoomed && game.view.clientWidth >= 1 && game.view.clientHeight >= 1) {
+        ComputeViewSize(game, true);
+        ComputeViewCells(game);
     }
-    if (g.state != GameStateId::Editor)
-        PlayQueuedSounds(g);
-    if (g.player.inputEnabled) {
+    if (game.state != GameStateId::Editor)
+        PlayQueuedSounds(game);
+    if (game.player.inputEnabled) {
         // A press that this tick's scan has acted on is not copied back: with a
         // scan on every tick, the next one would move the player a second cell.
-        if (g.state == GameStateId::Playing && !g.gra.demo && !g.optionOn(kOptionControlMode))
-            ReleaseSeenPresses(g);
-        g.player.moveInput = g.player.heldInput;
+        if (game.state == GameStateId::Playing && !game.gra.demo && !game.optionOn(kOptionControlMode))
+            ReleaseSeenPresses(game);
+        game.player.moveInput = game.player.heldInput;
     }
-    if (g.state == GameStateId::Playing && !g.paused) {
-        if (!g.optionOn(kOptionControlMode)) {
-            ChooseDirection(g);
+    if (game.state == GameStateId::Playing && !game.paused) {
+        if (!game.optionOn(kOptionControlMode)) {
+            ChooseDirection(game);
         } else {
-            if (g.rapidMoveDelay > 0)
-                --g.rapidMoveDelay;
-            const int32_t T = std::max(g.gra.ticksPerScan, 1);
-            if (g.rapidMoveDelay < 1 && g.tickCount % T <= (3 * T) / 4) {
-                ChooseDirection(g);
-                MovePlayer(g);
+            if (game.rapidMoveDelay > 0)
+                --game.rapidMoveDelay;
+            const int32_t scanTicks = std::max(game.gra.ticksPerScan, 1);
+            if (game.rapidMoveDelay < 1 && game.tickCount % scanTicks <= (3 * scanTicks) / 4) {
+                ChooseDirection(game);
+                MovePlayer(game);
             }
         }
     }
 }
 
-void MapScanStep(GameState& g) {
-    PlayerState& p = g.player;
+void MapScanStep(GameState& game) {
+    PlayerState& p = game.player;
     if (p.moveInput[kSlotSuicide] && !p.dead) {
-        ExplodeAtPlayer(g, 0);
+        ExplodeAtPlayer(game, 0);
         p.deathDelay = 0;
     }
     p.anyMove = (p.heldInput[kSlotAct] || p.heldInput[kSlotRight] || p.heldInput[kSlotLeft] ||
                  p.heldInput[kSlotUp] || p.heldInput[kSlotDown])
                     ? 1
                     : 0;
-    if (g.state == GameStateId::Playing) {
+    if (game.state == GameStateId::Playing) {
         p.previousInput = p.moveInput;
-        const int32_t above = g.grid.code(p.x, p.y - 1);
-        if ((above == kFallingBoulder || above == kFallingDiamond) && PlayerCanBeHurt(g))
-            ExplodeAtPlayer(g, kExplodeToSpace);
-        if (g.oldFormatCave()) {
+        const int32_t above = game.grid.code(p.x, p.y - 1);
+        if ((above == kFallingBoulder || above == kFallingDiamond) && PlayerCanBeHurt(game))
+            ExplodeAtPlayer(game, kExplodeToSpace);
+        if (game.oldFormatCave()) {
             // Every explosion at the player is guarded, so a player between two
             // creatures dies once, and never while hatching. Butterflies first.
             for (const bool butterflies : {true, false})
                 for (const auto& d : kNeighbours) {
-                    const int32_t c = g.grid.code(p.x + d[0], p.y + d[1]);
-                    if ((butterflies ? IsButterfly(c) : IsFirefly(c)) && PlayerCanBeHurt(g))
-                        ExplodeAtPlayer(g, butterflies ? kDiamondBirth : kExplodeToSpace);
+                    const int32_t c = game.grid.code(p.x + d[0], p.y + d[1]);
+                    if ((butterflies ? IsButterfly(c) : IsFirefly(c)) && PlayerCanBeHurt(game))
+                        ExplodeAtPlayer(game, butterflies ? kDiamondBirth : kExplodeToSpace);
                 }
-            ScanCaveBottomUp(g);
+            ScanCaveBottomUp(game);
         } else {
-            ScanCaveTopDown(g);
+            ScanCaveTopDown(game);
         }
     }
-    if (g.gra.timeLeft <= 0 && PlayerCanBeHurt(g))
-        ExplodeAtPlayer(g, kExplodeToSpace);
-    if (g.gra.diamondsNeeded == 0 && !p.exitOpen)
-        OpenExit(g);
+    if (game.gra.timeLeft <= 0 && PlayerCanBeHurt(game))
+        ExplodeAtPlayer(game, kExplodeToSpace);
+    if (game.gra.diamondsNeeded == 0 && !p.exitOpen)
+        OpenExit(game);
     if (p.bonusLifeFlash > 0)
         --p.bonusLifeFlash;
     if (!p.hatching() && !p.inputEnabled) {
         p.inputEnabled = true;
-        if (g.keys)
-            g.keys->clearSnapshots();
+        if (game.keys)
+            game.keys->clearSnapshots();
     }
     if (p.hatchingCounter > 0 && --p.hatchingCounter == 3)
-        PlaySampleAt(g, kSampleFlash, p.x, p.y);
-    if (!p.hatching() && g.infoTime > 15)
-        g.infoTime = 15;
-    CheckBonusLife(g);
+        PlaySampleAt(game, kSampleFlash, p.x, p.y);
+    if (!p.hatching() && game.infoTime > 15)
+        game.infoTime = 15;
+    CheckBonusLife(game);
     if (p.deathDelay > 0)
         --p.deathDelay;
-    if (!g.paused)
-        g.caveClockRunning = true;
-    const bool lifeOver = p.dead &&
-                          (p.moveInput[kSlotSuicide] || p.moveInput[kSlotAct] || g.gra.demo || g.editorOn) &&
-                          p.deathDelay == 0;
+    if (!game.paused)
+        game.caveClockRunning = true;
+    const bool lifeOver =
+        p.dead && (p.moveInput[kSlotSuicide] || p.moveInput[kSlotAct] || game.gra.demo || game.editorOn) &&
+        p.deathDelay == 0;
     if (lifeOver || p.timeBonusDone || p.givenUp)
-        endLifeOrCave(g);
-    g.blink = g.blink == 0 ? 1 : 0;
+        endLifeOrCave(game);
+    game.blink = game.blink == 0 ? 1 : 0;
 }
 
-void GameTick(GameState& g) {
-    if (g.keys)
-        g.keys->poll();
-    ++g.tickCount;
-    if (g.tickCount % 3 == 0)
-        g.animationPhase = g.animationPhase >= 7 ? 0 : g.animationPhase + 1;
-    UpdateCameraAndListener(g);
-    const int32_t T = std::max(g.gra.ticksPerScan, 1);
-    switch (g.state) {
+void GameTick(GameState& game) {
+    if (game.keys)
+        game.keys->poll();
+    ++game.tickCount;
+    if (game.tickCount % 3 == 0)
+        game.animationPhase = game.animationPhase >= 7 ? 0 : game.animationPhase + 1;
+    UpdateCameraAndListener(game);
+    const int32_t scanTicks = std::max(game.gra.ticksPerScan, 1);
+    switch (game.state) {
     case GameStateId::Title:
-        TitleMenuInput(g);
+        TitleMenuInput(game);
         break;
     case GameStateId::Uncover:
-        UncoverCaveStep(g);
+        UncoverCaveStep(game);
         break;
     case GameStateId::PreStart:
-        PreStartStep(g);
+        PreStartStep(game);
         break;
     case GameStateId::Playing:
-        if (g.gra.demo)
-            DemoWalk(g);
+        if (game.gra.demo)
+            DemoWalk(game);
         else
-            ReadPlayerInput(g);
-        if (g.tickCount % T == T - 1) {
-            IdleAnimations(g);
-            if (!g.paused)
-                MapScanStep(g);
+            ReadPlayerInput(game);
+        if (game.tickCount % scanTicks == scanTicks - 1) {
+            IdleAnimations(game);
+            if (!game.paused)
+                MapScanStep(game);
         }
-        UpdatePlayTick(g);
-        if (g.optionOn(kOptionParticles))
-            UpdateParticles(g);
-        if (ActionPressed(g, kActionTitle))
-            g.player.givenUp = true;
+        UpdatePlayTick(game);
+        if (game.optionOn(kOptionParticles))
+            UpdateParticles(game);
+        if (ActionPressed(game, kActionTitle))
+            game.player.givenUp = true;
         // Acted on at once, not at the next scan: the scans of a slow cave are
         // far apart, and a paused cave runs none.
-        if (g.player.givenUp && g.state == GameStateId::Playing)
-            endLifeOrCave(g);
+        if (game.player.givenUp && game.state == GameStateId::Playing)
+            endLifeOrCave(game);
         break;
     case GameStateId::TimeBonus:
-        StopAllSoundEvents(g);
-        UpdatePlayTick(g);
-        TimeBonusStep(g);
+        StopAllSoundEvents(game);
+        UpdatePlayTick(game);
+        TimeBonusStep(game);
         break;
     case GameStateId::Cover:
-        StopAllSoundEvents(g);
-        CoverCaveStep(g);
+        StopAllSoundEvents(game);
+        CoverCaveStep(game);
         break;
     case GameStateId::EndOfGame:
-        EndGame(g);
+        EndGame(game);
         break;
     case GameStateId::Editor:
-        UpdatePlayTick(g);
-        g.host.editorScrollView();
+        UpdatePlayTick(game);
+        game.host.editorScrollView();
         break;
     default:
         break;
     }
-    functionKeys(g);
-    if (g.statusTime > 0)
-        --g.statusTime;
-    if (g.infoTime > 0 && (g.state == GameStateId::Playing || g.story.text.empty()))
-        --g.infoTime;
-    g.sound.update();
-    if (g.state == GameStateId::Editor)
-        g.host.editorApplyTool();
+    functionKeys(game);
+    if (game.statusTime > 0)
+        --game.statusTime;
+    if (game.infoTime > 0 && (game.state == GameStateId::Playing || game.story.text.empty()))
+        --game.infoTime;
+    game.sound.update();
+    if (game.state == GameStateId::Editor)
+        game.host.editorApplyTool();
 }
 
-void AutoPause(GameState& g) {
-    if (g.state != GameStateId::Playing || g.paused)
+void AutoPause(GameState& game) {
+    if (game.state != GameStateId::Playing || game.paused)
         return;
-    g.paused = true;
-    g.caveClockRunning = false;
-    g.autoPaused = true;
-    g.host.refreshCaption();
+    game.paused = true;
+    game.caveClockRunning = false;
+    game.autoPaused = true;
+    game.host.refreshCaption();
 }
 
-void AutoResume(GameState& g) {
-    if (!g.config.resume || g.state != GameStateId::Playing || !g.paused || !g.autoPaused)
+void AutoResume(GameState& game) {
+    if (!game.config.resume || game.state != GameStateId::Playing || !game.paused || !game.autoPaused)
         return;
-    g.autoPaused = false;
-    g.paused = false;
-    g.caveClockRunning = !g.player.hatching();
-    g.host.refreshCaption();
+    game.autoPaused = false;
+    game.paused = false;
+    game.caveClockRunning = !game.player.hatching();
+    game.host.refreshCaption();
 }
 
-std::string PauseCaption(const GameState& g) {
-    return g.paused ? std::string("[PAUSE] ") + " " + kCaption : std::string(kCaption);
+std::string PauseCaption(const GameState& game) {
+    return game.paused ? std::string("[PAUSE] ") + " " + kCaption : std::string(kCaption);
 }
 
-void OnKeyDown(GameState& g) {
+void OnKeyDown(GameState& game) {
     // Any key ends the demo, also before its player walks: the cover that
     // follows the play leads back to the title.
-    const bool inCave = g.state == GameStateId::Uncover || g.state == GameStateId::PreStart ||
-                        g.state == GameStateId::Playing;
-    if (g.gra.demo && inCave)
-        g.player.givenUp = true;
-    if (g.state == GameStateId::Title)
-        g.titleIdle = 0;
+    const bool inCave = game.state == GameStateId::Uncover || game.state == GameStateId::PreStart ||
+                        game.state == GameStateId::Playing;
+    if (game.gra.demo && inCave)
+        game.player.givenUp = true;
+    if (game.state == GameStateId::Title)
+        game.titleIdle = 0;
 }
 
 } // namespace qx7k

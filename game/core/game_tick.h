@@ -8,21 +8,21 @@
 
 namespace qx7k {
 
-void GameTick(GameState& g);
-void UpdatePlayTick(GameState& g);
-void MapScanStep(GameState& g);
-void UpdateCameraAndListener(GameState& g);
-void SetDisplayMode(GameState& g, int32_t mode);
-void ShowStatusMessage(GameState& g, const std::string& text, bool shortTime);
+void GameTick(GameState& game);
+void UpdatePlayTick(GameState& game);
+void MapScanStep(GameState& game);
+void UpdateCameraAndListener(GameState& game);
+void SetDisplayMode(GameState& game, int32_t mode);
+void ShowStatusMessage(GameState& game, const std::string& text, bool shortTime);
 // 13 characters "-" with the bitmap font's marker (0xA9) at value div 2.
 std::string MakePositionBar(int32_t value);
 
 // The window lost or got back the focus.
-void AutoPause(GameState& g);
-void AutoResume(GameState& g);
+void AutoPause(GameState& game);
+void AutoResume(GameState& game);
 // The window caption: "[PAUSE] " in front while paused.
-std::string PauseCaption(const GameState& g);
+std::string PauseCaption(const GameState& game);
 // A key went down in the window.
-void OnKeyDown(GameState& g);
+void OnKeyDown(GameState& game);
 
 } // namespace qx7k

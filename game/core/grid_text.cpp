@@ -72,10 +72,10 @@ int32_t CharToCode(char ch) {
     return -1;
 }
 
-std::string DumpGrid(const CellGrid& grid, int x0, int y0, int w, int h) {
+std::string DumpGrid(const CellGrid& grid, int x0, int y0, int width, int height) {
     std::string out;
-    for (int y = y0; y < y0 + h; ++y) {
-        for (int x = x0; x < x0 + w; ++x)
+    for (int y = y0; y < y0 + height; ++y) {
+        for (int x = x0; x < x0 + width; ++x)
             out += CellGrid::inside(x, y) ? CodeToChar(grid.code(x, y)) : '!';
         out += '\n';
     }

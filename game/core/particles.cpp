@@ -9,16 +9,16 @@ namespace {
 
 constexpr double kBaseZ = 0.5;
 
-TParticle& freeParticle(GameState& g) {
-    for (TParticle& p : g.particles)
+TParticle& freeParticle(GameState& game) {
+    for (TParticle& p : game.particles)
         if (!p.active)
             return p;
-    return g.particles[static_cast<std::size_t>(g.effectsRandom.next(kParticleCount))];
+    return game.particles[static_cast<std::size_t>(game.effectsRandom.next(kParticleCount))];
 }
 
 // Colours 6, 7 and 8 exist only in the new renderer's palette.
-int colourIndex(const GameState& g, int colour) {
-    if (!g.optionOn(kOptionNewRenderer)) {
+int colourIndex(const GameState& game, int colour) {
+    if (!game.optionOn(kOptionNewRenderer)) {
         if (colour == 6 || colour == 8)
             return 3;
         if (colour == 7)
@@ -27,87 +27,88 @@ int colourIndex(const GameState& g, int colour) {
     return colour;
 }
 
-// One particle of a kind; i of count for the explosion's ring. Every random
+// One particle of a kind; index of count for the explosion's ring. Every random
 // value is drawn in the order it appears.
-void shape(TParticle& p, GameRandom& random, int kind, double x, double y, int i, int count) {
+void shape(TParticle& particle, GameRandom& random, int kind, double x, double y, int index, int count) {
     auto r = [&] { return random.real(); };
-    p.vx = p.vy = p.vz = 0;
+    particle.vx = particle.vy = particle.vz = 0;
     switch (kind) {
     case 1:
-        p.size = 0.2 + 0.2 * r();
-        p.x = x + r() - 0.5;
-        p.y = y + r() - 0.5;
-        p.z = kBaseZ + r() - 0.5;
-        p.vx = (r() - 0.5) * 0.04;
-        p.vy = (r() - 0.5) * 0.04;
-        p.vz = (r() - 0.5) * 0.04;
-        p.motion = 2;
+        particle.size = 0.2 + 0.2 * r();
+        particle.x = x + r() - 0.5;
+        particle.y = y + r() - 0.5;
+        particle.z = kBaseZ + r() - 0.5;
+        particle.vx = (r() - 0.5) * 0.04;
+        particle.vy = (r() - 0.5) * 0.04;
+        particle.vz = (r() - 0.5) * 0.04;
+        particle.motion = 2;
         break;
     case 2:
     case 5: {
         const bool landing = kind == 2;
-        p.size = 0.05 + 0.1 * r();
-        p.x = x + r() - 0.5;
-        p.y = y + 0.2 + 0.3 * r();
-        p.z = kBaseZ + r() - 0.5;
-        p.vx = (r() - 0.5) * (landing ? 0.1 : 0.07);
-        p.vy = -(landing ? 0.05 : 0.03) * r();
-        p.vz = (r() - 0.5) * 0.05;
-        p.motion = landing ? 1 : 3;
+        particle.size = 0.05 + 0.1 * r();
+        particle.x = x + r() - 0.5;
+        particle.y = y + 0.2 + 0.3 * r();
+        particle.z = kBaseZ + r() - 0.5;
+        particle.vx = (r() - 0.5) * (landing ? 0.1 : 0.07);
+        particle.vy = -(landing ? 0.05 : 0.03) * r();
+        particle.vz = (r() - 0.5) * 0.05;
+        particle.motion = landing ? 1 : 3;
         break;
     }
     case 3: {
-        p.size = 0.5 + 0.4 * r();
-        p.x = x;
-        p.y = y;
-        p.z = kBaseZ;
-        const double w = static_cast<double>(i) / count * 2.0 * std::numbers::pi;
-        p.vx = 0.08 * std::sin(w);
-        p.vy = 0.08 * std::cos(w);
-        p.vz = (r() - 0.5) * 0.1;
-        p.motion = 0;
+        particle.size = 0.5 + 0.4 * r();
+        particle.x = x;
+        particle.y = y;
+        particle.z = kBaseZ;
+        const double w = static_cast<double>(index) / count * 2.0 * std::numbers::pi;
+        particle.vx = 0.08 * std::sin(w);
+        particle.vy = 0.08 * std::cos(w);
+        particle.vz = (r() - 0.5) * 0.1;
+        particle.motion = 0;
         break;
     }
     case 4:
-        p.size = 0.1 + 0.1 * r();
-        p.x = x + 0.7 * (r() - 0.5);
-        p.y = y + 0.7 * (r() - 0.5);
-        p.z = kBaseZ + 0.4;
-        p.motion = 3;
+        particle.size = 0.1 + 0.1 * r();
+        particle.x = x + 0.7 * (r() - 0.5);
+        particle.y = y + 0.7 * (r() - 0.5);
+        particle.z = kBaseZ + 0.4;
+        particle.motion = 3;
         break;
     case 6:
-        p.size = 0.1 + 0.2 * r();
-        p.x = x + 0.7 * (r() - 0.5);
-        p.y = y + 0.7 * (r() - 0.5);
-        p.z = kBaseZ + 0.7 * (r() - 0.5);
-        p.vx = (r() - 0.5) * 0.005;
-        p.vy = 0.05 + 0.1 * r();
-        p.vz = (r() - 0.5) * 0.005;
-        p.motion = 4;
-        p.alpha = 0.8;
+        particle.size = 0.1 + 0.2 * r();
+        particle.x = x + 0.7 * (r() - 0.5);
+        particle.y = y + 0.7 * (r() - 0.5);
+        particle.z = kBaseZ + 0.7 * (r() - 0.5);
+        particle.vx = (r() - 0.5) * 0.005;
+        particle.vy = 0.05 + 0.1 * r();
+        particle.vz = (r() - 0.5) * 0.005;
+        particle.motion = 4;
+        particle.alpha = 0.8;
         break;
     default:
-        p.size = 0;
-        p.x = x;
-        p.y = y;
-        p.z = kBaseZ;
-        p.motion = 0;
+        particle.size = 0;
+        particle.x = x;
+        particle.y = y;
+        particle.z = kBaseZ;
+        particle.motion = 0;
         break;
     }
 }
 
 } // namespace
 
-void SpawnParticles(GameState& g, int colour, int count, int kind, double x, double y, int texture) {
-    if (!g.optionOn(kOptionParticles))
+void SpawnParticles(GameState& game, int colour, int count, int kind, double x, double y, int texture) {
+    if (!game.optionOn(kOptionParticles))
         return;
-    const Rgb& rgb = g.gra.colors[static_cast<std::size_t>(colourIndex(g, colour)) % g.gra.colors.size()];
+    const Rgb& rgb =
+        game.gra.colors[static_cast<std::size_t>(colourIndex(game, colour)) % game.gra.colors.size()];
     for (int i = 0; i < count; ++i) {
-        TParticle& p = freeParticle(g);
+        TParticle& p = freeParticle(game);
         p.active = true;
         p.alpha = 1.0;
-        shape(p, g.effectsRandom, kind, x, y, i, count);
-        p.angle = 360.0 * g.effectsRandom.real();
+        shape(p, game.effectsRandom, kind, x, y, i, count);
+        p.angle = 360.0 * game.effectsRandom.real();
         p.texture = static_cast<uint8_t>(texture);
         p.red = rgb.r / 256.0;
         p.green = rgb.g / 256.0;
@@ -115,9 +116,9 @@ void SpawnParticles(GameState& g, int colour, int count, int kind, double x, dou
     }
 }
 
-void UpdateParticles(GameState& g) {
-    const double fallLimit = 1.0 / std::max(g.gra.ticksPerScan, 1);
-    for (TParticle& p : g.particles) {
+void UpdateParticles(GameState& game) {
+    const double fallLimit = 1.0 / std::max(game.gra.ticksPerScan, 1);
+    for (TParticle& p : game.particles) {
         if (!p.active)
             continue;
         p.x += p.vx;
@@ -143,13 +144,13 @@ void UpdateParticles(GameState& g) {
     }
 }
 
-void ClearParticles(GameState& g) {
-    for (TParticle& p : g.particles)
+void ClearParticles(GameState& game) {
+    for (TParticle& p : game.particles)
         p.active = false;
 }
 
-bool EffectChance(GameState& g, int32_t n) {
-    return g.optionOn(kOptionParticles) && g.effectsRandom.next(n) == 0;
+bool EffectChance(GameState& game, int32_t odds) {
+    return game.optionOn(kOptionParticles) && game.effectsRandom.next(odds) == 0;
 }
 
 } // namespace qx7k

@@ -8,17 +8,19 @@ namespace qx7k {
 // count particles of a kind (1 digging, 2 landing, 3 explosion, 4 sparkle,
 // 5 passing slime or a magic wall, 6 dust behind a falling boulder) at cell
 // (x, y) in the cave colour `colour`; nothing while the particle option is off.
-void SpawnParticles(GameState& g, int colour, int count, int kind, double x, double y, int texture);
+void SpawnParticles(GameState& game, int colour, int count, int kind, double x, double y, int texture);
 // The scans' effects, each a kind in its colour and texture.
-inline void SpawnSparkle(GameState& g, double x, double y) { SpawnParticles(g, 6, 1, 4, x, y, 13); }
-inline void SpawnBoulderDust(GameState& g, double x, double y) { SpawnParticles(g, 7, 1, 6, x, y, 10); }
-inline void SpawnLandingDust(GameState& g, double x, double y) { SpawnParticles(g, 7, 3, 2, x, y, 10); }
-inline void SpawnMagicWallPass(GameState& g, double x, double y) { SpawnParticles(g, 3, 5, 5, x, y, 13); }
-inline void SpawnSlimePass(GameState& g, double x, double y) { SpawnParticles(g, 5, 4, 5, x, y, 10); }
+inline void SpawnSparkle(GameState& game, double x, double y) { SpawnParticles(game, 6, 1, 4, x, y, 13); }
+inline void SpawnBoulderDust(GameState& game, double x, double y) { SpawnParticles(game, 7, 1, 6, x, y, 10); }
+inline void SpawnLandingDust(GameState& game, double x, double y) { SpawnParticles(game, 7, 3, 2, x, y, 10); }
+inline void SpawnMagicWallPass(GameState& game, double x, double y) {
+    SpawnParticles(game, 3, 5, 5, x, y, 13);
+}
+inline void SpawnSlimePass(GameState& game, double x, double y) { SpawnParticles(game, 5, 4, 5, x, y, 10); }
 // Each tick: moves, turns and fades every active particle.
-void UpdateParticles(GameState& g);
-void ClearParticles(GameState& g);
-// A 1-in-n chance of a cosmetic effect: false while particles are off.
-bool EffectChance(GameState& g, int32_t n);
+void UpdateParticles(GameState& game);
+void ClearParticles(GameState& game);
+// A 1-in-odds chance of a cosmetic effect: false while particles are off.
+bool EffectChance(GameState& game, int32_t odds);
 
 } // namespace qx7k

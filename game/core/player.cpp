@@ -32,210 +32,211 @@ PlayerPose walkingPose(Facing facing) {
 
 // Outside the grid counts as steel wall, so a player on the ring's edge never
 // reads past it.
-int32_t codeAt(const GameState& g, int x, int y) {
-    return CellGrid::inside(x, y) ? g.grid.code(x, y) : kSteelWall;
+int32_t codeAt(const GameState& game, int x, int y) {
+    return CellGrid::inside(x, y) ? game.grid.code(x, y) : kSteelWall;
 }
 
-bool rapidMode(const GameState& g) { return g.optionOn(kOptionControlMode); }
+bool rapidMode(const GameState& game) { return game.optionOn(kOptionControlMode); }
 
-int32_t ticksPerScan(const GameState& g) { return std::max(g.gra.ticksPerScan, 1); }
+int32_t ticksPerScan(const GameState& game) { return std::max(game.gra.ticksPerScan, 1); }
 
 // Pushes happen only on the tick on which the scan runs in the control mode.
-bool onScanTick(const GameState& g) {
-    const int32_t t = ticksPerScan(g);
-    return g.tickCount % t == (rapidMode(g) ? 0 : t - 1);
+bool onScanTick(const GameState& game) {
+    const int32_t t = ticksPerScan(game);
+    return game.tickCount % t == (rapidMode(game) ? 0 : t - 1);
 }
 
 class PlayerMove {
 public:
-    explicit PlayerMove(GameState& game) : g(game), p(game.player) {}
+    explicit PlayerMove(GameState& game) : game_(game), player_(game.player) {}
 
     void run() {
-        if (!CellGrid::inside(p.x, p.y))
+        if (!CellGrid::inside(player_.x, player_.y))
             return;
-        if (!p.dead) {
-            const bool acting = p.moveInput[kSlotAct];
+        if (!player_.dead) {
+            const bool acting = player_.moveInput[kSlotAct];
             if (!acting) {
                 for (int32_t target : {kSpace, kDirt, kDiamond})
                     for (const Direction& d : kDirections)
                         enter(d, target);
-                if (onScanTick(g))
+                if (onScanTick(game_))
                     for (const Direction& d : {kDirections[0], kDirections[1]})
                         push(d);
             } else {
                 for (const Direction& d : kDirections)
                     act(d);
-                if (onScanTick(g))
+                if (onScanTick(game_))
                     for (const Direction& d : {kDirections[0], kDirections[1]})
                         pushStanding(d);
             }
-            CellRecord& cell = g.grid.at(p.x, p.y);
+            CellRecord& cell = game_.grid.at(player_.x, player_.y);
             cell.animPhase = 0.0;
             cell.frame = 0;
         }
-        if (!p.dead)
+        if (!player_.dead)
             for (const Direction& d : kDirections)
                 if (enterExit(d))
                     break;
     }
 
 private:
-    int32_t& at(const Direction& d, int distance = 1) {
-        const int x = p.x + d.dx * distance, y = p.y + d.dy * distance;
+    int32_t& at(const Direction& direction, int distance = 1) {
+        const int x = player_.x + direction.dx * distance, y = player_.y + direction.dy * distance;
         if (!CellGrid::inside(x, y)) {
             outside_ = kSteelWall;
             return outside_;
         }
-        return g.grid.code(x, y);
+        return game_.grid.code(x, y);
     }
 
-    void succeeded(const Direction& d) {
-        p.lastDirection = d.code;
-        ClearKeyFlags(g);
-        g.rapidMoveDelay = ticksPerScan(g);
+    void succeeded(const Direction& direction) {
+        player_.lastDirection = direction.code;
+        ClearKeyFlags(game_);
+        game_.rapidMoveDelay = ticksPerScan(game_);
     }
 
     // The player's record moves one cell; the cell left behind is space.
-    void step(const Direction& d) {
-        const int nx = p.x + d.dx, ny = p.y + d.dy;
-        SwapCells(g, p.x, p.y, nx, ny);
-        g.grid.code(p.x, p.y) = kSpace;
-        p.x = nx;
-        p.y = ny;
-        g.grid.code(p.x, p.y) = kPlayer;
+    void step(const Direction& direction) {
+        const int nx = player_.x + direction.dx, ny = player_.y + direction.dy;
+        SwapCells(game_, player_.x, player_.y, nx, ny);
+        game_.grid.code(player_.x, player_.y) = kSpace;
+        player_.x = nx;
+        player_.y = ny;
+        game_.grid.code(player_.x, player_.y) = kPlayer;
     }
 
     void collect() {
-        g.player.score += g.gra.diamondValue;
-        --g.gra.diamondsNeeded;
+        game_.player.score += game_.gra.diamondValue;
+        --game_.gra.diamondsNeeded;
     }
 
-    void enter(const Direction& d, int32_t target) {
-        if (!p.moveInput[d.slot] || at(d) != target)
+    void enter(const Direction& direction, int32_t target) {
+        if (!player_.moveInput[direction.slot] || at(direction) != target)
             return;
-        step(d);
+        step(direction);
         if (target == kSpace) {
-            QueueSoundEvent(g, kEventStep, p.x, p.y);
+            QueueSoundEvent(game_, kEventStep, player_.x, player_.y);
         } else if (target == kDirt) {
-            QueueSoundEvent(g, kEventDirt, p.x, p.y);
-            SpawnParticles(g, 1, 5, 1, p.x, p.y, 10);
+            QueueSoundEvent(game_, kEventDirt, player_.x, player_.y);
+            SpawnParticles(game_, 1, 5, 1, player_.x, player_.y, 10);
         } else {
-            QueueSoundEvent(g, kEventCollected, p.x, p.y);
+            QueueSoundEvent(game_, kEventCollected, player_.x, player_.y);
             collect();
         }
-        succeeded(d);
+        succeeded(direction);
     }
 
     // A boulder beside the player with space behind it and something under it
     // moves on with the push probability.
-    bool canPush(const Direction& d) {
-        return p.moveInput[d.slot] && at(d) == kBoulder && at(d, 2) == kSpace &&
-               codeAt(g, p.x + d.dx, p.y + 1) != kSpace && g.random.real() < g.gra.pushProbability;
+    bool canPush(const Direction& direction) {
+        return player_.moveInput[direction.slot] && at(direction) == kBoulder && at(direction, 2) == kSpace &&
+               codeAt(game_, player_.x + direction.dx, player_.y + 1) != kSpace &&
+               game_.random.real() < game_.gra.pushProbability;
     }
 
     // The boulder's record moves one cell on, rolling; the cell it left is space.
-    void moveBoulder(const Direction& d) {
-        const int bx = p.x + 2 * d.dx;
-        SwapCells(g, p.x + d.dx, p.y, bx, p.y);
-        at(d) = kSpace;
-        at(d, 2) = kBoulder;
-        AddCellRoll(g, bx, p.y, d.dx);
-        QueueSoundEvent(g, kEventBoulder, bx, p.y);
+    void moveBoulder(const Direction& direction) {
+        const int bx = player_.x + 2 * direction.dx;
+        SwapCells(game_, player_.x + direction.dx, player_.y, bx, player_.y);
+        at(direction) = kSpace;
+        at(direction, 2) = kBoulder;
+        AddCellRoll(game_, bx, player_.y, direction.dx);
+        QueueSoundEvent(game_, kEventBoulder, bx, player_.y);
     }
 
-    void push(const Direction& d) {
-        if (!canPush(d))
+    void push(const Direction& direction) {
+        if (!canPush(direction))
             return;
-        moveBoulder(d);
-        step(d);
-        succeeded(d);
+        moveBoulder(direction);
+        step(direction);
+        succeeded(direction);
     }
 
-    void pushStanding(const Direction& d) {
-        if (!canPush(d))
+    void pushStanding(const Direction& direction) {
+        if (!canPush(direction))
             return;
-        moveBoulder(d);
-        succeeded(d);
+        moveBoulder(direction);
+        succeeded(direction);
     }
 
-    void act(const Direction& d) {
-        if (!p.moveInput[d.slot])
+    void act(const Direction& direction) {
+        if (!player_.moveInput[direction.slot])
             return;
-        int32_t& target = at(d);
-        const int tx = p.x + d.dx, ty = p.y + d.dy;
+        int32_t& target = at(direction);
+        const int tx = player_.x + direction.dx, ty = player_.y + direction.dy;
         if (target == kSpace) {
-            succeeded(d);
+            succeeded(direction);
         } else if (target == kDirt) {
             target = kSpace;
-            QueueSoundEvent(g, kEventDirt, tx, ty);
-            SpawnParticles(g, 1, 5, 1, tx, ty, 10);
-            succeeded(d);
+            QueueSoundEvent(game_, kEventDirt, tx, ty);
+            SpawnParticles(game_, 1, 5, 1, tx, ty, 10);
+            succeeded(direction);
         } else if (target == kDiamond) {
             target = kSpace;
-            QueueSoundEvent(g, kEventCollected, tx, ty);
+            QueueSoundEvent(game_, kEventCollected, tx, ty);
             collect();
-            succeeded(d);
+            succeeded(direction);
         }
     }
 
-    bool enterExit(const Direction& d) {
-        const int32_t target = at(d);
-        if (!p.moveInput[d.slot] || (target != kOutbox && target != kHiddenOutbox) ||
-            g.gra.diamondsNeeded >= 1)
+    bool enterExit(const Direction& direction) {
+        const int32_t target = at(direction);
+        if (!player_.moveInput[direction.slot] || (target != kOutbox && target != kHiddenOutbox) ||
+            game_.gra.diamondsNeeded >= 1)
             return false;
-        p.lastDirection = d.code;
-        step(d);
-        ClearKeyFlags(g);
-        StartTimeBonus(g);
+        player_.lastDirection = direction.code;
+        step(direction);
+        ClearKeyFlags(game_);
+        StartTimeBonus(game_);
         return true;
     }
 
-    GameState& g;
-    PlayerState& p;
+    GameState& game_;
+    PlayerState& player_;
     int32_t outside_ = kSteelWall;
 };
 
 } // namespace
 
-void ReadPlayerInput(GameState& g) {
-    PlayerState& p = g.player;
+void ReadPlayerInput(GameState& game) {
+    PlayerState& p = game.player;
     if (!p.inputEnabled)
         return;
     auto& held = p.heldInput;
-    held[kSlotSuicide] = ActionHeld(g, kActionSuicide);
-    if (rapidMode(g)) {
+    held[kSlotSuicide] = ActionHeld(game, kActionSuicide);
+    if (rapidMode(game)) {
         if (p.anyMove) {
-            held[kSlotAct] = ActionHeld(g, kActionPick);
+            held[kSlotAct] = ActionHeld(game, kActionPick);
             for (const Direction& d : kDirections)
-                held[d.slot] = ActionHeld(g, d.action);
+                held[d.slot] = ActionHeld(game, d.action);
         } else {
             if (!held[kSlotAct])
-                held[kSlotAct] = ActionHeld(g, kActionPick);
+                held[kSlotAct] = ActionHeld(game, kActionPick);
             for (const Direction& d : kDirections)
                 if (!held[d.slot])
-                    held[d.slot] = ActionPressed(g, d.action);
+                    held[d.slot] = ActionPressed(game, d.action);
         }
         return;
     }
-    held[kSlotAct] = ActionHeld(g, kActionPick);
+    held[kSlotAct] = ActionHeld(game, kActionPick);
     for (const Direction& d : kDirections)
-        if (ActionHeld(g, d.action))
+        if (ActionHeld(game, d.action))
             held[d.slot] = true;
-    ReleaseSeenPresses(g);
+    ReleaseSeenPresses(game);
     if ((held[kSlotRight] || held[kSlotLeft]) && (held[kSlotUp] || held[kSlotDown]))
         held[kSlotUp] = held[kSlotDown] = false;
 }
 
-void ReleaseSeenPresses(GameState& g) {
-    PlayerState& p = g.player;
+void ReleaseSeenPresses(GameState& game) {
+    PlayerState& p = game.player;
     for (const Direction& d : kDirections)
-        if (!ActionHeld(g, d.action) && p.previousInput[d.slot])
+        if (!ActionHeld(game, d.action) && p.previousInput[d.slot])
             p.heldInput[d.slot] = false;
 }
 
-void ChooseDirection(GameState& g) {
-    PlayerState& p = g.player;
-    if (p.dead || (rapidMode(g) && g.rapidMoveDelay > 0))
+void ChooseDirection(GameState& game) {
+    PlayerState& p = game.player;
+    if (p.dead || (rapidMode(game) && game.rapidMoveDelay > 0))
         return;
     // The same order over the table, then over the keys.
     constexpr std::array<int, 4> kOrder = {1, 0, 2, 3}; // left, right, up, down
@@ -244,32 +245,32 @@ void ChooseDirection(GameState& g) {
         if (!chosen && p.heldInput[kDirections[i].slot])
             chosen = &kDirections[i];
     for (int i : kOrder)
-        if (!chosen && ActionHeld(g, kDirections[i].action))
+        if (!chosen && ActionHeld(game, kDirections[i].action))
             chosen = &kDirections[i];
     if (!chosen)
         return;
-    p.pushing = codeAt(g, p.x + chosen->dx, p.y + chosen->dy) != kSpace;
+    p.pushing = codeAt(game, p.x + chosen->dx, p.y + chosen->dy) != kSpace;
     p.lastDirection = chosen->code;
     if (chosen->dx != 0)
         p.facing = chosen->dx > 0 ? Facing::Right : Facing::Left;
     p.pose = walkingPose(p.facing);
 }
 
-void MovePlayer(GameState& g) { PlayerMove(g).run(); }
+void MovePlayer(GameState& game) { PlayerMove(game).run(); }
 
-void IdleAnimations(GameState& g) {
-    PlayerState& p = g.player;
+void IdleAnimations(GameState& game) {
+    PlayerState& p = game.player;
     for (const Direction& d : kDirections)
         if (p.heldInput[d.slot])
             return;
     if (!CellGrid::inside(p.x, p.y))
         return;
-    const CellRecord& cell = g.grid.at(p.x, p.y);
+    const CellRecord& cell = game.grid.at(p.x, p.y);
     if (std::nearbyint(cell.drawX * 10) != p.x * 10 || std::nearbyint(cell.drawY * 10) != p.y * 10)
         return;
     --p.idleCounter;
     if (p.idleCounter < 1 || p.pose == PlayerPose::WalkingRight || p.pose == PlayerPose::WalkingLeft) {
-        GameRandom& random = g.effectsRandom;
+        GameRandom& random = game.effectsRandom;
         const int r = random.next(40);
         p.pose = PlayerPose::Standing;
         if (r == 1) {
@@ -286,12 +287,12 @@ void IdleAnimations(GameState& g) {
             p.idleCounter = 5 + random.next(10);
         }
     }
-    const int32_t above = codeAt(g, p.x, p.y - 1);
+    const int32_t above = codeAt(game, p.x, p.y - 1);
     p.lookingUp = above == kBoulder || above == kDiamond;
 }
 
-void ClearKeyFlags(GameState& g) {
-    std::fill(g.player.moveInput.begin() + 1, g.player.moveInput.end(), false);
+void ClearKeyFlags(GameState& game) {
+    std::fill(game.player.moveInput.begin() + 1, game.player.moveInput.end(), false);
 }
 
 } // namespace qx7k

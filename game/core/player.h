@@ -20,17 +20,17 @@ enum InputSlot : int {
 };
 
 // Each tick while playing: the held-input table from the keys.
-void ReadPlayerInput(GameState& g);
+void ReadPlayerInput(GameState& game);
 // A short press stays set until a scan has seen it; then its slot clears
 // unless the key is still held (the classic control mode).
-void ReleaseSeenPresses(GameState& g);
+void ReleaseSeenPresses(GameState& game);
 // The player's facing and pose for the direction chosen.
-void ChooseDirection(GameState& g);
+void ChooseDirection(GameState& game);
 // Digging, collecting, pushing, acting without moving and entering the exit.
-void MovePlayer(GameState& g);
+void MovePlayer(GameState& game);
 // Each scan tick: the idle poses of a player standing still.
-void IdleAnimations(GameState& g);
+void IdleAnimations(GameState& game);
 // Clears the move-input table (entries 1..127) after a move.
-void ClearKeyFlags(GameState& g);
+void ClearKeyFlags(GameState& game);
 
 } // namespace qx7k

@@ -17,20 +17,20 @@ namespace {
 // No profile list is larger: 64 KiB names of at most kMaxStreamStringLength.
 constexpr std::size_t kMaxProfileListBytes = 16u << 20;
 
-unsigned char foldAscii(char c) { return static_cast<unsigned char>(AsciiUpper(c)); }
+unsigned char foldAscii(char character) { return static_cast<unsigned char>(AsciiUpper(character)); }
 
-int compareFolded(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
+int compareFolded(std::string_view first, std::string_view second) {
+    const std::size_t n = std::min(first.size(), second.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = foldAscii(a[i]);
-        const unsigned char y = foldAscii(b[i]);
+        const unsigned char x = foldAscii(first[i]);
+        const unsigned char y = foldAscii(second[i]);
         if (x != y)
             return x < y ? -1 : 1;
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return first.size() == second.size() ? 0 : (first.size() < second.size() ? -1 : 1);
 }
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool isBlank(char character) { return static_cast<unsigned char>(character) <= ' '; }
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isBlank(text.front()))
@@ -40,7 +40,7 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+bool isControl(unsigned char character) { return character < 0x20 || character == 0x7F; }
 
 // One part of a statistics file name: bytes that could reach another folder,
 // split the name differently or make it invalid text become %XX.
@@ -116,12 +116,12 @@ bool saveFile(const std::string& path, std::string_view bytes) {
 }
 
 // Sets each level's matches flag from the cave's current checksum.
-void checkChecksums(const LibraryApi& lib, ProfileStats& s) {
-    for (std::size_t c = 0; c < s.caves.size(); ++c) {
-        std::array<LevelStats, kStatsLevelCount>& levels = s.caves[c].levels;
+void checkChecksums(const LibraryApi& lib, ProfileStats& stats) {
+    for (std::size_t c = 0; c < stats.caves.size(); ++c) {
+        std::array<LevelStats, kStatsLevelCount>& levels = stats.caves[c].levels;
         const auto index = static_cast<uint32_t>(c);
         uint32_t current = 0;
-        if (s.format == CaveSetFormat::BDCFF) {
+        if (stats.format == CaveSetFormat::BDCFF) {
             // The level-0 checksum says which checksum version wrote it.
             current = lib.CSD_GetCaveCRC(index, levels[0].checksum >> 24);
         } else {
@@ -136,11 +136,13 @@ void checkChecksums(const LibraryApi& lib, ProfileStats& s) {
 
 } // namespace
 
-bool SameProfileName(std::string_view a, std::string_view b) { return compareFolded(a, b) == 0; }
+bool SameProfileName(std::string_view first, std::string_view second) {
+    return compareFolded(first, second) == 0;
+}
 
-bool ProfileNameLess(std::string_view a, std::string_view b) {
-    const int folded = compareFolded(a, b);
-    return folded != 0 ? folded < 0 : a < b;
+bool ProfileNameLess(std::string_view first, std::string_view second) {
+    const int folded = compareFolded(first, second);
+    return folded != 0 ? folded < 0 : first < second;
 }
 
 namespace {
@@ -150,8 +152,9 @@ std::vector<const std::string*> sortedOrder(const ProfileList& list) {
     std::vector<const std::string*> order;
     for (const std::string& name : list.names)
         order.push_back(&name);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const std::string* a, const std::string* b) { return ProfileNameLess(*a, *b); });
+    std::stable_sort(order.begin(), order.end(), [](const std::string* first, const std::string* second) {
+        return ProfileNameLess(*first, *second);
+    });
     return order;
 }
 
@@ -173,8 +176,8 @@ const std::string* SortedProfileName(const ProfileList& list, int32_t index) {
 bool IsUsableProfileName(std::string_view name) {
     if (name.empty() || name.size() > kMaxProfileNameLength || name.find("..") != std::string_view::npos)
         return false;
-    return std::none_of(name.begin(), name.end(), [](char c) {
-        return c == '/' || c == '\\' || isControl(static_cast<unsigned char>(c));
+    return std::none_of(name.begin(), name.end(), [](char character) {
+        return character == '/' || character == '\\' || isControl(static_cast<unsigned char>(character));
     });
 }
 
@@ -234,7 +237,7 @@ bool DecodeProfileList(std::string_view bytes, ProfileList& list) {
     if (whole)
         list.selected = selected >= 0 && selected < count ? selected : 0;
     else // past the damage, bytes that read as a name (the index as an empty one) name no player
-        std::erase_if(names, [](const std::string& n) { return !IsUsableProfileName(n); });
+        std::erase_if(names, [](const std::string& candidate) { return !IsUsableProfileName(candidate); });
     list.names = std::move(names);
     return whole;
 }
@@ -264,8 +267,8 @@ bool keepDamagedList(const LibraryApi& lib) {
 
 } // namespace
 
-void LoadProfileList(GameState& g) {
-    ProfileList& list = g.profiles.list;
+void LoadProfileList(GameState& game) {
+    ProfileList& list = game.profiles.list;
     std::string bytes;
     if (ReadFilePrefix(kProfileListFile, kMaxProfileListBytes, bytes)) {
         list.damaged = !DecodeProfileList(bytes, list);
@@ -277,7 +280,7 @@ void LoadProfileList(GameState& g) {
     }
     // The selected index of a damaged list is a guess: the player chooses again.
     if (list.names.empty() || list.damaged)
-        g.config.options[kOptionRememberProfile] = 0;
+        game.config.options[kOptionRememberProfile] = 0;
     list.loaded = true;
 }
 
@@ -288,31 +291,33 @@ void logNotSaved(const LibraryApi& lib, const std::string& path) {
     lib.CSD_Log(line.c_str(), 0, 1);
 }
 
-bool hasStatsContext(const ProfileStats& s) { return !s.profile.empty() && !s.setName.empty(); }
+bool hasStatsContext(const ProfileStats& stats) { return !stats.profile.empty() && !stats.setName.empty(); }
 
-std::string currentStatsPath(const ProfileStats& s) { return StatsFilePath(s.profile, s.setName, s.format); }
+std::string currentStatsPath(const ProfileStats& stats) {
+    return StatsFilePath(stats.profile, stats.setName, stats.format);
+}
 
 // Writes the current statistics when they are unsaved; false when that fails.
-bool saveUnsavedStats(GameState& g) {
-    ProfileStats& s = g.profiles;
+bool saveUnsavedStats(GameState& game) {
+    ProfileStats& s = game.profiles;
     if (!s.unsaved)
         return true;
-    s.unsaved = !SaveProfileStats(g);
+    s.unsaved = !SaveProfileStats(game);
     if (s.unsaved)
-        logNotSaved(g.lib, currentStatsPath(s));
+        logNotSaved(game.lib, currentStatsPath(s));
     return !s.unsaved;
 }
 
 // Writes the statistics files left from earlier contexts; false when any
 // still fails (it stays for the next try).
-bool savePendingFiles(GameState& g) {
-    std::map<std::string, std::string>& pending = g.profiles.pendingFiles;
+bool savePendingFiles(GameState& game) {
+    std::map<std::string, std::string>& pending = game.profiles.pendingFiles;
     bool all = true;
     for (auto file = pending.begin(); file != pending.end();) {
         if (saveFile(file->first, file->second)) {
             file = pending.erase(file);
         } else {
-            logNotSaved(g.lib, file->first);
+            logNotSaved(game.lib, file->first);
             all = false;
             ++file;
         }
@@ -321,31 +326,31 @@ bool savePendingFiles(GameState& g) {
 }
 
 // Every statistics write still owed; false when any fails again.
-bool saveOwedStats(GameState& g) {
-    const bool current = saveUnsavedStats(g);
-    return savePendingFiles(g) && current;
+bool saveOwedStats(GameState& game) {
+    const bool current = saveUnsavedStats(game);
+    return savePendingFiles(game) && current;
 }
 
 } // namespace
 
-bool SaveProfileList(GameState& g) {
-    ProfileList& list = g.profiles.list;
+bool SaveProfileList(GameState& game) {
+    ProfileList& list = game.profiles.list;
     if (list.damaged) {
-        if (!keepDamagedList(g.lib))
+        if (!keepDamagedList(game.lib))
             return false;
         list.damaged = false;
     }
     if (saveFile(kProfileListFile, EncodeProfileList(list)))
         return true;
-    logNotSaved(g.lib, kProfileListFile);
+    logNotSaved(game.lib, kProfileListFile);
     return false;
 }
 
-void SaveProfilesAtShutdown(GameState& g) {
-    if (g.profiles.list.loaded && !SaveProfileList(g))
-        g.host.showError(kProfileListSaveErrorMessage);
-    if (!saveOwedStats(g))
-        g.host.showError(kStatsSaveErrorMessage);
+void SaveProfilesAtShutdown(GameState& game) {
+    if (game.profiles.list.loaded && !SaveProfileList(game))
+        game.host.showError(kProfileListSaveErrorMessage);
+    if (!saveOwedStats(game))
+        game.host.showError(kStatsSaveErrorMessage);
 }
 
 std::string StatsFilePath(std::string_view profile, std::string_view setName, CaveSetFormat format) {
@@ -383,16 +388,16 @@ void DecodeProfileStats(std::string_view bytes, std::vector<CaveStats>& caves) {
     }
 }
 
-void LoadProfileStats(GameState& g, const std::string& profile, const std::string& setName,
+void LoadProfileStats(GameState& game, const std::string& profile, const std::string& setName,
                       CaveSetFormat format) {
-    ProfileStats& s = g.profiles;
+    ProfileStats& s = game.profiles;
     // Results not on disk yet outlive their context until a write succeeds.
     if (s.unsaved)
         s.pendingFiles[currentStatsPath(s)] = EncodeProfileStats(s.caves);
     s.unsaved = false;
-    if (!savePendingFiles(g))
-        ShowStatusMessage(g, kStatsSaveErrorStatus, false);
-    s.caves.assign(g.lib.CSD_GetCaves(), CaveStats{});
+    if (!savePendingFiles(game))
+        ShowStatusMessage(game, kStatsSaveErrorStatus, false);
+    s.caves.assign(game.lib.CSD_GetCaves(), CaveStats{});
     s.profile = profile;
     s.setName = setName;
     s.format = format;
@@ -408,24 +413,24 @@ void LoadProfileStats(GameState& g, const std::string& profile, const std::strin
     } else if (ReadFilePrefix(path, 4 + s.caves.size() * kCaveStatsBytes, bytes)) {
         DecodeProfileStats(bytes, s.caves);
     }
-    checkChecksums(g.lib, s);
+    checkChecksums(game.lib, s);
 }
 
-void LoadSetStatsForProfile(GameState& g, const std::string& setName, CaveSetFormat format) {
-    const std::string profile = g.profiles.profile;
-    LoadProfileStats(g, profile, setName, format);
+void LoadSetStatsForProfile(GameState& game, const std::string& setName, CaveSetFormat format) {
+    const std::string profile = game.profiles.profile;
+    LoadProfileStats(game, profile, setName, format);
 }
 
-void RecordCaveResult(GameState& g, int32_t cave, int32_t level, bool finished) {
-    if (g.editorOn || g.gra.demo || cave < 1 || level < 0 || level >= kStatsLevelCount)
+void RecordCaveResult(GameState& game, int32_t cave, int32_t level, bool finished) {
+    if (game.editorOn || game.gra.demo || cave < 1 || level < 0 || level >= kStatsLevelCount)
         return;
-    ProfileStats& s = g.profiles;
+    ProfileStats& s = game.profiles;
     const auto index = static_cast<std::size_t>(cave - 1);
     if (index >= s.caves.size())
         s.caves.resize(index + 1); // caves added since the set was loaded
     CaveStats& stats = s.caves[index];
     const uint32_t current =
-        g.lib.CSD_GetCaveCRC(static_cast<uint32_t>(index), g.lib.CSD_GetCurrentCRCVersion());
+        game.lib.CSD_GetCaveCRC(static_cast<uint32_t>(index), game.lib.CSD_GetCurrentCRCVersion());
     for (LevelStats& l : stats.levels) {
         if (!l.matches)
             l = LevelStats{};
@@ -433,24 +438,24 @@ void RecordCaveResult(GameState& g, int32_t cave, int32_t level, bool finished) 
         l.matches = true;
     }
     LevelStats& l = stats.levels[static_cast<std::size_t>(level)];
-    if (!g.player.hatching())
+    if (!game.player.hatching())
         l.played = countPlusOne(l.played);
     if (finished) {
         l.finished = countPlusOne(l.finished);
-        if (!g.optionOn(kOptionNoTimeLimit)) {
-            const CaveResultValues& r = g.caveResult;
+        if (!game.optionOn(kOptionNoTimeLimit)) {
+            const CaveResultValues& r = game.caveResult;
             l.bestTime = std::min<int64_t>(l.bestTime, static_cast<int64_t>(r.timeAtStart) - r.timeLeft);
             l.bestDiamonds = std::max<int64_t>(l.bestDiamonds, r.diamondsCollected);
             l.bestScore = std::max<int64_t>(l.bestScore, static_cast<int64_t>(r.scoreAtEnd) - r.scoreAtStart);
         }
     }
     s.unsaved = hasStatsContext(s);
-    if (!saveOwedStats(g))
-        ShowStatusMessage(g, kStatsSaveErrorStatus, false);
+    if (!saveOwedStats(game))
+        ShowStatusMessage(game, kStatsSaveErrorStatus, false);
 }
 
-bool SaveProfileStats(const GameState& g) {
-    const ProfileStats& s = g.profiles;
+bool SaveProfileStats(const GameState& game) {
+    const ProfileStats& s = game.profiles;
     if (!hasStatsContext(s))
         return false;
     return saveFile(currentStatsPath(s), EncodeProfileStats(s.caves));

@@ -83,8 +83,8 @@ struct ProfileStats {
 };
 
 // Profile names: compared and sorted with ASCII letters folded, nothing else.
-bool SameProfileName(std::string_view a, std::string_view b);
-bool ProfileNameLess(std::string_view a, std::string_view b);
+bool SameProfileName(std::string_view first, std::string_view second);
+bool ProfileNameLess(std::string_view first, std::string_view second);
 std::vector<std::string> SortedProfileNames(const ProfileList& list);
 // The name at a sorted position, or nullptr outside the list.
 const std::string* SortedProfileName(const ProfileList& list, int32_t index);
@@ -109,15 +109,15 @@ std::string EncodeProfileList(const ProfileList& list);
 // Reads "Stats/Profiles.kfg" (a missing file gives an empty list, a damaged one
 // the names it still holds and the damaged mark); an empty list turns the
 // remember-profile option off. Marks the list loaded.
-void LoadProfileList(GameState& g);
+void LoadProfileList(GameState& game);
 // Writes the list whole; false (with a log line) when the old file had to be
 // kept. The first write over a damaged list copies the old file to
 // kProfileListBackupFile (with a log line) and writes nothing when that copy
 // fails.
-[[nodiscard]] bool SaveProfileList(GameState& g);
+[[nodiscard]] bool SaveProfileList(GameState& game);
 // At shutdown: writes the list when it was loaded, and the statistics whose
 // writes failed; an error box tells of each kind that still fails.
-void SaveProfilesAtShutdown(GameState& g);
+void SaveProfilesAtShutdown(GameState& game);
 
 // "Stats/" + profile + "_" + set name + suffix + ".qxprof". Characters that
 // could leave the folder or make two pairs meet ("_", "%", "/", "\", control
@@ -129,18 +129,18 @@ std::string StatsFilePath(std::string_view profile, std::string_view setName, Ca
 // level's matches flag tells whether its checksum is the cave's current one.
 // Unsaved results of the context left are kept in pendingFiles, and every
 // pending file is written again first (a failure shows on the status line).
-void LoadProfileStats(GameState& g, const std::string& profile, const std::string& setName,
+void LoadProfileStats(GameState& game, const std::string& profile, const std::string& setName,
                       CaveSetFormat format);
 // LoadProfileStats for the current profile; the program calls it whenever
 // another cave set is loaded.
-void LoadSetStatsForProfile(GameState& g, const std::string& setName, CaveSetFormat format);
+void LoadSetStatsForProfile(GameState& game, const std::string& setName, CaveSetFormat format);
 // Records the end of cave `cave` (1-based) on `level` and saves the file with
 // the pending ones; nothing in the editor or the demo. A failed write is
 // logged, shown on the status line and kept for a later save.
-void RecordCaveResult(GameState& g, int32_t cave, int32_t level, bool finished);
+void RecordCaveResult(GameState& game, int32_t cave, int32_t level, bool finished);
 // Writes the statistics file when there is a profile and a set name; false
 // when nothing was written (the old file stays whole).
-[[nodiscard]] bool SaveProfileStats(const GameState& g);
+[[nodiscard]] bool SaveProfileStats(const GameState& game);
 
 // The statistics of cave `cave` (1-based), or nullptr beyond them.
 const CaveStats* FindCaveStats(const ProfileStats& stats, int32_t cave);

@@ -29,19 +29,19 @@ bool fallsOnInto(int32_t below) {
     return below == kPlayer || below == kMovedMark || IsButterfly(c) || IsFirefly(c);
 }
 
-bool isFallingObject(int32_t c) { return c == kFallingBoulder || c == kFallingDiamond; }
+bool isFallingObject(int32_t element) { return element == kFallingBoulder || element == kFallingDiamond; }
 
 class BottomUpScan {
 public:
-    explicit BottomUpScan(GameState& game) : g(game), grid_(game.grid) {
-        const int level = std::clamp(g.gra.level, 0, kLevelCount - 1);
-        slimeChance_ = clampToInt(std::nearbyint(static_cast<double>(g.gra.slimePermeability[level])));
-        amoebaChance_ = clampToInt(std::trunc(g.gra.amoebaSlowGrowth));
+    explicit BottomUpScan(GameState& game) : game_(game), grid_(game.grid) {
+        const int level = std::clamp(game_.gra.level, 0, kLevelCount - 1);
+        slimeChance_ = clampToInt(std::nearbyint(static_cast<double>(game_.gra.slimePermeability[level])));
+        amoebaChance_ = clampToInt(std::trunc(game_.gra.amoebaSlowGrowth));
     }
 
     void run() {
-        for (int y = g.gra.innerHeight + 2; y >= 2; --y)
-            for (int x = 1; x <= g.gra.innerWidth + 2; ++x) {
+        for (int y = game_.gra.innerHeight + 2; y >= 2; --y)
+            for (int x = 1; x <= game_.gra.innerWidth + 2; ++x) {
                 cell(x, y);
                 if (skipNext_) {
                     skipNext_ = false;
@@ -53,9 +53,9 @@ public:
 
 private:
     int32_t& code(int x, int y) { return grid_.code(x, y); }
-    bool hatching() const { return g.player.hatching(); }
-    // 1 in n; always for n <= 1.
-    bool chance(int32_t n) { return g.random.next(n) == 0; }
+    bool hatching() const { return game_.player.hatching(); }
+    // 1 in odds; always for odds <= 1.
+    bool chance(int32_t odds) { return game_.random.next(odds) == 0; }
 
     bool hasNeighbour(int x, int y, int32_t what) {
         return code(x - 1, y) == what || code(x, y - 1) == what || code(x + 1, y) == what ||
@@ -64,7 +64,7 @@ private:
 
     // Moves the element at (x, y) to (nx, ny) as `into`, leaving a marked space.
     void move(int x, int y, int nx, int ny, int32_t into) {
-        SwapCells(g, x, y, nx, ny);
+        SwapCells(game_, x, y, nx, ny);
         code(x, y) = kMovedMark;
         code(nx, ny) = into;
         if (nx > x)
@@ -91,18 +91,18 @@ private:
         case kFallingBoulder + kMovedMark:
             magicWall(x, y, c);
             slime(x, y, c);
-            if ((c == kFallingBoulder || c == kFallingBoulder + kMovedMark) && EffectChance(g, 3))
-                SpawnBoulderDust(g, x, y);
+            if ((c == kFallingBoulder || c == kFallingBoulder + kMovedMark) && EffectChance(game_, 3))
+                SpawnBoulderDust(game_, x, y);
             objectRules(x, y, c, kBoulder, kFallingBoulder, kEventBoulder);
             objectRules(x, y, c, kDiamond, kFallingDiamond, kEventDiamond);
             return;
         case kMagicWall:
-            ActiveMagicWall(g, x, y);
+            ActiveMagicWall(game_, x, y);
             return;
         case kExpandingWallHorizontal:
             for (int dx : {-1, 1})
                 if (code(x + dx, y) == kSpace)
-                    ExpandWallInto(g, x, y, x + dx, y, kExpandingWallHorizontal + kMovedMark);
+                    ExpandWallInto(game_, x, y, x + dx, y, kExpandingWallHorizontal + kMovedMark);
             return;
         case kAmoeba:
         case kAmoeba + kMovedMark:
@@ -116,98 +116,98 @@ private:
     // A creature under a falling object, beside amoeba or beside the voodoo
     // doll explodes (a marked one only under a falling object).
     template <typename Is, typename Explode>
-    void creatureExplosions(int x, int y, int32_t& c, Is is, Explode explode) {
-        if ((is(c) || is(c - kMovedMark)) && isFallingObject(code(x, y - 1)))
-            explode(g, x, y);
-        if (is(c) && hasNeighbour(x, y, kAmoeba))
-            explode(g, x, y);
-        if (is(c) && hasNeighbour(x, y, kVoodooDoll)) {
-            explode(g, x, y);
-            if (PlayerCanBeHurt(g))
-                ExplodeAtPlayer(g, kExplodeToSpace);
+    void creatureExplosions(int x, int y, int32_t& element, Is is, Explode explode) {
+        if ((is(element) || is(element - kMovedMark)) && isFallingObject(code(x, y - 1)))
+            explode(game_, x, y);
+        if (is(element) && hasNeighbour(x, y, kAmoeba))
+            explode(game_, x, y);
+        if (is(element) && hasNeighbour(x, y, kVoodooDoll)) {
+            explode(game_, x, y);
+            if (PlayerCanBeHurt(game_))
+                ExplodeAtPlayer(game_, kExplodeToSpace);
         }
     }
 
     // A falling object on a magic wall: through it as the other kind while the
     // wall is not expired and there is room, else swallowed.
-    void magicWall(int x, int y, int32_t& c) {
+    void magicWall(int x, int y, int32_t& element) {
         for (auto [from, into, sound] :
              {std::array<int32_t, 3>{kFallingBoulder, kFallingDiamond, kEventDiamond},
               std::array<int32_t, 3>{kFallingDiamond, kFallingBoulder, kEventBoulder}}) {
-            if (c != from || code(x, y + 1) != kMagicWall)
+            if (element != from || code(x, y + 1) != kMagicWall)
                 continue;
-            MagicWallState& state = g.player.magicWallState;
+            MagicWallState& state = game_.player.magicWallState;
             if (state != MagicWallState::Expired && code(x, y + 2) == kSpace) {
-                SwapCells(g, x, y, x, y + 2);
-                c = kSpace;
+                SwapCells(game_, x, y, x, y + 2);
+                element = kSpace;
                 code(x, y + 2) = into + kMovedMark;
             } else {
-                StartAbsorbAnimation(g, x, y, from, x, y, x, y + 1);
-                c = kSpace;
+                StartAbsorbAnimation(game_, x, y, from, x, y, x, y + 1);
+                element = kSpace;
             }
-            QueueSoundEvent(g, sound, x, y);
+            QueueSoundEvent(game_, sound, x, y);
             if (state != MagicWallState::Expired)
                 state = MagicWallState::Active;
-            SpawnMagicWallPass(g, x, y);
+            SpawnMagicWallPass(game_, x, y);
         }
     }
 
-    void slime(int x, int y, int32_t& c) {
+    void slime(int x, int y, int32_t& element) {
         for (auto [resting, into, sound] :
              {std::array<int32_t, 3>{kBoulder, kFallingBoulder, kEventBoulder},
               std::array<int32_t, 3>{kDiamond, kFallingDiamond, kEventDiamond}}) {
-            if (c != resting || code(x, y + 1) != kSlime)
+            if (element != resting || code(x, y + 1) != kSlime)
                 continue;
             const int32_t target = code(x, y + 2);
             if ((target != kSpace && target != kMovedMark) || !chance(slimeChance_))
                 continue;
-            SwapCells(g, x, y, x, y + 2);
-            c = kSpace;
+            SwapCells(game_, x, y, x, y + 2);
+            element = kSpace;
             code(x, y + 2) = into + kMovedMark;
-            QueueSoundEvent(g, sound, x, y);
-            SpawnSlimePass(g, x, y);
+            QueueSoundEvent(game_, sound, x, y);
+            SpawnSlimePass(game_, x, y);
         }
     }
 
     // Falling, rolling and landing of boulders (or diamonds), in the engine's order.
-    void objectRules(int x, int y, int32_t& c, int32_t resting, int32_t falling, int sound) {
-        if (resting == kDiamond && c == kDiamond && EffectChance(g, 80))
-            SpawnSparkle(g, x, y);
-        if ((c == resting || c == falling) && code(x, y + 1) == kSpace) {
-            if (c == resting)
-                QueueSoundEvent(g, sound, x, y);
+    void objectRules(int x, int y, int32_t& element, int32_t resting, int32_t falling, int sound) {
+        if (resting == kDiamond && element == kDiamond && EffectChance(game_, 80))
+            SpawnSparkle(game_, x, y);
+        if ((element == resting || element == falling) && code(x, y + 1) == kSpace) {
+            if (element == resting)
+                QueueSoundEvent(game_, sound, x, y);
             move(x, y, x, y + 1, falling + kMovedMark);
         }
         for (int dx : {-1, 1}) {
             const int32_t below = code(x, y + 1);
-            if (c == resting && (below == kBoulder || below == kDiamond || below == kWall) &&
+            if (element == resting && (below == kBoulder || below == kDiamond || below == kWall) &&
                 code(x + dx, y) == kSpace && code(x + dx, y + 1) == kSpace) {
                 move(x, y, x + dx, y, falling + kMovedMark);
-                AddCellRoll(g, x + dx, y, dx);
+                AddCellRoll(game_, x + dx, y, dx);
             }
         }
         const int32_t below = code(x, y + 1);
         const bool lands = below != kSpace && !fallsOnInto(below);
         const bool onHatchingPlayer = below == kPlayer && hatching();
         for (bool stops : {lands, onHatchingPlayer})
-            if (c == falling && stops) {
-                c = resting + kMovedMark;
-                QueueSoundEvent(g, sound, x, y);
+            if (element == falling && stops) {
+                element = resting + kMovedMark;
+                QueueSoundEvent(game_, sound, x, y);
                 if (resting == kBoulder)
-                    SpawnLandingDust(g, x, y);
+                    SpawnLandingDust(game_, x, y);
             }
     }
 
     // Butterflies try the right turn, then straight on, else turn left in
     // place; fireflies the other way round.
-    void creatureMoves(int x, int y, int32_t& c, int32_t base) {
+    void creatureMoves(int x, int y, int32_t& element, int32_t base) {
         const bool butterfly = base == kButterfly;
-        auto freeAt = [&](int n) {
-            const Step s = kStep[static_cast<std::size_t>(n)];
+        auto freeAt = [&](int direction) {
+            const Step s = kStep[static_cast<std::size_t>(direction)];
             return code(x + s.dx, y + s.dy) == kSpace;
         };
         for (int d = 0; d < 4; ++d) {
-            if (c != base + d)
+            if (element != base + d)
                 continue;
             const int first = butterfly ? (d + 1) % 4 : (d + 3) % 4;
             const int inPlace = butterfly ? (d + 3) % 4 : (d + 1) % 4;
@@ -215,53 +215,53 @@ private:
                 creatureMove(x, y, base, first, d);
             else if (freeAt(d))
                 creatureMove(x, y, base, d, d);
-            if (c == base + d && !freeAt(d))
-                c = base + inPlace + kMovedMark;
+            if (element == base + d && !freeAt(d))
+                element = base + inPlace + kMovedMark;
         }
     }
 
-    void creatureMove(int x, int y, int32_t base, int n, int from) {
-        const Step s = kStep[static_cast<std::size_t>(n)];
+    void creatureMove(int x, int y, int32_t base, int direction, int from) {
+        const Step s = kStep[static_cast<std::size_t>(direction)];
         const int nx = x + s.dx, ny = y + s.dy;
-        move(x, y, nx, ny, base + n + kMovedMark);
+        move(x, y, nx, ny, base + direction + kMovedMark);
         CellRecord& moved = grid_.at(nx, ny);
         if (base == kFirefly) {
-            AddCellRoll(g, nx, ny, -1);
+            AddCellRoll(game_, nx, ny, -1);
             return;
         }
-        moved.frame = n;
+        moved.frame = direction;
         // Only a butterfly facing left corrects its drawn turn.
-        if (from == 3 && n == 0 && moved.animPhase >= 2.5 && moved.animPhase <= 3.5)
+        if (from == 3 && direction == 0 && moved.animPhase >= 2.5 && moved.animPhase <= 3.5)
             moved.animPhase -= 4;
-        else if (from == 3 && n == 3 && moved.animPhase >= -0.5 && moved.animPhase <= 0.5)
+        else if (from == 3 && direction == 3 && moved.animPhase >= -0.5 && moved.animPhase <= 0.5)
             moved.animPhase += 4;
     }
 
-    void amoeba(int x, int y, int32_t& c) {
-        if (c != kAmoeba && c != kAmoeba + kMovedMark)
+    void amoeba(int x, int y, int32_t& element) {
+        if (element != kAmoeba && element != kAmoeba + kMovedMark)
             return;
-        QueueSoundEvent(g, kEventAmoeba, x, y);
+        QueueSoundEvent(game_, kEventAmoeba, x, y);
         seen_ = true;
         ++count_;
         for (int32_t n : {code(x + 1, y), code(x - 1, y), code(x, y + 1), code(x, y - 1)})
             if (n == kSpace || n == kDirt || n == kMovedMark)
                 enclosed_ = false;
-        if (c != kAmoeba)
+        if (element != kAmoeba)
             return;
         // Left, right, below, above, each with its own chance.
         for (Step s : {Step{-1, 0}, Step{1, 0}, Step{0, 1}, Step{0, -1}}) {
             const int32_t target = code(x + s.dx, y + s.dy);
             if ((target != kSpace && target != kDirt) || !chance(amoebaChance_))
                 continue;
-            GrowAmoebaInto(g, x, y, x + s.dx, y + s.dy);
+            GrowAmoebaInto(game_, x, y, x + s.dx, y + s.dy);
             if (s.dx > 0)
                 skipNext_ = true;
         }
     }
 
     void finish() {
-        EndScanSounds(g, seen_);
-        const int width = g.gra.innerWidth, height = g.gra.innerHeight;
+        EndScanSounds(game_, seen_);
+        const int width = game_.gra.innerWidth, height = game_.gra.innerHeight;
         // Row 1 too: a creature or an explosion can reach it where the cave has
         // no steel border.
         for (int y = height + 2; y >= 1; --y)
@@ -278,14 +278,14 @@ private:
                     ++c;
             }
         if (enclosed_ && seen_)
-            ConvertAmoeba(g, 1, width + 2, height + 2, 1, kDiamond);
-        if (count_ >= g.gra.maxAmoeba)
-            ConvertAmoeba(g, 1, width + 2, height + 2, 1, kBoulder);
-        if (!g.optionOn(kOptionControlMode))
-            MovePlayer(g);
+            ConvertAmoeba(game_, 1, width + 2, height + 2, 1, kDiamond);
+        if (count_ >= game_.gra.maxAmoeba)
+            ConvertAmoeba(game_, 1, width + 2, height + 2, 1, kBoulder);
+        if (!game_.optionOn(kOptionControlMode))
+            MovePlayer(game_);
     }
 
-    GameState& g;
+    GameState& game_;
     CellGrid& grid_;
     int32_t slimeChance_ = 1;
     int32_t amoebaChance_ = 1;
@@ -297,6 +297,6 @@ private:
 
 } // namespace
 
-void ScanCaveBottomUp(GameState& g) { BottomUpScan(g).run(); }
+void ScanCaveBottomUp(GameState& game) { BottomUpScan(game).run(); }
 
 } // namespace qx7k

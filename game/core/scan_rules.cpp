@@ -7,76 +7,76 @@
 
 namespace qx7k {
 
-bool IsNextToPlayer(const GameState& g, int x, int y) {
-    if (!PlayerCanBeHurt(g))
+bool IsNextToPlayer(const GameState& game, int x, int y) {
+    if (!PlayerCanBeHurt(game))
         return false;
-    const int px = g.player.x, py = g.player.y;
+    const int px = game.player.x, py = game.player.y;
     return (x == px && (y == py - 1 || y == py + 1)) || (y == py && (x == px - 1 || x == px + 1));
 }
 
-void ExplodeCreatureAt(GameState& g, int x, int y) {
-    const int32_t c = Unmarked(g.grid.code(x, y));
+void ExplodeCreatureAt(GameState& game, int x, int y) {
+    const int32_t c = Unmarked(game.grid.code(x, y));
     if (IsButterfly(c))
-        ExplodeToDiamondsAt(g, x, y);
+        ExplodeToDiamondsAt(game, x, y);
     else if (IsFirefly(c))
-        ExplodeToSpaceAt(g, x, y);
+        ExplodeToSpaceAt(game, x, y);
     else if (IsStonefly(c))
-        ExplodeToBouldersAt(g, x, y);
+        ExplodeToBouldersAt(game, x, y);
 }
 
-void GrowAmoebaInto(GameState& g, int fromX, int fromY, int x, int y) {
-    int32_t& code = g.grid.code(x, y);
+void GrowAmoebaInto(GameState& game, int fromX, int fromY, int x, int y) {
+    int32_t& code = game.grid.code(x, y);
     if (code == kDirt)
-        QueueSoundEvent(g, kEventDirt, fromX, fromY);
+        QueueSoundEvent(game, kEventDirt, fromX, fromY);
     code = kAmoeba + kMovedMark;
-    CellRecord& cell = g.grid.at(x, y);
+    CellRecord& cell = game.grid.at(x, y);
     cell.drawX = fromX;
     cell.drawY = fromY;
-    cell.frame = g.random.next(4);
-    cell.animPhase = g.random.next(3) + cell.frame - 1;
+    cell.frame = game.random.next(4);
+    cell.animPhase = game.random.next(3) + cell.frame - 1;
     cell.scale = 0.0;
 }
 
-void ExpandWallInto(GameState& g, int fromX, int fromY, int x, int y, int32_t code) {
-    g.grid.code(x, y) = code;
-    CellRecord& cell = g.grid.at(x, y);
-    QueueSoundEvent(g, kEventBoulder, fromX, fromY);
+void ExpandWallInto(GameState& game, int fromX, int fromY, int x, int y, int32_t code) {
+    game.grid.code(x, y) = code;
+    CellRecord& cell = game.grid.at(x, y);
+    QueueSoundEvent(game, kEventBoulder, fromX, fromY);
     cell.drawX = fromX;
     cell.drawY = fromY;
-    ResetCellAnimation(g, x, y, false);
+    ResetCellAnimation(game, x, y, false);
 }
 
-void ActiveMagicWall(GameState& g, int x, int y) {
-    if (g.player.magicWallState != MagicWallState::Active)
+void ActiveMagicWall(GameState& game, int x, int y) {
+    if (game.player.magicWallState != MagicWallState::Active)
         return;
-    if (EffectChance(g, 10))
-        SpawnSparkle(g, x, y);
-    QueueSoundEvent(g, kEventMagicWall, x, y);
+    if (EffectChance(game, 10))
+        SpawnSparkle(game, x, y);
+    QueueSoundEvent(game, kEventMagicWall, x, y);
 }
 
-void EndScanSounds(GameState& g, bool amoebaSeen) {
+void EndScanSounds(GameState& game, bool amoebaSeen) {
     if (!amoebaSeen)
-        StopSoundEvent(g, kEventAmoeba);
-    if (g.gra.magicWallTimer < 1 && g.player.magicWallState == MagicWallState::Active)
-        g.player.magicWallState = MagicWallState::Expired;
-    if (g.player.magicWallState != MagicWallState::Active)
-        StopSoundEvent(g, kEventMagicWall);
+        StopSoundEvent(game, kEventAmoeba);
+    if (game.gra.magicWallTimer < 1 && game.player.magicWallState == MagicWallState::Active)
+        game.player.magicWallState = MagicWallState::Expired;
+    if (game.player.magicWallState != MagicWallState::Active)
+        StopSoundEvent(game, kEventMagicWall);
 }
 
-void ConvertAmoeba(GameState& g, int x0, int x1, int yBottom, int yTop, int32_t into) {
+void ConvertAmoeba(GameState& game, int x0, int x1, int yBottom, int yTop, int32_t into) {
     for (int y = yBottom; y >= yTop; --y)
         for (int x = x0; x <= x1; ++x) {
-            int32_t& code = g.grid.code(x, y);
+            int32_t& code = game.grid.code(x, y);
             if (Unmarked(code) != kAmoeba)
                 continue;
             code = into;
-            CellRecord& cell = g.grid.at(x, y);
+            CellRecord& cell = game.grid.at(x, y);
             if (into == kDiamond) {
-                cell.frame = g.random.next(4);
+                cell.frame = game.random.next(4);
                 cell.animPhase = cell.frame;
-                cell.scale = 0.7 + 0.6 * g.random.real();
+                cell.scale = 0.7 + 0.6 * game.random.real();
             } else {
-                cell.scale = 0.6 + 0.7 * g.random.real();
+                cell.scale = 0.6 + 0.7 * game.random.real();
             }
         }
 }

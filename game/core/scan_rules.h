@@ -19,40 +19,42 @@ inline bool IsMarked(int32_t code) { return code >= kMovedMark && code < 2 * kMo
 inline int32_t Unmarked(int32_t code) { return IsMarked(code) ? code - kMovedMark : code; }
 
 // Boulder, diamond or wall, marked or not: things roll off them.
-inline bool IsRoundedAt(const GameState& g, int x, int y) {
-    const int32_t c = Unmarked(g.grid.code(x, y));
+inline bool IsRoundedAt(const GameState& game, int x, int y) {
+    const int32_t c = Unmarked(game.grid.code(x, y));
     return c == kBoulder || c == kDiamond || c == kWall;
 }
 
-inline bool IsCreatureAt(const GameState& g, int x, int y) { return IsCreature(Unmarked(g.grid.code(x, y))); }
+inline bool IsCreatureAt(const GameState& game, int x, int y) {
+    return IsCreature(Unmarked(game.grid.code(x, y)));
+}
 
 // One of the four neighbours holds code, marked or not.
-inline bool HasNeighbour(const GameState& g, int x, int y, int32_t code) {
-    for (int32_t c :
-         {g.grid.code(x - 1, y), g.grid.code(x + 1, y), g.grid.code(x, y - 1), g.grid.code(x, y + 1)})
+inline bool HasNeighbour(const GameState& game, int x, int y, int32_t code) {
+    for (int32_t c : {game.grid.code(x - 1, y), game.grid.code(x + 1, y), game.grid.code(x, y - 1),
+                      game.grid.code(x, y + 1)})
         if (c == code || c == code + kMovedMark)
             return true;
     return false;
 }
 
 // Beside a player who can be hurt (alive and hatched).
-bool IsNextToPlayer(const GameState& g, int x, int y);
+bool IsNextToPlayer(const GameState& game, int x, int y);
 
 // The top-down engine's explosion of the creature at (x, y) by its kind.
-void ExplodeCreatureAt(GameState& g, int x, int y);
+void ExplodeCreatureAt(GameState& game, int x, int y);
 
 // A new amoeba cell at (x, y) that grows out of (fromX, fromY).
-void GrowAmoebaInto(GameState& g, int fromX, int fromY, int x, int y);
+void GrowAmoebaInto(GameState& game, int fromX, int fromY, int x, int y);
 // A new piece of expanding wall `code` (marked) at (x, y), grown from (fromX, fromY).
-void ExpandWallInto(GameState& g, int fromX, int fromY, int x, int y, int32_t code);
+void ExpandWallInto(GameState& game, int fromX, int fromY, int x, int y, int32_t code);
 
 // Stops the amoeba loop when no amoeba was seen, lets an active magic wall
 // expire when its time is out and stops its loop when it is not active.
-void EndScanSounds(GameState& g, bool amoebaSeen);
+void EndScanSounds(GameState& game, bool amoebaSeen);
 // An active magic wall now and then sparkles, and it hums.
-void ActiveMagicWall(GameState& g, int x, int y);
+void ActiveMagicWall(GameState& game, int x, int y);
 // Every amoeba cell (marked or not) in columns x0..x1, rows yBottom up to yTop,
 // becomes a diamond or a boulder.
-void ConvertAmoeba(GameState& g, int x0, int x1, int yBottom, int yTop, int32_t into);
+void ConvertAmoeba(GameState& game, int x0, int x1, int yBottom, int yTop, int32_t into);
 
 } // namespace qx7k

@@ -26,23 +26,23 @@ constexpr std::array<bool, kStonefly + 4> kHasRule = [] {
     return rules;
 }();
 
-bool hasRule(int32_t c) {
-    return IsMarked(c) ||
-           (c >= 0 && c < static_cast<int32_t>(kHasRule.size()) && kHasRule[static_cast<std::size_t>(c)]);
+bool hasRule(int32_t element) {
+    return IsMarked(element) || (element >= 0 && element < static_cast<int32_t>(kHasRule.size()) &&
+                                 kHasRule[static_cast<std::size_t>(element)]);
 }
 
 class TopDownScan {
 public:
-    explicit TopDownScan(GameState& game) : g(game), grid_(game.grid) {}
+    explicit TopDownScan(GameState& game) : game_(game), grid_(game.grid) {}
 
     void run() {
-        const bool classic = !g.optionOn(kOptionControlMode);
-        for (int y = 1; y <= g.gra.innerHeight + 2; ++y)
-            for (int x = 1; x <= g.gra.innerWidth + 2; ++x) {
+        const bool classic = !game_.optionOn(kOptionControlMode);
+        for (int y = 1; y <= game_.gra.innerHeight + 2; ++y)
+            for (int x = 1; x <= game_.gra.innerWidth + 2; ++x) {
                 if (hasRule(code(x, y)))
                     cell(x, y);
-                if (classic && x == g.player.x && y == g.player.y)
-                    MovePlayer(g);
+                if (classic && x == game_.player.x && y == game_.player.y)
+                    MovePlayer(game_);
                 if (skipNext_) {
                     skipNext_ = false;
                     ++x;
@@ -72,7 +72,7 @@ private:
             slime(x, y);
             return;
         case kMagicWall:
-            ActiveMagicWall(g, x, y);
+            ActiveMagicWall(game_, x, y);
             return;
         case kExpandingWallHorizontal:
             expand(x, y, c, {3, 1});
@@ -105,95 +105,95 @@ private:
             creature(x, y, c);
     }
 
-    // Rolls the object off what is under it, left first; F is the code it keeps
+    // Rolls the object off what is under it, left first; fallingElement is the code it keeps
     // falling with. False when neither side is free.
-    bool roll(int x, int y, int32_t F, int sound) {
+    bool roll(int x, int y, int32_t fallingElement, int sound) {
         for (int dx : {-1, 1})
             if (code(x + dx, y) == kSpace && code(x + dx, y + 1) == kSpace) {
-                QueueSoundEvent(g, sound, x, y);
-                SwapCells(g, x, y, x + dx, y);
-                code(x + dx, y) = F + kMovedMark;
-                AddCellRoll(g, x + dx, y, dx);
+                QueueSoundEvent(game_, sound, x, y);
+                SwapCells(game_, x, y, x + dx, y);
+                code(x + dx, y) = fallingElement + kMovedMark;
+                AddCellRoll(game_, x + dx, y, dx);
                 code(x, y) = kSpace;
                 return true;
             }
         return false;
     }
 
-    void resting(int x, int y, int32_t c) {
-        const bool boulder = c == kBoulder;
-        if (!boulder && EffectChance(g, 80))
-            SpawnSparkle(g, x, y);
+    void resting(int x, int y, int32_t element) {
+        const bool boulder = element == kBoulder;
+        if (!boulder && EffectChance(game_, 80))
+            SpawnSparkle(game_, x, y);
         if (code(x, y + 1) == kSpace) {
-            SwapCells(g, x, y, x, y + 1);
+            SwapCells(game_, x, y, x, y + 1);
             code(x, y + 1) = (boulder ? kFallingBoulder : kFallingDiamond) + kMovedMark;
             code(x, y) = kSpace;
-        } else if (IsRoundedAt(g, x, y + 1)) {
+        } else if (IsRoundedAt(game_, x, y + 1)) {
             roll(x, y, boulder ? kFallingBoulder : kFallingDiamond, boulder ? kEventBoulder : kEventDiamond);
         }
     }
 
-    void falling(int x, int y, int32_t c) {
-        const bool boulder = c == kFallingBoulder;
+    void falling(int x, int y, int32_t element) {
+        const bool boulder = element == kFallingBoulder;
         const int sound = boulder ? kEventBoulder : kEventDiamond;
-        if (boulder && EffectChance(g, 3))
-            SpawnBoulderDust(g, x, y);
+        if (boulder && EffectChance(game_, 3))
+            SpawnBoulderDust(game_, x, y);
         const int32_t below = code(x, y + 1);
         if (below == kSpace) {
-            SwapCells(g, x, y, x, y + 1);
-            code(x, y + 1) = c + kMovedMark;
+            SwapCells(game_, x, y, x, y + 1);
+            code(x, y + 1) = element + kMovedMark;
             code(x, y) = kSpace;
             return;
         }
         if (below == kMagicWall) {
-            throughMagicWall(x, y, c);
+            throughMagicWall(x, y, element);
             return;
         }
-        if (IsCreatureAt(g, x, y + 1)) {
-            ExplodeCreatureAt(g, x, y + 1);
+        if (IsCreatureAt(game_, x, y + 1)) {
+            ExplodeCreatureAt(game_, x, y + 1);
             return;
         }
-        if (IsRoundedAt(g, x, y + 1) && roll(x, y, c, sound))
+        if (IsRoundedAt(game_, x, y + 1) && roll(x, y, element, sound))
             return;
-        QueueSoundEvent(g, sound, x, y);
+        QueueSoundEvent(game_, sound, x, y);
         code(x, y) = boulder ? kBoulder : kDiamond;
         if (boulder)
-            SpawnLandingDust(g, x, y);
+            SpawnLandingDust(game_, x, y);
     }
 
     // A falling object wakes a dormant wall; an active wall turns it into the
     // other kind two cells lower when there is room, else swallows it.
-    void throughMagicWall(int x, int y, int32_t c) {
-        QueueSoundEvent(g, kEventDiamond, x, y);
-        MagicWallState& state = g.player.magicWallState;
+    void throughMagicWall(int x, int y, int32_t element) {
+        QueueSoundEvent(game_, kEventDiamond, x, y);
+        MagicWallState& state = game_.player.magicWallState;
         if (state == MagicWallState::Dormant) {
             state = MagicWallState::Active;
-            if (g.currentParams && g.currentParams->magicWallConvertsAmoeba)
+            if (game_.currentParams && game_.currentParams->magicWallConvertsAmoeba)
                 convertsAmoebaNow_ = true;
         }
         if (state == MagicWallState::Active && code(x, y + 2) == kSpace) {
-            SwapCells(g, x, y, x, y + 2);
-            code(x, y + 2) = (c == kFallingBoulder ? kFallingDiamond : kFallingBoulder) + kMovedMark;
+            SwapCells(game_, x, y, x, y + 2);
+            code(x, y + 2) = (element == kFallingBoulder ? kFallingDiamond : kFallingBoulder) + kMovedMark;
         } else {
-            StartAbsorbAnimation(g, x, y, c, x, y, x, y + 1);
+            StartAbsorbAnimation(game_, x, y, element, x, y, x, y + 1);
         }
-        SpawnMagicWallPass(g, x, y);
+        SpawnMagicWallPass(game_, x, y);
         code(x, y) = kSpace;
     }
 
-    void creature(int x, int y, int32_t c) {
-        const int32_t base = IsButterfly(c) ? kButterfly : IsFirefly(c) ? kFirefly : kStonefly;
-        if (HasNeighbour(g, x, y, kVoodooDoll)) {
-            ExplodeCreatureAt(g, x, y);
-            if (PlayerCanBeHurt(g))
-                ExplodeAtPlayer(g, kExplodeToSpace);
+    void creature(int x, int y, int32_t element) {
+        const int32_t base = IsButterfly(element) ? kButterfly : IsFirefly(element) ? kFirefly : kStonefly;
+        if (HasNeighbour(game_, x, y, kVoodooDoll)) {
+            ExplodeCreatureAt(game_, x, y);
+            if (PlayerCanBeHurt(game_))
+                ExplodeAtPlayer(game_, kExplodeToSpace);
             return;
         }
-        if (IsNextToPlayer(g, x, y) || HasNeighbour(g, x, y, kAmoeba)) {
-            ExplodeCreatureAt(g, x, y);
+        if (IsNextToPlayer(game_, x, y) || HasNeighbour(game_, x, y, kAmoeba)) {
+            ExplodeCreatureAt(game_, x, y);
             return;
         }
-        const int d = c - base;
+        const int d = element - base;
         const bool firefly = base == kFirefly;
         const int right = (d + 1) % 4, left = (d + 3) % 4;
         const int t1 = firefly ? left : right;
@@ -205,28 +205,28 @@ private:
                 continue;
             code(x, y) = base + n + kMovedMark;
             face(x, y, n, firefly);
-            SwapCells(g, x, y, nx, ny);
+            SwapCells(game_, x, y, nx, ny);
             return;
         }
         code(x, y) = base + t2 + kMovedMark;
     }
 
     // The drawn turn takes the short way round.
-    void face(int x, int y, int n, bool firefly) {
+    void face(int x, int y, int direction, bool firefly) {
         if (firefly) {
-            AddCellRoll(g, x, y, -1);
+            AddCellRoll(game_, x, y, -1);
             return;
         }
         CellRecord& cell = grid_.at(x, y);
-        cell.frame = n;
-        if (n == 0 && cell.animPhase >= 2.5 && cell.animPhase <= 3.5)
+        cell.frame = direction;
+        if (direction == 0 && cell.animPhase >= 2.5 && cell.animPhase <= 3.5)
             cell.animPhase -= 4;
-        else if (n == 3 && cell.animPhase >= -0.5 && cell.animPhase <= 0.5)
+        else if (direction == 3 && cell.animPhase >= -0.5 && cell.animPhase <= 0.5)
             cell.animPhase += 4;
     }
 
     void amoeba(int x, int y) {
-        QueueSoundEvent(g, kEventAmoeba, x, y);
+        QueueSoundEvent(game_, kEventAmoeba, x, y);
         seen_ = true;
         ++count_;
         bool room = false;
@@ -235,68 +235,68 @@ private:
         if (!room)
             return;
         enclosed_ = false;
-        if (g.gra.amoebaHold) {
-            g.gra.amoebaHold = false;
+        if (game_.gra.amoebaHold) {
+            game_.gra.amoebaHold = false;
             return;
         }
-        const uint8_t fast = g.gra.amoebaTimer < 1 ? 1 : 0;
-        if (!CaveParamsAmoebaMoves(g.lib, g.currentParams, fast))
+        const uint8_t fast = game_.gra.amoebaTimer < 1 ? 1 : 0;
+        if (!CaveParamsAmoebaMoves(game_.lib, game_.currentParams, fast))
             return;
         // Left, right, below, above.
         constexpr std::array<Step, 4> kGrowth = {{{-1, 0}, {1, 0}, {0, 1}, {0, -1}}};
-        const int r = g.random.next(4);
+        const int r = game_.random.next(4);
         const int tx = x + kGrowth[static_cast<std::size_t>(r)].dx;
         const int ty = y + kGrowth[static_cast<std::size_t>(r)].dy;
         const int32_t target = code(tx, ty);
         if (target != kSpace && target != kDirt)
             return;
-        GrowAmoebaInto(g, x, y, tx, ty);
+        GrowAmoebaInto(game_, x, y, tx, ty);
         if (r == 1)
             skipNext_ = true;
     }
 
     void slime(int x, int y) {
-        if (!CaveParamsSlimeLetsThrough(g.lib, g.currentParams, g.gra.level))
+        if (!CaveParamsSlimeLetsThrough(game_.lib, game_.currentParams, game_.gra.level))
             return;
         for (auto [resting, falling, sound] :
              {std::array<int32_t, 3>{kBoulder, kFallingBoulder, kEventBoulder},
               std::array<int32_t, 3>{kDiamond, kFallingDiamond, kEventDiamond}})
             if (code(x, y - 1) == resting && code(x, y + 1) == kSpace) {
-                SwapCells(g, x, y - 1, x, y + 1);
+                SwapCells(game_, x, y - 1, x, y + 1);
                 code(x, y - 1) = kSpace;
                 code(x, y + 1) = falling + kMovedMark;
-                QueueSoundEvent(g, sound, x, y);
-                SpawnSlimePass(g, x, y - 1);
+                QueueSoundEvent(game_, sound, x, y);
+                SpawnSlimePass(game_, x, y - 1);
             }
     }
 
-    void expand(int x, int y, int32_t c, std::initializer_list<int> directions) {
+    void expand(int x, int y, int32_t element, std::initializer_list<int> directions) {
         for (int n : directions) {
             const int nx = x + kStep[static_cast<std::size_t>(n)].dx;
             const int ny = y + kStep[static_cast<std::size_t>(n)].dy;
             if (code(nx, ny) == kSpace)
-                ExpandWallInto(g, x, y, nx, ny, c + kMovedMark);
+                ExpandWallInto(game_, x, y, nx, ny, element + kMovedMark);
         }
     }
 
     void finish() {
-        EndScanSounds(g, seen_);
-        const int width = g.gra.innerWidth, height = g.gra.innerHeight;
+        EndScanSounds(game_, seen_);
+        const int width = game_.gra.innerWidth, height = game_.gra.innerHeight;
         for (int x = 1; x <= width + 2; ++x)
             for (int y = 1; y <= height + 2; ++y) {
                 int32_t& c = code(x, y);
                 if (IsMarked(c))
                     c -= kMovedMark;
             }
-        if (g.gra.amoebaHold)
+        if (game_.gra.amoebaHold)
             return;
         if ((enclosed_ && seen_) || convertsAmoebaNow_)
-            ConvertAmoeba(g, 0, width + 3, height + 3, 1, kDiamond);
-        if (count_ >= g.gra.maxAmoeba)
-            ConvertAmoeba(g, 0, width + 3, height + 3, 1, kBoulder);
+            ConvertAmoeba(game_, 0, width + 3, height + 3, 1, kDiamond);
+        if (count_ >= game_.gra.maxAmoeba)
+            ConvertAmoeba(game_, 0, width + 3, height + 3, 1, kBoulder);
     }
 
-    GameState& g;
+    GameState& game_;
     CellGrid& grid_;
     bool enclosed_ = true;
     bool seen_ = false;
@@ -307,6 +307,6 @@ private:
 
 } // namespace
 
-void ScanCaveTopDown(GameState& g) { TopDownScan(g).run(); }
+void ScanCaveTopDown(GameState& game) { TopDownScan(game).run(); }
 
 } // namespace qx7k

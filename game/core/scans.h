@@ -7,7 +7,7 @@
 
 namespace qx7k {
 
-void ScanCaveTopDown(GameState& g);
-void ScanCaveBottomUp(GameState& g);
+void ScanCaveTopDown(GameState& game);
+void ScanCaveBottomUp(GameState& game);
 
 } // namespace qx7k

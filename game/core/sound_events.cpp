@@ -15,7 +15,7 @@ constexpr std::array<int, kSoundEventCount + 1> kEventSample = {
 // The new set's step sample sounds at most once per this many ticks + 1.
 constexpr int32_t kStepPause = 10;
 
-bool newSet(const GameState& g) { return g.optionOn(kOptionNewSounds); }
+bool newSet(const GameState& game) { return game.optionOn(kOptionNewSounds); }
 
 bool validEvent(int event) { return event >= 1 && event <= kSoundEventCount; }
 
@@ -25,14 +25,14 @@ bool stepOnBeat(int32_t tick) {
     return std::fabs(std::sin(degrees * std::numbers::pi / 180.0)) >= 0.8;
 }
 
-int randomPitch(GameState& g) { return 16025 + g.effectsRandom.next(8000); }
+int randomPitch(GameState& game) { return 16025 + game.effectsRandom.next(8000); }
 
 } // namespace
 
-void QueueSoundEvent(GameState& g, int event, double x, double y) {
+void QueueSoundEvent(GameState& game, int event, double x, double y) {
     if (!validEvent(event))
         return;
-    SoundEventSlot& slot = g.soundEvents[static_cast<std::size_t>(event)];
+    SoundEventSlot& slot = game.soundEvents[static_cast<std::size_t>(event)];
     slot.looping = event == kEventAmoeba || event == kEventMagicWall;
     if (slot.pending <= 0) {
         slot.x = x;
@@ -44,10 +44,10 @@ void QueueSoundEvent(GameState& g, int event, double x, double y) {
     ++slot.pending;
 }
 
-void PlayQueuedSounds(GameState& g) {
-    const bool useNewSet = newSet(g);
+void PlayQueuedSounds(GameState& game) {
+    const bool useNewSet = newSet(game);
     for (int event = 1; event <= kSoundEventCount; ++event) {
-        SoundEventSlot& slot = g.soundEvents[static_cast<std::size_t>(event)];
+        SoundEventSlot& slot = game.soundEvents[static_cast<std::size_t>(event)];
         if (slot.delay > 0) {
             --slot.delay;
             continue;
@@ -58,46 +58,46 @@ void PlayQueuedSounds(GameState& g) {
         slot.pending = slot.looping ? 1 : 0;
         int frequency = 0;
         if (event == kEventDiamond || (useNewSet && event == kEventBoulder))
-            frequency = randomPitch(g);
+            frequency = randomPitch(game);
         if (useNewSet && event == kEventStep) {
-            if (!stepOnBeat(g.tickCount)) {
-                if (g.player.dead)
+            if (!stepOnBeat(game.tickCount)) {
+                if (game.player.dead)
                     slot.pending = pending;
                 continue;
             }
             slot.delay = kStepPause;
         }
-        g.sound.play(kEventSample[static_cast<std::size_t>(event)], useNewSet, true, slot.x, slot.y, 0,
-                     frequency);
+        game.sound.play(kEventSample[static_cast<std::size_t>(event)], useNewSet, true, slot.x, slot.y, 0,
+                        frequency);
     }
 }
 
-void StopSoundEvent(GameState& g, int event) {
+void StopSoundEvent(GameState& game, int event) {
     if (!validEvent(event))
         return;
-    SoundEventSlot& slot = g.soundEvents[static_cast<std::size_t>(event)];
+    SoundEventSlot& slot = game.soundEvents[static_cast<std::size_t>(event)];
     if (!slot.looping || slot.pending <= 0)
         return;
-    StopSample(g, kEventSample[static_cast<std::size_t>(event)]);
+    StopSample(game, kEventSample[static_cast<std::size_t>(event)]);
     slot.pending = 0;
     slot.looping = false;
 }
 
-void StopAllSoundEvents(GameState& g) {
+void StopAllSoundEvents(GameState& game) {
     for (int event = 1; event <= kSoundEventCount; ++event)
-        StopSoundEvent(g, event);
+        StopSoundEvent(game, event);
 }
 
-void PlaySample(GameState& g, int sample, int frequency) {
-    g.sound.play(sample, newSet(g), false, 0, 0, 0, frequency);
+void PlaySample(GameState& game, int sample, int frequency) {
+    game.sound.play(sample, newSet(game), false, 0, 0, 0, frequency);
 }
 
-void PlaySampleAt(GameState& g, int sample, double x, double y, int frequency) {
+void PlaySampleAt(GameState& game, int sample, double x, double y, int frequency) {
     const bool positional =
         sample >= 0 && sample < kSamplesPerSet && kSampleTable[static_cast<std::size_t>(sample)].positional;
-    g.sound.play(sample, newSet(g), positional, x, -y, 0, frequency);
+    game.sound.play(sample, newSet(game), positional, x, -y, 0, frequency);
 }
 
-void StopSample(GameState& g, int sample) { g.sound.stop(sample, newSet(g)); }
+void StopSample(GameState& game, int sample) { game.sound.stop(sample, newSet(game)); }
 
 } // namespace qx7k

@@ -10,17 +10,17 @@ namespace qx7k {
 
 // Queues event 1..8 at grid cell (x, y); events of one slot within a tick sound
 // once, each new one halving the way from the stored position to its own.
-void QueueSoundEvent(GameState& g, int event, double x, double y);
+void QueueSoundEvent(GameState& game, int event, double x, double y);
 // Each tick: plays every pending slot once at its stored position.
-void PlayQueuedSounds(GameState& g);
+void PlayQueuedSounds(GameState& game);
 // Stops a looping event (7 or 8) that is sounding; other events are left.
-void StopSoundEvent(GameState& g, int event);
-void StopAllSoundEvents(GameState& g);
+void StopSoundEvent(GameState& game, int event);
+void StopAllSoundEvents(GameState& game);
 
 // Direct plays through the sample set that the configuration chooses. PlaySample
 // sounds without a position; PlaySampleAt at grid cell (x, y) for 3D samples.
-void PlaySample(GameState& g, int sample, int frequency = 0);
-void PlaySampleAt(GameState& g, int sample, double x, double y, int frequency = 0);
-void StopSample(GameState& g, int sample);
+void PlaySample(GameState& game, int sample, int frequency = 0);
+void PlaySampleAt(GameState& game, int sample, double x, double y, int frequency = 0);
+void StopSample(GameState& game, int sample);
 
 } // namespace qx7k

@@ -16,7 +16,7 @@ std::string IntToStrZeroPad(uint8_t width, int64_t value) {
     return text;
 }
 
-double RunningMean(int32_t n, double x, double mean) { return (n * mean + x) / (n + 1.0); }
+double RunningMean(int32_t count, double x, double mean) { return (count * mean + x) / (count + 1.0); }
 
 std::string EscapeText(std::string_view text) {
     std::string out;

@@ -13,8 +13,8 @@ namespace qx7k {
 // number keeps its last width digits. Width 0 gives the plain text.
 std::string IntToStrZeroPad(uint8_t width, int64_t value);
 
-// (n x mean + x) / (n + 1).
-double RunningMean(int32_t n, double x, double mean);
+// (count x mean + x) / (count + 1).
+double RunningMean(int32_t count, double x, double mean);
 
 // A double quote becomes \" and CR LF becomes \n. A backslash that would be read
 // as the start of such a pair is doubled, so UnescapeText gives the text back.

@@ -24,23 +24,23 @@ constexpr std::pair<char, int> kSearchKeys[] = {
     {'R', 19}, {'S', 31}, {'T', 20}, {'U', 22}, {'V', 47}, {'W', 17}, {'X', 45}, {'Y', 21}, {'Z', 44},
 };
 
-bool anyKeyHeld(const GameState& g) {
+bool anyKeyHeld(const GameState& game) {
     for (int code = 2; code <= 211; ++code)
-        if (KeyDown(g, code))
+        if (KeyDown(game, code))
             return true;
     return false;
 }
 
 // A game or the demo starts only on a set that has caves.
-void startGame(GameState& g, bool demo) {
-    if (g.caveCount < 1)
+void startGame(GameState& game, bool demo) {
+    if (game.caveCount < 1)
         return;
-    StartGame(g, demo);
+    StartGame(game, demo);
 }
 
-void refreshThumbnail(GameState& g) {
-    if (g.menu.statisticsOpen)
-        g.host.makeThumbnailTexture();
+void refreshThumbnail(GameState& game) {
+    if (game.menu.statisticsOpen)
+        game.host.makeThumbnailTexture();
 }
 
 int32_t wrapCave(int32_t cave, int32_t count) {
@@ -52,166 +52,167 @@ int32_t wrapCave(int32_t cave, int32_t count) {
 }
 
 // The next or previous cave-set entry, wrapping at both ends, and its loading.
-void moveSelection(GameState& g, int32_t delta) {
-    const auto count = static_cast<int32_t>(g.caveSets.size());
+void moveSelection(GameState& game, int32_t delta) {
+    const auto count = static_cast<int32_t>(game.caveSets.size());
     if (count == 0)
         return;
-    int32_t next = g.selectedSet + delta;
+    int32_t next = game.selectedSet + delta;
     if (next >= count)
         next = 0;
     if (next < 0)
         next = count - 1;
-    g.selectedSet = next;
-    ReloadCaveSet(g);
+    game.selectedSet = next;
+    ReloadCaveSet(game);
 }
 
-void caveAndLevelChoice(GameState& g) {
-    Tgra& t = g.gra;
-    const int32_t count = g.caveCount;
+void caveAndLevelChoice(GameState& game) {
+    Tgra& t = game.gra;
+    const int32_t count = game.caveCount;
     bool changed = true;
-    if (ActionHeld(g, kActionNextCave))
+    if (ActionHeld(game, kActionNextCave))
         t.currentCave = wrapCave(t.currentCave + 1, count);
-    else if (ActionHeld(g, kActionPreviousCave))
+    else if (ActionHeld(game, kActionPreviousCave))
         t.currentCave = wrapCave(t.currentCave - 1, count);
-    else if (ActionHeld(g, kActionNextCaveFast))
+    else if (ActionHeld(game, kActionNextCaveFast))
         t.currentCave = wrapCave(t.currentCave + 10, count);
-    else if (ActionHeld(g, kActionPreviousCaveFast))
+    else if (ActionHeld(game, kActionPreviousCaveFast))
         t.currentCave = wrapCave(t.currentCave - 10, count);
-    else if (ActionHeld(g, kActionNextLevel))
+    else if (ActionHeld(game, kActionNextLevel))
         t.level = t.level + 1 >= t.levelCount ? 0 : t.level + 1;
-    else if (ActionHeld(g, kActionPreviousLevel))
+    else if (ActionHeld(game, kActionPreviousLevel))
         t.level = t.level - 1 < 0 ? t.levelCount - 1 : t.level - 1;
     else
         changed = false;
     if (changed)
-        refreshThumbnail(g);
-    if (ActionHeld(g, kActionNextSet))
-        moveSelection(g, 1);
-    else if (ActionHeld(g, kActionPreviousSet))
-        moveSelection(g, -1);
+        refreshThumbnail(game);
+    if (ActionHeld(game, kActionNextSet))
+        moveSelection(game, 1);
+    else if (ActionHeld(game, kActionPreviousSet))
+        moveSelection(game, -1);
 }
 
-void mainMenu(GameState& g) {
-    TitleMenuState& m = g.menu;
-    if (ActionPressed(g, kActionGameStart) || ActionPressed(g, kActionPick)) {
-        startGame(g, false);
+void mainMenu(GameState& game) {
+    TitleMenuState& m = game.menu;
+    if (ActionPressed(game, kActionGameStart) || ActionPressed(game, kActionPick)) {
+        startGame(game, false);
         return;
     }
     if (m.fire)
-        caveAndLevelChoice(g);
+        caveAndLevelChoice(game);
     if (!m.statisticsOpen) {
-        ++g.titleIdle;
-        if (KeyPressed(g, dik::kEscape)) {
-            g.sound.pauseMusic();
-            g.host.requestClose();
+        ++game.titleIdle;
+        if (KeyPressed(game, dik::kEscape)) {
+            game.sound.pauseMusic();
+            game.host.requestClose();
         }
-        if (ActionPressed(g, kActionOptionsScreen))
+        if (ActionPressed(game, kActionOptionsScreen))
             m.optionsOpen = true;
-        if (ActionPressed(g, kActionStatisticsScreen)) {
+        if (ActionPressed(game, kActionStatisticsScreen)) {
             m.statisticsOpen = true;
-            g.host.makeThumbnailTexture();
+            game.host.makeThumbnailTexture();
         }
-        if (ActionPressed(g, kActionEditor)) {
-            if (g.config.fullScreen)
-                g.editorRefusedTime = 100;
+        if (ActionPressed(game, kActionEditor)) {
+            if (game.config.fullScreen)
+                game.editorRefusedTime = 100;
             else
-                g.host.openEditor();
+                game.host.openEditor();
         }
     }
-    if (ActionPressed(g, kActionSetSelectScreen)) {
+    if (ActionPressed(game, kActionSetSelectScreen)) {
         m.statisticsWasOpen = m.statisticsOpen;
         m.statisticsOpen = false;
         m.setSelectOpen = true;
     }
-    if (g.titleIdle >= 2000 || ActionPressed(g, kActionDemo)) {
-        startGame(g, true);
+    if (game.titleIdle >= 2000 || ActionPressed(game, kActionDemo)) {
+        startGame(game, true);
         return;
     }
     if (m.statisticsOpen) {
-        g.titleIdle = 0;
-        if (KeyPressed(g, dik::kEscape))
+        game.titleIdle = 0;
+        if (KeyPressed(game, dik::kEscape))
             m.statisticsOpen = false;
     }
 }
 
-void setSelection(GameState& g) {
-    TitleMenuState& m = g.menu;
-    if (ActionPressed(g, kActionGameStart) || ActionPressed(g, kActionPick) || KeyPressed(g, dik::kEscape)) {
+void setSelection(GameState& game) {
+    TitleMenuState& m = game.menu;
+    if (ActionPressed(game, kActionGameStart) || ActionPressed(game, kActionPick) ||
+        KeyPressed(game, dik::kEscape)) {
         m.setSelectOpen = false;
         if (m.statisticsWasOpen) {
             m.statisticsOpen = true;
-            g.host.makeThumbnailTexture();
+            game.host.makeThumbnailTexture();
         }
         return;
     }
-    const auto count = static_cast<int32_t>(g.caveSets.size());
+    const auto count = static_cast<int32_t>(game.caveSets.size());
     if (m.fire && count > 0) {
-        if (ActionHeld(g, kActionNextSet) || ActionHeld(g, kActionNextCave)) {
-            moveSelection(g, 1);
-        } else if (ActionHeld(g, kActionPreviousSet) || ActionHeld(g, kActionPreviousCave)) {
-            moveSelection(g, -1);
-        } else if (ActionHeld(g, kActionNextCaveFast)) {
-            g.selectedSet = g.selectedSet + 10 >= count ? 0 : g.selectedSet + 10;
-            ReloadCaveSet(g);
-        } else if (ActionHeld(g, kActionPreviousCaveFast)) {
-            g.selectedSet = g.selectedSet - 10 < 0 ? count - 1 : g.selectedSet - 10;
-            ReloadCaveSet(g);
+        if (ActionHeld(game, kActionNextSet) || ActionHeld(game, kActionNextCave)) {
+            moveSelection(game, 1);
+        } else if (ActionHeld(game, kActionPreviousSet) || ActionHeld(game, kActionPreviousCave)) {
+            moveSelection(game, -1);
+        } else if (ActionHeld(game, kActionNextCaveFast)) {
+            game.selectedSet = game.selectedSet + 10 >= count ? 0 : game.selectedSet + 10;
+            ReloadCaveSet(game);
+        } else if (ActionHeld(game, kActionPreviousCaveFast)) {
+            game.selectedSet = game.selectedSet - 10 < 0 ? count - 1 : game.selectedSet - 10;
+            ReloadCaveSet(game);
         }
     }
-    if (ActionHeld(g, kActionFastSearch)) {
+    if (ActionHeld(game, kActionFastSearch)) {
         char wanted = 0;
         for (const auto& [character, code] : kSearchKeys)
-            if (KeyDown(g, code)) {
+            if (KeyDown(game, code)) {
                 wanted = character;
                 break;
             }
         if (!wanted) {
-            ResetMenuState(g);
+            ResetMenuState(game);
         } else if (m.fire && count > 0) {
             for (int32_t i = 1; i <= count; ++i) {
-                const int32_t at = (g.selectedSet + i) % count;
-                const std::string& name = g.caveSets[at].name;
+                const int32_t at = (game.selectedSet + i) % count;
+                const std::string& name = game.caveSets[at].name;
                 if (!name.empty() && AsciiUpper(name[0]) == wanted) {
-                    g.selectedSet = at;
+                    game.selectedSet = at;
                     break;
                 }
             }
-            ReloadCaveSet(g);
+            ReloadCaveSet(game);
         }
     }
 }
 
 void stepVolume(int32_t& volume, int delta) { volume = std::clamp(volume + delta, 0, kMaxVolume); }
 
-void optionsMenu(GameState& g) {
-    TitleMenuState& m = g.menu;
-    g.titleIdle = 0;
-    if (KeyPressed(g, dik::kEscape)) {
+void optionsMenu(GameState& game) {
+    TitleMenuState& m = game.menu;
+    game.titleIdle = 0;
+    if (KeyPressed(game, dik::kEscape)) {
         m.optionsOpen = false;
         return;
     }
     m.smoothedRow = RunningMean(10, m.optionsRow, m.smoothedRow);
     if (!m.fire)
         return;
-    if (ActionHeld(g, kActionMenuDown))
+    if (ActionHeld(game, kActionMenuDown))
         m.optionsRow = m.optionsRow >= 14 ? 0 : m.optionsRow + 1;
-    if (ActionHeld(g, kActionMenuUp))
+    if (ActionHeld(game, kActionMenuUp))
         m.optionsRow = m.optionsRow <= 0 ? 14 : m.optionsRow - 1;
-    const bool right = ActionHeld(g, kActionMenuRight);
-    const bool left = ActionHeld(g, kActionMenuLeft);
-    const bool toggleHeld = ActionHeld(g, kActionMenuToggle);
+    const bool right = ActionHeld(game, kActionMenuRight);
+    const bool left = ActionHeld(game, kActionMenuLeft);
+    const bool toggleHeld = ActionHeld(game, kActionMenuToggle);
     const bool up = right || toggleHeld;
     const bool any = up || left;
     auto toggle = [&](int option) {
         if (any)
-            g.config.options[option] = g.config.options[option] ? 0 : 1;
+            game.config.options[option] = game.config.options[option] ? 0 : 1;
     };
     switch (m.optionsRow) {
     case 0:
         if (up)
-            SetDisplayMode(g, g.config.displayMode >= 2 ? 0 : g.config.displayMode + 1);
+            SetDisplayMode(game, game.config.displayMode >= 2 ? 0 : game.config.displayMode + 1);
         else if (left)
-            SetDisplayMode(g, g.config.displayMode <= 0 ? 2 : g.config.displayMode - 1);
+            SetDisplayMode(game, game.config.displayMode <= 0 ? 2 : game.config.displayMode - 1);
         break;
     case 1:
         toggle(kOptionSmoothMovement);
@@ -233,20 +234,20 @@ void optionsMenu(GameState& g) {
         break;
     case 7:
         if (any) {
-            stepVolume(g.config.effectsVolume, up ? 2 : -2);
-            g.sound.setEffectsVolume(g.config.effectsVolume * 10);
-            PlaySample(g, kSampleDirt);
+            stepVolume(game.config.effectsVolume, up ? 2 : -2);
+            game.sound.setEffectsVolume(game.config.effectsVolume * 10);
+            PlaySample(game, kSampleDirt);
         }
         break;
     case 8:
         if (any) {
-            stepVolume(g.config.musicVolume, up ? 2 : -2);
-            g.sound.setStreamVolume(g.config.musicVolume * 10);
+            stepVolume(game.config.musicVolume, up ? 2 : -2);
+            game.sound.setStreamVolume(game.config.musicVolume * 10);
         }
         break;
     case 9:
         if (any)
-            stepVolume(g.config.backgroundVolume, up ? 2 : -2);
+            stepVolume(game.config.backgroundVolume, up ? 2 : -2);
         break;
     case 10:
         toggle(kOptionNewSounds);
@@ -269,32 +270,32 @@ void optionsMenu(GameState& g) {
 }
 
 // Cells the demo player may walk into: space, diamond or dirt.
-bool open(const GameState& g, int x, int y) {
-    const int32_t c = g.grid.code(x, y);
+bool open(const GameState& game, int x, int y) {
+    const int32_t c = game.grid.code(x, y);
     return c == kSpace || c == kDiamond || c == kDirt;
 }
 
 } // namespace
 
-void ResetMenuState(GameState& g) {
-    g.menu.repeatCounter = 0;
-    g.menu.repeating = false;
-    g.menu.fire = false;
+void ResetMenuState(GameState& game) {
+    game.menu.repeatCounter = 0;
+    game.menu.repeating = false;
+    game.menu.fire = false;
 }
 
-void TitleMenuInput(GameState& g) {
-    CreditsScroller& c = g.credits;
-    if (c.ticksPerCharacter > 0 && g.tickCount % c.ticksPerCharacter == 0)
+void TitleMenuInput(GameState& game) {
+    CreditsScroller& c = game.credits;
+    if (c.ticksPerCharacter > 0 && game.tickCount % c.ticksPerCharacter == 0)
         ++c.position;
     if (c.position > static_cast<int32_t>(c.text.size()) + 25)
         c.position = 1;
     c.window =
         c.position < static_cast<int32_t>(c.text.size()) ? c.text.substr(c.position, 23) : std::string();
-    if (g.editorRefusedTime > 0)
-        --g.editorRefusedTime;
-    TitleMenuState& m = g.menu;
-    if (!anyKeyHeld(g)) {
-        ResetMenuState(g);
+    if (game.editorRefusedTime > 0)
+        --game.editorRefusedTime;
+    TitleMenuState& m = game.menu;
+    if (!anyKeyHeld(game)) {
+        ResetMenuState(game);
     } else {
         m.fire = false;
         if (m.repeatCounter > 0) {
@@ -309,18 +310,18 @@ void TitleMenuInput(GameState& g) {
         }
     }
     if (m.setSelectOpen)
-        setSelection(g);
+        setSelection(game);
     else if (m.optionsOpen)
-        optionsMenu(g);
+        optionsMenu(game);
     else
-        mainMenu(g);
+        mainMenu(game);
 }
 
-void DemoWalk(GameState& g) {
-    PlayerState& p = g.player;
-    TitleMenuState& m = g.menu;
-    const int32_t T = std::max(g.gra.ticksPerScan, 1);
-    if (g.tickCount % T != 0 || p.dead)
+void DemoWalk(GameState& game) {
+    PlayerState& p = game.player;
+    TitleMenuState& m = game.menu;
+    const int32_t scanTicks = std::max(game.gra.ticksPerScan, 1);
+    if (game.tickCount % scanTicks != 0 || p.dead)
         return;
     --m.walkSteps;
     const bool moved = p.x != m.lastX || p.y != m.lastY;
@@ -333,18 +334,18 @@ void DemoWalk(GameState& g) {
         m.stuck = 0;
     }
     if (m.walkSteps < 1) {
-        if (g.random.next(4) == 0) {
-            m.walkMode = g.random.next(2) == 0 ? WalkMode::WallOnTheRight : WalkMode::WallOnTheLeft;
-            m.walkDirection = 1 + g.random.next(4);
-            m.walkSteps = 4 + g.random.next(20);
+        if (game.random.next(4) == 0) {
+            m.walkMode = game.random.next(2) == 0 ? WalkMode::WallOnTheRight : WalkMode::WallOnTheLeft;
+            m.walkDirection = 1 + game.random.next(4);
+            m.walkSteps = 4 + game.random.next(20);
         } else {
             m.walkMode = WalkMode::Random;
-            m.walkDirection = g.random.next(5);
-            m.walkSteps = 1 + g.random.next(15);
+            m.walkDirection = game.random.next(5);
+            m.walkSteps = 1 + game.random.next(15);
         }
     }
     const int x = p.x, y = p.y;
-    auto o = [&](int dx, int dy) { return open(g, x + dx, y + dy); };
+    auto o = [&](int dx, int dy) { return open(game, x + dx, y + dy); };
     enum { Right = 1, Left = 2, Up = 3, Down = 4 };
     int& d = m.walkDirection;
     if (m.walkMode == WalkMode::WallOnTheRight) {

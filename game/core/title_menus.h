@@ -7,9 +7,9 @@
 
 namespace qx7k {
 
-void TitleMenuInput(GameState& g);
-void ResetMenuState(GameState& g);
+void TitleMenuInput(GameState& game);
+void ResetMenuState(GameState& game);
 // The demo's input: a random walk that now and then follows a wall.
-void DemoWalk(GameState& g);
+void DemoWalk(GameState& game);
 
 } // namespace qx7k

@@ -7,7 +7,7 @@ namespace qx7k {
 
 // Zoom bounded by the cave's visible area and the window's shape; with remember
 // the zoom becomes the default that restarts begin with.
-void ComputeViewSize(GameState& g, bool remember);
-void ComputeViewCells(GameState& g);
+void ComputeViewSize(GameState& game, bool remember);
+void ComputeViewCells(GameState& game);
 
 } // namespace qx7k

@@ -50,8 +50,8 @@ TForm1::TForm1() : host_(this), keyFilter_(keys_) {
     setMouseTracking(true);
     resize(648, 509);
     soundLayer_ = std::make_unique<OpenAlSoundLayer>();
-    gameSound_ =
-        std::make_unique<GameSound>(*soundLayer_, host_, [this](int n) { return game_->random.next(n); });
+    gameSound_ = std::make_unique<GameSound>(*soundLayer_, host_,
+                                             [this](int range) { return game_->random.next(range); });
     sound_ = std::make_unique<LayerGameSound>(*gameSound_);
     game_ = std::make_unique<GameState>(LinkedLibrary(), host_, *sound_);
     sound_->setConfig(&game_->config);

@@ -37,10 +37,10 @@ using namespace std::string_literals;
 using test::readFile;
 using test::writeFile;
 
-std::vector<std::size_t> differingOffsets(const std::string& a, const std::string& b) {
+std::vector<std::size_t> differingOffsets(const std::string& left, const std::string& right) {
     std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-        if (a[i] != b[i])
+    for (std::size_t i = 0; i < std::min(left.size(), right.size()); ++i) {
+        if (left[i] != right[i])
             offsets.push_back(i);
     }
     return offsets;

@@ -39,25 +39,25 @@ constexpr int kPushAttempts = 40;
 
 } // namespace
 
-CaveRoute::CaveRoute(GameState& game, KeyStateTable& keyTable) : g(game), keys_(keyTable) {}
+CaveRoute::CaveRoute(GameState& game, KeyStateTable& keyTable) : game_(game), keys_(keyTable) {}
 
 int CaveRoute::key(int action) const {
-    return g.config.keyBindings.primary[static_cast<std::size_t>(action)];
+    return game_.config.keyBindings.primary[static_cast<std::size_t>(action)];
 }
 
 void CaveRoute::tick() {
-    const bool playing = g.state == GameStateId::Playing && !g.paused;
-    GameTick(g);
-    const int32_t T = std::max(g.gra.ticksPerScan, 1);
-    if (playing && g.tickCount % T == T - 1)
+    const bool playing = game_.state == GameStateId::Playing && !game_.paused;
+    GameTick(game_);
+    const int32_t ticksPerScan = std::max(game_.gra.ticksPerScan, 1);
+    if (playing && game_.tickCount % ticksPerScan == ticksPerScan - 1)
         ++scans_;
 }
 
 void CaveRoute::scanHolding(std::initializer_list<int> actions) {
-    const int32_t T = std::max(g.gra.ticksPerScan, 1);
+    const int32_t ticksPerScan = std::max(game_.gra.ticksPerScan, 1);
     // The key must be down on the tick before the scan: that tick copies the held
     // input into the input the scan moves by.
-    while ((g.tickCount + 2) % T != T - 1)
+    while ((game_.tickCount + 2) % ticksPerScan != ticksPerScan - 1)
         tick();
     for (int action : actions)
         keys_.press(key(action));
@@ -68,15 +68,16 @@ void CaveRoute::scanHolding(std::initializer_list<int> actions) {
 }
 
 testing::AssertionResult CaveRoute::start(int32_t cave, int32_t level) {
-    g.gra.currentCave = cave;
-    g.gra.level = level;
-    StartGame(g, false);
-    if (g.gra.currentCave != cave || g.gra.level != level || g.gra.loadedCave != cave)
+    game_.gra.currentCave = cave;
+    game_.gra.level = level;
+    StartGame(game_, false);
+    if (game_.gra.currentCave != cave || game_.gra.level != level || game_.gra.loadedCave != cave)
         return testing::AssertionFailure() << "cave " << cave << " level " << level + 1 << " did not start";
-    if (g.gra.ticksPerScan < 2)
+    if (game_.gra.ticksPerScan < 2)
         return testing::AssertionFailure() << "a scan on every tick: one key press would move twice";
-    for (int t = 0; t < kStartTicks && !(g.state == GameStateId::Playing && g.player.inputEnabled); ++t) {
-        if (g.state == GameStateId::PreStart) {
+    for (int t = 0; t < kStartTicks && !(game_.state == GameStateId::Playing && game_.player.inputEnabled);
+         ++t) {
+        if (game_.state == GameStateId::PreStart) {
             keys_.press(key(kActionPick));
             tick();
             keys_.release(key(kActionPick));
@@ -84,14 +85,14 @@ testing::AssertionResult CaveRoute::start(int32_t cave, int32_t level) {
             tick();
         }
     }
-    if (g.state != GameStateId::Playing || !g.player.inputEnabled)
+    if (game_.state != GameStateId::Playing || !game_.player.inputEnabled)
         return testing::AssertionFailure() << "the player was never born\n" << describe();
     scans_ = 0;
     return testing::AssertionSuccess();
 }
 
 testing::AssertionResult CaveRoute::step(char token) {
-    PlayerState& p = g.player;
+    PlayerState& p = game_.player;
     const int32_t x = p.x, y = p.y;
     const Move* move = findMove(token == '>' ? 'R' : token == '<' ? 'L' : token);
     if (token == '.') {
@@ -137,9 +138,9 @@ testing::AssertionResult CaveRoute::play(std::string_view route) {
     const std::string steps = expandRoute(route);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const char token = steps[i];
-        if (g.state != GameStateId::Playing)
+        if (game_.state != GameStateId::Playing)
             return testing::AssertionFailure() << "step " << i + 1 << " '" << token
-                                               << "' after the cave was left (state " << g.state << ")";
+                                               << "' after the cave was left (state " << game_.state << ")";
         testing::AssertionResult result = step(token);
         if (trace)
             *trace << "step " << i + 1 << " '" << token << "'\n" << describe();
@@ -151,22 +152,22 @@ testing::AssertionResult CaveRoute::play(std::string_view route) {
 }
 
 testing::AssertionResult CaveRoute::takeTimeBonus() {
-    if (g.state != GameStateId::TimeBonus)
-        return testing::AssertionFailure() << "no time bonus (state " << g.state << ")";
+    if (game_.state != GameStateId::TimeBonus)
+        return testing::AssertionFailure() << "no time bonus (state " << game_.state << ")";
     // The count goes down a second per tick: a thousand seconds at most.
-    for (int t = 0; t < 1100 && g.state == GameStateId::TimeBonus; ++t)
+    for (int t = 0; t < 1100 && game_.state == GameStateId::TimeBonus; ++t)
         tick();
-    if (g.state == GameStateId::TimeBonus)
+    if (game_.state == GameStateId::TimeBonus)
         return testing::AssertionFailure() << "the time bonus does not end";
     return testing::AssertionSuccess();
 }
 
 std::string CaveRoute::describe() const {
     std::ostringstream out;
-    out << DumpGrid(g.grid, 1, 1, g.gra.innerWidth + 2, g.gra.innerHeight + 2) << "player (" << g.player.x
-        << "," << g.player.y << ")" << (g.player.dead ? " dead" : "") << ", time left " << g.gra.timeLeft
-        << ", diamonds needed " << g.gra.diamondsNeeded << ", scans " << scans_ << ", state " << g.state
-        << "\n";
+    out << DumpGrid(game_.grid, 1, 1, game_.gra.innerWidth + 2, game_.gra.innerHeight + 2) << "player ("
+        << game_.player.x << "," << game_.player.y << ")" << (game_.player.dead ? " dead" : "")
+        << ", time left " << game_.gra.timeLeft << ", diamonds needed " << game_.gra.diamondsNeeded
+        << ", scans " << scans_ << ", state " << game_.state << "\n";
     return out.str();
 }
 

@@ -49,7 +49,7 @@ private:
     void scanHolding(std::initializer_list<int> actions);
     int key(int action) const;
 
-    GameState& g;
+    GameState& game_;
     KeyStateTable& keys_;
     int32_t scans_ = 0;
     int32_t lastBlink_ = 0;

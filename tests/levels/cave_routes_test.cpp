@@ -148,11 +148,11 @@ std::string playName(const testing::TestParamInfo<RoutePlay>& info) {
     return set + "_Cave" + std::to_string(info.param.cave) + "_Level" + std::to_string(info.param.level + 1);
 }
 
-std::vector<std::pair<int, int>> exitCells(const GameState& g) {
+std::vector<std::pair<int, int>> exitCells(const GameState& game) {
     std::vector<std::pair<int, int>> cells;
-    for (int y = 1; y <= g.gra.innerHeight + 2; ++y)
-        for (int x = 1; x <= g.gra.innerWidth + 2; ++x)
-            if (g.grid.code(x, y) == kOutbox || g.grid.code(x, y) == kHiddenOutbox)
+    for (int y = 1; y <= game.gra.innerHeight + 2; ++y)
+        for (int x = 1; x <= game.gra.innerWidth + 2; ++x)
+            if (game.grid.code(x, y) == kOutbox || game.grid.code(x, y) == kHiddenOutbox)
                 cells.emplace_back(x, y);
     return cells;
 }

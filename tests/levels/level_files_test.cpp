@@ -33,7 +33,8 @@ std::set<uint8_t> elementsOfSet() {
 }
 
 bool anyOf(const std::set<uint8_t>& found, std::initializer_list<const char*> names) {
-    return std::any_of(names.begin(), names.end(), [&](const char* n) { return found.count(id(n)) > 0; });
+    return std::any_of(names.begin(), names.end(),
+                       [&](const char* name) { return found.count(id(name)) > 0; });
 }
 
 bool anyCaveHasRandomFill() {

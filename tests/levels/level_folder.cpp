@@ -11,14 +11,15 @@ std::vector<LevelFile> shippedLevelFiles() {
     std::vector<LevelFile> files;
     for (const auto& entry : std::filesystem::directory_iterator(QX7K_LEVELS_DIR)) {
         std::string ext = entry.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char letter) { return std::tolower(letter); });
         if (ext == ".bd")
             files.push_back({entry.path(), 0});
         else if (ext == ".map")
             files.push_back({entry.path(), 1});
     }
     std::sort(files.begin(), files.end(),
-              [](const LevelFile& a, const LevelFile& b) { return a.path < b.path; });
+              [](const LevelFile& left, const LevelFile& right) { return left.path < right.path; });
     return files;
 }
 
@@ -35,7 +36,7 @@ testing::AssertionResult LevelFolderTest::loadSet(const std::string& fileName) {
     if (!FindCaveSets(g, false))
         return testing::AssertionFailure() << "no cave sets listed";
     const auto at = std::find_if(g.caveSets.begin(), g.caveSets.end(),
-                                 [&](const TZestawEtapow& e) { return e.fileName == fileName; });
+                                 [&](const TZestawEtapow& set) { return set.fileName == fileName; });
     if (at == g.caveSets.end())
         return testing::AssertionFailure() << fileName << " is not listed";
     g.selectedSet = static_cast<int32_t>(at - g.caveSets.begin());

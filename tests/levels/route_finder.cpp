@@ -110,15 +110,15 @@ public:
     // exit once it is open) when tx is 0; 0 when there is no way. Cells under
     // boulders, beside expanding walls and where creatures can go cost more.
     char plan(int tx, int ty) const {
-        const int W = g.gra.innerWidth + 2, H = g.gra.innerHeight + 2;
-        const int stride = W + 3;
+        const int width = g.gra.innerWidth + 2, height = g.gra.innerHeight + 2;
+        const int stride = width + 3;
         auto at = [&](int x, int y) { return y * stride + x; };
-        auto inside = [&](int x, int y) { return x >= 1 && y >= 1 && x <= W && y <= H; };
+        auto inside = [&](int x, int y) { return x >= 1 && y >= 1 && x <= width && y <= height; };
         const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, -1, 1};
-        std::vector<char> zone(static_cast<std::size_t>(stride * (H + 2)), 0);
+        std::vector<char> zone(static_cast<std::size_t>(stride * (height + 2)), 0);
         std::deque<int> open;
-        for (int y = 1; y <= H; ++y)
-            for (int x = 1; x <= W; ++x)
+        for (int y = 1; y <= height; ++y)
+            for (int x = 1; x <= width; ++x)
                 if (isCreature(g.grid.code(x, y))) {
                     zone[at(x, y)] = 1;
                     open.push_back(at(x, y));
@@ -341,7 +341,7 @@ int run(int argc, char** argv) {
     if (!FindCaveSets(g, false))
         return 1;
     const auto entry = std::find_if(g.caveSets.begin(), g.caveSets.end(),
-                                    [&](const TZestawEtapow& e) { return e.fileName == file; });
+                                    [&](const TZestawEtapow& set) { return set.fileName == file; });
     if (entry == g.caveSets.end()) {
         std::cerr << file << " is not in Levels/\n";
         return 1;

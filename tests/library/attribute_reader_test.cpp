@@ -28,82 +28,98 @@ TEST_F(AttributeReaderTest, EveryKeyIntoItsField) {
     };
     using U = std::vector<uint32_t>;
     const Case cases[] = {
-        {"Name=Intro", [](auto& p) { return std::string(p.GetText(0)) == "Intro"; }},
-        {"Date=2024-03-07", [](auto& p) { return std::string(p.GetText(1)) == "2024-03-07"; }},
-        {"Author=Me", [](auto& p) { return std::string(p.GetText(2)) == "Me"; }},
-        {"WWW=example", [](auto& p) { return std::string(p.GetText(3)) == "example"; }},
-        {"Description=A cave", [](auto& p) { return std::string(p.GetText(4)) == "A cave"; }},
-        {"Story=Once", [](auto& p) { return std::string(p.GetText(58)) == "Once"; }},
-        {"Difficulty=hard", [](auto& p) { return std::string(p.GetText(59)) == "hard"; }},
-        {"Intermission=yes", [](auto& p) { return p.intermission == 1 && p.width == 20 && p.height == 12; }},
-        {"Intermission=0", [](auto& p) { return p.intermission == 0 && p.width == 40; }},
-        {"IntermissionProperties.instantlife=true", [](auto& p) { return p.intermissionInstantLife == 1; }},
-        {"IntermissionProperties.rewardlife=0", [](auto& p) { return p.intermissionRewardLife == 0; }},
+        {"Name=Intro", [](auto& params) { return std::string(params.GetText(0)) == "Intro"; }},
+        {"Date=2024-03-07", [](auto& params) { return std::string(params.GetText(1)) == "2024-03-07"; }},
+        {"Author=Me", [](auto& params) { return std::string(params.GetText(2)) == "Me"; }},
+        {"WWW=example", [](auto& params) { return std::string(params.GetText(3)) == "example"; }},
+        {"Description=A cave", [](auto& params) { return std::string(params.GetText(4)) == "A cave"; }},
+        {"Story=Once", [](auto& params) { return std::string(params.GetText(58)) == "Once"; }},
+        {"Difficulty=hard", [](auto& params) { return std::string(params.GetText(59)) == "hard"; }},
+        {"Intermission=yes",
+         [](auto& params) { return params.intermission == 1 && params.width == 20 && params.height == 12; }},
+        {"Intermission=0", [](auto& params) { return params.intermission == 0 && params.width == 40; }},
+        {"IntermissionProperties.instantlife=true",
+         [](auto& params) { return params.intermissionInstantLife == 1; }},
+        {"IntermissionProperties.rewardlife=0",
+         [](auto& params) { return params.intermissionRewardLife == 0; }},
         {"Size=30 15 1 2 28 13",
-         [](auto& p) {
-             return p.width == 30 && p.height == 15 && p.visibleX1 == 1 && p.visibleY2 == 13 && p.sizeGiven();
+         [](auto& params) {
+             return params.width == 30 && params.height == 15 && params.visibleX1 == 1 &&
+                    params.visibleY2 == 13 && params.sizeGiven();
          }},
-        {"Size=30 15 0 0 0 0", [](auto& p) { return p.visibleX2 == 29 && p.visibleY2 == 14; }},
-        {"DiamondValue=10", [](auto& p) { return p.diamondValue == 10 && p.extraDiamondValue == 10; }},
-        {"DiamondValue=10 15", [](auto& p) { return p.diamondValue == 10 && p.extraDiamondValue == 15; }},
+        {"Size=30 15 0 0 0 0", [](auto& params) { return params.visibleX2 == 29 && params.visibleY2 == 14; }},
+        {"DiamondValue=10",
+         [](auto& params) { return params.diamondValue == 10 && params.extraDiamondValue == 10; }},
+        {"DiamondValue=10 15",
+         [](auto& params) { return params.diamondValue == 10 && params.extraDiamondValue == 15; }},
         {"DiamondsRequired=10 11 12 13 14 15",
-         [](auto& p) {
-             return levels(p.diamondsRequired) == U{10, 11, 12, 13, 14};
+         [](auto& params) {
+             return levels(params.diamondsRequired) == U{10, 11, 12, 13, 14};
          }},
-        {"CaveTime=150  ", [](auto& p) { return levels(p.caveTime) == U(5, 150); }},
-        {"InitialFill=boulder", [](auto& p) { return p.initialFill == E_BOULDER; }},
+        {"CaveTime=150  ", [](auto& params) { return levels(params.caveTime) == U(5, 150); }},
+        {"InitialFill=boulder", [](auto& params) { return params.initialFill == E_BOULDER; }},
         {"RandSeed=5",
-         [](auto& p) {
-             return levels(p.randSeed) == std::vector<int32_t>{5, 0, 0, 0, 0};
+         [](auto& params) {
+             return levels(params.randSeed) == std::vector<int32_t>{5, 0, 0, 0, 0};
          }},
         {"RandSeed=-1 2 -3 4 5",
-         [](auto& p) {
-             return levels(p.randSeed) == std::vector<int32_t>{-1, 2, -3, 4, 5};
+         [](auto& params) {
+             return levels(params.randSeed) == std::vector<int32_t>{-1, 2, -3, 4, 5};
          }},
-        {"MagicWallTime=20", [](auto& p) { return levels(p.magicWallTime) == U(5, 20); }},
-        {"MagicWallProperties.waitforhatching=1", [](auto& p) { return p.magicWallWaitsForHatching == 1; }},
-        {"MagicWallProperties.convertamoeba=true", [](auto& p) { return p.magicWallConvertsAmoeba == 1; }},
+        {"MagicWallTime=20", [](auto& params) { return levels(params.magicWallTime) == U(5, 20); }},
+        {"MagicWallProperties.waitforhatching=1",
+         [](auto& params) { return params.magicWallWaitsForHatching == 1; }},
+        {"MagicWallProperties.convertamoeba=true",
+         [](auto& params) { return params.magicWallConvertsAmoeba == 1; }},
         {"AmoebaTime=1 2 3 4 5",
-         [](auto& p) {
-             return levels(p.amoebaTime) == U{1, 2, 3, 4, 5};
+         [](auto& params) {
+             return levels(params.amoebaTime) == U{1, 2, 3, 4, 5};
          }},
         {"AmoebaGrowthProb=0.5 0.125",
-         [](auto& p) { return p.amoebaGrowthSlow == 0.5f && p.amoebaGrowthFast == 0.125f; }},
-        {"AmoebaThreshold=0.227273", [](auto& p) { return levels(p.amoebaThreshold) == U(5, 200); }},
-        {"AmoebaThreshold=0.340909", [](auto& p) { return levels(p.amoebaThreshold) == U(5, 300); }},
-        {"AmoebaThreshold=0.227", [](auto& p) { return levels(p.amoebaThreshold) == U(5, 199); }},
-        {"AmoebaThreshold=0", [](auto& p) { return levels(p.amoebaThreshold) == U(5, 0); }},
-        {"AmoebaProperties.immediately=0", [](auto& p) { return p.amoebaImmediately == 0; }},
-        {"AmoebaProperties.waitforhatching=y", [](auto& p) { return p.amoebaWaitsForHatching == 1; }},
-        {"PenaltyTime=7", [](auto& p) { return levels(p.penaltyTime) == U(5, 7); }},
-        {"BonusLife=1000", [](auto& p) { return p.bonusLife == 1000u; }},
+         [](auto& params) { return params.amoebaGrowthSlow == 0.5f && params.amoebaGrowthFast == 0.125f; }},
+        {"AmoebaThreshold=0.227273",
+         [](auto& params) { return levels(params.amoebaThreshold) == U(5, 200); }},
+        {"AmoebaThreshold=0.340909",
+         [](auto& params) { return levels(params.amoebaThreshold) == U(5, 300); }},
+        {"AmoebaThreshold=0.227", [](auto& params) { return levels(params.amoebaThreshold) == U(5, 199); }},
+        {"AmoebaThreshold=0", [](auto& params) { return levels(params.amoebaThreshold) == U(5, 0); }},
+        {"AmoebaProperties.immediately=0", [](auto& params) { return params.amoebaImmediately == 0; }},
+        {"AmoebaProperties.waitforhatching=y",
+         [](auto& params) { return params.amoebaWaitsForHatching == 1; }},
+        {"PenaltyTime=7", [](auto& params) { return levels(params.penaltyTime) == U(5, 7); }},
+        {"BonusLife=1000", [](auto& params) { return params.bonusLife == 1000u; }},
         {"ColorsQX7KRand=0.1 0.2 0.3",
-         [](auto& p) {
-             return p.sizeVariationDirt == 0.1f && p.sizeVariationBoulder == 0.2f &&
-                    p.sizeVariationDiamond == 0.3f;
+         [](auto& params) {
+             return params.sizeVariationDirt == 0.1f && params.sizeVariationBoulder == 0.2f &&
+                    params.sizeVariationDiamond == 0.3f;
          }},
         {"SlimePermeabilityC64=8",
-         [](auto& p) { return levels(p.slimePermeabilityC64) == U(5, 8) && p.slimeMode == 1; }},
-        {"SlimePermeability=0.5", [](auto& p) { return p.slimePermeability[4] == 0.5f && p.slimeMode == 0; }},
-        {"CaveScheduling=bd2", [](auto& p) { return p.caveScheduling == 2; }},
-        {"CaveScheduling=MAX", [](auto& p) { return p.caveScheduling == 9; }},
-        {"CaveScheduling=BD1", [](auto& p) { return p.caveScheduling == 9; }},
-        {"CaveScheduling=bd1 ", [](auto& p) { return p.caveScheduling == 9; }},
-        {"CaveDelay=12", [](auto& p) { return levels(p.caveDelay) == U(5, 12); }},
-        {"FrameTime=150 140 130 120 110",
-         [](auto& p) {
-             return levels(p.frameTime) == U{150, 140, 130, 120, 110};
+         [](auto& params) {
+             return levels(params.slimePermeabilityC64) == U(5, 8) && params.slimeMode == 1;
          }},
-        {"PALTiming=true", [](auto& p) { return p.palTiming == 1; }},
+        {"SlimePermeability=0.5",
+         [](auto& params) { return params.slimePermeability[4] == 0.5f && params.slimeMode == 0; }},
+        {"CaveScheduling=bd2", [](auto& params) { return params.caveScheduling == 2; }},
+        {"CaveScheduling=MAX", [](auto& params) { return params.caveScheduling == 9; }},
+        {"CaveScheduling=BD1", [](auto& params) { return params.caveScheduling == 9; }},
+        {"CaveScheduling=bd1 ", [](auto& params) { return params.caveScheduling == 9; }},
+        {"CaveDelay=12", [](auto& params) { return levels(params.caveDelay) == U(5, 12); }},
+        {"FrameTime=150 140 130 120 110",
+         [](auto& params) {
+             return levels(params.frameTime) == U{150, 140, 130, 120, 110};
+         }},
+        {"PALTiming=true", [](auto& params) { return params.palTiming == 1; }},
         {"PushingBoulderProb=0.5 0.75",
-         [](auto& p) { return p.pushingBoulderProb1 == 0.5f && p.pushingBoulderProb2 == 0.75f; }},
-        {"TimeValue=3", [](auto& p) { return levels(p.timeValue) == U(5, 3); }},
-        {"HatchingDelay=30", [](auto& p) { return levels(p.hatchingDelay) == U(5, 30); }},
-        {"HatchingTime=4", [](auto& p) { return levels(p.hatchingTime) == U(5, 4); }},
-        {"ExtendedQX7K=1", [](auto& p) { return p.extendedQX7K == 1; }},
-        {"RandomElementsOnBorder=true", [](auto& p) { return p.randomElementsOnBorder == 1; }},
-        {"DummyProperties.destructable=1", [](auto& p) { return p.dummyDestructable == 1; }},
-        {"ShortExplosions=true", [](auto& p) { return p.caveScheduling == 0; }},
+         [](auto& params) {
+             return params.pushingBoulderProb1 == 0.5f && params.pushingBoulderProb2 == 0.75f;
+         }},
+        {"TimeValue=3", [](auto& params) { return levels(params.timeValue) == U(5, 3); }},
+        {"HatchingDelay=30", [](auto& params) { return levels(params.hatchingDelay) == U(5, 30); }},
+        {"HatchingTime=4", [](auto& params) { return levels(params.hatchingTime) == U(5, 4); }},
+        {"ExtendedQX7K=1", [](auto& params) { return params.extendedQX7K == 1; }},
+        {"RandomElementsOnBorder=true", [](auto& params) { return params.randomElementsOnBorder == 1; }},
+        {"DummyProperties.destructable=1", [](auto& params) { return params.dummyDestructable == 1; }},
+        {"ShortExplosions=true", [](auto& params) { return params.caveScheduling == 0; }},
     };
     for (const Case& c : cases) {
         CaveData cave(context(), 0);

@@ -26,9 +26,9 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-std::string written(CaveParamsExt& p) {
+std::string written(CaveParamsExt& params) {
     std::string out;
-    EXPECT_EQ(p.ExportBDCFF(out), 0u);
+    EXPECT_EQ(params.ExportBDCFF(out), 0u);
     return out;
 }
 
@@ -40,15 +40,16 @@ std::string lineOf(const std::string& text, const std::string& key) {
     return "";
 }
 
-void pushEntries(CaveParamsExt& p, std::initializer_list<std::pair<CEID, int32_t>> entries) {
+void pushEntries(CaveParamsExt& params, std::initializer_list<std::pair<CEID, int32_t>> entries) {
     for (const auto& [element, probability] : entries)
-        *p.PushRandomFillElement() = RandomFillEntry{element, {}, probability};
+        *params.PushRandomFillElement() = RandomFillEntry{element, {}, probability};
 }
 
 // Six valid entries; the extended flag as given.
-void pushSix(CaveParamsExt& p, uint8_t extended) {
-    pushEntries(p, {{E_BOULDER, 1}, {E_DIAMOND, 2}, {E_SPACE, 3}, {E_WALL, 4}, {E_AMOEBA, 5}, {E_SLIME, 6}});
-    p.extendedQX7K = extended;
+void pushSix(CaveParamsExt& params, uint8_t extended) {
+    pushEntries(params,
+                {{E_BOULDER, 1}, {E_DIAMOND, 2}, {E_SPACE, 3}, {E_WALL, 4}, {E_AMOEBA, 5}, {E_SLIME, 6}});
+    params.extendedQX7K = extended;
 }
 
 TEST_F(AttributeWriterTest, SingleLines) {
@@ -60,95 +61,99 @@ TEST_F(AttributeWriterTest, SingleLines) {
         std::string line; // "" when the key must be missing
     };
     const Case cases[] = {
-        {"same cave time", 0, [](CaveParamsExt& p) { std::fill_n(p.caveTime, 5, 150u); }, "CaveTime",
-         "CaveTime=150"},
+        {"same cave time", 0, [](CaveParamsExt& params) { std::fill_n(params.caveTime, 5, 150u); },
+         "CaveTime", "CaveTime=150"},
         {"cave times per level", 0,
-         [](CaveParamsExt& p) {
+         [](CaveParamsExt& params) {
              for (int i = 0; i < 5; ++i)
-                 p.caveTime[i] = 150 - 10 * i;
+                 params.caveTime[i] = 150 - 10 * i;
          },
          "CaveTime", "CaveTime=150 140 130 120 110"},
         {"slime within the tolerance", 1,
-         [](CaveParamsExt& p) {
-             p.slimeMode = 0;
+         [](CaveParamsExt& params) {
+             params.slimeMode = 0;
              const float values[] = {0.5f, 0.50005f, 0.5001f, 0.50015f, 0.5002f};
-             std::copy(std::begin(values), std::end(values), p.slimePermeability);
+             std::copy(std::begin(values), std::end(values), params.slimePermeability);
          },
          "SlimePermeability", "SlimePermeability=0.500000"},
         {"default visible area", 0, [](CaveParamsExt&) {}, "Size", "Size=40 22 0 0 39 21"},
         {"visible area up to the size", 0,
-         [](CaveParamsExt& p) {
-             p.visibleX2 = 40;
-             p.visibleY2 = 22;
+         [](CaveParamsExt& params) {
+             params.visibleX2 = 40;
+             params.visibleY2 = 22;
          },
          "Size", "Size=40 22 0 0 40 22"},
         {"custom colour by its values", 1,
-         [](CaveParamsExt& p) { p.colors[3] = makeCaveColor(GALLMOND_CCID_CUSTOM, 0x7ABFC7); }, "Colors",
-         "Colors=#000000 #000000 #000000 #7ABFC7 #000000 #000000 #000000"},
+         [](CaveParamsExt& params) { params.colors[3] = makeCaveColor(GALLMOND_CCID_CUSTOM, 0x7ABFC7); },
+         "Colors", "Colors=#000000 #000000 #000000 #7ABFC7 #000000 #000000 #000000"},
         {"unset and MAX slots", 1,
-         [](CaveParamsExt& p) {
-             p.colors[1] = makeCaveColor(GALLMOND_CCID_CUSTOM);
-             p.colors[5] = makeCaveColor();
-             p.colors[6] = makeCaveColor(GALLMOND_CCID_CUSTOM, 0x123456);
-             p.colors[6].red = 300;
+         [](CaveParamsExt& params) {
+             params.colors[1] = makeCaveColor(GALLMOND_CCID_CUSTOM);
+             params.colors[5] = makeCaveColor();
+             params.colors[6] = makeCaveColor(GALLMOND_CCID_CUSTOM, 0x123456);
+             params.colors[6].red = 300;
          },
          "Colors", "Colors=#000000 #000000 #000000 #000000 #000000 #000000 #FF3456"},
         {"amoeba threshold of 200 cells", 1, [](CaveParamsExt&) {}, "AmoebaThreshold",
          "AmoebaThreshold=0.227273"},
         {"amoeba threshold of 300 cells", 1,
-         [](CaveParamsExt& p) { std::fill_n(p.amoebaThreshold, 5, 300u); }, "AmoebaThreshold",
+         [](CaveParamsExt& params) { std::fill_n(params.amoebaThreshold, 5, 300u); }, "AmoebaThreshold",
          "AmoebaThreshold=0.340910"},
         {"amoeba thresholds folded on cells", 1,
-         [](CaveParamsExt& p) {
-             p.width = p.height = 200;
-             p.amoebaThreshold[1] = 201;
+         [](CaveParamsExt& params) {
+             params.width = params.height = 200;
+             params.amoebaThreshold[1] = 201;
          },
          "AmoebaThreshold", "AmoebaThreshold=0.005001 0.005026 0.005001 0.005001 0.005001"},
-        {"scheduling 9", 0, [](CaveParamsExt& p) { p.caveScheduling = 9; }, "CaveScheduling",
+        {"scheduling 9", 0, [](CaveParamsExt& params) { params.caveScheduling = 9; }, "CaveScheduling",
          "CaveScheduling=MAX"},
-        {"scheduling out of the table", 0, [](CaveParamsExt& p) { p.caveScheduling = -3; }, "CaveScheduling",
-         "CaveScheduling=MAX"},
+        {"scheduling out of the table", 0, [](CaveParamsExt& params) { params.caveScheduling = -3; },
+         "CaveScheduling", "CaveScheduling=MAX"},
         {"bonus life 500", 1, [](CaveParamsExt&) {}, "BonusLife", ""},
-        {"bonus life 600", 0, [](CaveParamsExt& p) { p.bonusLife = 600; }, "BonusLife", "BonusLife=600"},
-        {"PAL on", 0, [](CaveParamsExt& p) { p.palTiming = 1; }, "PALTiming", "PALTiming=true"},
-        {"PAL off where it is the default", 0, [](CaveParamsExt& p) { p.palTiming = 0; }, "PALTiming", ""},
+        {"bonus life 600", 0, [](CaveParamsExt& params) { params.bonusLife = 600; }, "BonusLife",
+         "BonusLife=600"},
+        {"PAL on", 0, [](CaveParamsExt& params) { params.palTiming = 1; }, "PALTiming", "PALTiming=true"},
+        {"PAL off where it is the default", 0, [](CaveParamsExt& params) { params.palTiming = 0; },
+         "PALTiming", ""},
         {"PAL off on bd1", 0,
-         [](CaveParamsExt& p) {
-             p.Reset(1);
-             p.palTiming = 0;
+         [](CaveParamsExt& params) {
+             params.Reset(1);
+             params.palTiming = 0;
          },
          "PALTiming", "PALTiming=false"},
         {"no random fill, no seeds", 0, [](CaveParamsExt&) {}, "RandSeed", ""},
-        {"seeds without random fill", 0, [](CaveParamsExt& p) { p.randSeed[4] = 7; }, "RandSeed",
+        {"seeds without random fill", 0, [](CaveParamsExt& params) { params.randSeed[4] = 7; }, "RandSeed",
          "RandSeed=0 0 0 0 7"},
         {"negative seeds", 0,
-         [](CaveParamsExt& p) {
-             p.randSeed[0] = -1;
-             pushEntries(p, {{E_BOULDER, 10}});
+         [](CaveParamsExt& params) {
+             params.randSeed[0] = -1;
+             pushEntries(params, {{E_BOULDER, 10}});
          },
          "RandSeed", "RandSeed=-1 0 0 0 0"},
-        {"first four entries", 0, [](CaveParamsExt& p) { pushSix(p, 1); }, "RandomFill",
+        {"first four entries", 0, [](CaveParamsExt& params) { pushSix(params, 1); }, "RandomFill",
          "RandomFill=BOULDER 1 DIAMOND 2 SPACE 3 WALL 4"},
-        {"entries after the fourth", 0, [](CaveParamsExt& p) { pushSix(p, 1); }, "RandomFillQX7K",
+        {"entries after the fourth", 0, [](CaveParamsExt& params) { pushSix(params, 1); }, "RandomFillQX7K",
          "RandomFillQX7K=AMOEBA 5  SLIME 6 "},
-        {"entries after the fourth, not marked extended", 0, [](CaveParamsExt& p) { pushSix(p, 0); },
-         "RandomFillQX7K", "RandomFillQX7K=AMOEBA 5  SLIME 6 "},
+        {"entries after the fourth, not marked extended", 0,
+         [](CaveParamsExt& params) { pushSix(params, 0); }, "RandomFillQX7K",
+         "RandomFillQX7K=AMOEBA 5  SLIME 6 "},
         {"invalid entries keep their blanks", 0,
-         [](CaveParamsExt& p) {
-             pushEntries(p, {{E_BOULDER, 0}, {E_DIAMOND, 2}, {41, 3}});
+         [](CaveParamsExt& params) {
+             pushEntries(params, {{E_BOULDER, 0}, {E_DIAMOND, 2}, {41, 3}});
          },
          "RandomFill", "RandomFill= DIAMOND 2 "},
-        {"initial fill beyond the table", 0, [](CaveParamsExt& p) { p.initialFill = 77; }, "InitialFill",
-         "InitialFill=DIRT"},
+        {"initial fill beyond the table", 0, [](CaveParamsExt& params) { params.initialFill = 77; },
+         "InitialFill", "InitialFill=DIRT"},
         {"line breaks in a text", 0,
-         [](CaveParamsExt& p) { p.SetText(CK_Description, "one\r\ntwo\n[/cave]\tend"); }, "Description",
-         "Description=one  two [/cave] end"},
-        {"amoeba time beyond 31 bits", 1, [](CaveParamsExt& p) { std::fill_n(p.amoebaTime, 5, 4294967295u); },
-         "AmoebaTime", "AmoebaTime=-1"},
+         [](CaveParamsExt& params) { params.SetText(CK_Description, "one\r\ntwo\n[/cave]\tend"); },
+         "Description", "Description=one  two [/cave] end"},
+        {"amoeba time beyond 31 bits", 1,
+         [](CaveParamsExt& params) { std::fill_n(params.amoebaTime, 5, 4294967295u); }, "AmoebaTime",
+         "AmoebaTime=-1"},
         {"size variations", 1,
-         [](CaveParamsExt& p) {
-             p.sizeVariationDirt = 0.125f;
-             p.sizeVariationDiamond = 1.0f / 3;
+         [](CaveParamsExt& params) {
+             params.sizeVariationDirt = 0.125f;
+             params.sizeVariationDiamond = 1.0f / 3;
          },
          "ColorsQX7KRand", "ColorsQX7KRand=0.12 0.40 0.33"},
     };
@@ -212,23 +217,23 @@ TEST_F(AttributeWriterTest, ColourFormsFollowTheCountUnlessItNoLongerFits) {
         std::string extended; // "" when left out
     };
     const Case cases[] = {
-        {"three colours", [](CaveParamsExt& p) { p.colors[3] = kPredefinedCaveColors[1]; }, true,
+        {"three colours", [](CaveParamsExt& params) { params.colors[3] = kPredefinedCaveColors[1]; }, true,
          "Colors=#000000 #FFFFFF #000000", "ColorsQX7K=#000000 #000000 #000000"},
         {"five colours",
-         [](CaveParamsExt& p) {
-             p.colors[0] = kPredefinedCaveColors[2];
-             p.colors[8] = p.colors[9] = kPredefinedCaveColors[4];
+         [](CaveParamsExt& params) {
+             params.colors[0] = kPredefinedCaveColors[2];
+             params.colors[8] = params.colors[9] = kPredefinedCaveColors[4];
          },
          true, "Colors=#894036 #000000 #000000 #000000 #000000", "ColorsQX7K=#000000 #8A46AE #8A46AE"},
-        {"seven colours", [](CaveParamsExt& p) { p.colors[6] = kPredefinedCaveColors[7]; }, true,
+        {"seven colours", [](CaveParamsExt& params) { params.colors[6] = kPredefinedCaveColors[7]; }, true,
          "Colors=#000000 #000000 #000000 #000000 #000000 #000000 #D0DC71", ""},
-        {"count left at three", [](CaveParamsExt& p) { p.colors[1] = kPredefinedCaveColors[1]; }, false,
-         "Colors=#000000 #FFFFFF #000000 #000000 #000000", ""},
-        {"count of nothing", [](CaveParamsExt& p) { p.setColorCount(0); }, false, "Colors=", ""},
+        {"count left at three", [](CaveParamsExt& params) { params.colors[1] = kPredefinedCaveColors[1]; },
+         false, "Colors=#000000 #FFFFFF #000000 #000000 #000000", ""},
+        {"count of nothing", [](CaveParamsExt& params) { params.setColorCount(0); }, false, "Colors=", ""},
         {"count of nothing, amoeba coloured",
-         [](CaveParamsExt& p) {
-             p.setColorCount(0);
-             p.colors[5] = kPredefinedCaveColors[5];
+         [](CaveParamsExt& params) {
+             params.setColorCount(0);
+             params.colors[5] = kPredefinedCaveColors[5];
          },
          false, "Colors=#000000 #000000 #000000 #000000 #000000 #68A941 #000000", ""},
     };

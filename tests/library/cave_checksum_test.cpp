@@ -12,7 +12,7 @@ namespace {
 
 using CaveChecksumTest = LibraryTest;
 
-uint32_t byteOf(uint32_t crc, int n) { return (crc >> (8 * n)) & 0xFF; }
+uint32_t byteOf(uint32_t crc, int index) { return (crc >> (8 * index)) & 0xFF; }
 
 // A bd1 cave of 10 x 4 with texts, random fill, colours, map cells and objects;
 // its checksum was worked out by hand from the rules.
@@ -125,34 +125,34 @@ TEST_F(CaveChecksumTest, WhatCountsAndWhatDoesNot) {
         bool changes;
     };
     const Case cases[] = {
-        {"remark", [](CaveData& c) { c.AddRemark("note", RK_Custom, false); }, false},
-        {"demo text", [](CaveData& c) { c.AtParams().SetDemoData("RRDD"); }, false},
-        {"slime probability", [](CaveData& c) { c.AtParams().slimePermeability[3] = 0.5f; }, false},
+        {"remark", [](CaveData& cave) { cave.AddRemark("note", RK_Custom, false); }, false},
+        {"demo text", [](CaveData& cave) { cave.AtParams().SetDemoData("RRDD"); }, false},
+        {"slime probability", [](CaveData& cave) { cave.AtParams().slimePermeability[3] = 0.5f; }, false},
         {"play cell",
-         [](CaveData& c) {
-             c.AtMapData().play()[cellIndex(2, 2)] = {E_SPACE, 0};
+         [](CaveData& cave) {
+             cave.AtMapData().play()[cellIndex(2, 2)] = {E_SPACE, 0};
          },
          false},
-        {"object level", [](CaveData& c) { c.AtMapData().atObject(0)->levels[2] = 0; }, false},
+        {"object level", [](CaveData& cave) { cave.AtMapData().atObject(0)->levels[2] = 0; }, false},
         {"index and dirty flags",
-         [](CaveData& c) {
-             c.setIndex(7);
-             c.AtParams().importDirty = c.AtParams().caveDirty = c.AtParams().sameOnAllLevels = 1;
+         [](CaveData& cave) {
+             cave.setIndex(7);
+             cave.AtParams().importDirty = cave.AtParams().caveDirty = cave.AtParams().sameOnAllLevels = 1;
          },
          false},
-        {"seed of level 5", [](CaveData& c) { c.AtParams().randSeed[4] = 99; }, true},
-        {"green of colour 9", [](CaveData& c) { c.AtParams().colors[9].green = 200; }, true},
+        {"seed of level 5", [](CaveData& cave) { cave.AtParams().randSeed[4] = 99; }, true},
+        {"green of colour 9", [](CaveData& cave) { cave.AtParams().colors[9].green = 200; }, true},
         {"story character",
-         [](CaveData& c) {
-             c.AtParams().SetText(CK_Story, "\xE9"
-                                            "B");
+         [](CaveData& cave) {
+             cave.AtParams().SetText(CK_Story, "\xE9"
+                                               "B");
          },
          true},
-        {"base-cell flag", [](CaveData& c) { c.AtMapData().base()[cellIndex(2, 2)].flag ^= 1; }, true},
-        {"sixth object value", [](CaveData& c) { c.AtMapData().atObject(1)->values[5] = 1; }, true},
-        {"PAL timing", [](CaveData& c) { c.AtParams().palTiming = 0; }, true},
-        {"scheduling", [](CaveData& c) { c.AtParams().caveScheduling = 2; }, true},
-        {"size variation", [](CaveData& c) { c.AtParams().sizeVariationDiamond = 0.31f; }, true},
+        {"base-cell flag", [](CaveData& cave) { cave.AtMapData().base()[cellIndex(2, 2)].flag ^= 1; }, true},
+        {"sixth object value", [](CaveData& cave) { cave.AtMapData().atObject(1)->values[5] = 1; }, true},
+        {"PAL timing", [](CaveData& cave) { cave.AtParams().palTiming = 0; }, true},
+        {"scheduling", [](CaveData& cave) { cave.AtParams().caveScheduling = 2; }, true},
+        {"size variation", [](CaveData& cave) { cave.AtParams().sizeVariationDiamond = 0.31f; }, true},
     };
     for (const Case& c : cases) {
         CaveData reference(context());

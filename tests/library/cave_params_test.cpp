@@ -13,13 +13,13 @@ namespace {
 
 using CaveParamsTest = LibraryTest;
 
-const uint8_t* bytes(const CaveParamsExt& p) {
-    return reinterpret_cast<const uint8_t*>(static_cast<const CaveParamsBlock*>(&p));
+const uint8_t* bytes(const CaveParamsExt& params) {
+    return reinterpret_cast<const uint8_t*>(static_cast<const CaveParamsBlock*>(&params));
 }
 
-template <typename T> T at(const CaveParamsExt& p, std::size_t offset) {
+template <typename T> T at(const CaveParamsExt& params, std::size_t offset) {
     T value;
-    std::memcpy(&value, bytes(p) + offset, sizeof value);
+    std::memcpy(&value, bytes(params) + offset, sizeof value);
     return value;
 }
 
@@ -115,8 +115,8 @@ TEST_F(CaveParamsTest, TextsAreNullUntilSetAndIgnoreEmpty) {
     EXPECT_STREQ(p.GetText(59), "hard");
 }
 
-RandomFillEntry* push(CaveParamsExt& p, uint8_t element, int32_t probability) {
-    RandomFillEntry* e = p.PushRandomFillElement();
+RandomFillEntry* push(CaveParamsExt& params, uint8_t element, int32_t probability) {
+    RandomFillEntry* e = params.PushRandomFillElement();
     e->element = element;
     e->probability = probability;
     return e;

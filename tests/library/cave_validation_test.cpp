@@ -39,65 +39,68 @@ TEST_F(CaveValidationTest, EachProblemGivesItsRemark) {
     const Case cases[] = {
         {"clean", [](CaveData&) {}, {}, 0},
         {"no entrance, no exit",
-         [](CaveData& c) { c.AtMapData().Clear(); },
+         [](CaveData& cave) { cave.AtMapData().Clear(); },
          {"Missing.INBOX", "Missing.OUTBOX.or.HIDDENOUTBOX"},
          1},
         {"hidden exit only",
-         [](CaveData& c) {
-             c.AtMapData().SetElement(1, 38, 20, E_DIRT);
-             c.AtMapData().objects().push_back(
+         [](CaveData& cave) {
+             cave.AtMapData().SetElement(1, 38, 20, E_DIRT);
+             cave.AtMapData().objects().push_back(
                  std::make_unique<CaveObjectPoint>(E_HIDDENOUTBOX, MapPos{5, 5}));
          },
          {},
          0},
         {"exit from the random fill only",
-         [](CaveData& c) {
-             c.AtMapData().SetElement(1, 38, 20, E_DIRT);
-             *c.AtParams().PushRandomFillElement() = RandomFillEntry{E_OUTBOX, {}, 3};
+         [](CaveData& cave) {
+             cave.AtMapData().SetElement(1, 38, 20, E_DIRT);
+             *cave.AtParams().PushRandomFillElement() = RandomFillEntry{E_OUTBOX, {}, 3};
          },
          {},
          0},
         {"amoeba threshold above the area on one level",
-         [](CaveData& c) {
-             c.AtMapData().SetElement(1, 3, 3, E_AMOEBA);
+         [](CaveData& cave) {
+             cave.AtMapData().SetElement(1, 3, 3, E_AMOEBA);
              const uint32_t thresholds[] = {200, 200, 900, 200, 200};
-             std::copy(std::begin(thresholds), std::end(thresholds), c.AtParams().amoebaThreshold);
+             std::copy(std::begin(thresholds), std::end(thresholds), cave.AtParams().amoebaThreshold);
          },
          {"Level[2].AmoebaThreshold[900].TotalCaveArea[880]"},
          0},
         {"negative growth with amoeba",
-         [](CaveData& c) {
-             c.AtMapData().SetElement(1, 3, 3, E_AMOEBA);
-             c.AtParams().amoebaGrowthSlow = -0.5f;
-             c.AtParams().amoebaGrowthFast = std::nanf("");
+         [](CaveData& cave) {
+             cave.AtMapData().SetElement(1, 3, 3, E_AMOEBA);
+             cave.AtParams().amoebaGrowthSlow = -0.5f;
+             cave.AtParams().amoebaGrowthFast = std::nanf("");
          },
          {"Invalid.AmoebaGrowthProb[-0.500000]"},
          1},
-        {"negative growth without amoeba", [](CaveData& c) { c.AtParams().amoebaGrowthFast = -0.5f; }, {}, 0},
+        {"negative growth without amoeba",
+         [](CaveData& cave) { cave.AtParams().amoebaGrowthFast = -0.5f; },
+         {},
+         0},
         {"empty cave with amoeba",
-         [](CaveData& c) {
-             c.AtMapData().objects().push_back(std::make_unique<CaveObjectPoint>(E_AMOEBA, MapPos{0, 0}));
-             c.AtParams().width = 0;
-             c.AtParams().amoebaThreshold[1] = 0;
+         [](CaveData& cave) {
+             cave.AtMapData().objects().push_back(std::make_unique<CaveObjectPoint>(E_AMOEBA, MapPos{0, 0}));
+             cave.AtParams().width = 0;
+             cave.AtParams().amoebaThreshold[1] = 0;
          },
          {"Missing.INBOX", "Missing.OUTBOX.or.HIDDENOUTBOX", "Level[0].AmoebaThreshold[200].TotalCaveArea[0]",
           "Level[2].AmoebaThreshold[200].TotalCaveArea[0]", "Level[3].AmoebaThreshold[200].TotalCaveArea[0]",
           "Level[4].AmoebaThreshold[200].TotalCaveArea[0]"},
          1},
-        {"import dirty", [](CaveData& c) { c.AtParams().importDirty = 1; }, {"Import.Dirty!"}, 0},
+        {"import dirty", [](CaveData& cave) { cave.AtParams().importDirty = 1; }, {"Import.Dirty!"}, 0},
         {"five random-fill entries",
-         [](CaveData& c) {
+         [](CaveData& cave) {
              for (int i = 0; i < 5; ++i)
-                 *c.AtParams().PushRandomFillElement() = RandomFillEntry{E_BOULDER, {}, 10 + i};
+                 *cave.AtParams().PushRandomFillElement() = RandomFillEntry{E_BOULDER, {}, 10 + i};
          },
          {"IsExtendedQX7K[RandomFillElements==5]"},
          0},
         {"random elements on the border",
-         [](CaveData& c) { c.AtParams().randomElementsOnBorder = 1; },
+         [](CaveData& cave) { cave.AtParams().randomElementsOnBorder = 1; },
          {"IsExtendedQX7K[RandomElementsOnBorder==true]"},
          0},
         {"wider than the map",
-         [](CaveData& c) { c.AtParams().width = 201; },
+         [](CaveData& cave) { cave.AtParams().width = 201; },
          {"Invalid.Size[201][22].MapMaxSize[200]"},
          1},
     };

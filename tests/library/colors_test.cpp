@@ -14,15 +14,15 @@ struct Expected {
     int red, green, blue;
 };
 
-void expectColor(const CaveColor& c, const Expected& e) {
-    EXPECT_EQ(c.id, e.id);
-    if (e.name)
-        EXPECT_STREQ(caveColorName(c), e.name);
+void expectColor(const CaveColor& color, const Expected& expected) {
+    EXPECT_EQ(color.id, expected.id);
+    if (expected.name)
+        EXPECT_STREQ(caveColorName(color), expected.name);
     else
-        EXPECT_EQ(caveColorName(c), nullptr);
-    EXPECT_EQ(c.red, e.red);
-    EXPECT_EQ(c.green, e.green);
-    EXPECT_EQ(c.blue, e.blue);
+        EXPECT_EQ(caveColorName(color), nullptr);
+    EXPECT_EQ(color.red, expected.red);
+    EXPECT_EQ(color.green, expected.green);
+    EXPECT_EQ(color.blue, expected.blue);
 }
 
 TEST(Colors, PredefinedRecords) {

@@ -50,11 +50,11 @@ template <typename List> std::string objectLines(const List& objects) {
 
 // A seeded noisy map: elements drawn from the first `kinds` of a fixed list,
 // some cells left to the random fill, some stretches of one element.
-inline std::vector<std::string> noisyRows(uint32_t seed, std::size_t w, std::size_t h, uint32_t kinds,
-                                          uint32_t randomPercent) {
+inline std::vector<std::string> noisyRows(uint32_t seed, std::size_t width, std::size_t height,
+                                          uint32_t kinds, uint32_t randomPercent) {
     static const char kCodes[] = {'.', ' ', 'r', 'd', 'w', 'Q', 'a', 'W'};
     std::mt19937 rng(seed);
-    std::vector<std::string> rows(h, std::string(w, '.'));
+    std::vector<std::string> rows(height, std::string(width, '.'));
     for (std::string& row : rows)
         for (char& c : row) {
             c = kCodes[rng() % kinds];
@@ -64,13 +64,13 @@ inline std::vector<std::string> noisyRows(uint32_t seed, std::size_t w, std::siz
     // A few straight stretches and a lattice give the searches something to find.
     const char lattice = kCodes[rng() % kinds];
     const std::size_t stepX = 2 + rng() % 3, stepY = 1 + rng() % 3;
-    for (std::size_t y = rng() % 2; y < h; y += stepY)
-        for (std::size_t x = rng() % 2; x < w; x += stepX)
+    for (std::size_t y = rng() % 2; y < height; y += stepY)
+        for (std::size_t x = rng() % 2; x < width; x += stepX)
             if (rng() % 4 != 0)
                 rows[y][x] = lattice;
     for (int i = 0; i < 2; ++i) {
-        const std::size_t y = rng() % h, x = rng() % w;
-        for (std::size_t k = x; k < w && k < x + 5; ++k)
+        const std::size_t y = rng() % height, x = rng() % width;
+        for (std::size_t k = x; k < width && k < x + 5; ++k)
             rows[y][k] = kCodes[i % kinds];
     }
     return rows;

@@ -30,14 +30,14 @@ MapLayer workedExampleMap() {
     return play;
 }
 
-std::vector<uint32_t> frameTimes(const CaveParamsExt& p) {
-    return {std::begin(p.frameTime), std::end(p.frameTime)};
+std::vector<uint32_t> frameTimes(const CaveParamsExt& params) {
+    return {std::begin(params.frameTime), std::end(params.frameTime)};
 }
 
-CaveParamsExt& withDelay(CaveParamsExt& p, int8_t scheduling, uint32_t delay) {
-    p.Reset(scheduling);
-    std::fill(std::begin(p.caveDelay), std::end(p.caveDelay), delay);
-    return p;
+CaveParamsExt& withDelay(CaveParamsExt& params, int8_t scheduling, uint32_t delay) {
+    params.Reset(scheduling);
+    std::fill(std::begin(params.caveDelay), std::end(params.caveDelay), delay);
+    return params;
 }
 
 TEST_F(FrameTimesTest, WorkedExampleOfTheFirstEngine) {

@@ -10,19 +10,19 @@ namespace {
 
 using MapDataTest = LibraryTest;
 
-// A cave of w x h cells whose base layer is all the given element, unflagged.
-std::unique_ptr<CaveData> makeCave(uint32_t w, uint32_t h, CEID element = E_DIRT, uint8_t flag = 0) {
+// A cave of width x height cells whose base layer is all the given element, unflagged.
+std::unique_ptr<CaveData> makeCave(uint32_t width, uint32_t height, CEID element = E_DIRT, uint8_t flag = 0) {
     auto cave = std::make_unique<CaveData>(context(), 0);
-    cave->AtParams().width = w;
-    cave->AtParams().height = h;
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x)
+    cave->AtParams().width = width;
+    cave->AtParams().height = height;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
             cave->AtMapData().base()[cellIndex(x, y)] = MapCell{element, flag};
     return cave;
 }
 
-RandomFillEntry* push(CaveParamsExt& p, CEID element, int32_t probability) {
-    RandomFillEntry* e = p.PushRandomFillElement();
+RandomFillEntry* push(CaveParamsExt& params, CEID element, int32_t probability) {
+    RandomFillEntry* e = params.PushRandomFillElement();
     e->element = element;
     e->probability = probability;
     return e;

@@ -52,14 +52,16 @@ std::vector<MapCell> shown(CaveData& cave) {
     return cells;
 }
 
-bool sameCell(MapCell a, MapCell b) { return a.element == b.element && a.flag == b.flag; }
-
-bool sameCells(const std::vector<MapCell>& a, const std::vector<MapCell>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameCell);
+bool sameCell(MapCell left, MapCell right) {
+    return left.element == right.element && left.flag == right.flag;
 }
 
-bool sameLayer(const MapLayer& a, const MapLayer& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), sameCell);
+bool sameCells(const std::vector<MapCell>& left, const std::vector<MapCell>& right) {
+    return std::equal(left.begin(), left.end(), right.begin(), right.end(), sameCell);
+}
+
+bool sameLayer(const MapLayer& left, const MapLayer& right) {
+    return std::equal(left.begin(), left.end(), right.begin(), sameCell);
 }
 
 // Every cell of the cave area of both layers is {initial fill, 1}.
@@ -120,8 +122,8 @@ TEST_F(MapToObjectsTest, AFailedInitialFillSkipsTheOtherConfigurationsWithIt) {
     EXPECT_EQ(lines[1], "[].[00][].InitialFill.Failed.OptimzingSomeConfigs...");
     for (uint32_t c = 0; c < kConverterConfigurations; ++c) {
         const std::string head = SPRTS("ConvertMapToObjects().Extracting.Config[%u].", c);
-        const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.find(head) != std::string::npos;
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& text) {
+            return text.find(head) != std::string::npos;
         });
         ASSERT_NE(line, lines.end()) << c;
         const bool skipped = c == 2 || c == 4 || c == 6 || c == 8 || c == 10;

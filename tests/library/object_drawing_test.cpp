@@ -8,13 +8,13 @@ namespace {
 
 using ObjectDrawingTest = LibraryTest;
 
-// A w x h cave of unflagged dirt whose objects are read from the given lines.
-std::unique_ptr<CaveData> caveWith(uint32_t w, uint32_t h, const std::string& objects) {
+// A width x height cave of unflagged dirt whose objects are read from the given lines.
+std::unique_ptr<CaveData> caveWith(uint32_t width, uint32_t height, const std::string& objects) {
     auto cave = std::make_unique<CaveData>(context(), 0);
-    cave->AtParams().width = w;
-    cave->AtParams().height = h;
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x)
+    cave->AtParams().width = width;
+    cave->AtParams().height = height;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
             cave->AtMapData().base()[cellIndex(x, y)] = MapCell{E_DIRT, 0};
     std::size_t pos = 0;
     ImportCaveObjects(objects, pos, cave->AtMapData());

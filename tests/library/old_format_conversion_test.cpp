@@ -19,8 +19,8 @@ using OldFormatConversionTest = LibraryTest;
 
 using Entries = FillEntries;
 
-std::vector<uint8_t> blockOf(const CaveParamsExt& p) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(static_cast<const CaveParamsBlock*>(&p));
+std::vector<uint8_t> blockOf(const CaveParamsExt& params) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(static_cast<const CaveParamsBlock*>(&params));
     return std::vector<uint8_t>(bytes, bytes + sizeof(CaveParamsBlock));
 }
 

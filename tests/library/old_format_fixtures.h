@@ -38,10 +38,10 @@ inline std::string twoCaveFile() {
 using FillEntries = std::vector<std::pair<int, int>>;
 
 // The random-fill list as (element, probability) pairs in list order.
-inline FillEntries fillList(const CaveParamsExt& p) {
+inline FillEntries fillList(const CaveParamsExt& params) {
     FillEntries list;
-    for (uint32_t i = 0; i < p.GetRandomFillElements(); ++i)
-        list.emplace_back(p.AtRandomFillElement(i)->element, p.AtRandomFillElement(i)->probability);
+    for (uint32_t i = 0; i < params.GetRandomFillElements(); ++i)
+        list.emplace_back(params.AtRandomFillElement(i)->element, params.AtRandomFillElement(i)->probability);
     return list;
 }
 

@@ -31,11 +31,11 @@ std::string fullCave() {
            "\n(Next cave)\n}rest";
 }
 
-// Header, colours, the given middle part, then a map of w x h dirt.
-std::string caveWith(const std::string& header, const std::string& middle, int w, int h) {
+// Header, colours, the given middle part, then a map of width x height dirt.
+std::string caveWith(const std::string& header, const std::string& middle, int width, int height) {
     std::string text = header + "\n" + kOldColours + middle + "{\n";
-    for (int y = 0; y < h; ++y)
-        text += std::string(static_cast<std::size_t>(std::max(w, 0)), '+') + "\n";
+    for (int y = 0; y < height; ++y)
+        text += std::string(static_cast<std::size_t>(std::max(width, 0)), '+') + "\n";
     return text;
 }
 
@@ -66,8 +66,8 @@ template <typename T> std::vector<T> levels(const T (&values)[kLevels]) {
     return std::vector<T>(std::begin(values), std::end(values));
 }
 
-const uint8_t* blockBytes(const CaveParamsExt& p) {
-    return reinterpret_cast<const uint8_t*>(static_cast<const CaveParamsBlock*>(&p));
+const uint8_t* blockBytes(const CaveParamsExt& params) {
+    return reinterpret_cast<const uint8_t*>(static_cast<const CaveParamsBlock*>(&params));
 }
 
 TEST_F(OldFormatReaderTest, ReadsEveryPartOfACave) {

@@ -28,27 +28,28 @@ namespace {
 std::filesystem::path fixture(const char* name) { return std::filesystem::path(GALLMOND_FIXTURES) / name; }
 
 // The cells of a layer inside the cave, row by row.
-std::vector<MapCell> caveCells(const MapLayer& layer, const CaveParamsExt& p) {
+std::vector<MapCell> caveCells(const MapLayer& layer, const CaveParamsExt& params) {
     std::vector<MapCell> cells;
-    for (uint32_t y = 0; y < p.areaHeight(); ++y)
-        for (uint32_t x = 0; x < p.areaWidth(); ++x)
+    for (uint32_t y = 0; y < params.areaHeight(); ++y)
+        for (uint32_t x = 0; x < params.areaWidth(); ++x)
             cells.push_back(layer[cellIndex(x, y)]);
     return cells;
 }
 
-std::vector<CEID> elementsOf(const MapLayer& layer, const CaveParamsExt& p) {
+std::vector<CEID> elementsOf(const MapLayer& layer, const CaveParamsExt& params) {
     std::vector<CEID> elements;
-    for (const MapCell& cell : caveCells(layer, p))
+    for (const MapCell& cell : caveCells(layer, params))
         elements.push_back(cell.element);
     return elements;
 }
 
 // Positions where two byte images differ, for the failure message.
-std::string differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+std::string differences(const std::vector<uint8_t>& left, const std::vector<uint8_t>& right) {
     std::string text;
-    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a[i] != b[i])
-            text += " " + std::to_string(i + 4) + ":" + std::to_string(a[i]) + "/" + std::to_string(b[i]);
+    for (std::size_t i = 0; i < std::min(left.size(), right.size()); ++i)
+        if (left[i] != right[i])
+            text +=
+                " " + std::to_string(i + 4) + ":" + std::to_string(left[i]) + "/" + std::to_string(right[i]);
     return text;
 }
 
@@ -341,7 +342,7 @@ public:
     }
 
 private:
-    uint32_t below(uint32_t n) { return static_cast<uint32_t>(engine_() % n); }
+    uint32_t below(uint32_t bound) { return static_cast<uint32_t>(engine_() % bound); }
     uint8_t bit() { return static_cast<uint8_t>(engine_() & 1); }
     uint32_t number() { return below(2) ? below(1000) : static_cast<uint32_t>(engine_()); }
     template <typename T> void levels(T (&values)[kLevels], bool wide = false) {
@@ -373,9 +374,9 @@ private:
 // The parameter block with what a file does not carry made equal: the colour
 // records (compared by their values), the derived frame time or cave delay
 // that the scheduling does not use, and the flags of the cave's state.
-CaveParamsBlock comparable(const CaveParamsExt& p) {
+CaveParamsBlock comparable(const CaveParamsExt& params) {
     CaveParamsBlock block;
-    std::memcpy(&block, static_cast<const CaveParamsBlock*>(&p), sizeof block);
+    std::memcpy(&block, static_cast<const CaveParamsBlock*>(&params), sizeof block);
     for (CaveColor& color : block.colors) {
         const std::string value = colorText(color);
         color = makeCaveColor(0, static_cast<uint32_t>(std::stoul(value.substr(1), nullptr, 16)));
@@ -468,10 +469,10 @@ Rounds threeRounds(const std::filesystem::path& file, uint8_t format, bool valid
 }
 
 // The first line where two files differ, for the failure message.
-std::string firstDifference(const std::string& a, const std::string& b) {
+std::string firstDifference(const std::string& left, const std::string& right) {
     std::size_t pa = 0, pb = 0;
-    for (int line = 1; pa < a.size() || pb < b.size(); ++line) {
-        const std::string_view la = nextLine(a, pa), lb = nextLine(b, pb);
+    for (int line = 1; pa < left.size() || pb < right.size(); ++line) {
+        const std::string_view la = nextLine(left, pa), lb = nextLine(right, pb);
         if (la != lb)
             return "line " + std::to_string(line) + ": \"" + std::string(la) + "\" / \"" + std::string(lb) +
                    "\"";
@@ -795,16 +796,16 @@ private:
     static constexpr const char* kElements[] = {"WALL",   "STONEFLYd",   "DIAMONDBIRTH3", "NONE",
                                                 "NOSUCH", "VIRTUALRAND", "UNKNOWN"};
 
-    uint32_t below(uint32_t n) { return static_cast<uint32_t>(engine_() % n); }
+    uint32_t below(uint32_t bound) { return static_cast<uint32_t>(engine_() % bound); }
     uint8_t bit() { return static_cast<uint8_t>(engine_() & 1); }
     const char* remark() { return kRemarks[below(std::size(kRemarks))]; }
     const char* element() { return kElements[below(std::size(kElements))]; }
     // A coordinate mostly inside the cave, now and then outside it.
     int32_t at(uint32_t size) { return static_cast<int32_t>(below(size + 4)) - 2; }
 
-    std::string objectLine(const CaveParamsExt& p) {
-        const auto x = [&] { return std::to_string(at(p.width)); };
-        const auto y = [&] { return std::to_string(at(p.height)); };
+    std::string objectLine(const CaveParamsExt& params) {
+        const auto x = [&] { return std::to_string(at(params.width)); };
+        const auto y = [&] { return std::to_string(at(params.height)); };
         std::string line;
         switch (below(8)) {
         case 0:

@@ -31,12 +31,12 @@ inline CaveSetData& context() { return CaveSetData::Instance(); }
 using qx7k::test::readFile;
 using qx7k::test::writeFile;
 
-// A picture of the top-left w x h cells of a layer in BDCFF map characters, rows
+// A picture of the top-left width x height cells of a layer in BDCFF map characters, rows
 // ended by '\n' ('?' for a byte that is no element).
-inline std::string picture(const MapLayer& layer, uint32_t w, uint32_t h) {
+inline std::string picture(const MapLayer& layer, uint32_t width, uint32_t height) {
     std::string out;
-    for (uint32_t y = 0; y < h; ++y) {
-        for (uint32_t x = 0; x < w; ++x) {
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
             const uint8_t e = layer[cellIndex(x, y)].element;
             out += e < 41 ? CaveElementTable[e].bdcffCode : '?';
         }

@@ -33,13 +33,14 @@ TTextureImage texture(const std::string& file) {
 }
 
 // Pixel (x, y) counted from the top left, as the sheets are described.
-const uint8_t* at(const TTextureImage& t, int x, int y) {
-    return t.pixels.data() + (static_cast<std::size_t>(t.height - 1 - y) * t.width + x) * t.bytesPerPixel();
+const uint8_t* at(const TTextureImage& image, int x, int y) {
+    return image.pixels.data() +
+           (static_cast<std::size_t>(image.height - 1 - y) * image.width + x) * image.bytesPerPixel();
 }
 
-bool isReference(const uint8_t* p) {
+bool isReference(const uint8_t* pixel) {
     for (const Rgb& r : kReferenceColours)
-        if (p[0] == r.r && p[1] == r.g && p[2] == r.b)
+        if (pixel[0] == r.r && pixel[1] == r.g && pixel[2] == r.b)
             return true;
     return false;
 }
@@ -78,10 +79,10 @@ TEST(GeneratedTextures, EverySlotFileHasItsSizeAndFormat) {
     }
 }
 
-bool cellHasInk(const TTextureImage& t, int i) {
+bool cellHasInk(const TTextureImage& image, int cell) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            if (at(t, (i % 8) * 32 + x, (i / 8) * 32 + y)[3] > 128)
+            if (at(image, (cell % 8) * 32 + x, (cell / 8) * 32 + y)[3] > 128)
                 return true;
     return false;
 }
@@ -126,11 +127,11 @@ TEST(GeneratedTextures, SpriteSheetHasEverySpriteTheViewsUse) {
         EXPECT_TRUE(cellHasInk(t, i) || (i >= 38 && i <= 41)) << "sprite " << i;
     EXPECT_FALSE(cellHasInk(t, 127)) << "the editor's blank icon";
 
-    auto referencesIn = [&](int i) {
+    auto referencesIn = [&](int cell) {
         int n = 0;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                n += isReference(at(t, (i % 8) * 32 + x, (i / 8) * 32 + y));
+                n += isReference(at(t, (cell % 8) * 32 + x, (cell / 8) * 32 + y));
         return n;
     };
     // Cave elements take the cave's colours ...
@@ -153,13 +154,13 @@ TEST(GeneratedTextures, ScrollingTilesContinueIntoTheCellBelow) {
 }
 
 // Mean difference between two rows (or columns) of the picture.
-double lineDifference(const TTextureImage& t, bool rows, int a, int b) {
-    const int n = rows ? t.width : t.height;
+double lineDifference(const TTextureImage& image, bool rows, int first, int second) {
+    const int n = rows ? image.width : image.height;
     double sum = 0;
     for (int i = 0; i < n; ++i) {
-        const uint8_t* p = rows ? at(t, i, a) : at(t, a, i);
-        const uint8_t* q = rows ? at(t, i, b) : at(t, b, i);
-        for (int c = 0; c < t.bytesPerPixel(); ++c)
+        const uint8_t* p = rows ? at(image, i, first) : at(image, first, i);
+        const uint8_t* q = rows ? at(image, i, second) : at(image, second, i);
+        for (int c = 0; c < image.bytesPerPixel(); ++c)
             sum += std::abs(p[c] - q[c]);
     }
     return sum / n;
@@ -213,11 +214,12 @@ std::vector<ModelExpectation> modelExpectations() {
 }
 
 using V = ObjVec3;
-V sub(V a, V b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-V cross(V a, V b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+V sub(V left, V right) { return {left[0] - right[0], left[1] - right[1], left[2] - right[2]}; }
+V cross(V left, V right) {
+    return {left[1] * right[2] - left[2] * right[1], left[2] * right[0] - left[0] * right[2],
+            left[0] * right[1] - left[1] * right[0]};
 }
-double dot(V a, V b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double dot(V left, V right) { return left[0] * right[0] + left[1] * right[1] + left[2] * right[2]; }
 
 TEST(GeneratedModels, LoadWithTheirGroupsInRangeAndWithinBudget) {
     for (const ModelExpectation& want : modelExpectations()) {
@@ -281,9 +283,9 @@ Decoded decode(const std::string& file) {
     return d;
 }
 
-int peakOf(const std::vector<int16_t>& s) {
+int peakOf(const std::vector<int16_t>& samples) {
     int peak = 0;
-    for (int16_t v : s)
+    for (int16_t v : samples)
         peak = std::max(peak, std::abs(static_cast<int>(v)));
     return peak;
 }

@@ -35,9 +35,9 @@ Bytes header(uint8_t type, int width, int height, uint8_t bpp, uint8_t descripto
             descriptor};
 }
 
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+Bytes operator+(Bytes head, const Bytes& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
 }
 
 struct Read {

@@ -10,9 +10,9 @@ const std::string kOneCave =
     "[BDCFF]\n[game]\nName=Set\nLevels=5\nLives=4 12\n[cave]\nName=C\nSize=4 3 0 0 3 2\n"
     "[map]\nWWWW\nWPXW\nWWWW\n[/map]\n[/cave]\n[/game]\n[/BDCFF]\n";
 
-std::vector<std::string> listTexts(const GameState& g) {
+std::vector<std::string> listTexts(const GameState& game) {
     std::vector<std::string> texts;
-    for (const TZestawEtapow& e : g.caveSets)
+    for (const TZestawEtapow& e : game.caveSets)
         texts.push_back(e.listText + "|" + e.extension + "|" + e.fileName);
     return texts;
 }

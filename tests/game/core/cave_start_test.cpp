@@ -327,72 +327,74 @@ TEST(CopyCaveParamsTest, BringsEveryValueIntoTheRangeTheGamePlaysWith) {
     };
     const std::vector<Case> cases = {
         {"sizes and the visible frame, without the steel ring",
-         [](CaveParamsBlock& p) {
-             p.width = 40;
-             p.height = 22;
-             p.visibleX1 = 2;
-             p.visibleY1 = 3;
-             p.visibleX2 = 39;
-             p.visibleY2 = 21;
+         [](CaveParamsBlock& params) {
+             params.width = 40;
+             params.height = 22;
+             params.visibleX1 = 2;
+             params.visibleY1 = 3;
+             params.visibleX2 = 39;
+             params.visibleY2 = 21;
          },
-         [](const Tgra& r) {
-             EXPECT_EQ(r.innerWidth, 38);
-             EXPECT_EQ(r.innerHeight, 20);
-             EXPECT_EQ(r.visibleLeft, 0);
-             EXPECT_EQ(r.visibleTop, 1);
-             EXPECT_EQ(r.visibleRight, 37);
-             EXPECT_EQ(r.visibleBottom, 19);
+         [](const Tgra& record) {
+             EXPECT_EQ(record.innerWidth, 38);
+             EXPECT_EQ(record.innerHeight, 20);
+             EXPECT_EQ(record.visibleLeft, 0);
+             EXPECT_EQ(record.visibleTop, 1);
+             EXPECT_EQ(record.visibleRight, 37);
+             EXPECT_EQ(record.visibleBottom, 19);
          }},
         {"quota at most 999, diamond values 1..99",
-         [](CaveParamsBlock& p) {
-             p.diamondsRequired[2] = 5000;
-             p.diamondValue = 0;
-             p.extraDiamondValue = 300;
+         [](CaveParamsBlock& params) {
+             params.diamondsRequired[2] = 5000;
+             params.diamondValue = 0;
+             params.extraDiamondValue = 300;
          },
-         [](const Tgra& r) {
-             EXPECT_EQ(r.diamondsNeeded, 999);
-             EXPECT_EQ(r.diamondValue, 1);
-             EXPECT_EQ(r.extraDiamondValue, 99);
+         [](const Tgra& record) {
+             EXPECT_EQ(record.diamondsNeeded, 999);
+             EXPECT_EQ(record.diamondValue, 1);
+             EXPECT_EQ(record.extraDiamondValue, 99);
          }},
-        {"a cave time of 0 or over 999 is 999", [](CaveParamsBlock& p) { p.caveTime[2] = 0; },
-         [](const Tgra& r) { EXPECT_EQ(r.timeLeft, 999); }},
-        {"a cave time in range is kept", [](CaveParamsBlock& p) { p.caveTime[2] = 150; },
-         [](const Tgra& r) { EXPECT_EQ(r.timeLeft, 150); }},
-        {"an absurd frame time scans once a second", [](CaveParamsBlock& p) { p.frameTime[2] = 4294967295u; },
-         [](const Tgra& r) {
-             EXPECT_EQ(r.scanPeriod, 1000);
-             EXPECT_EQ(r.ticksPerScan, 60);
-             EXPECT_EQ(r.scanPeriods[2], -1) << "the per-level values are copied as they are";
+        {"a cave time of 0 or over 999 is 999", [](CaveParamsBlock& params) { params.caveTime[2] = 0; },
+         [](const Tgra& record) { EXPECT_EQ(record.timeLeft, 999); }},
+        {"a cave time in range is kept", [](CaveParamsBlock& params) { params.caveTime[2] = 150; },
+         [](const Tgra& record) { EXPECT_EQ(record.timeLeft, 150); }},
+        {"an absurd frame time scans once a second",
+         [](CaveParamsBlock& params) { params.frameTime[2] = 4294967295u; },
+         [](const Tgra& record) {
+             EXPECT_EQ(record.scanPeriod, 1000);
+             EXPECT_EQ(record.ticksPerScan, 60);
+             EXPECT_EQ(record.scanPeriods[2], -1) << "the per-level values are copied as they are";
          }},
-        {"a frame time of 0 scans every tick", [](CaveParamsBlock& p) { p.frameTime[2] = 0; },
-         [](const Tgra& r) { EXPECT_EQ(r.ticksPerScan, 1); }},
+        {"a frame time of 0 scans every tick", [](CaveParamsBlock& params) { params.frameTime[2] = 0; },
+         [](const Tgra& record) { EXPECT_EQ(record.ticksPerScan, 1); }},
         {"the older format's delay is in ticks, 1..60",
-         [](CaveParamsBlock& p) {
-             p.oldFormat = 1;
-             p.caveDelay[2] = 500;
-             p.frameTime[2] = 120;
+         [](CaveParamsBlock& params) {
+             params.oldFormat = 1;
+             params.caveDelay[2] = 500;
+             params.frameTime[2] = 120;
          },
-         [](const Tgra& r) {
-             EXPECT_EQ(r.ticksPerScan, 60);
-             EXPECT_EQ(r.scanPeriod, 120);
+         [](const Tgra& record) {
+             EXPECT_EQ(record.ticksPerScan, 60);
+             EXPECT_EQ(record.scanPeriod, 120);
          }},
-        {"PAL timing makes a cave second 1200 ms", [](CaveParamsBlock& p) { p.palTiming = 1; },
-         [](const Tgra& r) { EXPECT_EQ(r.msPerCaveSecond, 1200); }},
+        {"PAL timing makes a cave second 1200 ms", [](CaveParamsBlock& params) { params.palTiming = 1; },
+         [](const Tgra& record) { EXPECT_EQ(record.msPerCaveSecond, 1200); }},
         {"colour slots 1..9 become the record's nine colours",
-         [](CaveParamsBlock& p) {
-             p.colors[1] = {};
-             p.colors[1].red = 10;
-             p.colors[9].blue = 30;
+         [](CaveParamsBlock& params) {
+             params.colors[1] = {};
+             params.colors[1].red = 10;
+             params.colors[9].blue = 30;
          },
-         [](const Tgra& r) {
-             EXPECT_EQ(r.colors[0].r, 10);
-             EXPECT_EQ(r.colors[8].b, 30);
+         [](const Tgra& record) {
+             EXPECT_EQ(record.colors[0].r, 10);
+             EXPECT_EQ(record.colors[8].b, 30);
          }},
-        {"the default engine is the first scheduling", [](CaveParamsBlock& p) { p.caveScheduling = 1; },
-         [](const Tgra& r) { EXPECT_FALSE(r.defaultEngine); }},
+        {"the default engine is the first scheduling",
+         [](CaveParamsBlock& params) { params.caveScheduling = 1; },
+         [](const Tgra& record) { EXPECT_FALSE(record.defaultEngine); }},
         {"bonus life points beyond 32 bits signed stop at the largest",
-         [](CaveParamsBlock& p) { p.bonusLife = 4000000000u; },
-         [](const Tgra& r) { EXPECT_EQ(r.bonusLifePoints, INT32_MAX); }},
+         [](CaveParamsBlock& params) { params.bonusLife = 4000000000u; },
+         [](const Tgra& record) { EXPECT_EQ(record.bonusLifePoints, INT32_MAX); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

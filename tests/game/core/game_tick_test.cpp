@@ -25,8 +25,8 @@ protected:
         ASSERT_TRUE(FindCaveSets(game(), false));
         ASSERT_TRUE(LoadCaveSet(game(), false));
     }
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i)
+    void ticks(int count) {
+        for (int i = 0; i < count; ++i)
             GameTick(game());
     }
     // Holds a key for one tick.

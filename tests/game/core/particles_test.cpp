@@ -16,7 +16,7 @@ protected:
     }
     int active() const {
         return static_cast<int>(std::count_if(game.particles.begin(), game.particles.end(),
-                                              [](const TParticle& p) { return p.active; }));
+                                              [](const TParticle& particle) { return particle.active; }));
     }
 };
 

@@ -278,7 +278,7 @@ TEST_F(PlayerTest, IdlePoses) {
     EXPECT_EQ(game.player.pose, r >= 1 && r <= 4 ? expectedPose[r] : PlayerPose::Standing);
 
     // Poses come from the effects generator only.
-    game.effectsRandom.seed(seedWhere([](GameRandom& g) { return g.next(40) == 2; }));
+    game.effectsRandom.seed(seedWhere([](GameRandom& random) { return random.next(40) == 2; }));
     replay = game.effectsRandom;
     replay.next(40);
     const int counter = 3 + replay.next(10);

@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 
 namespace qx7k {
-void PrintTo(const LevelStats& l, std::ostream* os) {
-    *os << "{checksum " << std::hex << l.checksum << std::dec << ", matches " << int(l.matches) << ", played "
-        << l.played << ", finished " << l.finished << ", best " << l.bestTime << "/" << l.bestDiamonds << "/"
-        << l.bestScore << "}";
+void PrintTo(const LevelStats& stats, std::ostream* os) {
+    *os << "{checksum " << std::hex << stats.checksum << std::dec << ", matches " << int(stats.matches)
+        << ", played " << stats.played << ", finished " << stats.finished << ", best " << stats.bestTime
+        << "/" << stats.bestDiamonds << "/" << stats.bestScore << "}";
 }
 } // namespace qx7k
 
@@ -86,7 +86,7 @@ protected:
 
     GameState& g() { return *g_; }
     ProfileStats& stats() { return g_->profiles; }
-    LevelStats& level(int cave, int l) { return stats().caves.at(cave).levels.at(l); }
+    LevelStats& level(int cave, int levelIndex) { return stats().caves.at(cave).levels.at(levelIndex); }
 
     // A finished cave: 150 seconds at the start, 100 left, 40 diamonds, 500 points.
     void finishedCave() {

@@ -6,10 +6,10 @@
 namespace qx7k::test {
 namespace {
 
-void hatching(ScanCave& c) { c.game.player.hatchingCounter = 5; }
-void activeWall(ScanCave& c) { c.game.player.magicWallState = MagicWallState::Active; }
-void expiredWall(ScanCave& c) { c.game.player.magicWallState = MagicWallState::Expired; }
-void fastAmoeba(ScanCave& c) { c.game.gra.amoebaSlowGrowth = 1.5; }
+void hatching(ScanCave& cave) { cave.game.player.hatchingCounter = 5; }
+void activeWall(ScanCave& cave) { cave.game.player.magicWallState = MagicWallState::Active; }
+void expiredWall(ScanCave& cave) { cave.game.player.magicWallState = MagicWallState::Expired; }
+void fastAmoeba(ScanCave& cave) { cave.game.gra.amoebaSlowGrowth = 1.5; }
 
 const RuleCase kRuleCases[] = {
     {"a falling boulder stops on a boulder",
@@ -250,8 +250,8 @@ TEST_F(BottomUpTest, SlimeValuesRoundHalvesToEven) {
     // third and a half passes 1 in 2 but not 1 in 3; one between a quarter and
     // a third passes 1 in 3 but not 1 in 4.
     auto firstState = [](double lo, double hi) {
-        return seedWhere([&](GameRandom& r) {
-            const double v = r.real();
+        return seedWhere([&](GameRandom& random) {
+            const double v = random.real();
             return v > lo && v < hi;
         });
     };
@@ -313,9 +313,9 @@ TEST_F(BottomUpTest, AmoebaAtItsMaximumSizeBecomesBoulders) {
     load({"WWWWWW", "W    W", "Waaa W", "WwwwwW", "WWWWWW"});
     game.gra.amoebaSlowGrowth = 1000;
     game.gra.maxAmoeba = 3;
-    game.random.seed(seedWhere([](GameRandom& r) {
+    game.random.seed(seedWhere([](GameRandom& random) {
         for (int draw = 0; draw < 6; ++draw)
-            if (r.next(1000) == 0)
+            if (random.next(1000) == 0)
                 return false;
         return true;
     }));

@@ -68,11 +68,11 @@ inline uint32_t seedWhere(const std::function<bool(GameRandom&)>& wanted) {
     return 0;
 }
 
-// A seed whose next draws of 0..n-1 are the given values.
-inline uint32_t seedDrawing(const std::vector<int>& draws, int n) {
-    return seedWhere([&](GameRandom& r) {
+// A seed whose next draws of 0..range-1 are the given values.
+inline uint32_t seedDrawing(const std::vector<int>& draws, int range) {
+    return seedWhere([&](GameRandom& random) {
         for (int d : draws)
-            if (r.next(n) != d)
+            if (random.next(range) != d)
                 return false;
         return true;
     });

@@ -6,9 +6,9 @@
 namespace qx7k::test {
 namespace {
 
-void amoebaGrowsRight(ScanCave& c) {
+void amoebaGrowsRight(ScanCave& cave) {
     amoebaAnswers().otherwise = 1;
-    c.game.random.seed(seedDrawing({1}, 4));
+    cave.game.random.seed(seedDrawing({1}, 4));
 }
 
 const RuleCase kRuleCases[] = {

@@ -19,7 +19,7 @@ namespace qx7k::test {
 
 // Cells of a cave drawn as text, one character per element; the drawing
 // position of each cell is its own.
-inline void fillGrid(GameState& g, const std::vector<std::string>& rows) {
+inline void fillGrid(GameState& game, const std::vector<std::string>& rows) {
     static const std::map<char, int32_t> codes = {{'W', kSteelWall},
                                                   {'r', kBoulder},
                                                   {'.', kDirt},
@@ -41,8 +41,8 @@ inline void fillGrid(GameState& g, const std::vector<std::string>& rows) {
                                                   {'x', kExplodeToSpace + 1}};
     for (std::size_t y = 0; y < rows.size(); ++y)
         for (std::size_t x = 0; x < rows[y].size(); ++x) {
-            g.grid.code(static_cast<int>(x) + 1, static_cast<int>(y) + 1) = codes.at(rows[y][x]);
-            CellRecord& c = g.grid.at(static_cast<int>(x) + 1, static_cast<int>(y) + 1);
+            game.grid.code(static_cast<int>(x) + 1, static_cast<int>(y) + 1) = codes.at(rows[y][x]);
+            CellRecord& c = game.grid.at(static_cast<int>(x) + 1, static_cast<int>(y) + 1);
             c.drawX = static_cast<double>(x) + 1;
             c.drawY = static_cast<double>(y) + 1;
         }
@@ -50,19 +50,19 @@ inline void fillGrid(GameState& g, const std::vector<std::string>& rows) {
 
 // A 10 x 10 cave (8 x 8 inside its steel border) played in a window that
 // shows all of it: the view's columns and rows are the cave's.
-inline void showTenByTenCave(GameState& g, const Rgb& background) {
-    g.state = GameStateId::Playing;
-    g.gra.visibleWidth2 = 8;
-    g.gra.visibleHeight2 = 8;
-    g.gra.colors[0] = background;
-    g.gra.diamondsNeeded = 5;
-    g.view.zoom = 10;
-    g.view.distance = 10;
-    g.view.columns = g.view.rows = 10;
-    g.view.columns2 = g.view.rows2 = 8;
-    g.view.cx = g.view.cy = 5;
-    g.view.ox = g.view.oy = 5; // a cave no wider than the view is centred
-    g.player.lives = 3;
+inline void showTenByTenCave(GameState& game, const Rgb& background) {
+    game.state = GameStateId::Playing;
+    game.gra.visibleWidth2 = 8;
+    game.gra.visibleHeight2 = 8;
+    game.gra.colors[0] = background;
+    game.gra.diamondsNeeded = 5;
+    game.view.zoom = 10;
+    game.view.distance = 10;
+    game.view.columns = game.view.rows = 10;
+    game.view.columns2 = game.view.rows2 = 8;
+    game.view.cx = game.view.cy = 5;
+    game.view.ox = game.view.oy = 5; // a cave no wider than the view is centred
+    game.player.lives = 3;
 }
 
 class FrameTest : public GlTest {
@@ -103,20 +103,21 @@ protected:
         resizeFramebuffer(width, height);
         target_ = {width, height, framebuffer()};
         InitGlState(width, height);
-        tg.game.view.clientWidth = width;
-        tg.game.view.clientHeight = height;
+        testGame_.game.view.clientWidth = width;
+        testGame_.game.view.clientHeight = height;
     }
 
     bool createRenderTarget(int screenWidth, int screenHeight) {
         FboApi api;
         const bool loaded =
-            loadFboApi(api, context_->hasExtension("GL_EXT_framebuffer_object"),
-                       [&](const char* n) { return reinterpret_cast<void*>(context_->getProcAddress(n)); });
+            loadFboApi(api, context_->hasExtension("GL_EXT_framebuffer_object"), [&](const char* name) {
+                return reinterpret_cast<void*>(context_->getProcAddress(name));
+            });
         return loaded &&
                qx7k::createRenderTarget(resources_.target, api, screenWidth, screenHeight, framebuffer());
     }
 
-    void frame() { DrawFrame(tg.game, resources_, target_); }
+    void frame() { DrawFrame(testGame_.game, resources_, target_); }
     const std::filesystem::path& dir() const { return folder_.dir(); }
 
     RecordingAssetHost assetHost_;
@@ -125,7 +126,7 @@ protected:
     DisplayLists lists_;
     RenderResources resources_;
     FrameTarget target_;
-    TestGame tg;
+    TestGame testGame_;
 
 private:
     TempFolder folder_;

@@ -265,15 +265,15 @@ TEST(NewViewPlan, WingsFlapAndTheFireflyPulses) {
     EXPECT_DOUBLE_EQ(fireflyPulse(6), 0.9 + 0.1 * std::sin(2.0));
 }
 
-bool sameTransform(const PartTransform& a, const PartTransform& b) {
+bool sameTransform(const PartTransform& left, const PartTransform& right) {
     auto near = [](const std::array<double, 3>& x, const std::array<double, 3>& y) {
         for (std::size_t i = 0; i < 3; ++i)
             if (std::abs(x[i] - y[i]) > 1e-9)
                 return false;
         return true;
     };
-    return near(a.translate, b.translate) && std::abs(a.turn - b.turn) < 1e-9 &&
-           (a.turn == 0 || near(a.axis, b.axis)) && near(a.scale, b.scale);
+    return near(left.translate, right.translate) && std::abs(left.turn - right.turn) < 1e-9 &&
+           (left.turn == 0 || near(left.axis, right.axis)) && near(left.scale, right.scale);
 }
 
 TEST(NewViewPlan, ThePlayerStandingAndIdle) {
@@ -360,9 +360,9 @@ TEST(NewViewPlan, ThePlayerWalking) {
 }
 
 TEST(NewViewPlan, BackgroundImageColour) {
-    auto expect = [](const std::array<double, 3>& c, const std::array<double, 3>& e) {
+    auto expect = [](const std::array<double, 3>& colour, const std::array<double, 3>& expected) {
         for (std::size_t i = 0; i < 3; ++i)
-            EXPECT_NEAR(c[i], e[i], 1e-12) << i;
+            EXPECT_NEAR(colour[i], expected[i], 1e-12) << i;
     };
     expect(backgroundImageColour(0.5, {0, 0, 0}), {0.5, 0.5, 0.4});
     expect(backgroundImageColour(0, {128, 64, 0}), {0.5, 0.25, 0});
@@ -388,18 +388,18 @@ TEST(NewViewPlan, DisplayModeOfTheCaveViews) {
 
 class NewPlanTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::showDirtCave(t.game); }
+    void SetUp() override { test::showDirtCave(testGame_.game); }
     std::map<std::pair<int, int>, ModelCellDraw> plan() {
         std::map<std::pair<int, int>, ModelCellDraw> m;
-        for (const ModelCellDraw& d : planNewCells(t.game))
+        for (const ModelCellDraw& d : planNewCells(testGame_.game))
             m[{d.cell.gridX, d.cell.gridY}] = d;
         return m;
     }
-    TestGame t;
+    TestGame testGame_;
 };
 
 TEST_F(NewPlanTest, CellsWithTheirModelFacingAndScale) {
-    GameState& g = t.game;
+    GameState& g = testGame_.game;
     g.grid.code(6, 6) = kSpace;
     g.grid.code(2, 2) = kButterfly + 2;
     g.grid.at(2, 2).animPhase = 1.5;
@@ -425,8 +425,8 @@ TEST_F(NewPlanTest, CellsWithTheirModelFacingAndScale) {
 }
 
 TEST_F(NewPlanTest, AnAbsorbedElementDrawsItsOwnModelAtItsPosition) {
-    t.game.grid.code(7, 2) = kMagicWall;
-    CellRecord& c = t.game.grid.at(7, 2);
+    testGame_.game.grid.code(7, 2) = kMagicWall;
+    CellRecord& c = testGame_.game.grid.at(7, 2);
     c.absorbed = kDiamond;
     c.absorbStartX = 7;
     c.absorbStartY = 1.25;
@@ -437,7 +437,7 @@ TEST_F(NewPlanTest, AnAbsorbedElementDrawsItsOwnModelAtItsPosition) {
 
 TEST_F(NewPlanTest, OneMoreColumnAndRowThanTheFlatView) {
     // A 40 x 30 cave seen 10 x 10 cells at a time from its top left corner.
-    GameState& g = t.game;
+    GameState& g = testGame_.game;
     g.gra.visibleWidth2 = 38;
     g.gra.visibleHeight2 = 28;
     g.view.cx = g.view.cy = 1;
@@ -455,7 +455,7 @@ TEST_F(NewPlanTest, OneMoreColumnAndRowThanTheFlatView) {
 }
 
 TEST_F(NewPlanTest, TheEditorKeepsEveryCellForItsMarks) {
-    GameState& g = t.game;
+    GameState& g = testGame_.game;
     g.state = GameStateId::Editor;
     g.grid.code(6, 6) = kSpace;
     g.grid.code(7, 7) = kRandomCell; // no map: the cell shows nothing but its label

@@ -17,11 +17,11 @@ constexpr int kSide = 320; // 32 pixels per cell
 
 using Pixel = std::array<uint8_t, 4>;
 
-bool isClear(const Pixel& p) {
-    return std::abs(p[0] - kBackground.r) <= 1 && std::abs(p[1] - kBackground.g) <= 1 &&
-           std::abs(p[2] - kBackground.b) <= 1;
+bool isClear(const Pixel& pixel) {
+    return std::abs(pixel[0] - kBackground.r) <= 1 && std::abs(pixel[1] - kBackground.g) <= 1 &&
+           std::abs(pixel[2] - kBackground.b) <= 1;
 }
-int brightness(const Pixel& p) { return p[0] + p[1] + p[2]; }
+int brightness(const Pixel& pixel) { return pixel[0] + pixel[1] + pixel[2]; }
 
 class NewViewTest : public FrameTest {
 protected:
@@ -30,7 +30,7 @@ protected:
         loadRealAssets(QX7K_DATA_DIR);
         ASSERT_TRUE(assetHost_.messages.empty());
         useWindow(kSide, kSide);
-        GameState& g = tg.game;
+        GameState& g = testGame_.game;
         showTenByTenCave(g, kBackground);
         g.gra.colors[1] = {0, 200, 0};     // dirt
         g.gra.colors[2] = {200, 200, 200}; // steel
@@ -78,14 +78,14 @@ TEST_F(NewViewTest, ModelsShowTheirCaveColoursInNew2D) {
 }
 
 TEST_F(NewViewTest, BoulderShowsThroughThePerspectiveOfNew3D) {
-    SetDisplayMode(tg.game, 2);
+    SetDisplayMode(testGame_.game, 2);
     checkedFrame("NEW 3D");
     EXPECT_FALSE(isClear(cellPixel(6, 6)));
     EXPECT_TRUE(isClear(cellPixel(5, 4)));
 }
 
 TEST_F(NewViewTest, GlowOnlyWithTheLightingOption) {
-    GameState& g = tg.game;
+    GameState& g = testGame_.game;
     g.grid.code(8, 9) = kSpace; // no flames nearby
     checkedFrame("glows off");
     const Pixel beside = cellPixel(5, 7);
@@ -96,7 +96,7 @@ TEST_F(NewViewTest, GlowOnlyWithTheLightingOption) {
 }
 
 TEST_F(NewViewTest, SparkleParticleBrightensTheDarkBackground) {
-    GameState& g = tg.game;
+    GameState& g = testGame_.game;
     g.state = GameStateId::Playing;
     g.config.options[kOptionParticles] = 1;
     TParticle& p = g.particles[7];
@@ -119,7 +119,7 @@ TEST_F(NewViewTest, SparkleParticleBrightensTheDarkBackground) {
 }
 
 TEST_F(NewViewTest, FlatQuadsSurviveTheCullingThatModelsLeaveOn) {
-    GameState& g = tg.game;
+    GameState& g = testGame_.game;
     // As the model lists leave it: the explosion's flame is drawn after the
     // boulders, the butterfly and the player have switched it on.
     glCullFace(GL_BACK);
@@ -145,7 +145,7 @@ TEST_F(NewViewTest, FlatQuadsSurviveTheCullingThatModelsLeaveOn) {
 }
 
 TEST_F(NewViewTest, TheFlatViewDrawsTheSameAfterTheModelViews) {
-    GameState& g = tg.game;
+    GameState& g = testGame_.game;
     g.config.options[kOptionLighting] = 1;
     g.config.options[kOptionParticles] = 1;
     g.config.options[kOptionBackgroundImage] = 1;
@@ -165,7 +165,7 @@ TEST_F(NewViewTest, TheFlatViewDrawsTheSameAfterTheModelViews) {
 class NewViewCoverTest : public NewViewTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(NewViewCoverTest, AFullCoverHidesTheWholeCave) {
-    GameState& g = tg.game;
+    GameState& g = testGame_.game;
     SetDisplayMode(g, GetParam());
     g.state = GameStateId::Uncover;
     std::fill(g.coverMask.begin(), g.coverMask.end(), 1);
@@ -185,7 +185,7 @@ TEST_P(NewViewCoverTest, AFullCoverHidesTheWholeCave) {
 INSTANTIATE_TEST_SUITE_P(NewModes, NewViewCoverTest, ::testing::Values(1, 2));
 
 TEST_F(NewViewTest, EveryStateInBothModesLeavesTheStacksBalanced) {
-    GameState& g = tg.game;
+    GameState& g = testGame_.game;
     for (int option : {kOptionLighting, kOptionParticles, kOptionBackgroundImage, kOptionEditorLabels})
         g.config.options[option] = 1;
     g.player.bonusLifeFlash = 10;
@@ -218,7 +218,7 @@ TEST_F(NewViewTest, EveryStateInBothModesLeavesTheStacksBalanced) {
 }
 
 TEST_F(NewViewTest, EditorShowsTheInboxText) {
-    GameState& g = tg.game;
+    GameState& g = testGame_.game;
     g.state = GameStateId::Editor;
     g.grid.code(7, 4) = kPlayer;
     checkedFrame("editor");

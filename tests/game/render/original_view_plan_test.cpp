@@ -178,19 +178,19 @@ TEST(OriginalViewPlan, FlashSpritesAndEditorMarkers) {
 
 class PlanTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::showDirtCave(t.game); }
+    void SetUp() override { test::showDirtCave(testGame_.game); }
     std::map<std::pair<int, int>, TileDraw> plan() {
         std::map<std::pair<int, int>, TileDraw> m;
-        for (const TileDraw& d : planOriginalCells(t.game))
+        for (const TileDraw& d : planOriginalCells(testGame_.game))
             m[{d.gridX, d.gridY}] = d;
         return m;
     }
-    TestGame t;
+    TestGame testGame_;
 };
 
 TEST_F(PlanTest, EveryVisibleCellInRowOrderWithItsSprite) {
-    t.game.grid.at(5, 5).drawX = 5.25; // moving smoothly
-    const auto cells = planOriginalCells(t.game);
+    testGame_.game.grid.at(5, 5).drawX = 5.25; // moving smoothly
+    const auto cells = planOriginalCells(testGame_.game);
     ASSERT_EQ(cells.size(), 100u);
     EXPECT_EQ(cells[0].gridX, 1);
     EXPECT_EQ(cells[1].gridX, 2);
@@ -202,19 +202,19 @@ TEST_F(PlanTest, EveryVisibleCellInRowOrderWithItsSprite) {
 }
 
 TEST_F(PlanTest, SpaceDrawsNothingUnlessTheBonusLifeFlashes) {
-    t.game.grid.code(6, 6) = kSpace;
-    t.game.grid.at(6, 6).drawX = 9; // a space cell's drawing position is not used by the flash
+    testGame_.game.grid.code(6, 6) = kSpace;
+    testGame_.game.grid.at(6, 6).drawX = 9; // a space cell's drawing position is not used by the flash
     EXPECT_EQ(plan().count({6, 6}), 0u);
-    t.game.player.bonusLifeFlash = 12;
-    t.game.animationPhase = 4;
+    testGame_.game.player.bonusLifeFlash = 12;
+    testGame_.game.animationPhase = 4;
     const TileDraw d = plan()[{6, 6}];
     EXPECT_EQ(d.sprite, kSpriteBonusFlash + 2);
     EXPECT_EQ(d.x, 6);
 }
 
 TEST_F(PlanTest, AnAbsorbedElementDrawsAtItsOwnPosition) {
-    t.game.grid.code(7, 2) = kMagicWall;
-    CellRecord& c = t.game.grid.at(7, 2);
+    testGame_.game.grid.code(7, 2) = kMagicWall;
+    CellRecord& c = testGame_.game.grid.at(7, 2);
     c.absorbed = kBoulder;
     c.absorbStartX = 7;
     c.absorbStartY = 1.5;
@@ -224,36 +224,36 @@ TEST_F(PlanTest, AnAbsorbedElementDrawsAtItsOwnPosition) {
 }
 
 TEST_F(PlanTest, ThePlayersPoseChoosesItsSprite) {
-    t.game.player.pose = PlayerPose::WalkingLeft;
-    t.game.animationPhase = 5;
+    testGame_.game.player.pose = PlayerPose::WalkingLeft;
+    testGame_.game.animationPhase = 5;
     EXPECT_EQ((plan()[{3, 4}].sprite), kSpritePlayerWalkingLeft + 5) << "walking left";
-    t.game.player.dead = true;
+    testGame_.game.player.dead = true;
     EXPECT_EQ((plan()[{3, 4}].sprite), kNoSprite) << "a dead player's cell is the inbox code";
 }
 
 TEST_F(PlanTest, HatchingPlayerBlinksInTheInbox) {
-    t.game.player.hatchingCounter = 9;
-    t.game.blink = 1;
+    testGame_.game.player.hatchingCounter = 9;
+    testGame_.game.blink = 1;
     EXPECT_EQ((plan()[{3, 4}].sprite), kSpriteExitFrame);
-    t.game.blink = 0;
+    testGame_.game.blink = 0;
     EXPECT_EQ((plan()[{3, 4}].sprite), kSpriteSteelWall);
 }
 
 TEST_F(PlanTest, OnlyCellsInsideTheWindowAndTheGrid) {
     // A 40-wide cave seen 10 columns at a time from its left edge.
-    t.game.gra.visibleWidth2 = 38;
-    t.game.view.cx = 1;
-    const auto cells = planOriginalCells(t.game);
+    testGame_.game.gra.visibleWidth2 = 38;
+    testGame_.game.view.cx = 1;
+    const auto cells = planOriginalCells(testGame_.game);
     int maxX = 0;
     for (const TileDraw& d : cells)
         maxX = std::max(maxX, d.gridX);
     EXPECT_EQ(maxX, 10) << "x1 = round(5 + 1 + 2) = 8, raised to C";
     // A record claiming more than the grid holds is not followed past it.
-    t.game.gra.visibleWidth2 = 500;
-    t.game.gra.visibleHeight2 = 500;
-    t.game.view.columns = t.game.view.rows = 196;
-    t.game.view.cx = t.game.view.cy = 400;
-    for (const TileDraw& d : planOriginalCells(t.game)) {
+    testGame_.game.gra.visibleWidth2 = 500;
+    testGame_.game.gra.visibleHeight2 = 500;
+    testGame_.game.view.columns = testGame_.game.view.rows = 196;
+    testGame_.game.view.cx = testGame_.game.view.cy = 400;
+    for (const TileDraw& d : planOriginalCells(testGame_.game)) {
         ASSERT_LE(d.gridX, 201);
         ASSERT_LE(d.gridY, 201);
     }

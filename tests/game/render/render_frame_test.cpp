@@ -18,7 +18,7 @@ protected:
         FrameTest::SetUp();
         loadCellAtlases();
         useWindow(320, 320);
-        GameState& g = tg.game;
+        GameState& g = testGame_.game;
         showTenByTenCave(g, kBackground);
         g.config.displayMode = 0;
         g.fontSlot = 0;
@@ -63,7 +63,7 @@ TEST_F(OriginalFrameTest, SpritesLandOnTheirCells) {
 TEST_F(OriginalFrameTest, SpritesLandOnTheirCellsThroughTheRenderTarget) {
     ASSERT_TRUE(createRenderTarget(320, 320));
     EXPECT_EQ(resources_.target.width, 512);
-    tg.game.config.options[kOptionFrameBufferObject] = 1;
+    testGame_.game.config.options[kOptionFrameBufferObject] = 1;
     const StackDepths before = currentStackDepths();
     frame();
     expectTheMap();
@@ -84,7 +84,7 @@ TEST_F(OriginalFrameTest, CullingLeftOnByAModelListHidesNothing) {
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_CULL_FACE);
-    drawOverlayLayer(tg.game, resources_);
+    drawOverlayLayer(testGame_.game, resources_);
     const auto bar = pixel(300, 318);
     EXPECT_EQ(bar[0] + bar[1] + bar[2], 0) << "the black status bar";
     glCullFace(GL_BACK);
@@ -93,8 +93,9 @@ TEST_F(OriginalFrameTest, CullingLeftOnByAModelListHidesNothing) {
 
 TEST_F(OriginalFrameTest, AnIncompleteRenderTargetIsRefused) {
     FboApi api;
-    ASSERT_TRUE(loadFboApi(
-        api, true, [&](const char* n) { return reinterpret_cast<void*>(context_->getProcAddress(n)); }));
+    ASSERT_TRUE(loadFboApi(api, true, [&](const char* name) {
+        return reinterpret_cast<void*>(context_->getProcAddress(name));
+    }));
     api.checkFramebufferStatus = [](GLenum) -> GLenum { return GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT_EXT; };
     EXPECT_FALSE(qx7k::createRenderTarget(resources_.target, api, 320, 320, framebuffer()));
     EXPECT_FALSE(resources_.target.valid());
@@ -113,9 +114,9 @@ TEST_F(OriginalFrameTest, AnIncompleteRenderTargetIsRefused) {
 
 TEST_F(OriginalFrameTest, BlurMixesNeighbouringCellsOnlyWhenAskedFor) {
     ASSERT_TRUE(createRenderTarget(320, 320));
-    tg.game.config.options[kOptionFrameBufferObject] = 1;
+    testGame_.game.config.options[kOptionFrameBufferObject] = 1;
     // Cells (2, 4) dirt and (3, 4) boulder meet at pixel x = 64.
-    tg.game.grid.code(3, 4) = kBoulder;
+    testGame_.game.grid.code(3, 4) = kBoulder;
     auto colours = [&] {
         std::set<int> kinds;
         for (int x = 56; x < 72; ++x) {
@@ -126,7 +127,7 @@ TEST_F(OriginalFrameTest, BlurMixesNeighbouringCellsOnlyWhenAskedFor) {
     };
     frame();
     EXPECT_EQ(colours(), (std::set<int>{0, 10}));
-    tg.game.config.options[kOptionBlur] = 1;
+    testGame_.game.config.options[kOptionBlur] = 1;
     frame();
     EXPECT_TRUE(colours().count(-1)) << "an in-between colour at the edge";
 }
@@ -134,8 +135,8 @@ TEST_F(OriginalFrameTest, BlurMixesNeighbouringCellsOnlyWhenAskedFor) {
 TEST_F(OriginalFrameTest, AnAllSpaceCaveShowsTheBackgroundBelowTheStatusBar) {
     for (int y = 1; y <= 10; ++y)
         for (int x = 1; x <= 10; ++x)
-            tg.game.grid.code(x, y) = kSpace;
-    tg.game.gra.colors[0] = {128, 0, 0};
+            testGame_.game.grid.code(x, y) = kSpace;
+    testGame_.game.gra.colors[0] = {128, 0, 0};
     frame();
     std::vector<uint8_t> rgba(320 * 320 * 4);
     glReadPixels(0, 0, 320, 320, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -150,7 +151,7 @@ TEST_F(OriginalFrameTest, AnAllSpaceCaveShowsTheBackgroundBelowTheStatusBar) {
 }
 
 TEST_F(OriginalFrameTest, ExitFlashLightsTheBackground) {
-    tg.game.exitFlash = 0.5;
+    testGame_.game.exitFlash = 0.5;
     frame();
     const auto p = pixel(3 * 32 + 16, 320 - (6 * 32 + 16)); // space cell (4, 7)
     EXPECT_NEAR(p[0], 128, 1);
@@ -165,20 +166,20 @@ TEST_F(OriginalFrameTest, EveryStateAndModeLeavesTheStacksBalanced) {
         if (fbo) {
             ASSERT_TRUE(createRenderTarget(320, 320));
         }
-        tg.game.config.options[kOptionFrameBufferObject] = fbo;
+        testGame_.game.config.options[kOptionFrameBufferObject] = fbo;
         for (int mode = 0; mode <= 2; ++mode)
             for (GameStateId state : kAllGameStates) {
-                tg.game.config.displayMode = mode;
-                tg.game.config.options[kOptionNewRenderer] = mode != 0;
-                tg.game.state = state;
-                tg.game.paused = state == GameStateId::Playing;
-                tg.game.menu.optionsOpen = state == GameStateId::Title && mode == 1;
-                tg.game.menu.statisticsOpen = state == GameStateId::Title && mode == 2;
-                tg.game.statusTime = 100;
-                tg.game.statusMessage = "MESSAGE";
-                tg.game.infoTime = 100;
-                tg.game.infoLine = "INFO";
-                tg.game.cover(4, 4) = 1;
+                testGame_.game.config.displayMode = mode;
+                testGame_.game.config.options[kOptionNewRenderer] = mode != 0;
+                testGame_.game.state = state;
+                testGame_.game.paused = state == GameStateId::Playing;
+                testGame_.game.menu.optionsOpen = state == GameStateId::Title && mode == 1;
+                testGame_.game.menu.statisticsOpen = state == GameStateId::Title && mode == 2;
+                testGame_.game.statusTime = 100;
+                testGame_.game.statusMessage = "MESSAGE";
+                testGame_.game.infoTime = 100;
+                testGame_.game.infoLine = "INFO";
+                testGame_.game.cover(4, 4) = 1;
                 frame();
                 EXPECT_EQ(currentStackDepths(), before) << "state " << state << " mode " << mode;
                 EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR))
@@ -196,8 +197,8 @@ TEST_F(OriginalFrameTest, CameraLooksStraightDownTheCave) {
 }
 
 TEST_F(OriginalFrameTest, CoverTilesHideTheirCells) {
-    tg.game.state = GameStateId::Uncover;
-    tg.game.cover(2, 5) = 1;
+    testGame_.game.state = GameStateId::Uncover;
+    testGame_.game.cover(2, 5) = 1;
     frame();
     // Screen cell (2, 5) of the cover: centred half a cell lower than the cave's.
     const auto covered = pixel(48, 320 - (5 * 32));
@@ -291,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, FontPixelTest, ::testing::Values(1, 2));
 TEST_F(FrameTest, StatusLineDigitsLandWhereTheLayoutPutsThem) {
     loadCellAtlases();
     useWindow(336, 480);
-    GameState& g = tg.game;
+    GameState& g = testGame_.game;
     g.state = GameStateId::Playing;
     g.fontSlot = 0;
     g.gra.visibleWidth2 = 8;

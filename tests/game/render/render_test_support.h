@@ -57,35 +57,35 @@ struct TestGame {
 };
 
 // A 10 x 10 visible cave of dirt shown whole, the player standing at (3, 4).
-inline void showDirtCave(GameState& g) {
-    g.state = GameStateId::Playing;
-    g.gra.visibleWidth2 = 8;
-    g.gra.visibleHeight2 = 8;
-    g.view.columns = g.view.rows = 10;
-    g.view.cx = g.view.cy = 5;
+inline void showDirtCave(GameState& game) {
+    game.state = GameStateId::Playing;
+    game.gra.visibleWidth2 = 8;
+    game.gra.visibleHeight2 = 8;
+    game.view.columns = game.view.rows = 10;
+    game.view.cx = game.view.cy = 5;
     for (int x = 1; x <= 10; ++x)
         for (int y = 1; y <= 10; ++y) {
-            g.grid.code(x, y) = kDirt;
-            CellRecord& c = g.grid.at(x, y);
+            game.grid.code(x, y) = kDirt;
+            CellRecord& c = game.grid.at(x, y);
             c.drawX = x;
             c.drawY = y;
         }
-    g.player.x = 3;
-    g.player.y = 4;
-    g.grid.code(3, 4) = kPlayer;
+    game.player.x = 3;
+    game.player.y = 4;
+    game.grid.code(3, 4) = kPlayer;
 }
 
-// The colour of cell i of a test atlas: unique per cell, none of them one of
+// The colour of the given cell of a test atlas: unique per cell, none of them one of
 // the sprite sheet's reference colours.
-inline Rgb cellColour(int i) {
-    return {static_cast<uint8_t>(10 + (i % 8) * 30), static_cast<uint8_t>(10 + (i / 8) * 15),
-            static_cast<uint8_t>(200 - i)};
+inline Rgb cellColour(int cell) {
+    return {static_cast<uint8_t>(10 + (cell % 8) * 30), static_cast<uint8_t>(10 + (cell / 8) * 15),
+            static_cast<uint8_t>(200 - cell)};
 }
 // The cell whose colour a pixel shows, -1 for none.
-inline int cellOfColour(int r, int g, int b) {
+inline int cellOfColour(int red, int green, int blue) {
     for (int i = 0; i < 128; ++i) {
         const Rgb c = cellColour(i);
-        if (std::abs(c.r - r) <= 1 && std::abs(c.g - g) <= 1 && std::abs(c.b - b) <= 1)
+        if (std::abs(c.r - red) <= 1 && std::abs(c.g - green) <= 1 && std::abs(c.b - blue) <= 1)
             return i;
     }
     return -1;
@@ -128,22 +128,22 @@ public:
     std::vector<Shape> quads, triangles, lines;
     std::vector<Point2> thumbnails;
 
-    void setColour(const Rgba& c) override { colour_ = c; }
-    void glyph(int g, double x, double y, double h) override {
+    void setColour(const Rgba& colour) override { colour_ = colour; }
+    void glyph(int glyph, double x, double y, double height) override {
         const Point2 p = map(x, y);
-        glyphs.push_back({g, p.x, p.y, h * top().sx, h * top().sy, colour_});
+        glyphs.push_back({glyph, p.x, p.y, height * top().sx, height * top().sy, colour_});
     }
-    void quad(const std::array<ColouredPoint, 4>& c) override {
+    void quad(const std::array<ColouredPoint, 4>& corners) override {
         Shape s;
-        for (const auto& p : c) {
+        for (const auto& p : corners) {
             s.points.push_back(map(p.x, p.y));
             s.colours.push_back(p.colour);
         }
         quads.push_back(s);
     }
-    void triangle(const std::array<Point2, 3>& c) override {
+    void triangle(const std::array<Point2, 3>& corners) override {
         Shape s;
-        for (const auto& p : c)
+        for (const auto& p : corners)
             s.points.push_back(map(p.x, p.y));
         triangles.push_back(s);
     }
@@ -166,20 +166,20 @@ public:
     }
     std::size_t depth() const { return stack_.size(); }
 
-    static char charOfGlyph(int g) {
-        if (g < 10)
-            return static_cast<char>('0' + g);
-        if (g < 36)
-            return static_cast<char>('A' + g - 10);
+    static char charOfGlyph(int glyph) {
+        if (glyph < 10)
+            return static_cast<char>('0' + glyph);
+        if (glyph < 36)
+            return static_cast<char>('A' + glyph - 10);
         static const std::string rest = ".:,?!";
-        if (g < 41)
-            return rest[static_cast<std::size_t>(g - 36)];
-        if (g >= 50 && g <= 61)
-            return "-/@+=()[]\\';"[g - 50];
-        if (g == 62)
+        if (glyph < 41)
+            return rest[static_cast<std::size_t>(glyph - 36)];
+        if (glyph >= 50 && glyph <= 61)
+            return "-/@+=()[]\\';"[glyph - 50];
+        if (glyph == 62)
             return '*';
-        if (g >= 64 && g <= 76)
-            return "#$%^&*_`~\"<>|"[g - 64];
+        if (glyph >= 64 && glyph <= 76)
+            return "#$%^&*_`~\"<>|"[glyph - 64];
         return '?';
     }
 

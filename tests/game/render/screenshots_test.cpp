@@ -38,15 +38,15 @@ protected:
         std::filesystem::current_path(run);
         CSD_Reset();
 
-        GameState& g = tg.game;
-        tg.host.recolour = [this](int slot, const std::string& file, int flag) {
+        GameState& g = testGame_.game;
+        testGame_.host.recolour = [this](int slot, const std::string& file, int flag) {
             std::array<Rgb, 5> colours{};
             for (std::size_t k = 0; k < 5; ++k)
-                colours[k] = tg.game.gra.colors[k + 1];
+                colours[k] = testGame_.game.gra.colors[k + 1];
             textures_->LoadRecolouredTexture(slot, file, flag, colours, assetHost_);
         };
-        tg.host.thumbnail = [this] { MakeThumbnailTexture(tg.game, resources_, assetHost_); };
-        tg.host.statisticsOpen = &g.menu.statisticsOpen;
+        testGame_.host.thumbnail = [this] { MakeThumbnailTexture(testGame_.game, resources_, assetHost_); };
+        testGame_.host.statisticsOpen = &g.menu.statisticsOpen;
         g.config = DefaultConfig();
         g.config.lastCaveSet = "Deep Quarry.bd";
         useWindow(kWidth, kHeight);
@@ -63,20 +63,20 @@ protected:
         FrameTest::TearDown();
     }
 
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i)
-            GameTick(tg.game);
+    void ticks(int count) {
+        for (int i = 0; i < count; ++i)
+            GameTick(testGame_.game);
     }
     void tickUntil(GameStateId state, int limit = 3000) {
-        for (int i = 0; i < limit && tg.game.state != state; ++i)
-            GameTick(tg.game);
-        ASSERT_EQ(tg.game.state, state);
+        for (int i = 0; i < limit && testGame_.game.state != state; ++i)
+            GameTick(testGame_.game);
+        ASSERT_EQ(testGame_.game.state, state);
     }
     void press(int action, int ticksHeld) {
-        const int code = tg.game.config.keyBindings.primary[static_cast<std::size_t>(action)];
-        tg.keys.press(code);
+        const int code = testGame_.game.config.keyBindings.primary[static_cast<std::size_t>(action)];
+        testGame_.keys.press(code);
         ticks(ticksHeld);
-        tg.keys.release(code);
+        testGame_.keys.release(code);
         ticks(1);
     }
 
@@ -141,7 +141,7 @@ TEST_F(ScreenshotTest, Title) {
 
 TEST_F(ScreenshotTest, Options) {
     press(kActionOptionsScreen, 1);
-    ASSERT_TRUE(tg.game.menu.optionsOpen);
+    ASSERT_TRUE(testGame_.game.menu.optionsOpen);
     ticks(30);
     const QImage image = shoot("options");
     EXPECT_GT(brightPixels(image, 100, 440, 236, 460), 300) << "the heading";
@@ -150,7 +150,7 @@ TEST_F(ScreenshotTest, Options) {
 
 TEST_F(ScreenshotTest, CaveSetSelection) {
     press(kActionSetSelectScreen, 1);
-    ASSERT_TRUE(tg.game.menu.setSelectOpen);
+    ASSERT_TRUE(testGame_.game.menu.setSelectOpen);
     ticks(10);
     const QImage image = shoot("cave_sets");
     EXPECT_GT(brightPixels(image, 20, 350, 200, 430, 100), 300) << "the list";
@@ -158,7 +158,7 @@ TEST_F(ScreenshotTest, CaveSetSelection) {
 }
 
 TEST_F(ScreenshotTest, Statistics) {
-    GameState& g = tg.game;
+    GameState& g = testGame_.game;
     std::filesystem::create_directory("Stats");
     const TZestawEtapow& set = g.caveSets[static_cast<std::size_t>(g.selectedSet)];
     LoadProfileStats(g, "DIGGER", set.name, set.format);
@@ -172,7 +172,7 @@ TEST_F(ScreenshotTest, Statistics) {
     g.profiles.caves[0].levels[1].played = 1;
     g.profiles.caves[1].levels[0].played = 3;
     press(kActionStatisticsScreen, 1);
-    ASSERT_TRUE(tg.game.menu.statisticsOpen);
+    ASSERT_TRUE(testGame_.game.menu.statisticsOpen);
     // 40 x 22 cells of 4 pixels fitted into 90 x 37.
     EXPECT_EQ(resources_.thumbnail.width, 160);
     EXPECT_EQ(resources_.thumbnail.fittedWidth, 67);
@@ -207,7 +207,7 @@ TEST_F(ScreenshotTest, CaveInEveryDisplayMode) {
     press(kActionRight, 60);
     const char* names[] = {"cave_mode_original", "cave_mode_new2d", "cave_mode_new3d"};
     for (int mode = 0; mode <= 2; ++mode) {
-        SetDisplayMode(tg.game, mode);
+        SetDisplayMode(testGame_.game, mode);
         const QImage image = shoot(names[mode]);
         EXPECT_GT(brightPixels(image, 0, 464, 336, 480, 120), 300) << names[mode] << ": the status line";
         EXPECT_GT(caveColours(image), 40u) << names[mode];
@@ -217,7 +217,7 @@ TEST_F(ScreenshotTest, CaveInEveryDisplayMode) {
 // The player blown up beside a creature turning into diamonds, in the NEW 3D
 // mode: the flames with their glow, and the particles flying out.
 TEST_F(ScreenshotTest, ExplosionWithParticles) {
-    GameState& g = tg.game;
+    GameState& g = testGame_.game;
     playFirstCave();
     press(kActionDown, 40);
     SetDisplayMode(g, 2);

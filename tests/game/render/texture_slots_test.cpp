@@ -13,7 +13,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // A bottom-up true-colour TGA; pixels given as R, G, B(, A) rows bottom first.
-Bytes tga(int w, int h, int bpp, const Bytes& rgb) {
+Bytes tga(int width, int height, int bpp, const Bytes& rgb) {
     Bytes f = {0,
                0,
                2,
@@ -26,9 +26,9 @@ Bytes tga(int w, int h, int bpp, const Bytes& rgb) {
                0,
                0,
                0,
-               static_cast<uint8_t>(w),
+               static_cast<uint8_t>(width),
                0,
-               static_cast<uint8_t>(h),
+               static_cast<uint8_t>(height),
                0,
                static_cast<uint8_t>(bpp),
                0};

@@ -46,35 +46,36 @@ public:
         loaded.push_back(path);
         return static_cast<int>(loaded.size());
     }
-    void sampleSetMinMaxDistance(int s, float lo, float hi) override { distances[s] = {lo, hi}; }
-    void sampleSetLoop(int s, bool loop) override { loops[s] = loop; }
+    void sampleSetMinMaxDistance(int sample, float lo, float hi) override { distances[sample] = {lo, hi}; }
+    void sampleSetLoop(int sample, bool loop) override { loops[sample] = loop; }
     int playSound(int sample, bool paused) override {
         channels.push_back({sample, paused});
         return static_cast<int>(channels.size()) - 1;
     }
-    Channel* at(int c) {
-        return c >= 0 && c < static_cast<int>(channels.size()) ? &channels[static_cast<std::size_t>(c)]
-                                                               : nullptr;
+    Channel* at(int channel) {
+        return channel >= 0 && channel < static_cast<int>(channels.size())
+                   ? &channels[static_cast<std::size_t>(channel)]
+                   : nullptr;
     }
-    void set3DAttributes(int c, SoundVector p) override {
-        if (auto* ch = at(c))
-            ch->position = p, ch->placed = true;
+    void set3DAttributes(int channel, SoundVector position) override {
+        if (auto* ch = at(channel))
+            ch->position = position, ch->placed = true;
     }
-    void setFrequency(int c, int f) override {
-        if (auto* ch = at(c))
-            ch->frequency = f;
+    void setFrequency(int channel, int frequency) override {
+        if (auto* ch = at(channel))
+            ch->frequency = frequency;
     }
-    void setPaused(int c, bool p) override {
-        if (auto* ch = at(c))
-            ch->paused = p;
+    void setPaused(int channel, bool paused) override {
+        if (auto* ch = at(channel))
+            ch->paused = paused;
     }
-    void stopSound(int c) override {
-        if (auto* ch = at(c))
+    void stopSound(int channel) override {
+        if (auto* ch = at(channel))
             ch->stopped = true;
     }
     bool isPlaying(int) const override { return false; }
-    void setVolumeAbsolute(int c, int v) override {
-        if (auto* ch = at(c))
+    void setVolumeAbsolute(int channel, int v) override {
+        if (auto* ch = at(channel))
             ch->volume = v;
     }
     void setSfxMasterVolume(int v) override { master = v; }
@@ -99,8 +100,8 @@ struct GameSoundTest : ::testing::Test {
     test::RecordingAssetHost host;
     int lastRandomRange = 0;
     GameSound sound{layer, host,
-                    [this](int n) {
-                        lastRandomRange = n;
+                    [this](int range) {
+                        lastRandomRange = range;
                         return 12345;
                     },
                     "Data"};

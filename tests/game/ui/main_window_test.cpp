@@ -219,11 +219,11 @@ TEST_F(MainWindowTest, FullScreenCoversTheSwitchedOutputUntilTheWindowCloses) {
     const int width = desktop.width - 256, height = desktop.height - 256;
     test::XTestMode mode(width, height);
     ASSERT_TRUE(mode.added());
-    ASSERT_TRUE(writeConfig([&](ConfigRecord& c) {
-        c.fullScreen = 1;
-        c.screenWidth = width;
-        c.screenHeight = height;
-        c.refreshRate = 60;
+    ASSERT_TRUE(writeConfig([&](ConfigRecord& config) {
+        config.fullScreen = 1;
+        config.screenWidth = width;
+        config.screenHeight = height;
+        config.refreshRate = 60;
     }));
 
     TForm1 window;

@@ -31,7 +31,8 @@ TEST(SignalBridge, EachStopSignalBecomesARequestOnTheEventLoop) {
             SignalBridge bridge;
             ASSERT_TRUE(bridge.installed());
             std::vector<int> got;
-            QObject::connect(&bridge, &SignalBridge::requested, [&got](int s) { got.push_back(s); });
+            QObject::connect(&bridge, &SignalBridge::requested,
+                             [&got](int signal) { got.push_back(signal); });
             ASSERT_EQ(std::raise(signal), 0);
             EXPECT_TRUE(got.empty()) << "nothing happens inside the handler";
             waitForRequests(got, 1);

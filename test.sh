@@ -21,8 +21,8 @@ run_tests() {
 build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Every system file that build used comes from a package the install script names.
 tools/check_deps.py build
-# Names follow .clang-tidy in these folders.
-tools/check_naming.sh build konfig platform tools
+# Names follow .clang-tidy in every folder of our sources.
+tools/check_naming.sh build
 run_tests build
 # The cave-set readers under libFuzzer for a minute, from our fixtures.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQX7K_FUZZ=ON -DQX7K_TESTS=OFF -DQX7K_BENCH=OFF \

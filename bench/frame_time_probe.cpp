@@ -78,7 +78,7 @@ struct Probe {
             textures->LoadRecolouredTexture(slot, file, flag, colours, assetHost);
         };
         game.keys = &keys;
-        game.config = DefaultConfig();
+        game.config = defaultConfig();
         game.view.clientWidth = kWidth;
         game.view.clientHeight = kHeight;
         if (!FindCaveSets(game, false) || !LoadCaveSet(game, false))
@@ -116,7 +116,7 @@ struct Probe {
     ProbeHost host;
     SilentSound sound;
     KeyStateTable keys;
-    GameState game{LinkedLibrary(), host, sound};
+    GameState game{linkedLibrary(), host, sound};
 };
 
 // Made on first use, ended before the application object goes.

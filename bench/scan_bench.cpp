@@ -21,7 +21,7 @@ uint8_t sometimes(CaveParamsBlock*, uint8_t) {
 uint8_t slimeSometimes(CaveParamsBlock* params, int32_t) { return sometimes(params, 0); }
 
 LibraryApi fakeLibrary() {
-    LibraryApi api = LinkedLibrary();
+    LibraryApi api = linkedLibrary();
     api.CP_AmoebaMoves = sometimes;
     api.CP_SlimeLetsThrough = slimeSometimes;
     return api;

@@ -280,13 +280,13 @@ void TForm1::PobierzListeTrybowGraficznych() {
     cbtrybgraf_->setCurrentIndex(modes_.empty() ? -1 : 0);
 }
 
-void TForm1::ustawieniadomyslneklawiszy() { SetDefaultKeys(config_.keyBindings); }
+void TForm1::ustawieniadomyslneklawiszy() { setDefaultKeys(config_.keyBindings); }
 
 void TForm1::wczytajkfg() {
     const KeyBindings keys = config_.keyBindings;
-    config_ = DefaultConfig();
+    config_ = defaultConfig();
     config_.keyBindings = keys;
-    ReadConfigFileLenient(configPath().toStdString(), config_);
+    readConfigFileLenient(configPath().toStdString(), config_);
     showValues();
 }
 
@@ -326,7 +326,7 @@ bool TForm1::zapiszkfg() {
     config_.options[kOptionRememberProfile] = chZapamietajProfil_->isChecked() ? 1 : 0;
     config_.resume = chOdpauzowujAutopauze_->isChecked() ? 1 : 0;
     config_.options[kOptionControlMode] = cbRuch_->currentIndex() == 0 ? 0 : 1;
-    return WriteConfigFile(configPath().toStdString(), config_);
+    return writeConfigFile(configPath().toStdString(), config_);
 }
 
 QString TForm1::configPath() const { return QDir(folder_).filePath(QString::fromLatin1(kConfigFileName)); }

@@ -11,7 +11,10 @@ build=$1
 shift
 [ $# -gt 0 ] || set -- library platform konfig tools game tests bench
 pattern=$(printf '%s|' "$@")
-pattern="^$root/(${pattern%|})/"
+folders="(${pattern%|})"
+pattern="^$root/$folders/"
+# Modules include each other's headers through links under BUILD/include/<target>/.
+headers="^($root|$(cd "$build" && pwd)/include/[^/]+)/$folders/"
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 python3 -c '
@@ -21,9 +24,10 @@ for entry in json.load(open(sys.argv[1])):
     if pattern.match(entry["file"]):
         print(entry["file"])
 ' "$build/compile_commands.json" "$pattern" |
-    xargs -r -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --header-filter="$pattern" >"$out" 2>/dev/null || true
-# A header included by several sources is reported once per source.
-findings=$(grep -E '^/.*: (warning|error):' "$out" | sort -u || true)
+    xargs -r -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --header-filter="$headers" >"$out" 2>/dev/null || true
+# A header included by several sources, or through a module's link, is reported
+# once per source and path: name it by its place in the source tree.
+findings=$(grep -E '^/.*: (warning|error):' "$out" | sed -E "s#^$(cd "$build" && pwd)/include/[^/]+/#$root/#" | sort -u || true)
 if [ -n "$findings" ]; then
     printf '%s\n' "$findings"
     echo "check_naming: $(printf '%s\n' "$findings" | wc -l) naming findings in: $*" >&2

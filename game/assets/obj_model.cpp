@@ -193,7 +193,7 @@ bool TOBJModel::hasUsableFace() const {
 
 int FindModelGroup(std::string_view name, const TOBJModel& model) {
     for (std::size_t i = 0; i < model.groups.size(); ++i)
-        if (EqualsIgnoreAsciiCase(model.groups[i].name, name))
+        if (equalsIgnoreAsciiCase(model.groups[i].name, name))
             return static_cast<int>(i);
     return -1;
 }

@@ -8,20 +8,24 @@
 
 namespace qx7k {
 
-constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char asciiUpper(char letter) {
+    return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+constexpr char asciiLower(char letter) {
+    return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+}
 
-inline std::string AsciiUpper(std::string text) {
+inline std::string asciiUpper(std::string text) {
     for (char& c : text)
-        c = AsciiUpper(c);
+        c = asciiUpper(c);
     return text;
 }
 
-constexpr bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
+constexpr bool equalsIgnoreAsciiCase(std::string_view left, std::string_view right) {
+    if (left.size() != right.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+    for (std::size_t i = 0; i < left.size(); ++i)
+        if (asciiLower(left[i]) != asciiLower(right[i]))
             return false;
     return true;
 }

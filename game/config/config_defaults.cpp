@@ -39,7 +39,7 @@ const std::array<std::string_view, kNamedActionCount> ActionNames = {
 
 // DirectInput codes: 200 Up, 208 Down, 203 Left, 205 Right, 201 Page Up,
 // 209 Page Down, 199 Home, 207 End, 197 Pause, 78/74/55 keypad + - *.
-const std::array<DefaultKeyPair, kNamedActionCount> DefaultKeys = {{
+const std::array<DefaultKeyPair, kNamedActionCount> kDefaultKeys = {{
     {200, 17},     {208, 31},     {203, 30},     {205, 32},     {57, 29},      {1, kNoKey},   {67, kNoKey},
     {25, 197},     {78, 13},      {74, 12},      {55, 55},      {42, 54},      {200, kNoKey}, {208, kNoKey},
     {201, kNoKey}, {209, kNoKey}, {203, kNoKey}, {205, kNoKey}, {199, kNoKey}, {207, kNoKey}, {57, 28},
@@ -54,12 +54,12 @@ void SetKeyPair(KeyBindings& bindings, int action, int32_t primary, int32_t alte
     bindings.alternate[action] = alternate;
 }
 
-void SetDefaultKeys(KeyBindings& bindings) {
+void setDefaultKeys(KeyBindings& bindings) {
     for (int action = 0; action < kNamedActionCount; ++action)
-        SetKeyPair(bindings, action, DefaultKeys[action].primary, DefaultKeys[action].alternate);
+        SetKeyPair(bindings, action, kDefaultKeys[action].primary, kDefaultKeys[action].alternate);
 }
 
-ConfigRecord DefaultConfig() {
+ConfigRecord defaultConfig() {
     ConfigRecord record;
     record.screenWidth = 800;
     record.screenHeight = 600;
@@ -76,7 +76,7 @@ ConfigRecord DefaultConfig() {
     record.cave = 0;
     record.level = 0;
     record.resume = 1;
-    SetDefaultKeys(record.keyBindings);
+    setDefaultKeys(record.keyBindings);
     return record;
 }
 

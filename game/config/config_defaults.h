@@ -16,16 +16,16 @@ struct DefaultKeyPair {
 };
 
 extern const std::array<std::string_view, kNamedActionCount> ActionNames;
-extern const std::array<DefaultKeyPair, kNamedActionCount> DefaultKeys;
+extern const std::array<DefaultKeyPair, kNamedActionCount> kDefaultKeys;
 extern const std::array<std::string_view, 2> ControlModeNames;
 
 void SetKeyPair(KeyBindings& bindings, int action, int32_t primary, int32_t alternate);
 
 // Sets actions 0..31 to their default keys; the other actions are not touched.
-void SetDefaultKeys(KeyBindings& bindings);
+void setDefaultKeys(KeyBindings& bindings);
 
 // Every value the configuration tool starts from before reading the file,
 // the default keys included.
-ConfigRecord DefaultConfig();
+ConfigRecord defaultConfig();
 
 } // namespace qx7k

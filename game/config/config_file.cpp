@@ -104,7 +104,7 @@ bool hasMagic(std::string_view bytes) { return bytes.substr(0, kConfigMagic.size
 
 } // namespace
 
-const char* ConfigReadMessage(ConfigReadResult result) {
+const char* configReadMessage(ConfigReadResult result) {
     switch (result) {
     case ConfigReadResult::Ok:
         return nullptr;
@@ -116,7 +116,7 @@ const char* ConfigReadMessage(ConfigReadResult result) {
     return nullptr;
 }
 
-std::string SerializeConfig(const ConfigRecord& record) {
+std::string serializeConfig(const ConfigRecord& record) {
     ByteWriter writer;
     writer.raw(kConfigMagic);
     writer.i32(record.screenWidth);
@@ -142,7 +142,7 @@ std::string SerializeConfig(const ConfigRecord& record) {
     return writer.bytes();
 }
 
-ConfigReadResult ParseConfig(std::string_view bytes, ConfigRecord& record) {
+ConfigReadResult parseConfig(std::string_view bytes, ConfigRecord& record) {
     if (bytes.size() < kConfigMagic.size())
         return ConfigReadResult::NoFile;
     if (!hasMagic(bytes))
@@ -159,7 +159,7 @@ ConfigReadResult ParseConfig(std::string_view bytes, ConfigRecord& record) {
     return ConfigReadResult::Ok;
 }
 
-void ParseConfigLenient(std::string_view bytes, ConfigRecord& record) {
+void parseConfigLenient(std::string_view bytes, ConfigRecord& record) {
     ByteReader reader(bytes);
     if (hasMagic(bytes)) {
         reader.skip(kConfigMagic.size());
@@ -170,21 +170,21 @@ void ParseConfigLenient(std::string_view bytes, ConfigRecord& record) {
     clampKeysAndVolumes(record);
 }
 
-ConfigReadResult ReadConfigFile(const std::filesystem::path& path, ConfigRecord& record) {
+ConfigReadResult readConfigFile(const std::filesystem::path& path, ConfigRecord& record) {
     std::string bytes;
-    if (!ReadFilePrefix(path, kMaxConfigFileBytes, bytes))
+    if (!readFilePrefix(path, kMaxConfigFileBytes, bytes))
         return ConfigReadResult::NoFile;
-    return ParseConfig(bytes, record);
+    return parseConfig(bytes, record);
 }
 
-void ReadConfigFileLenient(const std::filesystem::path& path, ConfigRecord& record) {
+void readConfigFileLenient(const std::filesystem::path& path, ConfigRecord& record) {
     std::string bytes;
-    if (ReadFilePrefix(path, kMaxConfigFileBytes, bytes))
-        ParseConfigLenient(bytes, record);
+    if (readFilePrefix(path, kMaxConfigFileBytes, bytes))
+        parseConfigLenient(bytes, record);
 }
 
-bool WriteConfigFile(const std::filesystem::path& path, const ConfigRecord& record) {
-    return WriteFileAtomically(path, SerializeConfig(record));
+bool writeConfigFile(const std::filesystem::path& path, const ConfigRecord& record) {
+    return writeFileAtomically(path, serializeConfig(record));
 }
 
 } // namespace qx7k

@@ -39,30 +39,30 @@ enum class ConfigReadResult {
 };
 
 // The message the game shows for a failed read (null for Ok).
-const char* ConfigReadMessage(ConfigReadResult result);
+const char* configReadMessage(ConfigReadResult result);
 
 // The whole current layout, volumes and sound output as their low bytes.
-std::string SerializeConfig(const ConfigRecord& record);
+std::string serializeConfig(const ConfigRecord& record);
 
 // The game's reading: the magic must match and every field must be there.
 // `record` holds the start values (all 0 in the game); a key code read as 0
 // leaves its entry unchanged. Values read are brought into range: volumes
 // 0..25, display mode 0..2 (else 0), key codes outside 1..255 no key (-1),
 // cave at least 1, level 0..4. On failure `record` may be partly filled.
-[[nodiscard]] ConfigReadResult ParseConfig(std::string_view bytes, ConfigRecord& record);
+[[nodiscard]] ConfigReadResult parseConfig(std::string_view bytes, ConfigRecord& record);
 
 // The configuration tool's reading: never fails. `record` holds the defaults;
 // with the magic the current layout is read, otherwise the older headerless
 // one. Reading stops silently at the first field that is missing or damaged,
 // keeping what was read. Volumes are clamped to 0..25 and key codes outside
 // 1..255 become no key (-1); everything else is kept as read.
-void ParseConfigLenient(std::string_view bytes, ConfigRecord& record);
+void parseConfigLenient(std::string_view bytes, ConfigRecord& record);
 
 // File wrappers; the file is small, so only its start is ever read.
 inline constexpr std::size_t kMaxConfigFileBytes = 1 << 20;
-[[nodiscard]] ConfigReadResult ReadConfigFile(const std::filesystem::path& path, ConfigRecord& record);
-void ReadConfigFileLenient(const std::filesystem::path& path, ConfigRecord& record);
+[[nodiscard]] ConfigReadResult readConfigFile(const std::filesystem::path& path, ConfigRecord& record);
+void readConfigFileLenient(const std::filesystem::path& path, ConfigRecord& record);
 // Safe write: a failure keeps the previous file whole.
-[[nodiscard]] bool WriteConfigFile(const std::filesystem::path& path, const ConfigRecord& record);
+[[nodiscard]] bool writeConfigFile(const std::filesystem::path& path, const ConfigRecord& record);
 
 } // namespace qx7k

@@ -90,7 +90,7 @@ bool isTemporaryRandomChar(char character) {
 
 } // namespace
 
-bool ReadFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std::string& out) {
+bool readFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std::string& out) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0)
         return false;
@@ -115,7 +115,7 @@ bool ReadFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std
     return true;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
     std::filesystem::path destination = target;
     if (!resolveLinks(destination))
         return false;
@@ -136,7 +136,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
     return true;
 }
 
-bool IsTemporaryFileName(std::string_view name) {
+bool isTemporaryFileName(std::string_view name) {
     if (name.size() <= kTemporaryMarker.size() + kTemporaryRandomLength)
         return false;
     const std::string_view random = name.substr(name.size() - kTemporaryRandomLength);
@@ -145,7 +145,7 @@ bool IsTemporaryFileName(std::string_view name) {
     return marker == kTemporaryMarker && std::all_of(random.begin(), random.end(), isTemporaryRandomChar);
 }
 
-int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, std::chrono::seconds age) {
+int removeStaleTemporaryFiles(const std::filesystem::path& folder, std::chrono::seconds age) {
     const std::time_t cutoff = std::time(nullptr) - static_cast<std::time_t>(age.count());
     int removed = 0;
     std::error_code error;
@@ -153,7 +153,7 @@ int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, std::chrono::
          !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
         const std::filesystem::path& path = entry->path();
         struct stat info {};
-        if (!IsTemporaryFileName(path.filename().string()) || ::lstat(path.c_str(), &info) != 0 ||
+        if (!isTemporaryFileName(path.filename().string()) || ::lstat(path.c_str(), &info) != 0 ||
             !S_ISREG(info.st_mode) || info.st_mtime >= cutoff)
             continue;
         if (::unlink(path.c_str()) == 0)

@@ -11,7 +11,7 @@ namespace qx7k {
 
 // Reads at most `maxBytes` from the start of a regular file. False when it
 // does not exist, is not a regular file or cannot be read.
-[[nodiscard]] bool ReadFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std::string& out);
+[[nodiscard]] bool readFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std::string& out);
 
 // Writes to a temporary file in the target's folder, flushes it to disk,
 // renames it over the target and syncs the folder. A target that is a symbolic
@@ -19,11 +19,11 @@ namespace qx7k {
 // that file. An existing file keeps its permission bits; a new one gets 0644.
 // On any failure the temporary file is removed, the old target is left whole,
 // and the result is false.
-[[nodiscard]] bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+[[nodiscard]] bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // The temporary files of WriteFileAtomically and of the library's writer: the
 // target's name + ".tmp-" + six letters or digits.
-bool IsTemporaryFileName(std::string_view name);
+bool isTemporaryFileName(std::string_view name);
 
 // A temporary file this old was left by a save that was killed before its
 // rename; a younger one may still belong to a save in progress (Konfig's).
@@ -31,7 +31,7 @@ inline constexpr std::chrono::minutes kStaleTemporaryAge{5};
 
 // Removes the regular files in `folder` named like our temporary files and last
 // written more than `age` ago. Returns how many went.
-int RemoveStaleTemporaryFiles(const std::filesystem::path& folder,
+int removeStaleTemporaryFiles(const std::filesystem::path& folder,
                               std::chrono::seconds age = kStaleTemporaryAge);
 
 } // namespace qx7k

@@ -17,15 +17,15 @@ template <typename Test> bool eitherKey(const GameState& game, int action, Test 
 
 } // namespace
 
-bool KeyDown(const GameState& game, int code) { return game.keys && game.keys->down(code); }
+bool keyDown(const GameState& game, int code) { return game.keys && game.keys->down(code); }
 
-bool KeyPressed(const GameState& game, int code) { return game.keys && game.keys->pressed(code); }
+bool keyPressed(const GameState& game, int code) { return game.keys && game.keys->pressed(code); }
 
-bool ActionHeld(const GameState& game, int action) {
+bool actionHeld(const GameState& game, int action) {
     return eitherKey(game, action, [&](int code) { return game.keys->down(code); });
 }
 
-bool ActionPressed(const GameState& game, int action) {
+bool actionPressed(const GameState& game, int action) {
     return eitherKey(game, action, [&](int code) { return game.keys->pressed(code); });
 }
 

@@ -41,12 +41,12 @@ enum Action : int {
 };
 
 // One physical key (DirectInput code): down at the last poll, or went down at it.
-bool KeyDown(const GameState& game, int code);
-bool KeyPressed(const GameState& game, int code);
+bool keyDown(const GameState& game, int code);
+bool keyPressed(const GameState& game, int code);
 
 // Down at the last poll (either of its two keys).
-bool ActionHeld(const GameState& game, int action);
+bool actionHeld(const GameState& game, int action);
 // Went down at the last poll.
-bool ActionPressed(const GameState& game, int action);
+bool actionPressed(const GameState& game, int action);
 
 } // namespace qx7k

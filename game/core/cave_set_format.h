@@ -13,6 +13,6 @@ enum class CaveSetFormat : uint8_t {
 };
 
 // The number the library's calls take.
-constexpr uint8_t LibraryFormat(CaveSetFormat format) { return static_cast<uint8_t>(format); }
+constexpr uint8_t libraryFormat(CaveSetFormat format) { return static_cast<uint8_t>(format); }
 
 } // namespace qx7k

@@ -31,7 +31,7 @@ bool importSelected(GameState& game) {
     game.lib.CSD_Reset();
     game.dropCaveHandles();
     const std::string path = entryPath(entry);
-    if (game.lib.CSD_Import(path.c_str(), LibraryFormat(entry.format)) != GALLMOND_OK)
+    if (game.lib.CSD_Import(path.c_str(), libraryFormat(entry.format)) != GALLMOND_OK)
         return false;
     const uint32_t caves = game.lib.CSD_GetCaves();
     return caves >= 1 && caves <= GALLMOND_MAX_CAVES;
@@ -45,7 +45,7 @@ void AddCaveSetFiles(GameState& game, const std::string& extension, CaveSetForma
     for (const auto& item : std::filesystem::directory_iterator(kLevelsFolder, error)) {
         const std::filesystem::path& path = item.path();
         const std::string ext = path.extension().string();
-        if (AsciiUpper(ext) != "." + extension)
+        if (asciiUpper(ext) != "." + extension)
             continue;
         std::error_code sizeError;
         const auto size = std::filesystem::file_size(path, sizeError);
@@ -62,15 +62,15 @@ void AddCaveSetFiles(GameState& game, const std::string& extension, CaveSetForma
         entry.extension = extension;
         entry.listText = entry.name + "   [" + formatTag(format) + "]";
         entry.format = format;
-        const std::string key = AsciiUpper(entry.name);
+        const std::string key = asciiUpper(entry.name);
         auto at = std::find_if(game.caveSets.begin(), game.caveSets.end(), [&](const TZestawEtapow& caveSet) {
-            return !(AsciiUpper(caveSet.name) < key);
+            return !(asciiUpper(caveSet.name) < key);
         });
         at = game.caveSets.insert(at, entry);
         if (validate) {
             game.lib.CSD_Reset();
             game.dropCaveHandles();
-            game.lib.CSD_Import(entryPath(*at).c_str(), LibraryFormat(format));
+            game.lib.CSD_Import(entryPath(*at).c_str(), libraryFormat(format));
             game.lib.CSD_ValidateCavesInternalData();
             at->state = importedState(game);
         }
@@ -107,9 +107,9 @@ bool FindCaveSets(GameState& game, bool reselect) {
 }
 
 void SelectSavedCaveSet(GameState& game) {
-    const std::string saved = AsciiUpper(game.config.lastCaveSet);
+    const std::string saved = asciiUpper(game.config.lastCaveSet);
     for (std::size_t i = 0; i < game.caveSets.size(); ++i)
-        if (AsciiUpper(game.caveSets[i].name + "." + game.caveSets[i].extension) == saved) {
+        if (asciiUpper(game.caveSets[i].name + "." + game.caveSets[i].extension) == saved) {
             game.selectedSet = static_cast<int32_t>(i);
             game.gra.currentCave = game.config.cave;
             game.gra.level = game.config.level;

@@ -64,7 +64,7 @@ void setViewCover(GameState& game, int32_t value) {
 
 std::string infoLine(GameState& game) {
     std::string text;
-    const std::string setName = CopyText(game.lib.CSD_GetName());
+    const std::string setName = copyText(game.lib.CSD_GetName());
     if (!setName.empty())
         text += setName + "\r";
     // The cave loaded, which the demo picks at random.
@@ -156,7 +156,7 @@ void setUpStory(GameState& game, CaveParamsBlock* params) {
 
 } // namespace
 
-void CopyCaveParams(const CaveParamsBlock& params, Tgra& record) {
+void copyCaveParams(const CaveParamsBlock& params, Tgra& record) {
     const int level = std::clamp(record.level, 0, kLevelCount - 1);
     record.innerWidth = static_cast<int32_t>(params.width) - 2;
     record.innerHeight = static_cast<int32_t>(params.height) - 2;
@@ -225,7 +225,7 @@ bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber
     // when it hands out the map, so the map's random parts and the amoeba and
     // slime of the play are the same at every start of this cave and level.
     MapDataHandle* map =
-        game.lib.CSD_AtMapData(static_cast<uint32_t>(caveNumber - 1), record.level, LibraryFormat(format));
+        game.lib.CSD_AtMapData(static_cast<uint32_t>(caveNumber - 1), record.level, libraryFormat(format));
     CaveParamsBlock* params = game.lib.CSD_AtCaveParams(static_cast<uint32_t>(caveNumber - 1));
     if (!map || !params)
         return false;
@@ -233,7 +233,7 @@ bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber
         game.currentMap = map;
         game.currentParams = params;
     }
-    CopyCaveParams(*params, record);
+    copyCaveParams(*params, record);
     const int level = record.level;
 
     if (!preview)
@@ -331,7 +331,7 @@ void RestartCave(GameState& game, bool reload) {
 
     if (game.gra.intermission && game.currentParams && game.currentParams->intermissionInstantLife) {
         p.bonusLifeFlash = 30;
-        AddLife(p, game.gra.maxLives);
+        addLife(p, game.gra.maxLives);
     }
     p.heldInput.fill(false);
     p.moveInput.fill(false);
@@ -350,7 +350,7 @@ void RestartCave(GameState& game, bool reload) {
     StartCaveUncover(game);
     if (game.keys)
         game.keys->clearSnapshots();
-    ClearParticles(game);
+    clearParticles(game);
     for (SoundEventSlot& slot : game.soundEvents)
         slot.pending = 0;
     game.rapidMoveDelay = 0;
@@ -383,7 +383,7 @@ void NextCave(GameState& game) {
     if (game.gra.intermission && game.currentParams && game.currentParams->intermissionRewardLife &&
         !p.dead) {
         p.bonusLifeFlash = 30;
-        AddLife(p, game.gra.maxLives);
+        addLife(p, game.gra.maxLives);
     }
     game.caveResult.scoreAtEnd = p.score;
     game.host.recordCaveResult(game.gra.currentCave, game.gra.level, !p.dead);
@@ -431,7 +431,7 @@ void StartCaveUncover(GameState& game) {
     setViewCover(game, 1);
     game.coverStep = 1;
     game.state = GameStateId::Uncover;
-    PlaySample(game, kSampleFlicker);
+    playSample(game, kSampleFlicker);
 }
 
 void UncoverCaveStep(GameState& game) {
@@ -439,7 +439,7 @@ void UncoverCaveStep(GameState& game) {
         return;
     setViewCover(game, 0);
     game.state = game.story.text.empty() ? GameStateId::Playing : GameStateId::PreStart;
-    StopSample(game, kSampleFlicker);
+    stopSample(game, kSampleFlicker);
 }
 
 void StartCaveCover(GameState& game) {
@@ -447,7 +447,7 @@ void StartCaveCover(GameState& game) {
     std::fill(game.coverMask.begin(), game.coverMask.end(), 0);
     game.coverStep = 1;
     game.state = GameStateId::Cover;
-    PlaySample(game, kSampleFlicker);
+    playSample(game, kSampleFlicker);
     game.infoTime = 0;
 }
 
@@ -458,7 +458,7 @@ void CoverCaveStep(GameState& game) {
     game.animationPhase = 1;
     game.player.facing = Facing::Right;
     setViewCover(game, 1);
-    StopSample(game, kSampleFlicker);
+    stopSample(game, kSampleFlicker);
     if (game.editorOn)
         game.host.editorReturnAfterTest();
     else if (game.gra.demo || game.player.lives <= 0 || game.player.givenUp)
@@ -473,16 +473,16 @@ void PreStartStep(GameState& game) {
         game.state = GameStateId::Playing;
         return;
     }
-    if (ActionHeld(game, kActionPick))
+    if (actionHeld(game, kActionPick))
         game.state = GameStateId::Playing;
-    if (ActionPressed(game, kActionTitle)) {
+    if (actionPressed(game, kActionTitle)) {
         game.state = GameStateId::Playing;
         game.player.givenUp = true;
     }
     game.story.position += 0.2;
-    if (ActionHeld(game, kActionUp) && game.story.position > 60)
+    if (actionHeld(game, kActionUp) && game.story.position > 60)
         game.story.position -= 0.2 + 1.5;
-    if (ActionHeld(game, kActionDown))
+    if (actionHeld(game, kActionDown))
         game.story.position += 1.5;
     if (game.story.position > game.story.end + 440)
         game.story.position = 60;

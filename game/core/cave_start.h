@@ -10,7 +10,7 @@ namespace qx7k {
 // Copies a cave's sizes, times, quotas, probabilities, colours and per-level
 // values into the record at the record's level, each brought into the range
 // the game plays with. Only the record changes.
-void CopyCaveParams(const CaveParamsBlock& params, Tgra& record);
+void copyCaveParams(const CaveParamsBlock& params, Tgra& record);
 // Fills the record and grid from cave caveNumber (1-based; outside the set, cave 1) at
 // the record's level. With preview only the given record and grid change. False
 // when the set has no cave or the library hands out none (nothing is filled then).

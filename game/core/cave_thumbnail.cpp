@@ -55,11 +55,11 @@ int patternOf(int32_t code) {
     case kVoodooDoll:
         return 11;
     default:
-        if (IsButterfly(code))
+        if (isButterfly(code))
             return 7;
-        if (IsFirefly(code))
+        if (isFirefly(code))
             return 10;
-        if (IsStonefly(code))
+        if (isStonefly(code))
             return 9;
         return 12;
     }

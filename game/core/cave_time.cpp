@@ -21,7 +21,7 @@ void OpenExit(GameState& game) {
     game.player.exitOpen = true;
     game.gra.diamondValue = game.gra.extraDiamondValue;
     game.exitFlash = 1.0;
-    PlaySample(game, kSampleFlash);
+    playSample(game, kSampleFlash);
 }
 
 void TimeBonusStep(GameState& game) {
@@ -32,9 +32,9 @@ void TimeBonusStep(GameState& game) {
         const int32_t step = left <= 150 ? 1 : 50;
         t.timeLeft = left - step;
         game.player.score += static_cast<int64_t>(step) * levelValue(game, t.timeValues);
-        PlaySample(game, kSampleTimeBonus, t.timeLeft * 125 + 3000);
+        playSample(game, kSampleTimeBonus, t.timeLeft * 125 + 3000);
         if (t.timeLeft == 1 || t.timeLeft == 9)
-            PlaySample(game, kSampleClock, clockFrequency(t.timeLeft));
+            playSample(game, kSampleClock, clockFrequency(t.timeLeft));
     }
     if (t.timeLeft > 0)
         return;
@@ -42,7 +42,7 @@ void TimeBonusStep(GameState& game) {
     if (!t.demo)
         NextCave(game);
     // The count's loop stops in the demo too, or it would sound on for ever.
-    StopSample(game, kSampleTimeBonus);
+    stopSample(game, kSampleTimeBonus);
     StartCaveCover(game);
     game.sound.pauseMusic();
 }
@@ -57,7 +57,7 @@ void TickCaveSecond(GameState& game) {
         if (t.timeLeft > 0 && !p.dead && !p.givenUp && !game.optionOn(kOptionNoTimeLimit))
             --t.timeLeft;
         if (t.timeLeft >= 1 && t.timeLeft <= 9 && !p.dead && !p.givenUp)
-            PlaySample(game, kSampleClock, clockFrequency(t.timeLeft));
+            playSample(game, kSampleClock, clockFrequency(t.timeLeft));
     }
     if (!t.amoebaHold && !(t.amoebaWaitsForHatching && hatching) && t.amoebaTimer > 0 && !p.givenUp)
         --t.amoebaTimer;
@@ -66,14 +66,14 @@ void TickCaveSecond(GameState& game) {
         --t.magicWallTimer;
 }
 
-void CheckBonusLife(GameState& game) {
+void checkBonusLife(GameState& game) {
     PlayerState& p = game.player;
     // Without points per life the threshold would never move on.
     if (game.gra.bonusLifePoints <= 0 || p.score < p.nextBonusScore)
         return;
     p.nextBonusScore += game.gra.bonusLifePoints;
     p.bonusLifeFlash = 30;
-    AddLife(p, kMaxLives);
+    addLife(p, kMaxLives);
 }
 
 } // namespace qx7k

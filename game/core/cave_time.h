@@ -11,7 +11,7 @@ namespace qx7k {
 inline constexpr int32_t kMaxLives = 255;
 
 // One more life, at most `limit` and never past 255.
-inline void AddLife(PlayerState& player, int32_t limit) {
+inline void addLife(PlayerState& player, int32_t limit) {
     player.lives = std::min({player.lives + 1, limit, kMaxLives});
 }
 
@@ -21,6 +21,6 @@ void TimeBonusStep(GameState& game);
 // Each cave second while playing: the clock, the amoeba and magic-wall timers.
 void TickCaveSecond(GameState& game);
 // Each scan step: a life when the score reaches the next bonus-life score.
-void CheckBonusLife(GameState& game);
+void checkBonusLife(GameState& game);
 
 } // namespace qx7k

@@ -24,7 +24,7 @@ void InitCellAnimation(GameState& game, int x, int y) {
     }
     if (code == kBoulder || code == kDiamond || code == kDirt || code == kAmoeba)
         cell.frame = game.random.next(4);
-    else if (IsCreature(code))
+    else if (isCreature(code))
         cell.frame = facingOf(code);
     else
         cell.frame = 0;
@@ -36,7 +36,7 @@ void InitCellAnimation(GameState& game, int x, int y) {
         cell.scale = varied(p ? p->sizeVariationDiamond : 0.0f);
     else if (code == kDirt)
         cell.scale = varied(p ? p->sizeVariationDirt : 0.0f);
-    else if (!IsCreature(code))
+    else if (!isCreature(code))
         cell.scale = 1.0;
     cell.animPhase = cell.frame;
 }

@@ -59,11 +59,11 @@ private:
     std::vector<CellRecord> cells_;
 };
 
-inline bool operator==(const CellRecord& a, const CellRecord& b) {
-    return a.drawX == b.drawX && a.drawY == b.drawY && a.absorbed == b.absorbed &&
-           a.absorbStartX == b.absorbStartX && a.absorbStartY == b.absorbStartY &&
-           a.absorbTargetX == b.absorbTargetX && a.absorbTargetY == b.absorbTargetY &&
-           a.animPhase == b.animPhase && a.frame == b.frame && a.scale == b.scale;
+inline bool operator==(const CellRecord& left, const CellRecord& right) {
+    return left.drawX == right.drawX && left.drawY == right.drawY && left.absorbed == right.absorbed &&
+           left.absorbStartX == right.absorbStartX && left.absorbStartY == right.absorbStartY &&
+           left.absorbTargetX == right.absorbTargetX && left.absorbTargetY == right.absorbTargetY &&
+           left.animPhase == right.animPhase && left.frame == right.frame && left.scale == right.scale;
 }
 
 inline bool CellGrid::operator==(const CellGrid& other) const {

@@ -121,7 +121,7 @@ uint8_t ElementToMapCode(int32_t code) {
     return kLibSpace;
 }
 
-std::string_view LibraryElementName(uint8_t id) {
+std::string_view libraryElementName(uint8_t id) {
     return id < kNames.size() ? kNames[id] : std::string_view();
 }
 

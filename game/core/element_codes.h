@@ -93,10 +93,10 @@ inline constexpr int32_t kMovedMark = 1000;
 inline constexpr int32_t kNoAbsorbed = -99999;
 
 // The creatures, each in its four facings.
-inline bool IsButterfly(int32_t code) { return code >= kButterfly && code <= kButterfly + 3; }
-inline bool IsFirefly(int32_t code) { return code >= kFirefly && code <= kFirefly + 3; }
-inline bool IsStonefly(int32_t code) { return code >= kStonefly && code <= kStonefly + 3; }
-inline bool IsCreature(int32_t code) { return IsButterfly(code) || IsFirefly(code) || IsStonefly(code); }
+inline bool isButterfly(int32_t code) { return code >= kButterfly && code <= kButterfly + 3; }
+inline bool isFirefly(int32_t code) { return code >= kFirefly && code <= kFirefly + 3; }
+inline bool isStonefly(int32_t code) { return code >= kStonefly && code <= kStonefly + 3; }
+inline bool isCreature(int32_t code) { return isButterfly(code) || isFirefly(code) || isStonefly(code); }
 
 // kLibNoElement becomes kLibSpace; other ids stay.
 uint8_t NormalizeMapCode(uint8_t id);
@@ -105,6 +105,6 @@ int32_t MapCodeToElement(uint8_t id);
 // The library element id of an element code; kLibSpace for codes without one.
 uint8_t ElementToMapCode(int32_t code);
 // The game's name of a library element id up to kLibNoElement.
-std::string_view LibraryElementName(uint8_t id);
+std::string_view libraryElementName(uint8_t id);
 
 } // namespace qx7k

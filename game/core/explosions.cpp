@@ -38,7 +38,7 @@ bool playerWithin(const GameState& game, int x, int y) {
 void explodeCreature(GameState& game, int x, int y, int32_t code, Look look, int colour, int32_t playerKind) {
     explodeCells(game, x, y, code, look);
     SpawnParticles(game, colour, 9, 3, x, y, 10);
-    if (playerWithin(game, x, y) && PlayerCanBeHurt(game))
+    if (playerWithin(game, x, y) && playerCanBeHurt(game))
         ExplodeAtPlayer(game, playerKind);
     QueueSoundEvent(game, kEventExplosion, x, y);
 }

@@ -21,6 +21,6 @@ void ExplodeToDiamondsBottomUp(GameState& game, int x, int y);
 void ExplodeToSpaceBottomUp(GameState& game, int x, int y);
 
 // The player is alive and past hatching.
-inline bool PlayerCanBeHurt(const GameState& game) { return !game.player.dead && !game.player.hatching(); }
+inline bool playerCanBeHurt(const GameState& game) { return !game.player.dead && !game.player.hatching(); }
 
 } // namespace qx7k

@@ -10,11 +10,12 @@ class GameRandom {
 public:
     void seed(uint32_t value) { state_ = value; }
     uint32_t state() const { return state_; }
-    // 0..n-1; 0 when n < 1.
-    int32_t next(int32_t n) {
+    // 0..range-1; 0 when range < 1.
+    int32_t next(int32_t range) {
         step();
-        return n < 1 ? 0
-                     : static_cast<int32_t>((static_cast<uint64_t>(state_) * static_cast<uint32_t>(n)) >> 32);
+        return range < 1 ? 0
+                         : static_cast<int32_t>(
+                               (static_cast<uint64_t>(state_) * static_cast<uint32_t>(range)) >> 32);
     }
     // [0, 1).
     double real() {

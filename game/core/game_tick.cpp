@@ -36,13 +36,13 @@ void toggle(GameState& game, int index) { option(game, index) = option(game, ind
 
 void stopEffects(GameState& game) {
     StopAllSoundEvents(game);
-    StopSample(game, kSampleFlicker);
-    StopSample(game, kSampleTimeBonus);
+    stopSample(game, kSampleFlicker);
+    stopSample(game, kSampleTimeBonus);
 }
 
 void functionKeys(GameState& game) {
-    const bool shift = KeyDown(game, dik::kLeftShift) || KeyDown(game, dik::kRightShift);
-    auto pressed = [&](int number) { return KeyPressed(game, dik::kF1 + number - 1); };
+    const bool shift = keyDown(game, dik::kLeftShift) || keyDown(game, dik::kRightShift);
+    auto pressed = [&](int number) { return keyPressed(game, dik::kF1 + number - 1); };
     if (pressed(1)) {
         if (shift) {
             stopEffects(game);
@@ -218,22 +218,22 @@ void UpdatePlayTick(GameState& game) {
                     cell.absorbed = kNoAbsorbed;
             }
         }
-    if (game.state == GameStateId::Playing && ActionPressed(game, kActionPause)) {
+    if (game.state == GameStateId::Playing && actionPressed(game, kActionPause)) {
         game.paused = !game.paused;
         game.caveClockRunning = !game.paused && !game.player.hatching();
         game.host.refreshCaption();
     }
     const int zoom = game.view.zoom;
     bool zoomed = false;
-    if (ActionHeld(game, kActionZoomIn)) {
+    if (actionHeld(game, kActionZoomIn)) {
         game.view.zoom = zoom - 1;
         zoomed = true;
     }
-    if (ActionHeld(game, kActionZoomOut)) {
+    if (actionHeld(game, kActionZoomOut)) {
         game.view.zoom = game.view.zoom + 1;
         zoomed = true;
     }
-    if (ActionHeld(game, kActionZoomDefault)) {
+    if (actionHeld(game, kActionZoomDefault)) {
         game.view.zoom = 22;
         zoomed = true;
     }
@@ -247,7 +247,7 @@ void UpdatePlayTick(GameState& game) {
         // A press that this tick's scan has acted on is not copied back: with a
         // scan on every tick, the next one would move the player a second cell.
         if (game.state == GameStateId::Playing && !game.gra.demo && !game.optionOn(kOptionControlMode))
-            ReleaseSeenPresses(game);
+            releaseSeenPresses(game);
         game.player.moveInput = game.player.heldInput;
     }
     if (game.state == GameStateId::Playing && !game.paused) {
@@ -278,7 +278,7 @@ void MapScanStep(GameState& game) {
     if (game.state == GameStateId::Playing) {
         p.previousInput = p.moveInput;
         const int32_t above = game.grid.code(p.x, p.y - 1);
-        if ((above == kFallingBoulder || above == kFallingDiamond) && PlayerCanBeHurt(game))
+        if ((above == kFallingBoulder || above == kFallingDiamond) && playerCanBeHurt(game))
             ExplodeAtPlayer(game, kExplodeToSpace);
         if (game.oldFormatCave()) {
             // Every explosion at the player is guarded, so a player between two
@@ -286,7 +286,7 @@ void MapScanStep(GameState& game) {
             for (const bool butterflies : {true, false})
                 for (const auto& d : kNeighbours) {
                     const int32_t c = game.grid.code(p.x + d[0], p.y + d[1]);
-                    if ((butterflies ? IsButterfly(c) : IsFirefly(c)) && PlayerCanBeHurt(game))
+                    if ((butterflies ? isButterfly(c) : isFirefly(c)) && playerCanBeHurt(game))
                         ExplodeAtPlayer(game, butterflies ? kDiamondBirth : kExplodeToSpace);
                 }
             ScanCaveBottomUp(game);
@@ -294,7 +294,7 @@ void MapScanStep(GameState& game) {
             ScanCaveTopDown(game);
         }
     }
-    if (game.gra.timeLeft <= 0 && PlayerCanBeHurt(game))
+    if (game.gra.timeLeft <= 0 && playerCanBeHurt(game))
         ExplodeAtPlayer(game, kExplodeToSpace);
     if (game.gra.diamondsNeeded == 0 && !p.exitOpen)
         OpenExit(game);
@@ -306,10 +306,10 @@ void MapScanStep(GameState& game) {
             game.keys->clearSnapshots();
     }
     if (p.hatchingCounter > 0 && --p.hatchingCounter == 3)
-        PlaySampleAt(game, kSampleFlash, p.x, p.y);
+        playSampleAt(game, kSampleFlash, p.x, p.y);
     if (!p.hatching() && game.infoTime > 15)
         game.infoTime = 15;
-    CheckBonusLife(game);
+    checkBonusLife(game);
     if (p.deathDelay > 0)
         --p.deathDelay;
     if (!game.paused)
@@ -342,7 +342,7 @@ void GameTick(GameState& game) {
         break;
     case GameStateId::Playing:
         if (game.gra.demo)
-            DemoWalk(game);
+            demoWalk(game);
         else
             ReadPlayerInput(game);
         if (game.tickCount % scanTicks == scanTicks - 1) {
@@ -353,7 +353,7 @@ void GameTick(GameState& game) {
         UpdatePlayTick(game);
         if (game.optionOn(kOptionParticles))
             UpdateParticles(game);
-        if (ActionPressed(game, kActionTitle))
+        if (actionPressed(game, kActionTitle))
             game.player.givenUp = true;
         // Acted on at once, not at the next scan: the scans of a slow cave are
         // far apart, and a paused cave runs none.
@@ -407,11 +407,11 @@ void AutoResume(GameState& game) {
     game.host.refreshCaption();
 }
 
-std::string PauseCaption(const GameState& game) {
+std::string pauseCaption(const GameState& game) {
     return game.paused ? std::string("[PAUSE] ") + " " + kCaption : std::string(kCaption);
 }
 
-void OnKeyDown(GameState& game) {
+void onKeyDown(GameState& game) {
     // Any key ends the demo, also before its player walks: the cover that
     // follows the play leads back to the title.
     const bool inCave = game.state == GameStateId::Uncover || game.state == GameStateId::PreStart ||

@@ -21,8 +21,8 @@ std::string MakePositionBar(int32_t value);
 void AutoPause(GameState& game);
 void AutoResume(GameState& game);
 // The window caption: "[PAUSE] " in front while paused.
-std::string PauseCaption(const GameState& game);
+std::string pauseCaption(const GameState& game);
 // A key went down in the window.
-void OnKeyDown(GameState& game);
+void onKeyDown(GameState& game);
 
 } // namespace qx7k

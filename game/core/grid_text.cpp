@@ -58,31 +58,31 @@ constexpr std::array<std::pair<int32_t, char>, 47> kChars = {{
 
 } // namespace
 
-char CodeToChar(int32_t code) {
+char codeToChar(int32_t code) {
     for (const auto& [c, ch] : kChars)
         if (c == code && ch)
             return ch;
     return '!';
 }
 
-int32_t CharToCode(char ch) {
+int32_t charToCode(char ch) {
     for (const auto& [c, mapped] : kChars)
         if (mapped == ch && ch)
             return c;
     return -1;
 }
 
-std::string DumpGrid(const CellGrid& grid, int x0, int y0, int width, int height) {
+std::string dumpGrid(const CellGrid& grid, int x0, int y0, int width, int height) {
     std::string out;
     for (int y = y0; y < y0 + height; ++y) {
         for (int x = x0; x < x0 + width; ++x)
-            out += CellGrid::inside(x, y) ? CodeToChar(grid.code(x, y)) : '!';
+            out += CellGrid::inside(x, y) ? codeToChar(grid.code(x, y)) : '!';
         out += '\n';
     }
     return out;
 }
 
-void LoadGridText(CellGrid& grid, int x0, int y0, std::string_view picture) {
+void loadGridText(CellGrid& grid, int x0, int y0, std::string_view picture) {
     int x = x0, y = y0;
     for (char ch : picture) {
         if (ch == '\n') {
@@ -90,7 +90,7 @@ void LoadGridText(CellGrid& grid, int x0, int y0, std::string_view picture) {
             ++y;
             continue;
         }
-        const int32_t code = CharToCode(ch);
+        const int32_t code = charToCode(ch);
         if (code >= 0 && CellGrid::inside(x, y))
             grid.code(x, y) = code;
         ++x;

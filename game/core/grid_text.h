@@ -17,14 +17,14 @@
 
 namespace qx7k {
 
-char CodeToChar(int32_t code);
+char codeToChar(int32_t code);
 // The code of a character; kRandomCell for '?', -1 for a character without one.
-int32_t CharToCode(char c);
+int32_t charToCode(char character);
 
 // Rows y = y0..y0+height-1 of columns x0..x0+width-1, each ended by '\n'.
-std::string DumpGrid(const CellGrid& grid, int x0, int y0, int width, int height);
+std::string dumpGrid(const CellGrid& grid, int x0, int y0, int width, int height);
 // Writes the rows of a picture (lines ended by '\n') from (x0, y0) on;
 // unknown characters leave their cells.
-void LoadGridText(CellGrid& grid, int x0, int y0, std::string_view picture);
+void loadGridText(CellGrid& grid, int x0, int y0, std::string_view picture);
 
 } // namespace qx7k

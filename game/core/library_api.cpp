@@ -4,7 +4,7 @@
 
 namespace qx7k {
 
-const LibraryApi& LinkedLibrary() {
+const LibraryApi& linkedLibrary() {
     static const LibraryApi api = {
         G_MatchPredefinedCaveColor,
         G_SetupCaveColorFromID,

@@ -77,46 +77,46 @@ struct LibraryApi {
 };
 
 // A text handed out by the library, copied at once; null gives "".
-inline std::string CopyText(const char* text) { return text ? std::string(text) : std::string(); }
+inline std::string copyText(const char* text) { return text ? std::string(text) : std::string(); }
 // A text handed to the library: null for an empty string.
-inline const char* PassText(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+inline const char* passText(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
 // The table of the library the program is linked with.
-const LibraryApi& LinkedLibrary();
+const LibraryApi& linkedLibrary();
 
 // The game's wrappers of the cave-parameter and map exports: same arguments,
 // same results, texts copied into game strings.
-inline std::string CaveParamsGetName(const LibraryApi& l, CaveParamsBlock* p) {
-    return CopyText(l.CP_GetName(p));
+inline std::string CaveParamsGetName(const LibraryApi& library, CaveParamsBlock* params) {
+    return copyText(library.CP_GetName(params));
 }
-inline std::string CaveParamsGetDate(const LibraryApi& l, CaveParamsBlock* p) {
-    return CopyText(l.CP_GetDate(p));
+inline std::string CaveParamsGetDate(const LibraryApi& library, CaveParamsBlock* params) {
+    return copyText(library.CP_GetDate(params));
 }
-inline std::string CaveParamsGetAuthor(const LibraryApi& l, CaveParamsBlock* p) {
-    return CopyText(l.CP_GetAuthor(p));
+inline std::string CaveParamsGetAuthor(const LibraryApi& library, CaveParamsBlock* params) {
+    return copyText(library.CP_GetAuthor(params));
 }
-inline std::string CaveParamsGetWWW(const LibraryApi& l, CaveParamsBlock* p) {
-    return CopyText(l.CP_GetWWW(p));
+inline std::string CaveParamsGetWWW(const LibraryApi& library, CaveParamsBlock* params) {
+    return copyText(library.CP_GetWWW(params));
 }
-inline std::string CaveParamsGetDesc(const LibraryApi& l, CaveParamsBlock* p) {
-    return CopyText(l.CP_GetDesc(p));
+inline std::string CaveParamsGetDesc(const LibraryApi& library, CaveParamsBlock* params) {
+    return copyText(library.CP_GetDesc(params));
 }
-inline std::string CaveParamsGetStory(const LibraryApi& l, CaveParamsBlock* p) {
-    return CopyText(l.CP_GetStory(p));
+inline std::string CaveParamsGetStory(const LibraryApi& library, CaveParamsBlock* params) {
+    return copyText(library.CP_GetStory(params));
 }
-inline std::string CaveParamsGetRemark(const LibraryApi& l, CaveParamsBlock* p, uint8_t kind,
+inline std::string CaveParamsGetRemark(const LibraryApi& library, CaveParamsBlock* params, uint8_t kind,
                                        uint32_t index) {
-    return CopyText(l.CP_GetRemark(p, kind, index));
+    return copyText(library.CP_GetRemark(params, kind, index));
 }
-inline uint8_t CaveParamsAmoebaMoves(const LibraryApi& l, CaveParamsBlock* p, uint8_t fast) {
-    return l.CP_AmoebaMoves(p, fast);
+inline uint8_t CaveParamsAmoebaMoves(const LibraryApi& library, CaveParamsBlock* params, uint8_t fast) {
+    return library.CP_AmoebaMoves(params, fast);
 }
-inline uint8_t CaveParamsSlimeLetsThrough(const LibraryApi& l, CaveParamsBlock* p, int32_t level) {
-    return l.CP_SlimeLetsThrough(p, level);
+inline uint8_t CaveParamsSlimeLetsThrough(const LibraryApi& library, CaveParamsBlock* params, int32_t level) {
+    return library.CP_SlimeLetsThrough(params, level);
 }
-inline MapCell* MapDataAtElement(const LibraryApi& l, MapDataHandle* m, uint32_t x, uint32_t y,
+inline MapCell* MapDataAtElement(const LibraryApi& library, MapDataHandle* map, uint32_t x, uint32_t y,
                                  uint8_t layer) {
-    return l.MD_AtElement(m, x, y, layer);
+    return library.MD_AtElement(map, x, y, layer);
 }
 
 // Turns a cave's map into objects when its level-0 map holds a cell left to

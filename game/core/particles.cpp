@@ -144,12 +144,12 @@ void UpdateParticles(GameState& game) {
     }
 }
 
-void ClearParticles(GameState& game) {
+void clearParticles(GameState& game) {
     for (TParticle& p : game.particles)
         p.active = false;
 }
 
-bool EffectChance(GameState& game, int32_t odds) {
+bool effectChance(GameState& game, int32_t odds) {
     return game.optionOn(kOptionParticles) && game.effectsRandom.next(odds) == 0;
 }
 

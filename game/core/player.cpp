@@ -203,34 +203,34 @@ void ReadPlayerInput(GameState& game) {
     if (!p.inputEnabled)
         return;
     auto& held = p.heldInput;
-    held[kSlotSuicide] = ActionHeld(game, kActionSuicide);
+    held[kSlotSuicide] = actionHeld(game, kActionSuicide);
     if (rapidMode(game)) {
         if (p.anyMove) {
-            held[kSlotAct] = ActionHeld(game, kActionPick);
+            held[kSlotAct] = actionHeld(game, kActionPick);
             for (const Direction& d : kDirections)
-                held[d.slot] = ActionHeld(game, d.action);
+                held[d.slot] = actionHeld(game, d.action);
         } else {
             if (!held[kSlotAct])
-                held[kSlotAct] = ActionHeld(game, kActionPick);
+                held[kSlotAct] = actionHeld(game, kActionPick);
             for (const Direction& d : kDirections)
                 if (!held[d.slot])
-                    held[d.slot] = ActionPressed(game, d.action);
+                    held[d.slot] = actionPressed(game, d.action);
         }
         return;
     }
-    held[kSlotAct] = ActionHeld(game, kActionPick);
+    held[kSlotAct] = actionHeld(game, kActionPick);
     for (const Direction& d : kDirections)
-        if (ActionHeld(game, d.action))
+        if (actionHeld(game, d.action))
             held[d.slot] = true;
-    ReleaseSeenPresses(game);
+    releaseSeenPresses(game);
     if ((held[kSlotRight] || held[kSlotLeft]) && (held[kSlotUp] || held[kSlotDown]))
         held[kSlotUp] = held[kSlotDown] = false;
 }
 
-void ReleaseSeenPresses(GameState& game) {
+void releaseSeenPresses(GameState& game) {
     PlayerState& p = game.player;
     for (const Direction& d : kDirections)
-        if (!ActionHeld(game, d.action) && p.previousInput[d.slot])
+        if (!actionHeld(game, d.action) && p.previousInput[d.slot])
             p.heldInput[d.slot] = false;
 }
 
@@ -245,7 +245,7 @@ void ChooseDirection(GameState& game) {
         if (!chosen && p.heldInput[kDirections[i].slot])
             chosen = &kDirections[i];
     for (int i : kOrder)
-        if (!chosen && ActionHeld(game, kDirections[i].action))
+        if (!chosen && actionHeld(game, kDirections[i].action))
             chosen = &kDirections[i];
     if (!chosen)
         return;

@@ -23,7 +23,7 @@ enum InputSlot : int {
 void ReadPlayerInput(GameState& game);
 // A short press stays set until a scan has seen it; then its slot clears
 // unless the key is still held (the classic control mode).
-void ReleaseSeenPresses(GameState& game);
+void releaseSeenPresses(GameState& game);
 // The player's facing and pose for the direction chosen.
 void ChooseDirection(GameState& game);
 // Digging, collecting, pushing, acting without moving and entering the exit.

@@ -17,7 +17,7 @@ namespace {
 // No profile list is larger: 64 KiB names of at most kMaxStreamStringLength.
 constexpr std::size_t kMaxProfileListBytes = 16u << 20;
 
-unsigned char foldAscii(char character) { return static_cast<unsigned char>(AsciiUpper(character)); }
+unsigned char foldAscii(char character) { return static_cast<unsigned char>(asciiUpper(character)); }
 
 int compareFolded(std::string_view first, std::string_view second) {
     const std::size_t n = std::min(first.size(), second.size());
@@ -112,7 +112,7 @@ bool readLevel(ByteReader& reader, LevelStats& level) {
 bool saveFile(const std::string& path, std::string_view bytes) {
     std::error_code ignored;
     std::filesystem::create_directories(kStatsFolder, ignored);
-    return WriteFileAtomically(path, bytes);
+    return writeFileAtomically(path, bytes);
 }
 
 // Sets each level's matches flag from the cave's current checksum.
@@ -136,11 +136,11 @@ void checkChecksums(const LibraryApi& lib, ProfileStats& stats) {
 
 } // namespace
 
-bool SameProfileName(std::string_view first, std::string_view second) {
+bool sameProfileName(std::string_view first, std::string_view second) {
     return compareFolded(first, second) == 0;
 }
 
-bool ProfileNameLess(std::string_view first, std::string_view second) {
+bool profileNameLess(std::string_view first, std::string_view second) {
     const int folded = compareFolded(first, second);
     return folded != 0 ? folded < 0 : first < second;
 }
@@ -153,27 +153,27 @@ std::vector<const std::string*> sortedOrder(const ProfileList& list) {
     for (const std::string& name : list.names)
         order.push_back(&name);
     std::stable_sort(order.begin(), order.end(), [](const std::string* first, const std::string* second) {
-        return ProfileNameLess(*first, *second);
+        return profileNameLess(*first, *second);
     });
     return order;
 }
 
 } // namespace
 
-std::vector<std::string> SortedProfileNames(const ProfileList& list) {
+std::vector<std::string> sortedProfileNames(const ProfileList& list) {
     std::vector<std::string> names;
     for (const std::string* name : sortedOrder(list))
         names.push_back(*name);
     return names;
 }
 
-const std::string* SortedProfileName(const ProfileList& list, int32_t index) {
+const std::string* sortedProfileName(const ProfileList& list, int32_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.names.size())
         return nullptr;
     return sortedOrder(list)[static_cast<std::size_t>(index)];
 }
 
-bool IsUsableProfileName(std::string_view name) {
+bool isUsableProfileName(std::string_view name) {
     if (name.empty() || name.size() > kMaxProfileNameLength || name.find("..") != std::string_view::npos)
         return false;
     return std::none_of(name.begin(), name.end(), [](char character) {
@@ -181,22 +181,22 @@ bool IsUsableProfileName(std::string_view name) {
     });
 }
 
-AddProfileResult AddProfile(ProfileList& list, std::string_view typed) {
+AddProfileResult addProfile(ProfileList& list, std::string_view typed) {
     const std::string_view name = trimmed(typed);
     if (name.empty())
         return AddProfileResult::Empty;
-    if (!IsUsableProfileName(name))
+    if (!isUsableProfileName(name))
         return AddProfileResult::Unusable;
     if (std::any_of(list.names.begin(), list.names.end(),
-                    [&](const std::string& existing) { return SameProfileName(existing, name); }))
+                    [&](const std::string& existing) { return sameProfileName(existing, name); }))
         return AddProfileResult::Duplicate;
     list.names.emplace_back(name);
-    const std::vector<std::string> sorted = SortedProfileNames(list);
+    const std::vector<std::string> sorted = sortedProfileNames(list);
     list.selected = static_cast<int32_t>(std::find(sorted.begin(), sorted.end(), name) - sorted.begin());
     return AddProfileResult::Added;
 }
 
-bool RemoveProfile(ProfileList& list, const std::string& name) {
+bool removeProfile(ProfileList& list, const std::string& name) {
     const auto found = std::find(list.names.begin(), list.names.end(), name);
     if (found == list.names.end())
         return false;
@@ -206,7 +206,7 @@ bool RemoveProfile(ProfileList& list, const std::string& name) {
     return true;
 }
 
-std::string EncodeProfileList(const ProfileList& list) {
+std::string encodeProfileList(const ProfileList& list) {
     ByteWriter writer;
     writer.i32(static_cast<int32_t>(list.names.size()));
     for (const std::string& name : list.names)
@@ -215,7 +215,7 @@ std::string EncodeProfileList(const ProfileList& list) {
     return writer.bytes();
 }
 
-bool DecodeProfileList(std::string_view bytes, ProfileList& list) {
+bool decodeProfileList(std::string_view bytes, ProfileList& list) {
     list.names.clear();
     list.selected = 0;
     ByteReader reader(bytes);
@@ -237,7 +237,7 @@ bool DecodeProfileList(std::string_view bytes, ProfileList& list) {
     if (whole)
         list.selected = selected >= 0 && selected < count ? selected : 0;
     else // past the damage, bytes that read as a name (the index as an empty one) name no player
-        std::erase_if(names, [](const std::string& candidate) { return !IsUsableProfileName(candidate); });
+        std::erase_if(names, [](const std::string& candidate) { return !isUsableProfileName(candidate); });
     list.names = std::move(names);
     return whole;
 }
@@ -256,8 +256,8 @@ bool keepDamagedList(const LibraryApi& lib) {
     if (!profileListFilePresent())
         return true;
     std::string bytes;
-    const bool kept = ReadFilePrefix(kProfileListFile, kMaxProfileListBytes, bytes) &&
-                      WriteFileAtomically(kProfileListBackupFile, bytes);
+    const bool kept = readFilePrefix(kProfileListFile, kMaxProfileListBytes, bytes) &&
+                      writeFileAtomically(kProfileListBackupFile, bytes);
     const std::string line =
         kept ? std::string("Profiles.DamagedList.KeptAs[") + kProfileListBackupFile + "]"
              : std::string("Profiles.DamagedList.CannotKeep[") + kProfileListBackupFile + "].NotWritten";
@@ -270,8 +270,8 @@ bool keepDamagedList(const LibraryApi& lib) {
 void LoadProfileList(GameState& game) {
     ProfileList& list = game.profiles.list;
     std::string bytes;
-    if (ReadFilePrefix(kProfileListFile, kMaxProfileListBytes, bytes)) {
-        list.damaged = !DecodeProfileList(bytes, list);
+    if (readFilePrefix(kProfileListFile, kMaxProfileListBytes, bytes)) {
+        list.damaged = !decodeProfileList(bytes, list);
     } else {
         list.names.clear();
         list.selected = 0;
@@ -294,7 +294,7 @@ void logNotSaved(const LibraryApi& lib, const std::string& path) {
 bool hasStatsContext(const ProfileStats& stats) { return !stats.profile.empty() && !stats.setName.empty(); }
 
 std::string currentStatsPath(const ProfileStats& stats) {
-    return StatsFilePath(stats.profile, stats.setName, stats.format);
+    return statsFilePath(stats.profile, stats.setName, stats.format);
 }
 
 // Writes the current statistics when they are unsaved; false when that fails.
@@ -340,25 +340,25 @@ bool SaveProfileList(GameState& game) {
             return false;
         list.damaged = false;
     }
-    if (saveFile(kProfileListFile, EncodeProfileList(list)))
+    if (saveFile(kProfileListFile, encodeProfileList(list)))
         return true;
     logNotSaved(game.lib, kProfileListFile);
     return false;
 }
 
-void SaveProfilesAtShutdown(GameState& game) {
+void saveProfilesAtShutdown(GameState& game) {
     if (game.profiles.list.loaded && !SaveProfileList(game))
         game.host.showError(kProfileListSaveErrorMessage);
     if (!saveOwedStats(game))
         game.host.showError(kStatsSaveErrorMessage);
 }
 
-std::string StatsFilePath(std::string_view profile, std::string_view setName, CaveSetFormat format) {
+std::string statsFilePath(std::string_view profile, std::string_view setName, CaveSetFormat format) {
     return std::string(kStatsFolder) + "/" + fileNamePart(profile) + "_" + fileNamePart(setName) +
            (format == CaveSetFormat::BDCFF ? "_BD" : "") + ".qxprof";
 }
 
-std::string EncodeProfileStats(const std::vector<CaveStats>& caves) {
+std::string encodeProfileStats(const std::vector<CaveStats>& caves) {
     ByteWriter writer;
     writer.i32(static_cast<int32_t>(caves.size()));
     for (const CaveStats& cave : caves) {
@@ -374,7 +374,7 @@ std::string EncodeProfileStats(const std::vector<CaveStats>& caves) {
     return writer.bytes();
 }
 
-void DecodeProfileStats(std::string_view bytes, std::vector<CaveStats>& caves) {
+void decodeProfileStats(std::string_view bytes, std::vector<CaveStats>& caves) {
     ByteReader reader(bytes);
     int32_t stored = 0;
     if (!reader.readI32(stored) || stored <= 0)
@@ -393,7 +393,7 @@ void LoadProfileStats(GameState& game, const std::string& profile, const std::st
     ProfileStats& s = game.profiles;
     // Results not on disk yet outlive their context until a write succeeds.
     if (s.unsaved)
-        s.pendingFiles[currentStatsPath(s)] = EncodeProfileStats(s.caves);
+        s.pendingFiles[currentStatsPath(s)] = encodeProfileStats(s.caves);
     s.unsaved = false;
     if (!savePendingFiles(game))
         ShowStatusMessage(game, kStatsSaveErrorStatus, false);
@@ -407,11 +407,11 @@ void LoadProfileStats(GameState& game, const std::string& profile, const std::st
     const auto kept = s.pendingFiles.find(path);
     if (kept != s.pendingFiles.end()) {
         // Newer than the file: they take its place and are written with the next save.
-        DecodeProfileStats(kept->second, s.caves);
+        decodeProfileStats(kept->second, s.caves);
         s.pendingFiles.erase(kept);
         s.unsaved = true;
-    } else if (ReadFilePrefix(path, 4 + s.caves.size() * kCaveStatsBytes, bytes)) {
-        DecodeProfileStats(bytes, s.caves);
+    } else if (readFilePrefix(path, 4 + s.caves.size() * kCaveStatsBytes, bytes)) {
+        decodeProfileStats(bytes, s.caves);
     }
     checkChecksums(game.lib, s);
 }
@@ -458,23 +458,23 @@ bool SaveProfileStats(const GameState& game) {
     const ProfileStats& s = game.profiles;
     if (!hasStatsContext(s))
         return false;
-    return saveFile(currentStatsPath(s), EncodeProfileStats(s.caves));
+    return saveFile(currentStatsPath(s), encodeProfileStats(s.caves));
 }
 
-const CaveStats* FindCaveStats(const ProfileStats& stats, int32_t cave) {
+const CaveStats* findCaveStats(const ProfileStats& stats, int32_t cave) {
     if (cave < 1 || static_cast<std::size_t>(cave) > stats.caves.size())
         return nullptr;
     return &stats.caves[static_cast<std::size_t>(cave - 1)];
 }
 
-LevelShade ShadeOf(const LevelStats& level) {
+LevelShade shadeOf(const LevelStats& level) {
     if (level.finished > 0)
         return LevelShade::Finished;
     return level.played > 0 ? LevelShade::Played : LevelShade::NeverPlayed;
 }
 
-bool CaveChangedSinceLastGame(const ProfileStats& stats, int32_t cave) {
-    const CaveStats* found = FindCaveStats(stats, cave);
+bool caveChangedSinceLastGame(const ProfileStats& stats, int32_t cave) {
+    const CaveStats* found = findCaveStats(stats, cave);
     return found && !found->levels[0].matches;
 }
 

@@ -83,28 +83,28 @@ struct ProfileStats {
 };
 
 // Profile names: compared and sorted with ASCII letters folded, nothing else.
-bool SameProfileName(std::string_view first, std::string_view second);
-bool ProfileNameLess(std::string_view first, std::string_view second);
-std::vector<std::string> SortedProfileNames(const ProfileList& list);
+bool sameProfileName(std::string_view first, std::string_view second);
+bool profileNameLess(std::string_view first, std::string_view second);
+std::vector<std::string> sortedProfileNames(const ProfileList& list);
 // The name at a sorted position, or nullptr outside the list.
-const std::string* SortedProfileName(const ProfileList& list, int32_t index);
+const std::string* sortedProfileName(const ProfileList& list, int32_t index);
 
 // A name may be used for a new profile: not empty, at most
 // kMaxProfileNameLength bytes, no path separator, no "..", no control character.
-bool IsUsableProfileName(std::string_view name);
+bool isUsableProfileName(std::string_view name);
 
 enum class AddProfileResult { Added, Empty, Duplicate, Unusable };
 // Adds a typed name (blanks trimmed) unless it is empty, unusable or already
 // there in another letter case; an added name becomes the selected one.
-AddProfileResult AddProfile(ProfileList& list, std::string_view typed);
+AddProfileResult addProfile(ProfileList& list, std::string_view typed);
 // Removes the name (exact match); a selected index past the end becomes 0.
-bool RemoveProfile(ProfileList& list, const std::string& name);
+bool removeProfile(ProfileList& list, const std::string& name);
 
 // The profile list file's bytes, and reading them back: false for damaged
 // bytes, which keep every whole name before the damage; a selected index
 // outside the names (or missing) becomes 0.
-std::string EncodeProfileList(const ProfileList& list);
-[[nodiscard]] bool DecodeProfileList(std::string_view bytes, ProfileList& list);
+std::string encodeProfileList(const ProfileList& list);
+[[nodiscard]] bool decodeProfileList(std::string_view bytes, ProfileList& list);
 
 // Reads "Stats/Profiles.kfg" (a missing file gives an empty list, a damaged one
 // the names it still holds and the damaged mark); an empty list turns the
@@ -117,12 +117,12 @@ void LoadProfileList(GameState& game);
 [[nodiscard]] bool SaveProfileList(GameState& game);
 // At shutdown: writes the list when it was loaded, and the statistics whose
 // writes failed; an error box tells of each kind that still fails.
-void SaveProfilesAtShutdown(GameState& game);
+void saveProfilesAtShutdown(GameState& game);
 
 // "Stats/" + profile + "_" + set name + suffix + ".qxprof". Characters that
 // could leave the folder or make two pairs meet ("_", "%", "/", "\", control
 // characters, bytes above 127) are written as "%" and two hex digits.
-std::string StatsFilePath(std::string_view profile, std::string_view setName, CaveSetFormat format);
+std::string statsFilePath(std::string_view profile, std::string_view setName, CaveSetFormat format);
 
 // Sets the context and loads its statistics, one entry per cave of the loaded
 // set; a missing or short file leaves defaults where nothing was read. Each
@@ -143,19 +143,19 @@ void RecordCaveResult(GameState& game, int32_t cave, int32_t level, bool finishe
 [[nodiscard]] bool SaveProfileStats(const GameState& game);
 
 // The statistics of cave `cave` (1-based), or nullptr beyond them.
-const CaveStats* FindCaveStats(const ProfileStats& stats, int32_t cave);
+const CaveStats* findCaveStats(const ProfileStats& stats, int32_t cave);
 // How the statistics screen shows a level: finished on it, played, or never.
 enum class LevelShade { NeverPlayed, Played, Finished };
-LevelShade ShadeOf(const LevelStats& level);
+LevelShade shadeOf(const LevelStats& level);
 // The cave changed since its statistics were kept (level 0's checksum is not
 // its current one): the statistics screen warns that they will be erased.
-bool CaveChangedSinceLastGame(const ProfileStats& stats, int32_t cave);
+bool caveChangedSinceLastGame(const ProfileStats& stats, int32_t cave);
 // The statistics file's bytes for the caves given, and reading them into caves
 // already at their defaults: at most caves.size() caves are read, a short file
 // keeps every field read before its end, and values outside their range are
 // brought into it (counts 0 to kMaxStatsCount, a best time outside 0 to
 // kNoBestTime is none, negative bests are 0).
-std::string EncodeProfileStats(const std::vector<CaveStats>& caves);
-void DecodeProfileStats(std::string_view bytes, std::vector<CaveStats>& caves);
+std::string encodeProfileStats(const std::vector<CaveStats>& caves);
+void decodeProfileStats(std::string_view bytes, std::vector<CaveStats>& caves);
 
 } // namespace qx7k

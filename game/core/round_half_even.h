@@ -7,6 +7,6 @@
 
 namespace qx7k {
 
-inline int32_t RoundHalfEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
+inline int32_t roundHalfEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
 
 } // namespace qx7k

@@ -25,8 +25,8 @@ int32_t clampToInt(double value) {
 // Neither a falling boulder nor a falling diamond stops on these: the player
 // (the scan step's check kills it), a cell just left, and the creatures.
 bool fallsOnInto(int32_t below) {
-    const int32_t c = Unmarked(below);
-    return below == kPlayer || below == kMovedMark || IsButterfly(c) || IsFirefly(c);
+    const int32_t c = unmarked(below);
+    return below == kPlayer || below == kMovedMark || isButterfly(c) || isFirefly(c);
 }
 
 bool isFallingObject(int32_t element) { return element == kFallingBoulder || element == kFallingDiamond; }
@@ -75,10 +75,10 @@ private:
     // before it left it; a cell is sent only to the checks its code can meet.
     void cell(int x, int y) {
         int32_t& c = code(x, y);
-        const int32_t first = Unmarked(c);
-        if (IsFirefly(first) || IsButterfly(first)) {
-            creatureExplosions(x, y, c, IsFirefly, ExplodeToSpaceBottomUp);
-            creatureExplosions(x, y, c, IsButterfly, ExplodeToDiamondsBottomUp);
+        const int32_t first = unmarked(c);
+        if (isFirefly(first) || isButterfly(first)) {
+            creatureExplosions(x, y, c, isFirefly, ExplodeToSpaceBottomUp);
+            creatureExplosions(x, y, c, isButterfly, ExplodeToDiamondsBottomUp);
             creatureMoves(x, y, c, kButterfly);
             creatureMoves(x, y, c, kFirefly);
             return;
@@ -91,18 +91,18 @@ private:
         case kFallingBoulder + kMovedMark:
             magicWall(x, y, c);
             slime(x, y, c);
-            if ((c == kFallingBoulder || c == kFallingBoulder + kMovedMark) && EffectChance(game_, 3))
-                SpawnBoulderDust(game_, x, y);
+            if ((c == kFallingBoulder || c == kFallingBoulder + kMovedMark) && effectChance(game_, 3))
+                spawnBoulderDust(game_, x, y);
             objectRules(x, y, c, kBoulder, kFallingBoulder, kEventBoulder);
             objectRules(x, y, c, kDiamond, kFallingDiamond, kEventDiamond);
             return;
         case kMagicWall:
-            ActiveMagicWall(game_, x, y);
+            activeMagicWall(game_, x, y);
             return;
         case kExpandingWallHorizontal:
             for (int dx : {-1, 1})
                 if (code(x + dx, y) == kSpace)
-                    ExpandWallInto(game_, x, y, x + dx, y, kExpandingWallHorizontal + kMovedMark);
+                    expandWallInto(game_, x, y, x + dx, y, kExpandingWallHorizontal + kMovedMark);
             return;
         case kAmoeba:
         case kAmoeba + kMovedMark:
@@ -123,7 +123,7 @@ private:
             explode(game_, x, y);
         if (is(element) && hasNeighbour(x, y, kVoodooDoll)) {
             explode(game_, x, y);
-            if (PlayerCanBeHurt(game_))
+            if (playerCanBeHurt(game_))
                 ExplodeAtPlayer(game_, kExplodeToSpace);
         }
     }
@@ -148,7 +148,7 @@ private:
             QueueSoundEvent(game_, sound, x, y);
             if (state != MagicWallState::Expired)
                 state = MagicWallState::Active;
-            SpawnMagicWallPass(game_, x, y);
+            spawnMagicWallPass(game_, x, y);
         }
     }
 
@@ -165,14 +165,14 @@ private:
             element = kSpace;
             code(x, y + 2) = into + kMovedMark;
             QueueSoundEvent(game_, sound, x, y);
-            SpawnSlimePass(game_, x, y);
+            spawnSlimePass(game_, x, y);
         }
     }
 
     // Falling, rolling and landing of boulders (or diamonds), in the engine's order.
     void objectRules(int x, int y, int32_t& element, int32_t resting, int32_t falling, int sound) {
-        if (resting == kDiamond && element == kDiamond && EffectChance(game_, 80))
-            SpawnSparkle(game_, x, y);
+        if (resting == kDiamond && element == kDiamond && effectChance(game_, 80))
+            spawnSparkle(game_, x, y);
         if ((element == resting || element == falling) && code(x, y + 1) == kSpace) {
             if (element == resting)
                 QueueSoundEvent(game_, sound, x, y);
@@ -194,7 +194,7 @@ private:
                 element = resting + kMovedMark;
                 QueueSoundEvent(game_, sound, x, y);
                 if (resting == kBoulder)
-                    SpawnLandingDust(game_, x, y);
+                    spawnLandingDust(game_, x, y);
             }
     }
 
@@ -253,21 +253,21 @@ private:
             const int32_t target = code(x + s.dx, y + s.dy);
             if ((target != kSpace && target != kDirt) || !chance(amoebaChance_))
                 continue;
-            GrowAmoebaInto(game_, x, y, x + s.dx, y + s.dy);
+            growAmoebaInto(game_, x, y, x + s.dx, y + s.dy);
             if (s.dx > 0)
                 skipNext_ = true;
         }
     }
 
     void finish() {
-        EndScanSounds(game_, seen_);
+        endScanSounds(game_, seen_);
         const int width = game_.gra.innerWidth, height = game_.gra.innerHeight;
         // Row 1 too: a creature or an explosion can reach it where the cave has
         // no steel border.
         for (int y = height + 2; y >= 1; --y)
             for (int x = 1; x <= width + 2; ++x) {
                 int32_t& c = code(x, y);
-                c = Unmarked(c);
+                c = unmarked(c);
                 if (c == kExplodeToSpace + 4)
                     c = kSpace;
                 else if (c >= kExplodeToSpace && c < kExplodeToSpace + 4)
@@ -278,9 +278,9 @@ private:
                     ++c;
             }
         if (enclosed_ && seen_)
-            ConvertAmoeba(game_, 1, width + 2, height + 2, 1, kDiamond);
+            convertAmoeba(game_, 1, width + 2, height + 2, 1, kDiamond);
         if (count_ >= game_.gra.maxAmoeba)
-            ConvertAmoeba(game_, 1, width + 2, height + 2, 1, kBoulder);
+            convertAmoeba(game_, 1, width + 2, height + 2, 1, kBoulder);
         if (!game_.optionOn(kOptionControlMode))
             MovePlayer(game_);
     }

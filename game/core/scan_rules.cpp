@@ -8,23 +8,23 @@
 namespace qx7k {
 
 bool IsNextToPlayer(const GameState& game, int x, int y) {
-    if (!PlayerCanBeHurt(game))
+    if (!playerCanBeHurt(game))
         return false;
     const int px = game.player.x, py = game.player.y;
     return (x == px && (y == py - 1 || y == py + 1)) || (y == py && (x == px - 1 || x == px + 1));
 }
 
 void ExplodeCreatureAt(GameState& game, int x, int y) {
-    const int32_t c = Unmarked(game.grid.code(x, y));
-    if (IsButterfly(c))
+    const int32_t c = unmarked(game.grid.code(x, y));
+    if (isButterfly(c))
         ExplodeToDiamondsAt(game, x, y);
-    else if (IsFirefly(c))
+    else if (isFirefly(c))
         ExplodeToSpaceAt(game, x, y);
-    else if (IsStonefly(c))
+    else if (isStonefly(c))
         ExplodeToBouldersAt(game, x, y);
 }
 
-void GrowAmoebaInto(GameState& game, int fromX, int fromY, int x, int y) {
+void growAmoebaInto(GameState& game, int fromX, int fromY, int x, int y) {
     int32_t& code = game.grid.code(x, y);
     if (code == kDirt)
         QueueSoundEvent(game, kEventDirt, fromX, fromY);
@@ -37,7 +37,7 @@ void GrowAmoebaInto(GameState& game, int fromX, int fromY, int x, int y) {
     cell.scale = 0.0;
 }
 
-void ExpandWallInto(GameState& game, int fromX, int fromY, int x, int y, int32_t code) {
+void expandWallInto(GameState& game, int fromX, int fromY, int x, int y, int32_t code) {
     game.grid.code(x, y) = code;
     CellRecord& cell = game.grid.at(x, y);
     QueueSoundEvent(game, kEventBoulder, fromX, fromY);
@@ -46,15 +46,15 @@ void ExpandWallInto(GameState& game, int fromX, int fromY, int x, int y, int32_t
     ResetCellAnimation(game, x, y, false);
 }
 
-void ActiveMagicWall(GameState& game, int x, int y) {
+void activeMagicWall(GameState& game, int x, int y) {
     if (game.player.magicWallState != MagicWallState::Active)
         return;
-    if (EffectChance(game, 10))
-        SpawnSparkle(game, x, y);
+    if (effectChance(game, 10))
+        spawnSparkle(game, x, y);
     QueueSoundEvent(game, kEventMagicWall, x, y);
 }
 
-void EndScanSounds(GameState& game, bool amoebaSeen) {
+void endScanSounds(GameState& game, bool amoebaSeen) {
     if (!amoebaSeen)
         StopSoundEvent(game, kEventAmoeba);
     if (game.gra.magicWallTimer < 1 && game.player.magicWallState == MagicWallState::Active)
@@ -63,11 +63,11 @@ void EndScanSounds(GameState& game, bool amoebaSeen) {
         StopSoundEvent(game, kEventMagicWall);
 }
 
-void ConvertAmoeba(GameState& game, int x0, int x1, int yBottom, int yTop, int32_t into) {
+void convertAmoeba(GameState& game, int x0, int x1, int yBottom, int yTop, int32_t into) {
     for (int y = yBottom; y >= yTop; --y)
         for (int x = x0; x <= x1; ++x) {
             int32_t& code = game.grid.code(x, y);
-            if (Unmarked(code) != kAmoeba)
+            if (unmarked(code) != kAmoeba)
                 continue;
             code = into;
             CellRecord& cell = game.grid.at(x, y);

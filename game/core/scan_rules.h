@@ -15,17 +15,17 @@ struct Step {
 inline constexpr std::array<Step, 4> kStep = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
 
 // Codes 1000..1999: written in this scan.
-inline bool IsMarked(int32_t code) { return code >= kMovedMark && code < 2 * kMovedMark; }
-inline int32_t Unmarked(int32_t code) { return IsMarked(code) ? code - kMovedMark : code; }
+inline bool isMarked(int32_t code) { return code >= kMovedMark && code < 2 * kMovedMark; }
+inline int32_t unmarked(int32_t code) { return isMarked(code) ? code - kMovedMark : code; }
 
 // Boulder, diamond or wall, marked or not: things roll off them.
 inline bool IsRoundedAt(const GameState& game, int x, int y) {
-    const int32_t c = Unmarked(game.grid.code(x, y));
+    const int32_t c = unmarked(game.grid.code(x, y));
     return c == kBoulder || c == kDiamond || c == kWall;
 }
 
 inline bool IsCreatureAt(const GameState& game, int x, int y) {
-    return IsCreature(Unmarked(game.grid.code(x, y)));
+    return isCreature(unmarked(game.grid.code(x, y)));
 }
 
 // One of the four neighbours holds code, marked or not.
@@ -44,17 +44,17 @@ bool IsNextToPlayer(const GameState& game, int x, int y);
 void ExplodeCreatureAt(GameState& game, int x, int y);
 
 // A new amoeba cell at (x, y) that grows out of (fromX, fromY).
-void GrowAmoebaInto(GameState& game, int fromX, int fromY, int x, int y);
+void growAmoebaInto(GameState& game, int fromX, int fromY, int x, int y);
 // A new piece of expanding wall `code` (marked) at (x, y), grown from (fromX, fromY).
-void ExpandWallInto(GameState& game, int fromX, int fromY, int x, int y, int32_t code);
+void expandWallInto(GameState& game, int fromX, int fromY, int x, int y, int32_t code);
 
 // Stops the amoeba loop when no amoeba was seen, lets an active magic wall
 // expire when its time is out and stops its loop when it is not active.
-void EndScanSounds(GameState& game, bool amoebaSeen);
+void endScanSounds(GameState& game, bool amoebaSeen);
 // An active magic wall now and then sparkles, and it hums.
-void ActiveMagicWall(GameState& game, int x, int y);
+void activeMagicWall(GameState& game, int x, int y);
 // Every amoeba cell (marked or not) in columns x0..x1, rows yBottom up to yTop,
 // becomes a diamond or a boulder.
-void ConvertAmoeba(GameState& game, int x0, int x1, int yBottom, int yTop, int32_t into);
+void convertAmoeba(GameState& game, int x0, int x1, int yBottom, int yTop, int32_t into);
 
 } // namespace qx7k

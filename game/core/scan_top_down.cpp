@@ -27,7 +27,7 @@ constexpr std::array<bool, kStonefly + 4> kHasRule = [] {
 }();
 
 bool hasRule(int32_t element) {
-    return IsMarked(element) || (element >= 0 && element < static_cast<int32_t>(kHasRule.size()) &&
+    return isMarked(element) || (element >= 0 && element < static_cast<int32_t>(kHasRule.size()) &&
                                  kHasRule[static_cast<std::size_t>(element)]);
 }
 
@@ -72,7 +72,7 @@ private:
             slime(x, y);
             return;
         case kMagicWall:
-            ActiveMagicWall(game_, x, y);
+            activeMagicWall(game_, x, y);
             return;
         case kExpandingWallHorizontal:
             expand(x, y, c, {3, 1});
@@ -99,9 +99,9 @@ private:
             (c >= kExplodeToSpace && c < kExplodeToSpace + 4) ||
             (c >= kDiamondBirth && c < kDiamondBirth + 4))
             code(x, y) = c + 1;
-        else if (IsMarked(c))
+        else if (isMarked(c))
             code(x, y) = c - kMovedMark;
-        else if (IsButterfly(c) || IsFirefly(c) || IsStonefly(c))
+        else if (isButterfly(c) || isFirefly(c) || isStonefly(c))
             creature(x, y, c);
     }
 
@@ -122,8 +122,8 @@ private:
 
     void resting(int x, int y, int32_t element) {
         const bool boulder = element == kBoulder;
-        if (!boulder && EffectChance(game_, 80))
-            SpawnSparkle(game_, x, y);
+        if (!boulder && effectChance(game_, 80))
+            spawnSparkle(game_, x, y);
         if (code(x, y + 1) == kSpace) {
             SwapCells(game_, x, y, x, y + 1);
             code(x, y + 1) = (boulder ? kFallingBoulder : kFallingDiamond) + kMovedMark;
@@ -136,8 +136,8 @@ private:
     void falling(int x, int y, int32_t element) {
         const bool boulder = element == kFallingBoulder;
         const int sound = boulder ? kEventBoulder : kEventDiamond;
-        if (boulder && EffectChance(game_, 3))
-            SpawnBoulderDust(game_, x, y);
+        if (boulder && effectChance(game_, 3))
+            spawnBoulderDust(game_, x, y);
         const int32_t below = code(x, y + 1);
         if (below == kSpace) {
             SwapCells(game_, x, y, x, y + 1);
@@ -158,7 +158,7 @@ private:
         QueueSoundEvent(game_, sound, x, y);
         code(x, y) = boulder ? kBoulder : kDiamond;
         if (boulder)
-            SpawnLandingDust(game_, x, y);
+            spawnLandingDust(game_, x, y);
     }
 
     // A falling object wakes a dormant wall; an active wall turns it into the
@@ -177,15 +177,15 @@ private:
         } else {
             StartAbsorbAnimation(game_, x, y, element, x, y, x, y + 1);
         }
-        SpawnMagicWallPass(game_, x, y);
+        spawnMagicWallPass(game_, x, y);
         code(x, y) = kSpace;
     }
 
     void creature(int x, int y, int32_t element) {
-        const int32_t base = IsButterfly(element) ? kButterfly : IsFirefly(element) ? kFirefly : kStonefly;
+        const int32_t base = isButterfly(element) ? kButterfly : isFirefly(element) ? kFirefly : kStonefly;
         if (HasNeighbour(game_, x, y, kVoodooDoll)) {
             ExplodeCreatureAt(game_, x, y);
-            if (PlayerCanBeHurt(game_))
+            if (playerCanBeHurt(game_))
                 ExplodeAtPlayer(game_, kExplodeToSpace);
             return;
         }
@@ -250,7 +250,7 @@ private:
         const int32_t target = code(tx, ty);
         if (target != kSpace && target != kDirt)
             return;
-        GrowAmoebaInto(game_, x, y, tx, ty);
+        growAmoebaInto(game_, x, y, tx, ty);
         if (r == 1)
             skipNext_ = true;
     }
@@ -266,7 +266,7 @@ private:
                 code(x, y - 1) = kSpace;
                 code(x, y + 1) = falling + kMovedMark;
                 QueueSoundEvent(game_, sound, x, y);
-                SpawnSlimePass(game_, x, y - 1);
+                spawnSlimePass(game_, x, y - 1);
             }
     }
 
@@ -275,25 +275,25 @@ private:
             const int nx = x + kStep[static_cast<std::size_t>(n)].dx;
             const int ny = y + kStep[static_cast<std::size_t>(n)].dy;
             if (code(nx, ny) == kSpace)
-                ExpandWallInto(game_, x, y, nx, ny, element + kMovedMark);
+                expandWallInto(game_, x, y, nx, ny, element + kMovedMark);
         }
     }
 
     void finish() {
-        EndScanSounds(game_, seen_);
+        endScanSounds(game_, seen_);
         const int width = game_.gra.innerWidth, height = game_.gra.innerHeight;
         for (int x = 1; x <= width + 2; ++x)
             for (int y = 1; y <= height + 2; ++y) {
                 int32_t& c = code(x, y);
-                if (IsMarked(c))
+                if (isMarked(c))
                     c -= kMovedMark;
             }
         if (game_.gra.amoebaHold)
             return;
         if ((enclosed_ && seen_) || convertsAmoebaNow_)
-            ConvertAmoeba(game_, 0, width + 3, height + 3, 1, kDiamond);
+            convertAmoeba(game_, 0, width + 3, height + 3, 1, kDiamond);
         if (count_ >= game_.gra.maxAmoeba)
-            ConvertAmoeba(game_, 0, width + 3, height + 3, 1, kBoulder);
+            convertAmoeba(game_, 0, width + 3, height + 3, 1, kBoulder);
     }
 
     GameState& game_;

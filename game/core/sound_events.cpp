@@ -78,7 +78,7 @@ void StopSoundEvent(GameState& game, int event) {
     SoundEventSlot& slot = game.soundEvents[static_cast<std::size_t>(event)];
     if (!slot.looping || slot.pending <= 0)
         return;
-    StopSample(game, kEventSample[static_cast<std::size_t>(event)]);
+    stopSample(game, kEventSample[static_cast<std::size_t>(event)]);
     slot.pending = 0;
     slot.looping = false;
 }
@@ -88,16 +88,16 @@ void StopAllSoundEvents(GameState& game) {
         StopSoundEvent(game, event);
 }
 
-void PlaySample(GameState& game, int sample, int frequency) {
+void playSample(GameState& game, int sample, int frequency) {
     game.sound.play(sample, newSet(game), false, 0, 0, 0, frequency);
 }
 
-void PlaySampleAt(GameState& game, int sample, double x, double y, int frequency) {
+void playSampleAt(GameState& game, int sample, double x, double y, int frequency) {
     const bool positional =
         sample >= 0 && sample < kSamplesPerSet && kSampleTable[static_cast<std::size_t>(sample)].positional;
     game.sound.play(sample, newSet(game), positional, x, -y, 0, frequency);
 }
 
-void StopSample(GameState& game, int sample) { game.sound.stop(sample, newSet(game)); }
+void stopSample(GameState& game, int sample) { game.sound.stop(sample, newSet(game)); }
 
 } // namespace qx7k

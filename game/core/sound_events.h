@@ -19,8 +19,8 @@ void StopAllSoundEvents(GameState& game);
 
 // Direct plays through the sample set that the configuration chooses. PlaySample
 // sounds without a position; PlaySampleAt at grid cell (x, y) for 3D samples.
-void PlaySample(GameState& game, int sample, int frequency = 0);
-void PlaySampleAt(GameState& game, int sample, double x, double y, int frequency = 0);
-void StopSample(GameState& game, int sample);
+void playSample(GameState& game, int sample, int frequency = 0);
+void playSampleAt(GameState& game, int sample, double x, double y, int frequency = 0);
+void stopSample(GameState& game, int sample);
 
 } // namespace qx7k

@@ -91,10 +91,10 @@ std::string WrapText(std::string_view text, int width, int lineLimit) {
     if (width < 1 || static_cast<int>(text.size()) <= width)
         return std::string(text);
     const auto full = [width](std::string_view line) { return static_cast<int>(line.size()) >= width; };
-    return BreakLines(text, full, lineLimit, "...");
+    return breakLines(text, full, lineLimit, "...");
 }
 
-std::string BreakLines(std::string_view text, const std::function<bool(std::string_view)>& full,
+std::string breakLines(std::string_view text, const std::function<bool(std::string_view)>& full,
                        int lineLimit, std::string_view ellipsis) {
     std::string out;
     std::size_t lineStart = 0;

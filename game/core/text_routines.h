@@ -36,7 +36,7 @@ std::string WrapText(std::string_view text, int width, int lineLimit = 0);
 // (the text since the last CR), the line's last blank becomes a CR, else a CR goes
 // in front of the character just added. With a line limit n > 0 the break that
 // would start line n + 1 ends the text with the line `ellipsis`.
-std::string BreakLines(std::string_view text, const std::function<bool(std::string_view)>& full,
+std::string breakLines(std::string_view text, const std::function<bool(std::string_view)>& full,
                        int lineLimit, std::string_view ellipsis);
 
 } // namespace qx7k

@@ -46,7 +46,7 @@ std::chrono::milliseconds TickScheduler::wakeDelay(Clock::time_point now) const 
     return std::chrono::ceil<std::chrono::milliseconds>(untilNext(now));
 }
 
-LoopPass RunLoopPass(TickScheduler& scheduler, const std::function<TickScheduler::Clock::time_point()>& clock,
+LoopPass runLoopPass(TickScheduler& scheduler, const std::function<TickScheduler::Clock::time_point()>& clock,
                      const std::function<bool()>& tick) {
     const int owed = scheduler.owed(clock());
     int ran = 0;
@@ -58,7 +58,7 @@ LoopPass RunLoopPass(TickScheduler& scheduler, const std::function<TickScheduler
     return {ran, scheduler.wakeDelay(clock())};
 }
 
-ClientSize SnapClientSize(int width, int height) {
+ClientSize snapClientSize(int width, int height) {
     const int w = std::max(width, 0) / 8 * 8;
     const int h = std::min(std::max(height, 0), 2 * w) / 8 * 8;
     return {w, h};

@@ -42,7 +42,7 @@ struct LoopPass {
 // Runs the ticks owed at clock() through `tick`, which answers false when the
 // loop has to stop before the rest. The sleep is read from the clock after the
 // ticks, which take time of their own.
-LoopPass RunLoopPass(TickScheduler& scheduler, const std::function<TickScheduler::Clock::time_point()>& clock,
+LoopPass runLoopPass(TickScheduler& scheduler, const std::function<TickScheduler::Clock::time_point()>& clock,
                      const std::function<bool()>& tick);
 
 // The client size a user resize is brought to: the width rounded down to a
@@ -53,6 +53,6 @@ struct ClientSize {
     int height;
     bool operator==(const ClientSize&) const = default;
 };
-ClientSize SnapClientSize(int width, int height);
+ClientSize snapClientSize(int width, int height);
 
 } // namespace qx7k

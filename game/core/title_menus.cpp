@@ -26,7 +26,7 @@ constexpr std::pair<char, int> kSearchKeys[] = {
 
 bool anyKeyHeld(const GameState& game) {
     for (int code = 2; code <= 211; ++code)
-        if (KeyDown(game, code))
+        if (keyDown(game, code))
             return true;
     return false;
 }
@@ -69,31 +69,31 @@ void caveAndLevelChoice(GameState& game) {
     Tgra& t = game.gra;
     const int32_t count = game.caveCount;
     bool changed = true;
-    if (ActionHeld(game, kActionNextCave))
+    if (actionHeld(game, kActionNextCave))
         t.currentCave = wrapCave(t.currentCave + 1, count);
-    else if (ActionHeld(game, kActionPreviousCave))
+    else if (actionHeld(game, kActionPreviousCave))
         t.currentCave = wrapCave(t.currentCave - 1, count);
-    else if (ActionHeld(game, kActionNextCaveFast))
+    else if (actionHeld(game, kActionNextCaveFast))
         t.currentCave = wrapCave(t.currentCave + 10, count);
-    else if (ActionHeld(game, kActionPreviousCaveFast))
+    else if (actionHeld(game, kActionPreviousCaveFast))
         t.currentCave = wrapCave(t.currentCave - 10, count);
-    else if (ActionHeld(game, kActionNextLevel))
+    else if (actionHeld(game, kActionNextLevel))
         t.level = t.level + 1 >= t.levelCount ? 0 : t.level + 1;
-    else if (ActionHeld(game, kActionPreviousLevel))
+    else if (actionHeld(game, kActionPreviousLevel))
         t.level = t.level - 1 < 0 ? t.levelCount - 1 : t.level - 1;
     else
         changed = false;
     if (changed)
         refreshThumbnail(game);
-    if (ActionHeld(game, kActionNextSet))
+    if (actionHeld(game, kActionNextSet))
         moveSelection(game, 1);
-    else if (ActionHeld(game, kActionPreviousSet))
+    else if (actionHeld(game, kActionPreviousSet))
         moveSelection(game, -1);
 }
 
 void mainMenu(GameState& game) {
     TitleMenuState& m = game.menu;
-    if (ActionPressed(game, kActionGameStart) || ActionPressed(game, kActionPick)) {
+    if (actionPressed(game, kActionGameStart) || actionPressed(game, kActionPick)) {
         startGame(game, false);
         return;
     }
@@ -101,43 +101,43 @@ void mainMenu(GameState& game) {
         caveAndLevelChoice(game);
     if (!m.statisticsOpen) {
         ++game.titleIdle;
-        if (KeyPressed(game, dik::kEscape)) {
+        if (keyPressed(game, dik::kEscape)) {
             game.sound.pauseMusic();
             game.host.requestClose();
         }
-        if (ActionPressed(game, kActionOptionsScreen))
+        if (actionPressed(game, kActionOptionsScreen))
             m.optionsOpen = true;
-        if (ActionPressed(game, kActionStatisticsScreen)) {
+        if (actionPressed(game, kActionStatisticsScreen)) {
             m.statisticsOpen = true;
             game.host.makeThumbnailTexture();
         }
-        if (ActionPressed(game, kActionEditor)) {
+        if (actionPressed(game, kActionEditor)) {
             if (game.config.fullScreen)
                 game.editorRefusedTime = 100;
             else
                 game.host.openEditor();
         }
     }
-    if (ActionPressed(game, kActionSetSelectScreen)) {
+    if (actionPressed(game, kActionSetSelectScreen)) {
         m.statisticsWasOpen = m.statisticsOpen;
         m.statisticsOpen = false;
         m.setSelectOpen = true;
     }
-    if (game.titleIdle >= 2000 || ActionPressed(game, kActionDemo)) {
+    if (game.titleIdle >= 2000 || actionPressed(game, kActionDemo)) {
         startGame(game, true);
         return;
     }
     if (m.statisticsOpen) {
         game.titleIdle = 0;
-        if (KeyPressed(game, dik::kEscape))
+        if (keyPressed(game, dik::kEscape))
             m.statisticsOpen = false;
     }
 }
 
 void setSelection(GameState& game) {
     TitleMenuState& m = game.menu;
-    if (ActionPressed(game, kActionGameStart) || ActionPressed(game, kActionPick) ||
-        KeyPressed(game, dik::kEscape)) {
+    if (actionPressed(game, kActionGameStart) || actionPressed(game, kActionPick) ||
+        keyPressed(game, dik::kEscape)) {
         m.setSelectOpen = false;
         if (m.statisticsWasOpen) {
             m.statisticsOpen = true;
@@ -147,22 +147,22 @@ void setSelection(GameState& game) {
     }
     const auto count = static_cast<int32_t>(game.caveSets.size());
     if (m.fire && count > 0) {
-        if (ActionHeld(game, kActionNextSet) || ActionHeld(game, kActionNextCave)) {
+        if (actionHeld(game, kActionNextSet) || actionHeld(game, kActionNextCave)) {
             moveSelection(game, 1);
-        } else if (ActionHeld(game, kActionPreviousSet) || ActionHeld(game, kActionPreviousCave)) {
+        } else if (actionHeld(game, kActionPreviousSet) || actionHeld(game, kActionPreviousCave)) {
             moveSelection(game, -1);
-        } else if (ActionHeld(game, kActionNextCaveFast)) {
+        } else if (actionHeld(game, kActionNextCaveFast)) {
             game.selectedSet = game.selectedSet + 10 >= count ? 0 : game.selectedSet + 10;
             ReloadCaveSet(game);
-        } else if (ActionHeld(game, kActionPreviousCaveFast)) {
+        } else if (actionHeld(game, kActionPreviousCaveFast)) {
             game.selectedSet = game.selectedSet - 10 < 0 ? count - 1 : game.selectedSet - 10;
             ReloadCaveSet(game);
         }
     }
-    if (ActionHeld(game, kActionFastSearch)) {
+    if (actionHeld(game, kActionFastSearch)) {
         char wanted = 0;
         for (const auto& [character, code] : kSearchKeys)
-            if (KeyDown(game, code)) {
+            if (keyDown(game, code)) {
                 wanted = character;
                 break;
             }
@@ -172,7 +172,7 @@ void setSelection(GameState& game) {
             for (int32_t i = 1; i <= count; ++i) {
                 const int32_t at = (game.selectedSet + i) % count;
                 const std::string& name = game.caveSets[at].name;
-                if (!name.empty() && AsciiUpper(name[0]) == wanted) {
+                if (!name.empty() && asciiUpper(name[0]) == wanted) {
                     game.selectedSet = at;
                     break;
                 }
@@ -187,20 +187,20 @@ void stepVolume(int32_t& volume, int delta) { volume = std::clamp(volume + delta
 void optionsMenu(GameState& game) {
     TitleMenuState& m = game.menu;
     game.titleIdle = 0;
-    if (KeyPressed(game, dik::kEscape)) {
+    if (keyPressed(game, dik::kEscape)) {
         m.optionsOpen = false;
         return;
     }
     m.smoothedRow = RunningMean(10, m.optionsRow, m.smoothedRow);
     if (!m.fire)
         return;
-    if (ActionHeld(game, kActionMenuDown))
+    if (actionHeld(game, kActionMenuDown))
         m.optionsRow = m.optionsRow >= 14 ? 0 : m.optionsRow + 1;
-    if (ActionHeld(game, kActionMenuUp))
+    if (actionHeld(game, kActionMenuUp))
         m.optionsRow = m.optionsRow <= 0 ? 14 : m.optionsRow - 1;
-    const bool right = ActionHeld(game, kActionMenuRight);
-    const bool left = ActionHeld(game, kActionMenuLeft);
-    const bool toggleHeld = ActionHeld(game, kActionMenuToggle);
+    const bool right = actionHeld(game, kActionMenuRight);
+    const bool left = actionHeld(game, kActionMenuLeft);
+    const bool toggleHeld = actionHeld(game, kActionMenuToggle);
     const bool up = right || toggleHeld;
     const bool any = up || left;
     auto toggle = [&](int option) {
@@ -236,7 +236,7 @@ void optionsMenu(GameState& game) {
         if (any) {
             stepVolume(game.config.effectsVolume, up ? 2 : -2);
             game.sound.setEffectsVolume(game.config.effectsVolume * 10);
-            PlaySample(game, kSampleDirt);
+            playSample(game, kSampleDirt);
         }
         break;
     case 8:
@@ -317,7 +317,7 @@ void TitleMenuInput(GameState& game) {
         mainMenu(game);
 }
 
-void DemoWalk(GameState& game) {
+void demoWalk(GameState& game) {
     PlayerState& p = game.player;
     TitleMenuState& m = game.menu;
     const int32_t scanTicks = std::max(game.gra.ticksPerScan, 1);

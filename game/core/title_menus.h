@@ -10,6 +10,6 @@ namespace qx7k {
 void TitleMenuInput(GameState& game);
 void ResetMenuState(GameState& game);
 // The demo's input: a random walk that now and then follows a wall.
-void DemoWalk(GameState& game);
+void demoWalk(GameState& game);
 
 } // namespace qx7k

@@ -15,7 +15,7 @@ void ComputeViewSize(GameState& game, bool remember) {
     const double w = game.gra.visibleWidth2;
     const double h = game.gra.visibleHeight2;
     const int32_t fit = h / clientHeight >= w / clientWidth
-                            ? RoundHalfEven(clientWidth / (clientHeight / (h + 2)))
+                            ? roundHalfEven(clientWidth / (clientHeight / (h + 2)))
                             : static_cast<int32_t>(w) + 2;
     v.zoom = std::max(std::min(v.zoom, fit), 1);
     if (remember)
@@ -28,9 +28,9 @@ void ComputeViewCells(GameState& game) {
     const double clientWidth = std::max(v.clientWidth, 1);
     const double clientHeight = std::max(v.clientHeight, 1);
     v.columns = std::min(v.zoom, 196);
-    v.rows = std::min(RoundHalfEven(clientHeight / (clientWidth / v.zoom)), 196);
+    v.rows = std::min(roundHalfEven(clientHeight / (clientWidth / v.zoom)), 196);
     v.columns2 = std::min(v.zoom - 2, 196);
-    v.rows2 = std::min(v.zoom > 2 ? RoundHalfEven(clientHeight / (clientWidth / (v.zoom - 2))) : 0, 196);
+    v.rows2 = std::min(v.zoom > 2 ? roundHalfEven(clientHeight / (clientWidth / (v.zoom - 2))) : 0, 196);
 }
 
 } // namespace qx7k

@@ -100,7 +100,7 @@ std::string wrapTextToWidth(std::string_view text, double width, double halfSize
     std::string dots = "...";
     while (!fits(dots))
         dots.pop_back();
-    return BreakLines(
+    return breakLines(
         text, [&fits](std::string_view line) { return !fits(line); }, lineLimit, dots);
 }
 

@@ -149,10 +149,10 @@ int bonusFlashSprite(int32_t phase) { return byPhasePairs(kSpriteBonusFlash, pha
 VisibleWindow computeVisibleWindow(double fx, double fy, int32_t columns, int32_t rows, int32_t width,
                                    int32_t height, int32_t extra) {
     VisibleWindow v;
-    v.x0 = RoundHalfEven(fx - columns / 2.0 - 1);
-    v.x1 = RoundHalfEven(columns / 2.0 + fx + 2);
-    v.y0 = RoundHalfEven(fy - rows / 2.0 - 1);
-    v.y1 = RoundHalfEven(rows / 2.0 + fy + 2);
+    v.x0 = roundHalfEven(fx - columns / 2.0 - 1);
+    v.x1 = roundHalfEven(columns / 2.0 + fx + 2);
+    v.y0 = roundHalfEven(fy - rows / 2.0 - 1);
+    v.y1 = roundHalfEven(rows / 2.0 + fy + 2);
     if (width - columns < v.x0)
         v.x0 = width - columns;
     if (v.x1 < columns + extra)

@@ -88,7 +88,7 @@ void drawPlayingOverlay(OverlayCanvas& canvas, const GameState& game) {
 void drawEditorOverlay(OverlayCanvas& canvas, const GameState& game) {
     canvas.setColour({1, 1, 1, 0.5});
     PrintText(canvas, "CAVE EDITOR", kAlignCentre, 168, 472, 8);
-    if (ActionHeld(game, kActionEditorMouseScroll)) {
+    if (actionHeld(game, kActionEditorMouseScroll)) {
         canvas.setColour({1, 1, 1, 0.8});
         canvas.lineLoop({{2, 4}, {334, 4}, {334, 476}, {2, 476}});
     }

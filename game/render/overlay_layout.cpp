@@ -10,9 +10,9 @@ namespace qx7k {
 int32_t messageLineX(int32_t length, int32_t countdown) {
     const double width = 8.0 * length;
     if (countdown >= 135)
-        return RoundHalfEven(width * (150 - countdown) / 15) - 8 * length + 8;
+        return roundHalfEven(width * (150 - countdown) / 15) - 8 * length + 8;
     if (countdown <= 15)
-        return RoundHalfEven(width * countdown / 15) - 8 * length + 8;
+        return roundHalfEven(width * countdown / 15) - 8 * length + 8;
     return 8;
 }
 

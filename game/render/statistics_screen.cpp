@@ -27,14 +27,14 @@ const LevelStats kNeverPlayed{};
 
 // A cave or level the statistics do not have shows as never played.
 const LevelStats& levelOf(const ProfileStats& profileStats, int32_t cave, int32_t level) {
-    const CaveStats* stats = FindCaveStats(profileStats, cave);
+    const CaveStats* stats = findCaveStats(profileStats, cave);
     if (!stats || level < 0 || level >= kStatsLevelCount)
         return kNeverPlayed;
     return stats->levels[static_cast<std::size_t>(level)];
 }
 
 Rgba playColour(const LevelStats& stats, const Rgba& never) {
-    switch (ShadeOf(stats)) {
+    switch (shadeOf(stats)) {
     case LevelShade::Finished:
         return kFinishedGreen;
     case LevelShade::Played:
@@ -94,7 +94,7 @@ void setAndCaveTexts(OverlayCanvas& canvas, const GameState& game, const CaveRow
                          std::to_string(setCount) + ")",
                      376, kAlignCentre, 340, 385, 5, 3.6);
     }
-    drawSetTexts(canvas, game, 370, WrapText(CopyText(game.lib.CSD_GetDesc()), 46, 4));
+    drawSetTexts(canvas, game, 370, WrapText(copyText(game.lib.CSD_GetDesc()), 46, 4));
 
     canvas.setColour(kHeadingBlue);
     PrintText(canvas, "CAVE", kAlignCentre, 340, 305, 6);
@@ -187,7 +187,7 @@ void DrawStatisticsScreen(OverlayCanvas& canvas, const GameState& game, StatsFla
     canvas.scale(0.6, 1, 1);
     setAndCaveTexts(canvas, game, current);
     levelColumns(canvas, game);
-    if (CaveChangedSinceLastGame(game.profiles, game.gra.currentCave)) {
+    if (caveChangedSinceLastGame(game.profiles, game.gra.currentCave)) {
         DrawTwoToneBox(canvas, {1, 0.5, 0.5, 0.3}, {0.4, 0, 0, 0.4}, 2, 240, 50, 540, 170);
         canvas.setColour(kWhite);
         PrintText(canvas,

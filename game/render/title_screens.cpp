@@ -196,12 +196,12 @@ std::string titleHintText(const GameState& game, int index) {
 
 void drawSetTexts(OverlayCanvas& canvas, const GameState& game, double nameY, std::string_view description) {
     canvas.setColour(kWhite);
-    PrintText(canvas, TruncateText(CopyText(game.lib.CSD_GetName()), 39), kAlignCentre, kSetTextCentre, nameY,
+    PrintText(canvas, TruncateText(copyText(game.lib.CSD_GetName()), 39), kAlignCentre, kSetTextCentre, nameY,
               5);
     canvas.setColour(kGrey);
     PrintText(canvas,
               TruncateText(
-                  authorWithDate(CopyText(game.lib.CSD_GetAuthor()), CopyText(game.lib.CSD_GetDate())), 39),
+                  authorWithDate(copyText(game.lib.CSD_GetAuthor()), copyText(game.lib.CSD_GetDate())), 39),
               kAlignCentre, kSetTextCentre, nameY - 15, 4);
     PrintText(canvas, description, kAlignCentre, kSetTextCentre, nameY - 30, 4);
 }
@@ -259,7 +259,7 @@ void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& game) {
         PrintText(canvas, "Import dirty!", kAlignCentre, kSetTextCentre, 128, 4);
     }
     drawSetTexts(canvas, game, 115,
-                 wrapTextToWidth(CopyText(game.lib.CSD_GetDesc()), kSetDescriptionWidth, 4, 4));
+                 wrapTextToWidth(copyText(game.lib.CSD_GetDesc()), kSetDescriptionWidth, 4, 4));
     canvas.popMatrix();
 
     canvas.setColour(kWhite);

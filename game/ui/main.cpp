@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     window.host().gauge = nullptr;
     if (window.host().closeRequested())
         return EXIT_FAILURE;
-    if (window.stopRequested() || !start.ChooseProfile()) {
+    if (window.stopRequested() || !start.chooseProfile()) {
         window.close();
         return EXIT_SUCCESS;
     }

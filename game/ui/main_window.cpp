@@ -53,7 +53,7 @@ TForm1::TForm1() : host_(this), keyFilter_(keys_) {
     gameSound_ = std::make_unique<GameSound>(*soundLayer_, host_,
                                              [this](int range) { return game_->random.next(range); });
     sound_ = std::make_unique<LayerGameSound>(*gameSound_);
-    game_ = std::make_unique<GameState>(LinkedLibrary(), host_, *sound_);
+    game_ = std::make_unique<GameState>(linkedLibrary(), host_, *sound_);
     sound_->setConfig(&game_->config);
     game_->keys = &keys_;
     host_.setGame(game_.get());
@@ -106,11 +106,11 @@ bool TForm1::FormCreate() {
     std::filesystem::create_directory(kStatsFolder, ignored);
     // Saves killed before their rename leave their temporary files behind.
     for (const char* folder : {".", kStatsFolder, kLevelsFolder})
-        RemoveStaleTemporaryFiles(folder);
+        removeStaleTemporaryFiles(folder);
     GameState& g = *game_;
-    const ConfigReadResult read = ReadConfigFile(kConfigFileName, g.config);
+    const ConfigReadResult read = readConfigFile(kConfigFileName, g.config);
     if (read != ConfigReadResult::Ok) {
-        host_.error(ConfigReadMessage(read), kConfigErrorCaption);
+        host_.error(configReadMessage(read), kConfigErrorCaption);
         return false;
     }
     fullScreen_ = g.config.fullScreen != 0;
@@ -222,7 +222,7 @@ void TForm1::pass() {
         return;
     }
     ticking_ = true;
-    const LoopPass done = RunLoopPass(scheduler_, TickScheduler::Clock::now, [this] {
+    const LoopPass done = runLoopPass(scheduler_, TickScheduler::Clock::now, [this] {
         GameTick(*game_);
         return running_;
     });
@@ -280,7 +280,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     // from what was last asked, so a window manager that bounces it cannot loop.
     if (fullScreen_ || isMaximized() || isFullScreen() || width() < 1 || height() < 1)
         return;
-    const ClientSize snapped = SnapClientSize(width(), height());
+    const ClientSize snapped = snapClientSize(width(), height());
     const QSize wanted(std::max(snapped.width, minimumWidth()), std::max(snapped.height, minimumHeight()));
     if (wanted != size() && wanted != requested_) {
         requested_ = wanted;
@@ -290,7 +290,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat())
-        OnKeyDown(*game_);
+        onKeyDown(*game_);
     if (event->key() == Qt::Key_Alt)
         return; // no menu handling for Alt
     QOpenGLWidget::keyPressEvent(event);
@@ -369,9 +369,9 @@ void TForm1::FormClose() {
         unsetCursor();
         XrandrModeSwitch::restoreMode();
     }
-    if (!WriteConfigFile(kConfigFileName, game_->config))
+    if (!writeConfigFile(kConfigFileName, game_->config))
         host_.error(kConfigSaveErrorMessage, kConfigErrorCaption);
-    SaveProfilesAtShutdown(*game_);
+    saveProfilesAtShutdown(*game_);
     soundLayer_->close();
 }
 

@@ -55,7 +55,7 @@ void QtGameHost::refreshCaption() {
     // Qt appends an application display name to every title that does not end
     // with it, so the program sets none.
     if (window_)
-        window_->setWindowTitle(text8(PauseCaption(*game_)));
+        window_->setWindowTitle(text8(pauseCaption(*game_)));
 }
 
 void QtGameHost::loadRecolouredTexture(int slot, const std::string& file, int flag) {

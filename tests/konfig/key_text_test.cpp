@@ -17,7 +17,7 @@ TEST(KeyText, NoneForZeroAndBelowOtherwiseTheKeyName) {
 }
 
 TEST(KeyText, EveryDefaultKeyHasAName) {
-    for (const DefaultKeyPair& pair : DefaultKeys) {
+    for (const DefaultKeyPair& pair : kDefaultKeys) {
         for (int32_t code : {pair.primary, pair.alternate}) {
             if (code > 0) {
                 EXPECT_NE(KeyText(code).rfind("Key ", 0), 0u) << code;

@@ -199,7 +199,7 @@ TEST_F(KonfigWindow, GameReadsWhatKonfigWrote) {
     click(child<QCheckBox>("chZapamietajProfil"));
     saveAndExit();
     ConfigRecord read;
-    ASSERT_EQ(ParseConfig(saved(), read), ConfigReadResult::Ok);
+    ASSERT_EQ(parseConfig(saved(), read), ConfigReadResult::Ok);
     EXPECT_EQ(read.screenWidth, 800);
     EXPECT_EQ(read.refreshRate, 75);
     EXPECT_EQ(read.soundOutput, 1);

@@ -164,7 +164,7 @@ testing::AssertionResult CaveRoute::takeTimeBonus() {
 
 std::string CaveRoute::describe() const {
     std::ostringstream out;
-    out << DumpGrid(game_.grid, 1, 1, game_.gra.innerWidth + 2, game_.gra.innerHeight + 2) << "player ("
+    out << dumpGrid(game_.grid, 1, 1, game_.gra.innerWidth + 2, game_.gra.innerHeight + 2) << "player ("
         << game_.player.x << "," << game_.player.y << ")" << (game_.player.dead ? " dead" : "")
         << ", time left " << game_.gra.timeLeft << ", diamonds needed " << game_.gra.diamondsNeeded
         << ", scans " << scans_ << ", state " << game_.state << "\n";

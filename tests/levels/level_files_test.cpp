@@ -62,9 +62,9 @@ TEST_F(ShippedLevelsTest, EveryFileImportsAndValidatesClean) {
         for (uint32_t cave = 0; cave < caves; ++cave) {
             CaveParamsBlock* p = CSD_AtCaveParams(cave);
             SCOPED_TRACE("cave " + std::to_string(cave + 1));
-            EXPECT_EQ(CP_GetRemarksCount(p, 1), 0u) << CopyText(CP_GetRemark(p, 1, 0));
+            EXPECT_EQ(CP_GetRemarksCount(p, 1), 0u) << copyText(CP_GetRemark(p, 1, 0));
             EXPECT_EQ(p->oldFormat, file.format);
-            const std::string title = CopyText(file.format == 0 ? CP_GetName(p) : CP_GetDesc(p));
+            const std::string title = copyText(file.format == 0 ? CP_GetName(p) : CP_GetDesc(p));
             EXPECT_FALSE(title.empty());
             for (int32_t level = 0; level < GALLMOND_LEVELS; ++level)
                 EXPECT_GE(p->randSeed[level], 0) << "a shipped cave gives its own seeds";

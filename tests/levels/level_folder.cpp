@@ -27,7 +27,7 @@ void LevelFolderTest::SetUp() {
     CoreTest::SetUp();
     for (const LevelFile& file : shippedLevelFiles())
         std::filesystem::copy_file(file.path, std::filesystem::path("Levels") / file.path.filename());
-    SetDefaultKeys(game().config.keyBindings);
+    setDefaultKeys(game().config.keyBindings);
     game().config.options.fill(0);
 }
 

@@ -331,12 +331,12 @@ int run(int argc, char** argv) {
     RecordingHost host;
     SilentSound sound;
     KeyStateTable keys;
-    GameState g(LinkedLibrary(), host, sound);
+    GameState g(linkedLibrary(), host, sound);
     g.keys = &keys;
     g.clockSeed = fixedClockSeed;
     g.view.clientWidth = 640;
     g.view.clientHeight = 480;
-    SetDefaultKeys(g.config.keyBindings);
+    setDefaultKeys(g.config.keyBindings);
     g.config.options.fill(0);
     if (!FindCaveSets(g, false))
         return 1;

@@ -11,13 +11,13 @@
 
 namespace qx7k::test {
 
-inline bool IsGlDriverModule(const std::string& path) {
+inline bool isGlDriverModule(const std::string& path) {
     return path.find(".so") != std::string::npos &&
            (path.find("/dri/") != std::string::npos || path.find("libgallium") != std::string::npos ||
             path.find("libGLX_mesa") != std::string::npos || path.find("libLLVM") != std::string::npos);
 }
 
-inline int PinLoadedGlDrivers() {
+inline int pinLoadedGlDrivers() {
     std::ifstream maps("/proc/self/maps");
     std::string line;
     std::string last;
@@ -27,7 +27,7 @@ inline int PinLoadedGlDrivers() {
         if (slash == std::string::npos)
             continue;
         const std::string path = line.substr(slash);
-        if (path == last || !IsGlDriverModule(path))
+        if (path == last || !isGlDriverModule(path))
             continue;
         last = path;
         // Already loaded: only marks the module as never to be unloaded.

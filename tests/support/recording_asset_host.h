@@ -11,7 +11,7 @@ namespace qx7k::test {
 
 struct ProgramEnded : std::runtime_error {
     int status;
-    explicit ProgramEnded(int s) : std::runtime_error("program ended"), status(s) {}
+    explicit ProgramEnded(int exitStatus) : std::runtime_error("program ended"), status(exitStatus) {}
 };
 
 class RecordingAssetHost : public AssetHost {

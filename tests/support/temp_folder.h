@@ -30,7 +30,7 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
 }
 
 // The names in a folder, sorted.
-inline std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+inline std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
@@ -65,7 +65,7 @@ public:
     }
 
     const std::filesystem::path& dir() const { return dir_; }
-    std::vector<std::string> entries() const { return FolderEntries(dir_); }
+    std::vector<std::string> entries() const { return folderEntries(dir_); }
 
 private:
     std::filesystem::path previous_;

@@ -35,7 +35,7 @@ RROutput activeOutput(Display* display, XRRScreenResources* resources) {
 
 } // namespace
 
-ScreenArea XWindowArea(unsigned long window) {
+ScreenArea xWindowArea(unsigned long window) {
     const DisplayPtr display = openDisplay();
     if (!display)
         return {};
@@ -48,7 +48,7 @@ ScreenArea XWindowArea(unsigned long window) {
     return {x, y, static_cast<int>(width), static_cast<int>(height)};
 }
 
-std::string XWindowName(unsigned long window) {
+std::string xWindowName(unsigned long window) {
     const DisplayPtr display = openDisplay();
     if (!display)
         return {};
@@ -68,7 +68,7 @@ std::string XWindowName(unsigned long window) {
     return text;
 }
 
-ScreenArea XOutputArea() {
+ScreenArea xOutputArea() {
     const DisplayPtr display = openDisplay();
     if (!display)
         return {};

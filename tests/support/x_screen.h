@@ -11,8 +11,8 @@
 
 namespace qx7k {
 
-inline void PrintTo(const ScreenArea& a, std::ostream* out) {
-    *out << a.width << "x" << a.height << "+" << a.x << "+" << a.y;
+inline void PrintTo(const ScreenArea& area, std::ostream* out) {
+    *out << area.width << "x" << area.height << "+" << area.x << "+" << area.y;
 }
 
 } // namespace qx7k
@@ -20,11 +20,11 @@ inline void PrintTo(const ScreenArea& a, std::ostream* out) {
 namespace qx7k::test {
 
 // The window's rectangle in root coordinates; empty without a display.
-ScreenArea XWindowArea(unsigned long window);
+ScreenArea xWindowArea(unsigned long window);
 // The window's _NET_WM_NAME, the title a window manager shows.
-std::string XWindowName(unsigned long window);
+std::string xWindowName(unsigned long window);
 // The rectangle of the X screen that the primary (else the first active) output shows.
-ScreenArea XOutputArea();
+ScreenArea xOutputArea();
 
 // An open connection to the X server: while a client stays, the server does
 // not reset between the short connections of a test (a reset drops added modes).

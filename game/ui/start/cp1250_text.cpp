@@ -22,7 +22,7 @@ constexpr std::array<char16_t, 128> kHighHalf{{
 
 } // namespace
 
-QString FromCp1250(std::string_view bytes) {
+QString fromCp1250(std::string_view bytes) {
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
     for (const char c : bytes) {
@@ -32,7 +32,7 @@ QString FromCp1250(std::string_view bytes) {
     return text;
 }
 
-bool ToCp1250(const QString& text, std::string& bytes) {
+bool toCp1250(const QString& text, std::string& bytes) {
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()));
     for (const QChar ch : text) {

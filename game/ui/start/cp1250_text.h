@@ -11,8 +11,8 @@ namespace qx7k {
 
 // Every byte has a character; the five bytes that Windows-1250 leaves
 // unassigned become the control characters of the same number.
-QString FromCp1250(std::string_view bytes);
+QString fromCp1250(std::string_view bytes);
 // False (and `bytes` untouched) when a character has no Windows-1250 byte.
-bool ToCp1250(const QString& text, std::string& bytes);
+bool toCp1250(const QString& text, std::string& bytes);
 
 } // namespace qx7k

@@ -195,7 +195,7 @@ void TFormStart::WyborProfilu() {
         btnOKClick();
 }
 
-bool TFormStart::ChooseProfile() {
+bool TFormStart::chooseProfile() {
     terminate_ = false;
     WyborProfilu();
     if (!g_.optionOn(kOptionRememberProfile))
@@ -207,8 +207,8 @@ void TFormStart::WypelnijListeProfili() {
     const ProfileList& list = g_.profiles.list;
     const QSignalBlocker quiet(cmbProfil);
     cmbProfil->clear();
-    for (const std::string& name : SortedProfileNames(list))
-        cmbProfil->addItem(FromCp1250(name));
+    for (const std::string& name : sortedProfileNames(list))
+        cmbProfil->addItem(fromCp1250(name));
     if (cmbProfil->count() > 0)
         cmbProfil->setCurrentIndex(list.selected >= 0 && list.selected < cmbProfil->count() ? list.selected
                                                                                             : 0);
@@ -218,7 +218,7 @@ void TFormStart::WypelnijListeProfili() {
 
 void TFormStart::btnOKClick() {
     const int index = cmbProfil->currentIndex();
-    const std::string* name = SortedProfileName(g_.profiles.list, index);
+    const std::string* name = sortedProfileName(g_.profiles.list, index);
     if (!name)
         return;
     g_.profiles.list.selected = index;
@@ -234,9 +234,9 @@ void TFormStart::btnOKClick() {
 
 void TFormStart::btnDodajClick() {
     std::string typed;
-    const bool representable = ToCp1250(edDodaj->text(), typed);
+    const bool representable = toCp1250(edDodaj->text(), typed);
     const AddProfileResult result =
-        representable ? AddProfile(g_.profiles.list, typed) : AddProfileResult::Unusable;
+        representable ? addProfile(g_.profiles.list, typed) : AddProfileResult::Unusable;
     if (result == AddProfileResult::Unusable) {
         QMessageBox box(QMessageBox::Warning, QString::fromLatin1(texts::kErrorCaption),
                         QString::fromLatin1(texts::kUnusableName), QMessageBox::Ok, this);
@@ -255,16 +255,16 @@ void TFormStart::btnDodajClick() {
 }
 
 void TFormStart::btnUsunClick() {
-    const std::string* selected = SortedProfileName(g_.profiles.list, cmbProfil->currentIndex());
+    const std::string* selected = sortedProfileName(g_.profiles.list, cmbProfil->currentIndex());
     if (!selected)
         return;
     const std::string name = *selected;
     const QString question =
-        QString::fromLatin1(texts::kDeleteQuestion) + FromCp1250(name) + QStringLiteral(" ?");
+        QString::fromLatin1(texts::kDeleteQuestion) + fromCp1250(name) + QStringLiteral(" ?");
     if (QMessageBox::question(this, QString::fromLatin1(texts::kQuestionCaption), question,
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    RemoveProfile(g_.profiles.list, name);
+    removeProfile(g_.profiles.list, name);
     WypelnijListeProfili();
     saveProfileList();
 }

@@ -49,7 +49,7 @@ public:
     void WyborProfilu();
     // WyborProfilu, then the modal choice unless the option skips it. False
     // when the player closed the program instead of choosing.
-    [[nodiscard]] bool ChooseProfile();
+    [[nodiscard]] bool chooseProfile();
     // The close button was pressed: the program ends through its shutdown.
     bool terminateRequested() const { return terminate_; }
     // The program was asked from outside to end: while the choice is shown,

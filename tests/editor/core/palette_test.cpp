@@ -44,7 +44,7 @@ TEST(PaletteTest, EachButtonsCodeIsTheElementOfItsLibraryId) {
     std::set<int32_t> codes;
     for (int k = 0; k < kPaletteSize; ++k) {
         const TPaletteEntry& entry = kPalette[k];
-        EXPECT_EQ(LibraryElementName(entry.libraryId), hints[k]) << "button " << k;
+        EXPECT_EQ(libraryElementName(entry.libraryId), hints[k]) << "button " << k;
         if (entry.code != kRandomCell) {
             EXPECT_EQ(MapCodeToElement(entry.libraryId), entry.code) << "button " << k;
         }

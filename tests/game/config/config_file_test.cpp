@@ -20,11 +20,11 @@ class ConfigFileOnDisk : public test::TempFolderTest {};
 TEST(ConfigFile, DefaultsAreWrittenAsTheGoldenFile) {
     const std::string expected = golden();
     ASSERT_EQ(expected.size(), 867u);
-    EXPECT_EQ(SerializeConfig(DefaultConfig()), expected);
+    EXPECT_EQ(serializeConfig(defaultConfig()), expected);
 }
 
 TEST(ConfigFile, FieldsSitAtTheirOffsets) {
-    ConfigRecord record = DefaultConfig();
+    ConfigRecord record = defaultConfig();
     record.keyBindings.primary[0] = 200;
     record.keyBindings.alternate[0] = 17;
     record.keyBindings.primary[5] = 1;
@@ -34,7 +34,7 @@ TEST(ConfigFile, FieldsSitAtTheirOffsets) {
     record.level = 2;
     record.resume = 1;
     record.options[kOptionControlMode] = 0;
-    const std::string bytes = SerializeConfig(record);
+    const std::string bytes = serializeConfig(record);
     ASSERT_EQ(bytes.size(), 873u);
     EXPECT_EQ(bytes.substr(0, 12), "QX7Kkfg1.1.1");
     EXPECT_EQ(bytes.substr(12, 4), "\x20\x03\x00\x00"s);
@@ -54,13 +54,13 @@ TEST(ConfigFile, VolumesAndOutputAreWrittenAsLowBytes) {
     ConfigRecord record;
     record.soundOutput = 0x101;
     record.effectsVolume = 0x119;
-    const std::string bytes = SerializeConfig(record);
+    const std::string bytes = serializeConfig(record);
     EXPECT_EQ(bytes[29], '\x01');
     EXPECT_EQ(bytes[30], '\x19');
 }
 
 TEST(ConfigFile, GameReadsEveryField) {
-    ConfigRecord written = DefaultConfig();
+    ConfigRecord written = defaultConfig();
     written.screenWidth = 1024;
     written.fullScreen = 1;
     written.keyBindings.primary[99] = 44;
@@ -71,7 +71,7 @@ TEST(ConfigFile, GameReadsEveryField) {
     written.level = 4;
     written.resume = 0;
     ConfigRecord read;
-    ASSERT_EQ(ParseConfig(SerializeConfig(written), read), ConfigReadResult::Ok);
+    ASSERT_EQ(parseConfig(serializeConfig(written), read), ConfigReadResult::Ok);
     EXPECT_EQ(read, written);
 }
 
@@ -97,13 +97,13 @@ TEST(ConfigFile, GameRefusesMissingShortDamagedAndOldFiles) {
     };
     for (const Case& c : cases) {
         ConfigRecord read;
-        EXPECT_EQ(ParseConfig(c.bytes, read), c.result) << c.what;
+        EXPECT_EQ(parseConfig(c.bytes, read), c.result) << c.what;
     }
-    EXPECT_STREQ(ConfigReadMessage(ConfigReadResult::NoFile),
+    EXPECT_STREQ(configReadMessage(ConfigReadResult::NoFile),
                  "There is no config file! Run game configuration!");
-    EXPECT_STREQ(ConfigReadMessage(ConfigReadResult::OldVersion),
+    EXPECT_STREQ(configReadMessage(ConfigReadResult::OldVersion),
                  "You have old version of config file. Please run game configuration first!");
-    EXPECT_EQ(ConfigReadMessage(ConfigReadResult::Ok), nullptr);
+    EXPECT_EQ(configReadMessage(ConfigReadResult::Ok), nullptr);
 }
 
 TEST(ConfigFile, GameKeepsEntriesForKeyZeroAndTreatsOtherInvalidCodesAsNoKey) {
@@ -115,7 +115,7 @@ TEST(ConfigFile, GameKeepsEntriesForKeyZeroAndTreatsOtherInvalidCodesAsNoKey) {
     bytes = patched(bytes, keyOffset(4, 0), le32(255));
     ConfigRecord read;
     read.keyBindings.primary[0] = 9; // what the entry held before reading
-    ASSERT_EQ(ParseConfig(bytes, read), ConfigReadResult::Ok);
+    ASSERT_EQ(parseConfig(bytes, read), ConfigReadResult::Ok);
     EXPECT_EQ(read.keyBindings.primary[0], 9);
     EXPECT_EQ(read.keyBindings.alternate[1], -1);
     EXPECT_EQ(read.keyBindings.primary[2], -1);
@@ -149,20 +149,20 @@ TEST(ConfigFile, GameBringsValuesIntoRange) {
     };
     for (const Case& c : cases) {
         ConfigRecord read;
-        ASSERT_EQ(ParseConfig(patched(golden(), c.offset, c.bytes), read), ConfigReadResult::Ok) << c.what;
+        ASSERT_EQ(parseConfig(patched(golden(), c.offset, c.bytes), read), ConfigReadResult::Ok) << c.what;
         EXPECT_EQ(read.*c.field, c.expected) << c.what;
     }
 }
 
 TEST_F(ConfigFileOnDisk, GameReadsWhatWasWrittenToDisk) {
-    ConfigRecord written = DefaultConfig();
+    ConfigRecord written = defaultConfig();
     written.lastCaveSet = "X.MAP";
     written.cave = 2;
     const auto path = dir() / kConfigFileName;
     ConfigRecord read;
-    EXPECT_EQ(ReadConfigFile(path, read), ConfigReadResult::NoFile);
-    ASSERT_TRUE(WriteConfigFile(path, written));
-    ASSERT_EQ(ReadConfigFile(path, read), ConfigReadResult::Ok);
+    EXPECT_EQ(readConfigFile(path, read), ConfigReadResult::NoFile);
+    ASSERT_TRUE(writeConfigFile(path, written));
+    ASSERT_EQ(readConfigFile(path, read), ConfigReadResult::Ok);
     EXPECT_EQ(read, written);
 }
 
@@ -173,8 +173,8 @@ TEST(ConfigFileLenient, KeyZeroKeepsTheDefaultAndMinusOneMeansNone) {
     bytes = patched(bytes, keyOffset(5, 1), le32(0));
     bytes = patched(bytes, keyOffset(6, 0), le32(-1));
     bytes = patched(bytes, keyOffset(7, 0), le32(999));
-    ConfigRecord read = DefaultConfig();
-    ParseConfigLenient(bytes, read);
+    ConfigRecord read = defaultConfig();
+    parseConfigLenient(bytes, read);
     EXPECT_EQ(read.keyBindings.alternate[0], 17);
     EXPECT_EQ(read.keyBindings.alternate[5], -1);
     EXPECT_EQ(read.keyBindings.primary[6], -1);
@@ -183,7 +183,7 @@ TEST(ConfigFileLenient, KeyZeroKeepsTheDefaultAndMinusOneMeansNone) {
 }
 
 TEST(ConfigFileLenient, ReadingStopsAtAShortOrDamagedFieldKeepingWhatCameBefore) {
-    ConfigRecord other = DefaultConfig();
+    ConfigRecord other = defaultConfig();
     other.screenWidth = 1280;
     other.keyBindings.primary[1] = 44;
     other.keyBindings.primary[40] = 45;
@@ -192,17 +192,17 @@ TEST(ConfigFileLenient, ReadingStopsAtAShortOrDamagedFieldKeepingWhatCameBefore)
     other.cave = 5;
     other.level = 3;
     other.resume = 0;
-    const std::string bytes = SerializeConfig(other);
+    const std::string bytes = serializeConfig(other);
 
-    ConfigRecord cut = DefaultConfig();
-    ParseConfigLenient(bytes.substr(0, keyOffset(20, 0)), cut);
+    ConfigRecord cut = defaultConfig();
+    parseConfigLenient(bytes.substr(0, keyOffset(20, 0)), cut);
     EXPECT_EQ(cut.screenWidth, 1280);
     EXPECT_EQ(cut.keyBindings.primary[1], 44);
     EXPECT_EQ(cut.keyBindings.primary[40], 0); // not reached: the default (none)
-    EXPECT_EQ(cut.options, DefaultConfig().options);
+    EXPECT_EQ(cut.options, defaultConfig().options);
 
-    ConfigRecord damaged = DefaultConfig();
-    ParseConfigLenient(patched(bytes, 852, le32(0x7ffffff0)), damaged);
+    ConfigRecord damaged = defaultConfig();
+    parseConfigLenient(patched(bytes, 852, le32(0x7ffffff0)), damaged);
     EXPECT_EQ(damaged.options, other.options);
     EXPECT_EQ(damaged.lastCaveSet, "");
     EXPECT_EQ(damaged.cave, 0);
@@ -211,8 +211,8 @@ TEST(ConfigFileLenient, ReadingStopsAtAShortOrDamagedFieldKeepingWhatCameBefore)
 }
 
 TEST(ConfigFileLenient, VolumesAreClamped) {
-    ConfigRecord read = DefaultConfig();
-    ParseConfigLenient(patched(golden(), 30, "\xff\x00\x1a"s), read);
+    ConfigRecord read = defaultConfig();
+    parseConfigLenient(patched(golden(), 30, "\xff\x00\x1a"s), read);
     EXPECT_EQ(read.effectsVolume, 25);
     EXPECT_EQ(read.musicVolume, 0);
     EXPECT_EQ(read.backgroundVolume, 25);
@@ -250,8 +250,8 @@ OldLayout oldLayout() {
 TEST(ConfigFileLenient, OldLayoutWithTail) {
     const OldLayout old = oldLayout();
     ASSERT_EQ(old.head.size(), 85u);
-    ConfigRecord read = DefaultConfig();
-    ParseConfigLenient(old.head + old.tail, read);
+    ConfigRecord read = defaultConfig();
+    parseConfigLenient(old.head + old.tail, read);
     EXPECT_EQ(read.screenWidth, 1024);
     EXPECT_EQ(read.screenHeight, 768);
     EXPECT_EQ(read.bitsPerPixel, 16);
@@ -265,7 +265,7 @@ TEST(ConfigFileLenient, OldLayoutWithTail) {
     EXPECT_EQ(read.keyBindings.primary[1], 208); // byte 0 keeps the default
     EXPECT_EQ(read.keyBindings.primary[5], 59);
     EXPECT_EQ(read.keyBindings.primary[49], 255);
-    EXPECT_EQ(read.keyBindings.alternate, DefaultConfig().keyBindings.alternate);
+    EXPECT_EQ(read.keyBindings.alternate, defaultConfig().keyBindings.alternate);
     EXPECT_EQ(read.displayMode, 1);
     const std::array<uint8_t, kOptionCount> options = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1, 0};
     EXPECT_EQ(read.options, options);
@@ -278,8 +278,8 @@ TEST(ConfigFileLenient, OldLayoutWithTail) {
 TEST(ConfigFileLenient, OldLayoutWithoutAWholeTailGetsTheTailValues) {
     const OldLayout old = oldLayout();
     for (std::size_t tailBytes : {0, 5, 9, 16, 20}) {
-        ConfigRecord read = DefaultConfig();
-        ParseConfigLenient(old.head + old.tail.substr(0, tailBytes), read);
+        ConfigRecord read = defaultConfig();
+        parseConfigLenient(old.head + old.tail.substr(0, tailBytes), read);
         const std::array<uint8_t, 5> tailOptions = {read.options[10], read.options[11], read.options[12],
                                                     read.options[13], read.options[14]};
         EXPECT_EQ(tailOptions, (std::array<uint8_t, 5>{0, 0, 1, 0, 1})) << tailBytes;
@@ -294,19 +294,19 @@ TEST(ConfigFileLenient, OldLayoutWithoutAWholeTailGetsTheTailValues) {
 
 TEST(ConfigFileLenient, OldLayoutCutBeforeTheTailKeepsDefaultsForTheRest) {
     const OldLayout old = oldLayout();
-    ConfigRecord read = DefaultConfig();
-    ParseConfigLenient(old.head.substr(0, 40), read);
+    ConfigRecord read = defaultConfig();
+    parseConfigLenient(old.head.substr(0, 40), read);
     EXPECT_EQ(read.screenWidth, 1024);
     EXPECT_EQ(read.keyBindings.primary[5], 59);
-    EXPECT_EQ(read.keyBindings.primary[30], DefaultConfig().keyBindings.primary[30]);
+    EXPECT_EQ(read.keyBindings.primary[30], defaultConfig().keyBindings.primary[30]);
     EXPECT_EQ(read.displayMode, 2);
-    EXPECT_EQ(read.options, DefaultConfig().options);
+    EXPECT_EQ(read.options, defaultConfig().options);
 }
 
 TEST_F(ConfigFileOnDisk, LenientReadingOfAMissingFileKeepsTheDefaults) {
-    ConfigRecord read = DefaultConfig();
-    ReadConfigFileLenient(dir() / kConfigFileName, read);
-    EXPECT_EQ(read, DefaultConfig());
+    ConfigRecord read = defaultConfig();
+    readConfigFileLenient(dir() / kConfigFileName, read);
+    EXPECT_EQ(read, defaultConfig());
 }
 
 } // namespace

@@ -33,7 +33,7 @@ extern "C" int fsync(int fd) {
     if (gWatching) {
         struct stat info {};
         fstat(fd, &info);
-        gSyncs.push_back({S_ISDIR(info.st_mode), info.st_ino, qx7k::test::FolderEntries(gWatchedFolder)});
+        gSyncs.push_back({S_ISDIR(info.st_mode), info.st_ino, qx7k::test::folderEntries(gWatchedFolder)});
     }
     return real(fd);
 }
@@ -42,7 +42,7 @@ namespace qx7k {
 namespace {
 
 namespace fs = std::filesystem;
-using test::FolderEntries;
+using test::folderEntries;
 using test::readFile;
 using test::writeFile;
 
@@ -51,7 +51,7 @@ class SafeFile : public test::TempFolderTest {};
 TEST_F(SafeFile, WriteReplacesTheFileAndLeavesNoTemporary) {
     const fs::path target = dir() / "QX7K.kfg";
     writeFile(target, "old contents");
-    ASSERT_TRUE(WriteFileAtomically(target, "new"));
+    ASSERT_TRUE(writeFileAtomically(target, "new"));
     EXPECT_EQ(readFile(target), "new");
     EXPECT_EQ(entries(), std::vector<std::string>{"QX7K.kfg"});
 }
@@ -59,13 +59,13 @@ TEST_F(SafeFile, WriteReplacesTheFileAndLeavesNoTemporary) {
 TEST_F(SafeFile, WriteOverADirectoryFailsAndCleansUp) {
     const fs::path target = dir() / "QX7K.kfg";
     fs::create_directory(target);
-    EXPECT_FALSE(WriteFileAtomically(target, "new"));
+    EXPECT_FALSE(writeFileAtomically(target, "new"));
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_EQ(entries(), std::vector<std::string>{"QX7K.kfg"});
 }
 
 TEST_F(SafeFile, WriteIntoAMissingFolderFails) {
-    EXPECT_FALSE(WriteFileAtomically(dir() / "missing" / "QX7K.kfg", "new"));
+    EXPECT_FALSE(writeFileAtomically(dir() / "missing" / "QX7K.kfg", "new"));
 }
 
 // A write that fails half-way (the file-size limit stands in for a full disk)
@@ -81,7 +81,7 @@ TEST_F(SafeFile, FailedWriteKeepsTheOldFile) {
     rlimit small = saved;
     small.rlim_cur = 100;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = WriteFileAtomically(target, std::string(867, 'n'));
+    const bool written = writeFileAtomically(target, std::string(867, 'n'));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -93,13 +93,13 @@ TEST_F(SafeFile, FailedWriteKeepsTheOldFile) {
 TEST_F(SafeFile, ReadPrefixStopsAtTheLimitAndRefusesDirectories) {
     writeFile(dir() / "f", "0123456789");
     std::string bytes;
-    ASSERT_TRUE(ReadFilePrefix(dir() / "f", 4, bytes));
+    ASSERT_TRUE(readFilePrefix(dir() / "f", 4, bytes));
     EXPECT_EQ(bytes, "0123");
-    ASSERT_TRUE(ReadFilePrefix(dir() / "f", 100, bytes));
+    ASSERT_TRUE(readFilePrefix(dir() / "f", 100, bytes));
     EXPECT_EQ(bytes, "0123456789");
     fs::create_directory(dir() / "d");
-    EXPECT_FALSE(ReadFilePrefix(dir() / "d", 100, bytes));
-    EXPECT_FALSE(ReadFilePrefix(dir() / "none", 100, bytes));
+    EXPECT_FALSE(readFilePrefix(dir() / "d", 100, bytes));
+    EXPECT_FALSE(readFilePrefix(dir() / "none", 100, bytes));
 }
 
 TEST_F(SafeFile, TheFolderIsSyncedAfterTheRename) {
@@ -108,7 +108,7 @@ TEST_F(SafeFile, TheFolderIsSyncedAfterTheRename) {
     gSyncs.clear();
     gWatchedFolder = dir();
     gWatching = true;
-    const bool written = WriteFileAtomically(target, "new");
+    const bool written = writeFileAtomically(target, "new");
     gWatching = false;
     ASSERT_TRUE(written);
     struct stat folder {};
@@ -130,28 +130,28 @@ TEST_F(SafeFile, ALinkedFileStaysALinkAndItsTargetIsWritten) {
     fs::create_symlink(dir() / "QX7K.kfg", dir() / "second.kfg"); // a link to the link
     fs::create_symlink("real/later.kfg", dir() / "dangling.kfg");
 
-    ASSERT_TRUE(WriteFileAtomically(dir() / "QX7K.kfg", "new"));
+    ASSERT_TRUE(writeFileAtomically(dir() / "QX7K.kfg", "new"));
     ASSERT_TRUE(fs::is_symlink(dir() / "QX7K.kfg"));
     EXPECT_EQ(fs::read_symlink(dir() / "QX7K.kfg"), "real/QX7K.kfg");
     EXPECT_EQ(readFile(dir() / "real" / "QX7K.kfg"), "new");
 
-    ASSERT_TRUE(WriteFileAtomically(dir() / "second.kfg", "newer"));
+    ASSERT_TRUE(writeFileAtomically(dir() / "second.kfg", "newer"));
     EXPECT_TRUE(fs::is_symlink(dir() / "second.kfg"));
     EXPECT_TRUE(fs::is_symlink(dir() / "QX7K.kfg"));
     EXPECT_EQ(readFile(dir() / "real" / "QX7K.kfg"), "newer");
 
-    ASSERT_TRUE(WriteFileAtomically(dir() / "dangling.kfg", "made"));
+    ASSERT_TRUE(writeFileAtomically(dir() / "dangling.kfg", "made"));
     EXPECT_TRUE(fs::is_symlink(dir() / "dangling.kfg"));
     EXPECT_EQ(readFile(dir() / "real" / "later.kfg"), "made");
 
     EXPECT_EQ(entries(), (std::vector<std::string>{"QX7K.kfg", "dangling.kfg", "real", "second.kfg"}));
-    EXPECT_EQ(FolderEntries(dir() / "real"), (std::vector<std::string>{"QX7K.kfg", "later.kfg"}));
+    EXPECT_EQ(folderEntries(dir() / "real"), (std::vector<std::string>{"QX7K.kfg", "later.kfg"}));
 }
 
 TEST_F(SafeFile, ALinkLoopIsRefused) {
     fs::create_symlink("b", dir() / "a");
     fs::create_symlink("a", dir() / "b");
-    EXPECT_FALSE(WriteFileAtomically(dir() / "a", "new"));
+    EXPECT_FALSE(writeFileAtomically(dir() / "a", "new"));
     EXPECT_TRUE(fs::is_symlink(dir() / "a"));
     EXPECT_EQ(entries(), (std::vector<std::string>{"a", "b"}));
 }
@@ -161,11 +161,11 @@ TEST_F(SafeFile, TheFilesModeIsKept) {
         const fs::path target = dir() / "QX7K.kfg";
         writeFile(target, "old");
         fs::permissions(target, mode);
-        ASSERT_TRUE(WriteFileAtomically(target, "new"));
+        ASSERT_TRUE(writeFileAtomically(target, "new"));
         EXPECT_EQ(fs::status(target).permissions(), mode) << std::oct << static_cast<int>(mode);
         EXPECT_EQ(readFile(target), "new");
     }
-    ASSERT_TRUE(WriteFileAtomically(dir() / "fresh.kfg", "new"));
+    ASSERT_TRUE(writeFileAtomically(dir() / "fresh.kfg", "new"));
     EXPECT_EQ(fs::status(dir() / "fresh.kfg").permissions(), fs::perms(0644)) << "a new file";
 }
 
@@ -180,7 +180,7 @@ TEST(TemporaryFileNames, AreTheTargetsNameAndTheMarker) {
         {"set.bd.backup", false},       {"notes.tmp-ab.def", false},       {"QX7K.kfg.TMP-abcdef", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsTemporaryFileName(c.name), c.temporary) << c.name;
+        EXPECT_EQ(isTemporaryFileName(c.name), c.temporary) << c.name;
 }
 
 TEST_F(SafeFile, StaleTemporaryFilesOfOurNamesAreRemoved) {
@@ -199,11 +199,11 @@ TEST_F(SafeFile, StaleTemporaryFilesOfOurNamesAreRemoved) {
     fs::create_directory(dir() / "d.tmp-ABCDEF");
     fs::last_write_time(dir() / "d.tmp-ABCDEF", hourAgo);
 
-    EXPECT_EQ(RemoveStaleTemporaryFiles(dir()), 2);
+    EXPECT_EQ(removeStaleTemporaryFiles(dir()), 2);
     EXPECT_EQ(entries(), (std::vector<std::string>{"Profiles.kfg.tmp-fresh1", "QX7K.kfg",
                                                    "QX7K.kfg.tmp-ab_def", "d.tmp-ABCDEF", "notes.tmp-abc"}));
-    EXPECT_EQ(RemoveStaleTemporaryFiles(dir(), std::chrono::seconds(-60)), 1) << "any age";
-    EXPECT_EQ(RemoveStaleTemporaryFiles(dir() / "missing"), 0);
+    EXPECT_EQ(removeStaleTemporaryFiles(dir(), std::chrono::seconds(-60)), 1) << "any age";
+    EXPECT_EQ(removeStaleTemporaryFiles(dir() / "missing"), 0);
 }
 
 } // namespace

@@ -125,7 +125,7 @@ uint32_t fakeGetCaves() { return fakeCaveCount; }
 // costs gigabytes, so the count comes from a fake.
 TEST_F(CaveSetListTest, SetsUpToTheLibrarysCaveLimitAreTaken) {
     writeLevel("caves.bd", kOneCave);
-    LibraryApi api = LinkedLibrary();
+    LibraryApi api = linkedLibrary();
     api.CSD_GetCaves = fakeGetCaves;
     GameState g(api, host_, sound_);
     ASSERT_TRUE(FindCaveSets(g, false));

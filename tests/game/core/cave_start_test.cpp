@@ -67,7 +67,7 @@ protected:
 TEST_F(CaveStartTest, StartingAGameFillsTheGridAndTheRecord) {
     load();
     StartGame(game(), false);
-    EXPECT_EQ(DumpGrid(game().grid, 0, 0, 12, 8), "WWWWWWWWWWWW\n"
+    EXPECT_EQ(dumpGrid(game().grid, 0, 0, 12, 8), "WWWWWWWWWWWW\n"
                                                   "WWWWWWWWWWWW\n"
                                                   "WW .r.d..XWW\n"
                                                   "WW..www...WW\n"
@@ -101,13 +101,13 @@ TEST_F(CaveStartTest, StartingAGameFillsTheGridAndTheRecord) {
 TEST_F(CaveStartTest, RestartRebuildsTheCave) {
     load();
     StartGame(game(), false);
-    const std::string first = DumpGrid(game().grid, 0, 0, 12, 8);
+    const std::string first = dumpGrid(game().grid, 0, 0, 12, 8);
     game().grid.code(3, 2) = kSpace;
     game().grid.code(9, 5) = kSpace;
     game().player.x = 4;
     game().gra.timeLeft = 3;
     RestartCave(game(), true);
-    EXPECT_EQ(DumpGrid(game().grid, 0, 0, 12, 8), first);
+    EXPECT_EQ(dumpGrid(game().grid, 0, 0, 12, 8), first);
     EXPECT_EQ(game().player.x, 9);
     EXPECT_EQ(game().gra.timeLeft, 999);
     EXPECT_EQ(game().grid.at(5, 3).drawX, 5.0);
@@ -141,7 +141,7 @@ TEST_F(CaveStartTest, TinyCaveLeavesNothingOfThePreviousOne) {
     game().player.lives = 9;
     RestartCave(game(), true);
     // A 3 x 3 cave: cells up to the ring at x = 5 and y = 5 are written.
-    EXPECT_EQ(DumpGrid(game().grid, 0, 0, 6, 6), "WWWWWW\n"
+    EXPECT_EQ(dumpGrid(game().grid, 0, 0, 6, 6), "WWWWWW\n"
                                                  "WW.W W\n"
                                                  "WWdW W\n"
                                                  "WWWW W\n"
@@ -306,7 +306,7 @@ MapDataHandle* noMap(uint32_t, int32_t, uint8_t) { return nullptr; }
 // playing what the record held before, and a reselect reports the failure.
 TEST_F(CaveStartTest, ACaveThatCannotBeStartedIsNotPlayed) {
     writeLevel("set.bd", kSet);
-    LibraryApi api = LinkedLibrary();
+    LibraryApi api = linkedLibrary();
     api.CSD_AtMapData = noMap;
     GameState g(api, host_, sound_);
     g.keys = &keys_;
@@ -402,7 +402,7 @@ TEST(CopyCaveParamsTest, BringsEveryValueIntoTheRangeTheGamePlaysWith) {
         c.set(params);
         Tgra record;
         record.level = 2;
-        CopyCaveParams(params, record);
+        copyCaveParams(params, record);
         c.check(record);
     }
 }

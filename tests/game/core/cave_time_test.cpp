@@ -181,22 +181,22 @@ TEST_F(CaveTimeTest, BonusLives) {
     game.gra.bonusLifePoints = 500;
     game.player.nextBonusScore = 500;
     game.player.score = 499;
-    CheckBonusLife(game);
+    checkBonusLife(game);
     EXPECT_EQ(game.player.lives, 3);
     game.player.score = 500;
-    CheckBonusLife(game);
+    checkBonusLife(game);
     EXPECT_EQ(game.player.lives, 4);
     EXPECT_EQ(game.player.nextBonusScore, 1000);
     EXPECT_EQ(game.player.bonusLifeFlash, 30);
 
     game.player.score = 70000;
     game.player.nextBonusScore = 69500;
-    CheckBonusLife(game);
+    checkBonusLife(game);
     EXPECT_EQ(game.player.lives, 5) << "scores past 65535 keep working";
     EXPECT_EQ(game.player.nextBonusScore, 70000);
 
     game.player.lives = 255;
-    CheckBonusLife(game);
+    checkBonusLife(game);
     EXPECT_EQ(game.player.lives, 255) << "lives stay at 255";
 }
 
@@ -206,7 +206,7 @@ TEST_F(CaveTimeTest, NoBonusLivesWithoutPoints) {
         game.player.nextBonusScore = points;
         game.player.lives = 3;
         for (int scan = 0; scan < 300; ++scan)
-            CheckBonusLife(game);
+            checkBonusLife(game);
         EXPECT_EQ(game.player.lives, 3) << points;
     }
 }

@@ -35,7 +35,7 @@ public:
     }
     void makeThumbnailTexture() override { calls.push_back("thumbnail"); }
     void loadSetStatsForProfile(const std::string& name, CaveSetFormat format) override {
-        calls.push_back("stats " + name + " " + std::to_string(LibraryFormat(format)));
+        calls.push_back("stats " + name + " " + std::to_string(libraryFormat(format)));
     }
     void recordCaveResult(int32_t cave, int32_t level, bool finished) override {
         calls.push_back("result " + std::to_string(cave) + " " + std::to_string(level) + " " +
@@ -89,7 +89,7 @@ protected:
         enter();
         std::filesystem::create_directory("Levels");
         CSD_Reset();
-        game_ = std::make_unique<GameState>(LinkedLibrary(), host_, sound_);
+        game_ = std::make_unique<GameState>(linkedLibrary(), host_, sound_);
         game_->keys = &keys_;
         game_->clockSeed = fixedClockSeed;
         game_->view.clientWidth = 640;

@@ -72,8 +72,8 @@ TEST(ElementCodes, CodesBackToLibraryIds) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ElementToMapCode(c.code), c.id) << c.code;
-    EXPECT_EQ(LibraryElementName(kLibVoodooDoll), "Voodoo Doll");
-    EXPECT_EQ(LibraryElementName(kLibNoElement), "Max");
+    EXPECT_EQ(libraryElementName(kLibVoodooDoll), "Voodoo Doll");
+    EXPECT_EQ(libraryElementName(kLibNoElement), "Max");
 }
 
 } // namespace

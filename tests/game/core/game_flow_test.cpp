@@ -106,7 +106,7 @@ class GameFlowTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        SetDefaultKeys(game().config.keyBindings);
+        setDefaultKeys(game().config.keyBindings);
         writeLevel("flow.bd", kSet);
         ASSERT_TRUE(FindCaveSets(game(), false));
         ASSERT_NO_FATAL_FAILURE(loadSet(kSet));
@@ -168,7 +168,7 @@ TEST_F(GameFlowTest, FromTheTitleThroughACaveToTheNextOne) {
     EXPECT_EQ(g.caveResult.diamondsCollected, 3);
     // Four scans of hatching and seven steps at six ticks a scan: one second.
     EXPECT_EQ(g.gra.timeLeft, 49);
-    EXPECT_EQ(DumpGrid(g.grid, 1, 1, 10, 6), kCorridorWalked);
+    EXPECT_EQ(dumpGrid(g.grid, 1, 1, 10, 6), kCorridorWalked);
 
     ASSERT_TRUE(runUntil([&] { return g.state != GameStateId::TimeBonus; }, 1000));
     EXPECT_EQ(g.state, GameStateId::Cover);
@@ -271,7 +271,7 @@ TEST_F(GameFlowTest, AnyKeyEndsTheDemoAlsoBeforeItsPlayerWalks) {
         ASSERT_TRUE(g.gra.demo);
         ASSERT_TRUE(runUntil([&] { return g.state == state; }, 2000)) << state;
         keys_.press(kUnboundKey);
-        OnKeyDown(g);
+        onKeyDown(g);
         tick();
         keys_.release(kUnboundKey);
         EXPECT_TRUE(runUntil([&] { return g.state == GameStateId::Title; }, 2000))
@@ -296,7 +296,7 @@ TEST_F(GameFlowTest, AnAbsurdFrameTimeScansOnceASecondAndIsLeftByF9OrByAKeyInThe
             const int code = demo ? kUnboundKey : key(kActionTitle);
             keys_.press(code);
             if (demo)
-                OnKeyDown(g);
+                onKeyDown(g);
             tick();
             keys_.release(code);
             EXPECT_EQ(g.state, GameStateId::Cover) << "given up at once, without a scan";
@@ -313,7 +313,7 @@ TEST_F(GameFlowTest, AnAmoebaCavePlaysTheSameAfterAnotherSetIsValidated) {
         tap(key(kActionGameStart));
         for (int t = 0; t < 900 && g.state != GameStateId::Title; ++t) {
             tick();
-            grids.push_back(DumpGrid(g.grid, 1, 1, 20, 10));
+            grids.push_back(dumpGrid(g.grid, 1, 1, 20, 10));
         }
         return grids;
     };

@@ -20,7 +20,7 @@ class GameTickTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        SetDefaultKeys(game().config.keyBindings);
+        setDefaultKeys(game().config.keyBindings);
         writeLevel("tick.bd", kSet);
         ASSERT_TRUE(FindCaveSets(game(), false));
         ASSERT_TRUE(LoadCaveSet(game(), false));
@@ -97,7 +97,7 @@ TEST_F(GameTickTest, PauseKeyStopsTheScansAndTheClock) {
     EXPECT_EQ(game().blink, blink) << "no scan while paused";
     tap(25);
     EXPECT_FALSE(game().paused);
-    EXPECT_EQ(PauseCaption(game()), "Kavrix! 3D");
+    EXPECT_EQ(pauseCaption(game()), "Kavrix! 3D");
 }
 
 TEST_F(GameTickTest, GivingUpIsActedOnAtOnceAlsoWhilePaused) {
@@ -118,7 +118,7 @@ TEST_F(GameTickTest, DeactivationPausesAndOnlyTheResumeOptionLiftsIt) {
     game().config.resume = 0;
     AutoPause(game());
     EXPECT_TRUE(game().paused);
-    EXPECT_EQ(PauseCaption(game()), "[PAUSE]  Kavrix! 3D");
+    EXPECT_EQ(pauseCaption(game()), "[PAUSE]  Kavrix! 3D");
     AutoResume(game());
     EXPECT_TRUE(game().paused);
     game().config.resume = 1;

@@ -25,7 +25,7 @@ TEST_F(ParticlesTest, NothingWhileTheOptionIsOff) {
     const uint32_t before = game.effectsRandom.state();
     SpawnParticles(game, 3, 9, 3, 5, 5, 10);
     EXPECT_EQ(active(), 0);
-    EXPECT_FALSE(EffectChance(game, 1));
+    EXPECT_FALSE(effectChance(game, 1));
     EXPECT_EQ(game.effectsRandom.state(), before) << "no draws at all";
 }
 

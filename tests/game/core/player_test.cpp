@@ -178,7 +178,7 @@ TEST_F(PlayerTest, MoveTable) {
         game.player.moveInput[kSlotRight] = true;
         game.player.moveInput[kSlotAct] = c.acting;
         MovePlayer(game);
-        EXPECT_EQ(DumpGrid(game.grid, 0, 2, 8, 1), std::string(c.row) + "\n") << c.name;
+        EXPECT_EQ(dumpGrid(game.grid, 0, 2, 8, 1), std::string(c.row) + "\n") << c.name;
         EXPECT_EQ(game.player.x, c.px) << c.name;
         EXPECT_EQ(game.grid.code(game.player.x, 2), kPlayer) << c.name;
         EXPECT_EQ(events(), c.events) << c.name;
@@ -210,7 +210,7 @@ TEST_F(PlayerTest, APushedBoulderRollsAndThePlayerMovesWithItsRecord) {
     game.tickCount = 8;
     game.player.moveInput[kSlotLeft] = true;
     MovePlayer(game);
-    EXPECT_EQ(DumpGrid(game.grid, 0, 2, 8, 1), "W rP   W\n");
+    EXPECT_EQ(dumpGrid(game.grid, 0, 2, 8, 1), "W rP   W\n");
     EXPECT_EQ(game.grid.at(2, 2).frame, -1);
     EXPECT_EQ(game.player.lastDirection, MoveDirection::Left);
 }
@@ -242,7 +242,7 @@ TEST_F(PlayerTest, TheExitOpensToThePlayerOnlyWithoutDiamondsNeeded) {
             EXPECT_EQ(game.player.x, 2);
             EXPECT_EQ(game.state, GameStateId::Playing);
         } else {
-            EXPECT_EQ(DumpGrid(game.grid, 0, 2, 7, 1), "W  P  W\n") << needed;
+            EXPECT_EQ(dumpGrid(game.grid, 0, 2, 7, 1), "W  P  W\n") << needed;
             EXPECT_EQ(game.player.x, 3);
             EXPECT_EQ(game.state, GameStateId::TimeBonus);
             EXPECT_EQ(game.caveResult.timeLeft, 40);
@@ -307,7 +307,7 @@ TEST_F(PlayerTest, IdlePoses) {
 TEST_F(PlayerTest, ExplodingThePlayer) {
     load({"WWWWWWW", "W  E  W", "W WP  W", "W  .  W", "WWWWWWW"});
     ExplodeAtPlayer(game, 0);
-    EXPECT_EQ(DumpGrid(game.grid, 0, 0, 7, 5),
+    EXPECT_EQ(dumpGrid(game.grid, 0, 0, 7, 5),
               picture({"WWWWWWW", "W  E  W", "W WP  W", "W  .  W", "WWWWWWW"}))
         << "kind 0 touches no cell";
     EXPECT_TRUE(game.player.dead);

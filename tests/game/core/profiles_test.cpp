@@ -73,7 +73,7 @@ protected:
         gChecksums.clear();
         gChecksumCalls.clear();
         gCaveCount = 2;
-        api_ = LinkedLibrary();
+        api_ = linkedLibrary();
         api_.CSD_GetCaveCRC = fakeCaveCrc;
         api_.CSD_GetCaves = fakeCaves;
         api_.CSD_GetCurrentCRCVersion = fakeCurrentVersion;
@@ -110,7 +110,7 @@ TEST_F(ProfilesTest, ProfileListBytes) {
     EXPECT_EQ(readFile(kProfileListFile), hex("02000000 03000000 416E6E 03000000 426F62 01000000"));
 
     g().profiles.list = {{""}, 0, false};
-    EXPECT_EQ(EncodeProfileList(g().profiles.list), hex("01000000 02000000 0102 00000000"));
+    EXPECT_EQ(encodeProfileList(g().profiles.list), hex("01000000 02000000 0102 00000000"));
 }
 
 TEST_F(ProfilesTest, ProfileListRoundTrip) {
@@ -200,10 +200,10 @@ TEST_F(DamagedProfileListTest, DamagedListIsKeptBesideBeforeItsFirstRewrite) {
     const std::string damaged = hex("03000000 03000000 416E6E 03000000 426F62 03000000 43");
     writeFile(kProfileListFile, damaged);
     LoadProfileList(g());
-    ASSERT_EQ(AddProfile(g().profiles.list, "Cid"), AddProfileResult::Added);
+    ASSERT_EQ(addProfile(g().profiles.list, "Cid"), AddProfileResult::Added);
     ASSERT_TRUE(SaveProfileList(g()));
     EXPECT_EQ(readFile(kProfileListBackupFile), damaged);
-    EXPECT_EQ(readFile(kProfileListFile), EncodeProfileList(ProfileList{{"Ann", "Bob", "Cid"}, 2, false}));
+    EXPECT_EQ(readFile(kProfileListFile), encodeProfileList(ProfileList{{"Ann", "Bob", "Cid"}, 2, false}));
     EXPECT_EQ(gLogLines,
               std::vector<std::string>{"error Profiles.DamagedList.KeptAs[Stats/Profiles.kfg.bak]"});
 
@@ -224,8 +224,8 @@ TEST_F(DamagedProfileListTest, ADamagedListThatCannotBeKeptIsNotWrittenOver) {
     writeFile(kProfileListFile, damaged);
     fs::create_directories(fs::path(kProfileListBackupFile) / "in the way");
     LoadProfileList(g());
-    AddProfile(g().profiles.list, "Bob");
-    SaveProfilesAtShutdown(g());
+    addProfile(g().profiles.list, "Bob");
+    saveProfilesAtShutdown(g());
     EXPECT_EQ(readFile(kProfileListFile), damaged);
     EXPECT_EQ(gLogLines, std::vector<std::string>{
                              "error Profiles.DamagedList.CannotKeep[Stats/Profiles.kfg.bak].NotWritten"});
@@ -233,7 +233,7 @@ TEST_F(DamagedProfileListTest, ADamagedListThatCannotBeKeptIsNotWrittenOver) {
     fs::remove_all(kProfileListBackupFile);
     ASSERT_TRUE(SaveProfileList(g())) << "the next write tries again";
     EXPECT_EQ(readFile(kProfileListBackupFile), damaged);
-    EXPECT_EQ(readFile(kProfileListFile), EncodeProfileList(ProfileList{{"Ann", "Bob"}, 1, false}));
+    EXPECT_EQ(readFile(kProfileListFile), encodeProfileList(ProfileList{{"Ann", "Bob"}, 1, false}));
 }
 
 TEST_F(ProfilesTest, SelectedIndexOutsideTheListBecomesZero) {
@@ -249,33 +249,33 @@ TEST_F(ProfilesTest, SelectedIndexOutsideTheListBecomesZero) {
 
 TEST_F(ProfilesTest, ShutdownWritesTheListOnlyWhenItWasLoaded) {
     g().profiles.list = {{"Ann"}, 0, false};
-    SaveProfilesAtShutdown(g());
+    saveProfilesAtShutdown(g());
     EXPECT_FALSE(fs::exists(kProfileListFile));
     fs::remove_all(kStatsFolder);
     LoadProfileList(g());
-    SaveProfilesAtShutdown(g());
+    saveProfilesAtShutdown(g());
     EXPECT_EQ(readFile(kProfileListFile), hex("00000000 00000000")) << "the folder is made when missing";
 }
 
 TEST_F(ProfilesTest, SortedOrderFoldsAsciiCaseOnly) {
     const ProfileList list{{"bob", "Cid", "ann", "Bob", "\xA3ukasz", "zed"}, 0, false};
-    EXPECT_EQ(SortedProfileNames(list),
+    EXPECT_EQ(sortedProfileNames(list),
               (std::vector<std::string>{"ann", "Bob", "bob", "Cid", "zed", "\xA3ukasz"}));
-    EXPECT_EQ(*SortedProfileName(list, 2), "bob");
-    EXPECT_EQ(SortedProfileName(list, 6), nullptr);
-    EXPECT_EQ(SortedProfileName(list, -1), nullptr);
+    EXPECT_EQ(*sortedProfileName(list, 2), "bob");
+    EXPECT_EQ(sortedProfileName(list, 6), nullptr);
+    EXPECT_EQ(sortedProfileName(list, -1), nullptr);
 }
 
 TEST_F(ProfilesTest, AddingNames) {
     ProfileList list{{"Bob"}, 0, false};
-    EXPECT_EQ(AddProfile(list, "  bob "), AddProfileResult::Duplicate);
+    EXPECT_EQ(addProfile(list, "  bob "), AddProfileResult::Duplicate);
     EXPECT_EQ(list.names, std::vector<std::string>{"Bob"});
 
     list.names.push_back("ann");
-    EXPECT_EQ(AddProfile(list, " Cid\t"), AddProfileResult::Added);
+    EXPECT_EQ(addProfile(list, " Cid\t"), AddProfileResult::Added);
     EXPECT_EQ(list.names, (std::vector<std::string>{"Bob", "ann", "Cid"}));
     EXPECT_EQ(list.selected, 2) << "Cid is third in sorted order";
-    EXPECT_EQ(AddProfile(list, "Al"), AddProfileResult::Added);
+    EXPECT_EQ(addProfile(list, "Al"), AddProfileResult::Added);
     EXPECT_EQ(list.selected, 0);
 
     const struct {
@@ -298,40 +298,40 @@ TEST_F(ProfilesTest, AddingNames) {
     };
     for (const auto& c : cases) {
         ProfileList empty;
-        EXPECT_EQ(AddProfile(empty, c.typed), c.result) << c.typed;
+        EXPECT_EQ(addProfile(empty, c.typed), c.result) << c.typed;
         EXPECT_EQ(empty.names.size(), c.result == AddProfileResult::Added ? 1u : 0u) << c.typed;
     }
 }
 
 TEST_F(ProfilesTest, RemovingNames) {
     ProfileList list{{"Ann", "Bob", "Cid"}, 2, false};
-    EXPECT_FALSE(RemoveProfile(list, "bob")) << "exact comparison";
-    EXPECT_TRUE(RemoveProfile(list, "Bob"));
+    EXPECT_FALSE(removeProfile(list, "bob")) << "exact comparison";
+    EXPECT_TRUE(removeProfile(list, "Bob"));
     EXPECT_EQ(list.names, (std::vector<std::string>{"Ann", "Cid"}));
     EXPECT_EQ(list.selected, 0) << "index 2 is past the end now";
     list.selected = 1;
-    EXPECT_TRUE(RemoveProfile(list, "Ann"));
+    EXPECT_TRUE(removeProfile(list, "Ann"));
     EXPECT_EQ(list.selected, 0);
-    EXPECT_TRUE(RemoveProfile(list, "Cid"));
+    EXPECT_TRUE(removeProfile(list, "Cid"));
     EXPECT_TRUE(list.names.empty());
-    EXPECT_EQ(EncodeProfileList(list), hex("00000000 00000000"));
+    EXPECT_EQ(encodeProfileList(list), hex("00000000 00000000"));
 }
 
 // ------------------------------------------------------------ statistics files
 
 TEST_F(ProfilesTest, StatisticsFileNames) {
-    EXPECT_EQ(StatsFilePath("Ann", "caves", CaveSetFormat::BDCFF), "Stats/Ann_caves_BD.qxprof");
-    EXPECT_EQ(StatsFilePath("Ann", "caves", CaveSetFormat::OldQX7K), "Stats/Ann_caves.qxprof");
-    EXPECT_NE(StatsFilePath("a_b", "c", CaveSetFormat::OldQX7K),
-              StatsFilePath("a", "b_c", CaveSetFormat::OldQX7K));
-    EXPECT_NE(StatsFilePath("x", "y_BD", CaveSetFormat::OldQX7K),
-              StatsFilePath("x", "y", CaveSetFormat::BDCFF));
-    EXPECT_NE(StatsFilePath("a%5Fb", "c", CaveSetFormat::OldQX7K),
-              StatsFilePath("a_b", "c", CaveSetFormat::OldQX7K));
-    EXPECT_EQ(StatsFilePath("../../etc", "a\\b", CaveSetFormat::OldQX7K), "Stats/..%2F..%2Fetc_a%5Cb.qxprof");
-    EXPECT_EQ(StatsFilePath("\xAF\x01", "s", CaveSetFormat::OldQX7K), "Stats/%AF%01_s.qxprof");
+    EXPECT_EQ(statsFilePath("Ann", "caves", CaveSetFormat::BDCFF), "Stats/Ann_caves_BD.qxprof");
+    EXPECT_EQ(statsFilePath("Ann", "caves", CaveSetFormat::OldQX7K), "Stats/Ann_caves.qxprof");
+    EXPECT_NE(statsFilePath("a_b", "c", CaveSetFormat::OldQX7K),
+              statsFilePath("a", "b_c", CaveSetFormat::OldQX7K));
+    EXPECT_NE(statsFilePath("x", "y_BD", CaveSetFormat::OldQX7K),
+              statsFilePath("x", "y", CaveSetFormat::BDCFF));
+    EXPECT_NE(statsFilePath("a%5Fb", "c", CaveSetFormat::OldQX7K),
+              statsFilePath("a_b", "c", CaveSetFormat::OldQX7K));
+    EXPECT_EQ(statsFilePath("../../etc", "a\\b", CaveSetFormat::OldQX7K), "Stats/..%2F..%2Fetc_a%5Cb.qxprof");
+    EXPECT_EQ(statsFilePath("\xAF\x01", "s", CaveSetFormat::OldQX7K), "Stats/%AF%01_s.qxprof");
     for (const auto& profile : {"..", "../x", "a/../../b"})
-        EXPECT_EQ(fs::path(StatsFilePath(profile, "..", CaveSetFormat::OldQX7K)).parent_path(), "Stats")
+        EXPECT_EQ(fs::path(statsFilePath(profile, "..", CaveSetFormat::OldQX7K)).parent_path(), "Stats")
             << profile;
 }
 
@@ -339,7 +339,7 @@ TEST_F(ProfilesTest, StatisticsFileBytes) {
     std::vector<CaveStats> caves(1);
     caves[0].levels[0] = {0x0212ABCD, 1, 3, 1, 50, 40, 500};
     caves[0].levels[4].played = -2;
-    const std::string bytes = EncodeProfileStats(caves);
+    const std::string bytes = encodeProfileStats(caves);
     ASSERT_EQ(bytes.size(), 4u + 220u);
     const std::string defaults = "00000000 0000000000000000 0000000000000000 E703000000000000 "
                                  "0000000000000000 0000000000000000";
@@ -350,7 +350,7 @@ TEST_F(ProfilesTest, StatisticsFileBytes) {
     EXPECT_EQ(bytes.substr(4 + 176, 12), hex("00000000 FEFFFFFFFFFFFFFF"));
 
     std::vector<CaveStats> back(1);
-    DecodeProfileStats(bytes, back);
+    decodeProfileStats(bytes, back);
     caves[0].levels[0].matches = false; // not stored
     caves[0].levels[4].played = 0;      // brought into range
     EXPECT_EQ(back, caves);
@@ -365,7 +365,7 @@ TEST_F(ProfilesTest, CountsStayInRangeAndSaturate) {
     file[0].levels[0] = {0, 0, kMax, kMax, 40, 7, 900};
     file[0].levels[1] = {0, 0, -3, kMin, -1, -40, kMin};
     file[0].levels[2] = {0, 0, 5, 2, 1000, kMax, kMax};
-    writeFile("Stats/Ann_set.qxprof", EncodeProfileStats(file));
+    writeFile("Stats/Ann_set.qxprof", encodeProfileStats(file));
     LoadProfileStats(g(), "Ann", "set", CaveSetFormat::OldQX7K);
     EXPECT_EQ(level(0, 0), (LevelStats{0, 1, kMaxStatsCount, kMaxStatsCount, 40, 7, 900}));
     EXPECT_EQ(level(0, 1), (LevelStats{0, 1, 0, 0, kNoBestTime, 0, 0}));
@@ -377,7 +377,7 @@ TEST_F(ProfilesTest, CountsStayInRangeAndSaturate) {
     EXPECT_EQ(level(0, 0).finished, kMaxStatsCount);
     EXPECT_EQ(level(0, 0).bestTime, 40);
     std::vector<CaveStats> saved(2);
-    DecodeProfileStats(readFile("Stats/Ann_set.qxprof"), saved);
+    decodeProfileStats(readFile("Stats/Ann_set.qxprof"), saved);
     EXPECT_EQ(saved[0].levels[0].played, kMaxStatsCount);
 
     // Counts grown in play stop at the same place.
@@ -398,10 +398,10 @@ TEST_F(ProfilesTest, UnsavedResultsAreWrittenLater) {
     RecordCaveResult(g(), 1, 0, true);
     EXPECT_TRUE(stats().unsaved);
     fs::remove("Stats/Ann_set.qxprof");
-    SaveProfilesAtShutdown(g());
+    saveProfilesAtShutdown(g());
     EXPECT_FALSE(stats().unsaved);
     std::vector<CaveStats> saved(2);
-    DecodeProfileStats(readFile("Stats/Ann_set.qxprof"), saved);
+    decodeProfileStats(readFile("Stats/Ann_set.qxprof"), saved);
     EXPECT_EQ(saved[0].levels[0].finished, 1);
 
     fs::remove("Stats/Ann_set.qxprof");
@@ -410,11 +410,11 @@ TEST_F(ProfilesTest, UnsavedResultsAreWrittenLater) {
     fs::remove("Stats/Ann_set.qxprof");
     LoadSetStatsForProfile(g(), "other", CaveSetFormat::OldQX7K);
     saved.assign(2, CaveStats{});
-    DecodeProfileStats(readFile("Stats/Ann_set.qxprof"), saved);
+    decodeProfileStats(readFile("Stats/Ann_set.qxprof"), saved);
     EXPECT_EQ(saved[0].levels[1].played, 1);
     EXPECT_FALSE(stats().unsaved);
     fs::remove("Stats/Ann_set.qxprof");
-    SaveProfilesAtShutdown(g());
+    saveProfilesAtShutdown(g());
     EXPECT_FALSE(fs::exists("Stats/Ann_set.qxprof")) << "nothing left to write";
 }
 
@@ -438,7 +438,7 @@ TEST_F(LoggedProfilesTest, AFailedStatisticsSaveIsReportedAndKept) {
     EXPECT_FALSE(stats().unsaved);
     EXPECT_EQ(g().statusTime, 0) << "a save that worked says nothing";
     std::vector<CaveStats> saved(2);
-    DecodeProfileStats(readFile("Stats/Ann_set.qxprof"), saved);
+    decodeProfileStats(readFile("Stats/Ann_set.qxprof"), saved);
     EXPECT_EQ(saved[0].levels[0].finished, 1);
     EXPECT_EQ(saved[1].levels[0].played, 1);
 }
@@ -462,10 +462,10 @@ TEST_F(LoggedProfilesTest, UnsavedResultsOutliveAChangeOfSet) {
     EXPECT_TRUE(stats().unsaved);
 
     unblockStatsFolder();
-    SaveProfilesAtShutdown(g());
+    saveProfilesAtShutdown(g());
     EXPECT_TRUE(host_.errors.empty());
     std::vector<CaveStats> saved(2);
-    DecodeProfileStats(readFile("Stats/Ann_one.qxprof"), saved);
+    decodeProfileStats(readFile("Stats/Ann_one.qxprof"), saved);
     EXPECT_EQ(saved[0].levels[0].finished, 1);
     EXPECT_FALSE(fs::exists("Stats/Ann_two.qxprof")) << "nothing was recorded there";
 }
@@ -474,12 +474,12 @@ TEST_F(LoggedProfilesTest, UnsavedResultsOutliveAChangeOfSet) {
 // an error box, one per kind, and logged.
 TEST_F(LoggedProfilesTest, TheShutdownTellsWhatItCouldNotWrite) {
     LoadProfileList(g());
-    ASSERT_EQ(AddProfile(g().profiles.list, "Ann"), AddProfileResult::Added);
+    ASSERT_EQ(addProfile(g().profiles.list, "Ann"), AddProfileResult::Added);
     LoadProfileStats(g(), "Ann", "set", CaveSetFormat::OldQX7K);
     blockStatsFolder();
     RecordCaveResult(g(), 1, 0, false);
     gLogLines.clear();
-    SaveProfilesAtShutdown(g());
+    saveProfilesAtShutdown(g());
     EXPECT_EQ(host_.errors, (std::vector<std::string>{kProfileListSaveErrorMessage, kStatsSaveErrorMessage}));
     EXPECT_EQ(gLogLines, (std::vector<std::string>{"error Profiles.NotSaved[Stats/Profiles.kfg]",
                                                    "error Profiles.NotSaved[Stats/Ann_set.qxprof]"}));
@@ -515,7 +515,7 @@ TEST_F(ProfilesTest, MoreCavesInTheFileThanInTheSet) {
     std::vector<CaveStats> three(3);
     for (int c = 0; c < 3; ++c)
         three[c].levels[1].played = 10 + c;
-    writeFile("Stats/Ann_caves.qxprof", EncodeProfileStats(three));
+    writeFile("Stats/Ann_caves.qxprof", encodeProfileStats(three));
     gCaveCount = 2;
     LoadProfileStats(g(), "Ann", "caves", CaveSetFormat::OldQX7K);
     ASSERT_EQ(stats().caves.size(), 2u);
@@ -530,7 +530,7 @@ TEST_F(ProfilesTest, FewerCavesOrACutFileKeepWhatWasRead) {
     std::vector<CaveStats> one(1);
     for (int l = 0; l < 5; ++l)
         one[0].levels[l] = {uint32_t(l + 1), 0, 10 + l, 20 + l, 30 + l, 40 + l, 50 + l};
-    const std::string full = EncodeProfileStats(one);
+    const std::string full = encodeProfileStats(one);
     gCaveCount = 3;
     writeFile("Stats/Ann_caves.qxprof", full);
     LoadProfileStats(g(), "Ann", "caves", CaveSetFormat::OldQX7K);
@@ -581,7 +581,7 @@ TEST_F(ProfilesTest, BdcffCheckUsesTheStoredVersion) {
     std::vector<CaveStats> file(2);
     for (auto& cave : file)
         cave.levels[0].checksum = cave.levels[3].checksum = 0x0212ABCD;
-    writeFile("Stats/Ann_set_BD.qxprof", EncodeProfileStats(file));
+    writeFile("Stats/Ann_set_BD.qxprof", encodeProfileStats(file));
     gChecksums[{0, 2}] = 0x0212ABCD; // cave 0 unchanged, cave 1 changed
     gChecksums[{1, 2}] = 0x02000001;
     LoadProfileStats(g(), "Ann", "set", CaveSetFormat::BDCFF);
@@ -603,7 +603,7 @@ TEST_F(ProfilesTest, BdcffNeverPlayedCaveMatches) {
 TEST_F(ProfilesTest, OldFormatTakesTheCurrentChecksumForAnEmptyLevelZero) {
     std::vector<CaveStats> file(2);
     file[1].levels[0].checksum = 0x01000009;
-    writeFile("Stats/Ann_old.qxprof", EncodeProfileStats(file));
+    writeFile("Stats/Ann_old.qxprof", encodeProfileStats(file));
     gChecksums[{0, 1}] = 0x01000005;
     gChecksums[{1, 1}] = 0x01000006;
     LoadProfileStats(g(), "Ann", "old", CaveSetFormat::OldQX7K);
@@ -635,7 +635,7 @@ TEST_F(ProfilesTest, StaleCaveIsResetThenRecorded) {
     std::vector<CaveStats> file(2);
     for (auto& l : file[1].levels)
         l = {0x01000001, 0, 7, 3, 20, 90, 9000};
-    writeFile("Stats/Ann_set_BD.qxprof", EncodeProfileStats(file));
+    writeFile("Stats/Ann_set_BD.qxprof", encodeProfileStats(file));
     gChecksums[{1, 1}] = 0x01000002; // cave 2 changed since
     LoadProfileStats(g(), "Ann", "set", CaveSetFormat::BDCFF);
     ASSERT_FALSE(level(1, 0).matches);
@@ -649,7 +649,7 @@ TEST_F(ProfilesTest, StaleCaveIsResetThenRecorded) {
     EXPECT_EQ(level(1, 3), (LevelStats{0x01000002, 1, 1, 1, 50, 40, 500}));
 
     std::vector<CaveStats> saved(2);
-    DecodeProfileStats(readFile("Stats/Ann_set_BD.qxprof"), saved);
+    decodeProfileStats(readFile("Stats/Ann_set_BD.qxprof"), saved);
     EXPECT_EQ(saved[1].levels[3].bestScore, 500);
     EXPECT_EQ(saved[1].levels[0].checksum, 0x01000002u);
 }
@@ -691,9 +691,9 @@ TEST_F(ProfilesTest, ACaveBeyondTheLoadedStatisticsGrowsThem) {
     EXPECT_EQ(level(4, 0).played, 1);
     EXPECT_EQ(level(4, 0).checksum, 0x01000044u);
     EXPECT_EQ(fs::file_size("Stats/Ann_set.qxprof"), 4u + 5 * 220u);
-    EXPECT_EQ(FindCaveStats(stats(), 5), &stats().caves[4]);
-    EXPECT_EQ(FindCaveStats(stats(), 6), nullptr);
-    EXPECT_EQ(FindCaveStats(stats(), 0), nullptr);
+    EXPECT_EQ(findCaveStats(stats(), 5), &stats().caves[4]);
+    EXPECT_EQ(findCaveStats(stats(), 6), nullptr);
+    EXPECT_EQ(findCaveStats(stats(), 0), nullptr);
 }
 
 TEST_F(ProfilesTest, ChangingTheSetKeepsTheProfile) {
@@ -759,7 +759,7 @@ protected:
         statsHost_.game = g_.get();
         g_->clockSeed = fixedClockSeed;
         g_->keys = &keys_;
-        SetDefaultKeys(g_->config.keyBindings);
+        setDefaultKeys(g_->config.keyBindings);
         writeLevel("play.bd", playSet(5));
         ASSERT_TRUE(FindCaveSets(*g_, false));
         ASSERT_TRUE(LoadCaveSet(*g_, false));
@@ -791,7 +791,7 @@ protected:
 };
 
 TEST_F(PlayedGameTest, FinishingAndGivingUpAreRecordedUnderTheChecksum) {
-    LibraryApi api = LinkedLibrary();
+    LibraryApi api = linkedLibrary();
     api.CSD_GetCaveCRC = contentChecksum;
     start(api);
     playUntilHatched();
@@ -820,15 +820,15 @@ TEST_F(PlayedGameTest, FinishingAndGivingUpAreRecordedUnderTheChecksum) {
     ReloadCaveSet(*g_);
     EXPECT_TRUE(g_->profiles.caves.at(0).levels[0].matches);
     EXPECT_EQ(g_->profiles.caves.at(0).levels[0].played, 1);
-    EXPECT_FALSE(CaveChangedSinceLastGame(g_->profiles, 1));
+    EXPECT_FALSE(caveChangedSinceLastGame(g_->profiles, 1));
     writeLevel("play.bd", playSet(6));
     ReloadCaveSet(*g_);
-    EXPECT_TRUE(CaveChangedSinceLastGame(g_->profiles, 1));
-    EXPECT_FALSE(CaveChangedSinceLastGame(g_->profiles, 2));
-    EXPECT_FALSE(CaveChangedSinceLastGame(g_->profiles, 3)) << "no statistics, nothing to warn of";
-    EXPECT_EQ(ShadeOf(g_->profiles.caves.at(0).levels[0]), LevelShade::Finished);
-    EXPECT_EQ(ShadeOf(g_->profiles.caves.at(1).levels[0]), LevelShade::Played);
-    EXPECT_EQ(ShadeOf(g_->profiles.caves.at(1).levels[1]), LevelShade::NeverPlayed);
+    EXPECT_TRUE(caveChangedSinceLastGame(g_->profiles, 1));
+    EXPECT_FALSE(caveChangedSinceLastGame(g_->profiles, 2));
+    EXPECT_FALSE(caveChangedSinceLastGame(g_->profiles, 3)) << "no statistics, nothing to warn of";
+    EXPECT_EQ(shadeOf(g_->profiles.caves.at(0).levels[0]), LevelShade::Finished);
+    EXPECT_EQ(shadeOf(g_->profiles.caves.at(1).levels[0]), LevelShade::Played);
+    EXPECT_EQ(shadeOf(g_->profiles.caves.at(1).levels[1]), LevelShade::NeverPlayed);
 
     // The first result of the changed cave starts its statistics afresh.
     g_->gra.currentCave = 1;
@@ -842,7 +842,7 @@ TEST_F(PlayedGameTest, FinishingAndGivingUpAreRecordedUnderTheChecksum) {
 }
 
 TEST_F(PlayedGameTest, TheLibrarysChecksumKeepsEqualCavesTogether) {
-    start(LinkedLibrary());
+    start(linkedLibrary());
     playUntilHatched();
     reachExit(50);
     const uint32_t key = g_->profiles.caves.at(0).levels[0].checksum;

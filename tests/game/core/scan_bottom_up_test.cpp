@@ -157,7 +157,7 @@ TEST_F(BottomUpTest, CreatureMovementTable) {
         {'Q', "turn", 2, 3, 'q', 2},  {'Q', "ahead", 1, 2, 'Q', 2},  {'Q', "none", 2, 2, 'o', 3},
     };
     for (const Case& c : cases) {
-        const int32_t code = CharToCode(c.creature);
+        const int32_t code = charToCode(c.creature);
         const int d = (code >= kFirefly ? code - kFirefly : code - kButterfly);
         const bool butterfly = code < kFirefly;
         const int turn = butterfly ? (d + 1) % 4 : (d + 3) % 4;
@@ -174,7 +174,7 @@ TEST_F(BottomUpTest, CreatureMovementTable) {
         game.grid.at(2, 2).animPhase = d;
         ScanCaveBottomUp(game);
         const std::string name = std::string(1, c.creature) + " " + c.freeCell;
-        EXPECT_EQ(CodeToChar(game.grid.code(c.x, c.y)), c.after) << name;
+        EXPECT_EQ(codeToChar(game.grid.code(c.x, c.y)), c.after) << name;
         EXPECT_EQ(game.grid.at(c.x, c.y).frame, c.frame) << name;
         if (c.x != 2 || c.y != 2) {
             EXPECT_EQ(game.grid.code(2, 2), kSpace) << name;
@@ -218,8 +218,8 @@ TEST_F(BottomUpTest, ExplosionStagesAdvanceOncePerScan) {
     const char* const stages[][2] = {{"l", "2"}, {"m", "3"}, {"n", "4"}, {"t", "5"}, {" ", "d"}};
     for (const auto& stage : stages) {
         ScanCaveBottomUp(game);
-        EXPECT_EQ(CodeToChar(game.grid.code(2, 2)), stage[0][0]);
-        EXPECT_EQ(CodeToChar(game.grid.code(4, 2)), stage[1][0]);
+        EXPECT_EQ(codeToChar(game.grid.code(2, 2)), stage[0][0]);
+        EXPECT_EQ(codeToChar(game.grid.code(4, 2)), stage[1][0]);
     }
 }
 

@@ -42,7 +42,7 @@ inline ScriptedAnswers& slimeAnswers() {
 }
 
 inline LibraryApi scriptedLibrary() {
-    LibraryApi api = LinkedLibrary();
+    LibraryApi api = linkedLibrary();
     api.CP_AmoebaMoves = [](CaveParamsBlock*, uint8_t fast) { return amoebaAnswers().next(fast); };
     api.CP_SlimeLetsThrough = [](CaveParamsBlock*, int32_t level) { return slimeAnswers().next(level); };
     return api;
@@ -100,7 +100,7 @@ struct ScanCave {
         height_ = static_cast<int>(rows.size());
         game.gra.innerWidth = width_ - 4;
         game.gra.innerHeight = height_ - 4;
-        LoadGridText(game.grid, 0, 0, picture(rows));
+        loadGridText(game.grid, 0, 0, picture(rows));
         game.player.x = game.player.y = 0;
         for (int x = 0; x < width_; ++x)
             for (int y = 0; y < height_; ++y) {
@@ -119,7 +119,7 @@ struct ScanCave {
             }
     }
 
-    std::string dump() const { return DumpGrid(game.grid, 0, 0, width_, height_); }
+    std::string dump() const { return dumpGrid(game.grid, 0, 0, width_, height_); }
 
     // The pending sound events: "event:(x,y)" in grid coordinates, "xN" when
     // N events were queued.

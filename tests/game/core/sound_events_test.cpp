@@ -118,10 +118,10 @@ TEST_F(SoundEventsTest, StoppingLoops) {
 }
 
 TEST_F(SoundEventsTest, DirectPlays) {
-    PlaySampleAt(game, kSampleFlash, 4, 7);
-    PlaySampleAt(game, kSampleExplosion, 4, 7, 1234);
-    PlaySample(game, kSampleClock, 22550);
-    StopSample(game, kSampleTimeBonus);
+    playSampleAt(game, kSampleFlash, 4, 7);
+    playSampleAt(game, kSampleExplosion, 4, 7, 1234);
+    playSample(game, kSampleClock, 22550);
+    stopSample(game, kSampleTimeBonus);
     ASSERT_EQ(sound.plays.size(), 3u);
     EXPECT_FALSE(sound.plays[0].positional) << "the flash is not a 3D sample";
     EXPECT_TRUE(sound.plays[1].positional);

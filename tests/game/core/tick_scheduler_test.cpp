@@ -96,7 +96,7 @@ LoopRun runLoopFor(std::chrono::seconds length, std::chrono::milliseconds late =
     LoopRun run;
     while (now < start + length) {
         run.lastPass = now;
-        const LoopPass pass = RunLoopPass(
+        const LoopPass pass = runLoopPass(
             s, [&] { return now; },
             [&] {
                 now += perTick;
@@ -144,13 +144,13 @@ TEST(LoopPass, TheSleepCountsFromAfterTheTicks) {
         now += 5ms;
         return true;
     };
-    EXPECT_EQ(RunLoopPass(s, clock, slowTick).sleep, 17ms);
+    EXPECT_EQ(runLoopPass(s, clock, slowTick).sleep, 17ms);
     now += 17ms;
-    const LoopPass one = RunLoopPass(s, clock, slowTick);
+    const LoopPass one = runLoopPass(s, clock, slowTick);
     EXPECT_EQ(one.ticks, 1);
     EXPECT_EQ(one.sleep, 12ms) << "16.333 ms from the pass, 5 of them ticking";
     now += 50ms;
-    const LoopPass three = RunLoopPass(s, clock, [&] {
+    const LoopPass three = runLoopPass(s, clock, [&] {
         now += 20ms;
         return true;
     });
@@ -167,17 +167,17 @@ TEST(LoopPass, ATickThatEndsTheLoopEndsThePass) {
         ++ran;
         return false;
     };
-    RunLoopPass(s, clock, stopAfterOne);
+    runLoopPass(s, clock, stopAfterOne);
     now += 100ms;
-    EXPECT_EQ(RunLoopPass(s, clock, stopAfterOne).ticks, 1);
+    EXPECT_EQ(runLoopPass(s, clock, stopAfterOne).ticks, 1);
     EXPECT_EQ(ran, 1);
 }
 
 TEST(ClientSizeRule, RoundsDownAndLimitsTheHeight) {
-    EXPECT_EQ(SnapClientSize(500, 1200), (ClientSize{496, 992}));
-    EXPECT_EQ(SnapClientSize(500, 700), (ClientSize{496, 696}));
-    EXPECT_EQ(SnapClientSize(648, 480), (ClientSize{648, 480}));
-    EXPECT_EQ(SnapClientSize(5, 5), (ClientSize{0, 0}));
+    EXPECT_EQ(snapClientSize(500, 1200), (ClientSize{496, 992}));
+    EXPECT_EQ(snapClientSize(500, 700), (ClientSize{496, 696}));
+    EXPECT_EQ(snapClientSize(648, 480), (ClientSize{648, 480}));
+    EXPECT_EQ(snapClientSize(5, 5), (ClientSize{0, 0}));
 }
 
 } // namespace

@@ -19,7 +19,7 @@ class TitleMenusTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        SetDefaultKeys(game().config.keyBindings);
+        setDefaultKeys(game().config.keyBindings);
     }
     void load(int caves, int levels = 5) {
         writeLevel("t.bd", caveSet(caves, levels));
@@ -82,7 +82,7 @@ TEST_F(TitleMenusTest, IdleStartsTheDemoAndAnyKeyEndsIt) {
     EXPECT_TRUE(game().gra.demo);
     EXPECT_EQ(game().player.lives, 1);
     game().state = GameStateId::Playing;
-    OnKeyDown(game());
+    onKeyDown(game());
     EXPECT_TRUE(game().player.givenUp);
 }
 
@@ -183,7 +183,7 @@ TEST_F(TitleMenusTest, DemoPlayerThatCannotMoveGivesUp) {
     game().state = GameStateId::Playing;
     game().gra.ticksPerScan = 1;
     for (int i = 0; i < 101; ++i)
-        DemoWalk(game());
+        demoWalk(game());
     EXPECT_TRUE(game().player.givenUp);
 }
 

@@ -51,7 +51,7 @@ protected:
             ++scans_;
             p.previousInput = p.moveInput;
             const int32_t above = g.grid.code(p.x, p.y - 1);
-            if ((above == kFallingBoulder || above == kFallingDiamond) && PlayerCanBeHurt(g))
+            if ((above == kFallingBoulder || above == kFallingDiamond) && playerCanBeHurt(g))
                 ExplodeAtPlayer(g, kExplodeToSpace);
             ScanCaveTopDown(g);
             if (g.gra.diamondsNeeded == 0 && !p.exitOpen)
@@ -60,7 +60,7 @@ protected:
                 p.inputEnabled = true;
             if (p.hatchingCounter > 0)
                 --p.hatchingCounter;
-            CheckBonusLife(g);
+            checkBonusLife(g);
         }
         // Cave seconds counted exactly: 1000 ms per 60 ticks.
         secondTicks_ += 1000;
@@ -90,7 +90,7 @@ TEST_F(WholeCaveTest, WalkToTheExit) {
         tick();
     EXPECT_EQ(g.gra.timeLeft, 48);
     EXPECT_TRUE(g.player.inputEnabled);
-    EXPECT_EQ(DumpGrid(g.grid, 1, 1, 10, 6), kCorridorMap);
+    EXPECT_EQ(dumpGrid(g.grid, 1, 1, 10, 6), kCorridorMap);
 
     keys_.press(dik::kRight);
     scans_ = 0;
@@ -107,7 +107,7 @@ TEST_F(WholeCaveTest, WalkToTheExit) {
     EXPECT_EQ(scans_, 7) << "one cell per scan";
     EXPECT_EQ(g.gra.timeLeft, 48);
     EXPECT_EQ(g.caveResult.diamondsCollected, 3);
-    EXPECT_EQ(DumpGrid(g.grid, 1, 1, 10, 6), kCorridorWalked);
+    EXPECT_EQ(dumpGrid(g.grid, 1, 1, 10, 6), kCorridorWalked);
     keys_.release(dik::kRight);
 
     while (g.state == GameStateId::TimeBonus && ticks < 2000) {
@@ -141,7 +141,7 @@ TEST_F(WholeCaveTest, ABoulderFallingOntoThePlayerKillsIt) {
     }
     EXPECT_TRUE(g.player.dead);
     EXPECT_EQ(g.player.lives, 2);
-    EXPECT_EQ(DumpGrid(g.grid, 1, 2, 10, 5), "W .d.d.dXW\n"
+    EXPECT_EQ(dumpGrid(g.grid, 1, 2, 10, 5), "W .d.d.dXW\n"
                                              "W... ....W\n"
                                              "W..lll...W\n"
                                              "W..lll...W\n"
@@ -164,8 +164,8 @@ TEST_F(WholeCaveTest, ARestartForgetsParticlesQueuedSoundsAndStopsAtMaximumLives
 
     g.player.lives = 254;
     g.gra.maxLives = 1000;
-    AddLife(g.player, g.gra.maxLives);
-    AddLife(g.player, g.gra.maxLives);
+    addLife(g.player, g.gra.maxLives);
+    addLife(g.player, g.gra.maxLives);
     EXPECT_EQ(g.player.lives, 255) << "a set's maximum above 255 still stops at 255";
 }
 

@@ -60,10 +60,10 @@ TEST(FrameMath, BillboardVectorsAreTheModelviewRows) {
 }
 
 TEST(FrameMath, RoundingHalvesToEven) {
-    EXPECT_EQ(RoundHalfEven(16.5), 16);
-    EXPECT_EQ(RoundHalfEven(33.5), 34);
-    EXPECT_EQ(RoundHalfEven(-7.5), -8);
-    EXPECT_EQ(RoundHalfEven(2.49), 2);
+    EXPECT_EQ(roundHalfEven(16.5), 16);
+    EXPECT_EQ(roundHalfEven(33.5), 34);
+    EXPECT_EQ(roundHalfEven(-7.5), -8);
+    EXPECT_EQ(roundHalfEven(2.49), 2);
 }
 
 TEST(FrameMath, CaveProjectionsOfTheDisplayModes) {

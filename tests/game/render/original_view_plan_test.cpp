@@ -263,7 +263,7 @@ TEST_F(PlanTest, EditorShowsEveryCellAndTheRandomFillOfRandomCells) {
     // The library's play layer says "boulder" wherever it is asked.
     static MapCell boulder{kLibBoulder, 0};
     static std::vector<std::pair<uint32_t, uint32_t>> asked;
-    LibraryApi api = LinkedLibrary();
+    LibraryApi api = linkedLibrary();
     api.MD_AtElement = [](MapDataHandle*, uint32_t x, uint32_t y, uint8_t) -> MapCell* {
         asked.emplace_back(x, y);
         return &boulder;

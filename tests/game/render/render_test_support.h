@@ -49,7 +49,7 @@ struct TestGame {
     HookedHost host;
     RecordingSound sound;
     KeyStateTable keys;
-    GameState game{LinkedLibrary(), host, sound};
+    GameState game{linkedLibrary(), host, sound};
     TestGame() {
         game.keys = &keys;
         game.clockSeed = fixedClockSeed;

@@ -47,7 +47,7 @@ protected:
         };
         testGame_.host.thumbnail = [this] { MakeThumbnailTexture(testGame_.game, resources_, assetHost_); };
         testGame_.host.statisticsOpen = &g.menu.statisticsOpen;
-        g.config = DefaultConfig();
+        g.config = defaultConfig();
         g.config.lastCaveSet = "Deep Quarry.bd";
         useWindow(kWidth, kHeight);
         ASSERT_TRUE(FindCaveSets(g, false));

@@ -46,7 +46,7 @@ protected:
     }
 
     static bool writeConfig(const std::function<void(ConfigRecord&)>& change) {
-        ConfigRecord config = DefaultConfig();
+        ConfigRecord config = defaultConfig();
         config.fullScreen = 0;
         config.soundOutput = 0;
         config.screenWidth = 648;
@@ -54,7 +54,7 @@ protected:
         config.lastCaveSet = "Kavrix.bd";
         config.keyBindings.primary[kActionPause] = 25; // P
         change(config);
-        return WriteConfigFile(kConfigFileName, config);
+        return writeConfigFile(kConfigFileName, config);
     }
 
     static void runFor(int ms) {
@@ -91,7 +91,7 @@ protected:
         while (!window.glReady() && !window.glFailed() && wait.elapsed() < kDeadlineMs)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_TRUE(window.glReady());
-        EXPECT_GT(test::PinLoadedGlDrivers(), 0);
+        EXPECT_GT(test::pinLoadedGlDrivers(), 0);
         window.LoadGameData();
         window.TimeryStart();
     }
@@ -127,7 +127,7 @@ TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
     window.game().config.effectsVolume = 7;
     window.close();
     ConfigRecord written;
-    ASSERT_EQ(ReadConfigFile(kConfigFileName, written), ConfigReadResult::Ok);
+    ASSERT_EQ(readConfigFile(kConfigFileName, written), ConfigReadResult::Ok);
     EXPECT_EQ(written.effectsVolume, 7);
     EXPECT_NE(readFile("Gallmond.log").find("--- game started "), std::string::npos);
 }
@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, AStopSignalClosesTheGameNormally) {
     g.profiles.caves[0].levels[0].played = 4;
     g.profiles.unsaved = true; // as after a result whose write failed
     g.config.effectsVolume = 3;
-    const std::string statsFile = StatsFilePath("Ann", "Kavrix", CaveSetFormat::BDCFF);
+    const std::string statsFile = statsFilePath("Ann", "Kavrix", CaveSetFormat::BDCFF);
 
     ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
     QElapsedTimer wait;
@@ -159,11 +159,11 @@ TEST_F(MainWindowTest, AStopSignalClosesTheGameNormally) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(window.stopRequested());
     ConfigRecord written;
-    ASSERT_EQ(ReadConfigFile(kConfigFileName, written), ConfigReadResult::Ok);
+    ASSERT_EQ(readConfigFile(kConfigFileName, written), ConfigReadResult::Ok);
     EXPECT_EQ(written.effectsVolume, 3);
-    EXPECT_EQ(readFile(kProfileListFile), EncodeProfileList(ProfileList{{"Ann"}, 0, false}));
+    EXPECT_EQ(readFile(kProfileListFile), encodeProfileList(ProfileList{{"Ann"}, 0, false}));
     std::vector<CaveStats> saved(1);
-    DecodeProfileStats(readFile(statsFile), saved);
+    decodeProfileStats(readFile(statsFile), saved);
     EXPECT_EQ(saved[0].levels[0].played, 4);
 }
 
@@ -193,7 +193,7 @@ TEST_F(MainWindowTest, CaptionShowsThePauseOnlyWhilePaused) {
     startUp(window);
     ASSERT_FALSE(HasFatalFailure());
     const auto id = window.winId();
-    const auto caption = [id] { return test::XWindowName(id); };
+    const auto caption = [id] { return test::xWindowName(id); };
     waitFor([&] { return caption() == "Kavrix! 3D"; });
     EXPECT_EQ(caption(), "Kavrix! 3D");
 
@@ -214,7 +214,7 @@ TEST_F(MainWindowTest, CaptionShowsThePauseOnlyWhilePaused) {
 
 // No window manager runs under xvfb-run: the program alone must place the window.
 TEST_F(MainWindowTest, FullScreenCoversTheSwitchedOutputUntilTheWindowCloses) {
-    const ScreenArea desktop = test::XOutputArea();
+    const ScreenArea desktop = test::xOutputArea();
     ASSERT_GT(desktop.width, 400) << "needs an X display";
     const int width = desktop.width - 256, height = desktop.height - 256;
     test::XTestMode mode(width, height);
@@ -230,16 +230,16 @@ TEST_F(MainWindowTest, FullScreenCoversTheSwitchedOutputUntilTheWindowCloses) {
     startUp(window);
     ASSERT_FALSE(HasFatalFailure());
     const ScreenArea shown{desktop.x, desktop.y, width, height};
-    EXPECT_EQ(test::XOutputArea(), shown) << "the mode is switched";
+    EXPECT_EQ(test::xOutputArea(), shown) << "the mode is switched";
     const auto id = window.winId();
-    waitFor([&] { return test::XWindowArea(id) == shown; });
-    EXPECT_EQ(test::XWindowArea(id), shown);
+    waitFor([&] { return test::xWindowArea(id) == shown; });
+    EXPECT_EQ(test::xWindowArea(id), shown);
     EXPECT_TRUE(window.isFullScreen());
     EXPECT_TRUE(waitFor([&] { return window.game().view.clientWidth == width; }))
         << "the view follows the window";
 
     window.close();
-    EXPECT_EQ(test::XOutputArea(), desktop) << "the desktop's mode is back";
+    EXPECT_EQ(test::xOutputArea(), desktop) << "the desktop's mode is back";
     EXPECT_FALSE(window.isFullScreen());
     EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
 }

@@ -33,7 +33,7 @@ const std::string kSet = "[BDCFF]\n[game]\nName=Start\nLevels=1\n"
                          "[cave]\nName=Two\nSize=10 6 0 0 9 5\n[/cave]\n[/game]\n";
 
 std::string profileFile(const std::vector<std::string>& names, int32_t selected) {
-    return EncodeProfileList(ProfileList{names, selected, false});
+    return encodeProfileList(ProfileList{names, selected, false});
 }
 
 void writeProfiles(const std::vector<std::string>& names, int32_t selected) {
@@ -118,7 +118,7 @@ protected:
                 form().reject();
             }
         });
-        return form().ChooseProfile();
+        return form().chooseProfile();
     }
 
     static void saveShot(QWidget& widget, const char* name) {
@@ -228,12 +228,12 @@ TEST_F(StartWindowTest, FirstStartThenTheRememberedChoice) {
     EXPECT_EQ(game().profiles.caves.size(), 2u);
     EXPECT_EQ(game().profiles.list.selected, 1);
     EXPECT_EQ(game().config.options[kOptionRememberProfile], 1);
-    SaveProfilesAtShutdown(game());
+    saveProfilesAtShutdown(game());
     EXPECT_EQ(readFile(kProfileListFile), profileFile({"Zoe", "ann"}, 1));
 
     // The next start: the configuration remembers, the window stays hidden.
     const ConfigRecord config = game().config;
-    GameState next(LinkedLibrary(), host_, sound_);
+    GameState next(linkedLibrary(), host_, sound_);
     next.config = config;
     next.caveSets = game().caveSets;
     next.selectedSet = game().selectedSet;
@@ -246,7 +246,7 @@ TEST_F(StartWindowTest, FirstStartThenTheRememberedChoice) {
         again.reject();
     });
     watchdog.start(3000);
-    EXPECT_TRUE(again.ChooseProfile());
+    EXPECT_TRUE(again.chooseProfile());
     EXPECT_EQ(shows.shows, 0);
     EXPECT_EQ(next.profiles.profile, "Zoe");
     EXPECT_EQ(next.profiles.setName, "caves");
@@ -258,9 +258,9 @@ TEST_F(StartWindowTest, RememberedChoiceLoadsTheSavedProfilesStatistics) {
     game().config.options[kOptionRememberProfile] = 1;
     std::vector<CaveStats> bob(2);
     bob[1].levels[0].played = 5;
-    std::ofstream(StatsFilePath("Bob", "caves", CaveSetFormat::BDCFF), std::ios::binary)
-        << EncodeProfileStats(bob);
-    EXPECT_TRUE(form().ChooseProfile());
+    std::ofstream(statsFilePath("Bob", "caves", CaveSetFormat::BDCFF), std::ios::binary)
+        << encodeProfileStats(bob);
+    EXPECT_TRUE(form().chooseProfile());
     EXPECT_EQ(showCounter_.shows, 0);
     EXPECT_EQ(game().profiles.profile, "Bob");
     EXPECT_EQ(game().profiles.setName, "caves");
@@ -325,7 +325,7 @@ TEST_F(StartWindowTest, AListThatCannotBeWrittenIsReportedAndKept) {
     EXPECT_EQ(comboItems(combo()), (QStringList{"Ann", "Bob"}));
 
     fs::remove(kStatsFolder);
-    SaveProfilesAtShutdown(game());
+    saveProfilesAtShutdown(game());
     EXPECT_TRUE(host_.errors.empty());
     EXPECT_EQ(readFile(kProfileListFile), profileFile({"Ann", "Bob"}, 1));
 }
@@ -377,7 +377,7 @@ TEST_F(StartWindowTest, DeletingAsksAndWritesTheList) {
 
 TEST_F(StartWindowTest, DeletingKeepsTheStatisticsFiles) {
     writeProfiles({"Ann", "Bob", "Cid"}, 2);
-    std::ofstream(StatsFilePath("Cid", "caves", CaveSetFormat::BDCFF), std::ios::binary) << "x";
+    std::ofstream(statsFilePath("Cid", "caves", CaveSetFormat::BDCFF), std::ios::binary) << "x";
     showProfiles();
     EXPECT_EQ(combo()->currentText(), "Cid");
     BoxSeen question;
@@ -386,7 +386,7 @@ TEST_F(StartWindowTest, DeletingKeepsTheStatisticsFiles) {
     EXPECT_EQ(comboItems(combo()), (QStringList{"Ann", "Bob"}));
     EXPECT_EQ(combo()->currentText(), "Ann") << "the saved index fell off the end";
     EXPECT_EQ(readFile(kProfileListFile), profileFile({"Ann", "Bob"}, 0));
-    EXPECT_TRUE(fs::exists(StatsFilePath("Cid", "caves", CaveSetFormat::BDCFF)));
+    EXPECT_TRUE(fs::exists(statsFilePath("Cid", "caves", CaveSetFormat::BDCFF)));
 }
 
 TEST_F(StartWindowTest, EnterAddsInTheEditAndChoosesElsewhere) {
@@ -463,12 +463,12 @@ TEST(Cp1250Text, EveryByteComesBack) {
     for (int b = 1; b < 256; ++b)
         all += static_cast<char>(b);
     std::string back;
-    ASSERT_TRUE(ToCp1250(FromCp1250(all), back));
+    ASSERT_TRUE(toCp1250(fromCp1250(all), back));
     EXPECT_EQ(back, all);
-    EXPECT_EQ(FromCp1250("\x8A\xA3\xB9\xEA\xF1\x80"),
+    EXPECT_EQ(fromCp1250("\x8A\xA3\xB9\xEA\xF1\x80"),
               QStringLiteral(u"\u0160\u0141\u0105\u0119\u0144\u20AC"));
     std::string untouched = "old";
-    EXPECT_FALSE(ToCp1250(QStringLiteral(u"a\u00E3"), untouched)) << "a with tilde is not in the set";
+    EXPECT_FALSE(toCp1250(QStringLiteral(u"a\u00E3"), untouched)) << "a with tilde is not in the set";
     EXPECT_EQ(untouched, "old");
 }
 

@@ -76,6 +76,12 @@ void AddCaveSetFiles(GameState& g, const std::string& extension, CaveSetFormat f
     }
 }
 
+CaveSetFormat selectedSetFormat(const GameState& g) {
+    return g.selectedSet >= 0 && g.selectedSet < static_cast<int32_t>(g.caveSets.size())
+               ? g.caveSets[static_cast<std::size_t>(g.selectedSet)].format
+               : CaveSetFormat::BDCFF;
+}
+
 bool FindCaveSets(GameState& g, bool reselect) {
     std::string name;
     CaveSetFormat format = CaveSetFormat::BDCFF;

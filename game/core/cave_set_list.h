@@ -16,6 +16,8 @@ void AddCaveSetFiles(GameState& g, const std::string& extension, CaveSetFormat f
 // With reselect, the set that was selected is loaded again and its cave
 // started; false too when that fails.
 [[nodiscard]] bool FindCaveSets(GameState& g, bool reselect);
+// The format of the selected entry; BDCFF while none is selected.
+CaveSetFormat selectedSetFormat(const GameState& g);
 // Selects the entry that the configuration names, with its cave and level.
 void SelectSavedCaveSet(GameState& g);
 // Imports the selected entry; on failure rescans, then drops entries one by one.

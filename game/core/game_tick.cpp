@@ -152,7 +152,11 @@ void SetDisplayMode(GameState& g, int32_t mode) {
 void UpdateCameraAndListener(GameState& g) {
     ViewState& v = g.view;
     const double step = g.state == GameStateId::Editor ? 0.1 : 1.0 / std::max(g.gra.ticksPerScan, 1);
-    if (g.state != GameStateId::Editor) {
+    if (g.state == GameStateId::Editor) {
+        // With the mouse away from the window the view stays where it is.
+        v.tx = g.mouse.inside ? g.editor.viewX : v.cx;
+        v.ty = g.mouse.inside ? g.editor.viewY : v.cy;
+    } else {
         const double px = g.player.x, py = g.player.y;
         if (px < v.tx - v.columns / 4.0 || px > v.tx + v.columns / 4.0)
             v.tx = px;

@@ -116,6 +116,8 @@ void DrawCaveView3D(const GameState& g, RenderResources& r) {
         }
         glPopMatrix();
     }
+    if (editor)
+        DrawEditorSelection(g, r);
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
 }

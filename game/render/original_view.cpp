@@ -47,6 +47,8 @@ void DrawCaveViewOriginal(const GameState& g, RenderResources& r, const FrameTar
         }
         glPopMatrix();
     }
+    if (editor)
+        DrawEditorSelection(g, r);
     glDisable(GL_BLEND);
 
     if (fbo) {

@@ -1,0 +1,51 @@
+#include "editor_selection_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qx7k {
+namespace {
+
+Rgba selectionColour(EditorTool tool, bool held) {
+    switch (tool) {
+    case EditorTool::Count:
+        return {0, 1, 0, 1};
+    case EditorTool::Copy:
+        return {0.2, 0.8, 1, 1};
+    case EditorTool::Paste:
+        return {0.6, 0.1, 1, 1};
+    default:
+        return held ? Rgba{1, 1, 0, 1} : kWhite;
+    }
+}
+
+void addRectangle(std::vector<CellPoint>& cells, const EditorState& editor) {
+    const int32_t x1 = std::min(editor.anchorX, editor.cellX), x2 = std::max(editor.anchorX, editor.cellX);
+    const int32_t y1 = std::min(editor.anchorY, editor.cellY), y2 = std::max(editor.anchorY, editor.cellY);
+    for (int32_t y = y1; y <= y2; ++y)
+        for (int32_t x = x1; x <= x2; ++x)
+            cells.push_back({x, y});
+}
+
+} // namespace
+
+// A press not yet taken by the tools has no anchor of its own: only the
+// cursor shows until the next tick sets it.
+EditorSelection planEditorSelection(const GameState& g) {
+    const EditorState& editor = g.editor;
+    const bool held = g.mouse.leftHeld;
+    EditorSelection out;
+    out.colour = selectionColour(editor.tool, held);
+    out.scale = 1.1 + 0.1 * std::sin(g.tickCount / 10.0);
+    const bool spans = editor.tool == EditorTool::Rectangle || editor.tool == EditorTool::Count ||
+                       editor.tool == EditorTool::Copy;
+    if ((spans && held && !g.mouse.leftPressed) || editor.tool == EditorTool::Paste)
+        addRectangle(out.cells, editor);
+    else if (editor.tool == EditorTool::Lines && held)
+        out.cells = editor.linePoints;
+    else
+        out.cells.push_back({editor.cellX, editor.cellY});
+    return out;
+}
+
+} // namespace qx7k

@@ -451,7 +451,10 @@ TEST_F(EditorToolsTest, CountingARectangle) {
 // change (which draws the cave's objects into the map) comes before the write.
 TEST_F(EditorToolsTest, ARandomCellDrawnOverAnObjectStaysRandom) {
     GameState& g = game();
-    stroke(EditorTool::Draw, kRandomCell, 6, 3, 6, 3);
+    g.editor.tool = EditorTool::Draw;
+    g.editor.element = kRandomCell;
+    press(6, 3);
+    release(6, 3);
     EXPECT_EQ(g.grid.code(6, 3), kRandomCell);
     ASSERT_NE(baseCell(6, 3), nullptr);
     EXPECT_NE(baseCell(6, 3)->flag, 0);

@@ -76,9 +76,9 @@ void AddCaveSetFiles(GameState& g, const std::string& extension, CaveSetFormat f
     }
 }
 
-CaveSetFormat selectedSetFormat(const GameState& g) {
-    return g.selectedSet >= 0 && g.selectedSet < static_cast<int32_t>(g.caveSets.size())
-               ? g.caveSets[static_cast<std::size_t>(g.selectedSet)].format
+CaveSetFormat selectedSetFormat(const GameState& game) {
+    return game.selectedSet >= 0 && game.selectedSet < static_cast<int32_t>(game.caveSets.size())
+               ? game.caveSets[static_cast<std::size_t>(game.selectedSet)].format
                : CaveSetFormat::BDCFF;
 }
 

@@ -17,7 +17,7 @@ void AddCaveSetFiles(GameState& g, const std::string& extension, CaveSetFormat f
 // started; false too when that fails.
 [[nodiscard]] bool FindCaveSets(GameState& g, bool reselect);
 // The format of the selected entry; BDCFF while none is selected.
-CaveSetFormat selectedSetFormat(const GameState& g);
+CaveSetFormat selectedSetFormat(const GameState& game);
 // Selects the entry that the configuration names, with its cave and level.
 void SelectSavedCaveSet(GameState& g);
 // Imports the selected entry; on failure rescans, then drops entries one by one.

@@ -59,17 +59,17 @@ void drawRandomCellLabel(const GameState& g, const RenderResources& r, double z,
         cellText(g, r, "?", kAlignLeft, -0.2, 0.2, 0.3, {1, 1, 1, alpha}, z, 1);
 }
 
-void DrawEditorSelection(const GameState& g, const RenderResources& r) {
-    const EditorSelection selection = planEditorSelection(g);
-    const ViewState& v = g.view;
+void DrawEditorSelection(const GameState& game, const RenderResources& resources) {
+    const EditorSelection selection = planEditorSelection(game);
+    const ViewState& view = game.view;
     glEnable(GL_COLOR_MATERIAL);
     TextureSlots::UnbindTexture();
     glColor4d(selection.colour.r, selection.colour.g, selection.colour.b, selection.colour.a);
     glDisable(GL_BLEND);
-    const GLuint cube = r.lists->list(kListWireCube);
+    const GLuint cube = resources.lists->list(kListWireCube);
     for (const CellPoint& cell : selection.cells) {
         glPushMatrix();
-        glTranslated(v.ox + cell.x, v.oy - cell.y, v.oz);
+        glTranslated(view.ox + cell.x, view.oy - cell.y, view.oz);
         glScaled(selection.scale, selection.scale, selection.scale);
         glCallList(cube);
         glPopMatrix();

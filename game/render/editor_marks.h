@@ -13,6 +13,6 @@ void drawEditorMarker(const GameState& g, const RenderResources& r, int32_t e, d
 void drawRandomCellLabel(const GameState& g, const RenderResources& r, double z, double alpha);
 // The wire cubes of the selection (or the cursor cell), over the cells of
 // either cave view in the editor state.
-void DrawEditorSelection(const GameState& g, const RenderResources& r);
+void DrawEditorSelection(const GameState& game, const RenderResources& resources);
 
 } // namespace qx7k

@@ -31,15 +31,15 @@ void addRectangle(std::vector<CellPoint>& cells, const EditorState& editor) {
 
 // A press not yet taken by the tools has no anchor of its own: only the
 // cursor shows until the next tick sets it.
-EditorSelection planEditorSelection(const GameState& g) {
-    const EditorState& editor = g.editor;
-    const bool held = g.mouse.leftHeld;
+EditorSelection planEditorSelection(const GameState& game) {
+    const EditorState& editor = game.editor;
+    const bool held = game.mouse.leftHeld;
     EditorSelection out;
     out.colour = selectionColour(editor.tool, held);
-    out.scale = 1.1 + 0.1 * std::sin(g.tickCount / 10.0);
+    out.scale = 1.1 + 0.1 * std::sin(game.tickCount / 10.0);
     const bool spans = editor.tool == EditorTool::Rectangle || editor.tool == EditorTool::Count ||
                        editor.tool == EditorTool::Copy;
-    if ((spans && held && !g.mouse.leftPressed) || editor.tool == EditorTool::Paste)
+    if ((spans && held && !game.mouse.leftPressed) || editor.tool == EditorTool::Paste)
         addRectangle(out.cells, editor);
     else if (editor.tool == EditorTool::Lines && held)
         out.cells = editor.linePoints;

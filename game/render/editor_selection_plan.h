@@ -16,6 +16,6 @@ struct EditorSelection {
     std::vector<CellPoint> cells;
 };
 
-EditorSelection planEditorSelection(const GameState& g);
+EditorSelection planEditorSelection(const GameState& game);
 
 } // namespace qx7k

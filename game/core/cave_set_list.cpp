@@ -76,12 +76,6 @@ void AddCaveSetFiles(GameState& g, const std::string& extension, CaveSetFormat f
     }
 }
 
-CaveSetFormat selectedSetFormat(const GameState& game) {
-    return game.selectedSet >= 0 && game.selectedSet < static_cast<int32_t>(game.caveSets.size())
-               ? game.caveSets[static_cast<std::size_t>(game.selectedSet)].format
-               : CaveSetFormat::BDCFF;
-}
-
 bool FindCaveSets(GameState& g, bool reselect) {
     std::string name;
     CaveSetFormat format = CaveSetFormat::BDCFF;
@@ -176,6 +170,12 @@ void ReloadCaveSet(GameState& g) {
     g.host.loadSetStatsForProfile(entry.name, entry.format);
     if (g.host.statisticsScreenOpen())
         g.host.makeThumbnailTexture();
+}
+
+CaveSetFormat selectedSetFormat(const GameState& game) {
+    return game.selectedSet >= 0 && game.selectedSet < static_cast<int32_t>(game.caveSets.size())
+               ? game.caveSets[static_cast<std::size_t>(game.selectedSet)].format
+               : CaveSetFormat::BDCFF;
 }
 
 } // namespace qx7k

@@ -9,6 +9,9 @@ namespace qx7k {
 
 inline constexpr const char* kLevelsFolder = "Levels";
 
+// The format of the selected entry; BDCFF while none is selected.
+CaveSetFormat selectedSetFormat(const GameState& game);
+
 // Adds the files of one extension ("BD" or "MAP", matched whatever its case);
 // with validate, imports and validates each to know its state.
 void AddCaveSetFiles(GameState& g, const std::string& extension, CaveSetFormat format, bool validate);
@@ -16,8 +19,6 @@ void AddCaveSetFiles(GameState& g, const std::string& extension, CaveSetFormat f
 // With reselect, the set that was selected is loaded again and its cave
 // started; false too when that fails.
 [[nodiscard]] bool FindCaveSets(GameState& g, bool reselect);
-// The format of the selected entry; BDCFF while none is selected.
-CaveSetFormat selectedSetFormat(const GameState& game);
 // Selects the entry that the configuration names, with its cave and level.
 void SelectSavedCaveSet(GameState& g);
 // Imports the selected entry; on failure rescans, then drops entries one by one.

@@ -214,7 +214,9 @@ bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
         n = 1;
     }
     R.level = std::clamp(R.level, 0, kLevelCount - 1);
-    const CaveSetFormat format = selectedSetFormat(g);
+    const CaveSetFormat format = g.selectedSet >= 0 && g.selectedSet < static_cast<int32_t>(g.caveSets.size())
+                                     ? g.caveSets[g.selectedSet].format
+                                     : CaveSetFormat::BDCFF;
     // The library starts its own generator afresh from the cave and the level
     // when it hands out the map, so the map's random parts and the amoeba and
     // slime of the play are the same at every start of this cave and level.

@@ -1,8 +1,6 @@
 #include "editor_marks.h"
 
 #include "bitmap_font.h"
-#include "display_list_entries.h"
-#include "editor_selection_plan.h"
 #include "gl_canvas.h"
 #include "gl_state.h"
 #include "original_view_plan.h"
@@ -57,25 +55,6 @@ void drawEditorMarker(const GameState& g, const RenderResources& r, int32_t e, d
 void drawRandomCellLabel(const GameState& g, const RenderResources& r, double z, double alpha) {
     if (g.optionOn(kOptionEditorLabels))
         cellText(g, r, "?", kAlignLeft, -0.2, 0.2, 0.3, {1, 1, 1, alpha}, z, 1);
-}
-
-void DrawEditorSelection(const GameState& game, const RenderResources& resources) {
-    const EditorSelection selection = planEditorSelection(game);
-    const ViewState& view = game.view;
-    glEnable(GL_COLOR_MATERIAL);
-    TextureSlots::UnbindTexture();
-    glColor4d(selection.colour.r, selection.colour.g, selection.colour.b, selection.colour.a);
-    glDisable(GL_BLEND);
-    const GLuint cube = resources.lists->list(kListWireCube);
-    for (const CellPoint& cell : selection.cells) {
-        glPushMatrix();
-        glTranslated(view.ox + cell.x, view.oy - cell.y, view.oz);
-        glScaled(selection.scale, selection.scale, selection.scale);
-        glCallList(cube);
-        glPopMatrix();
-    }
-    glColor4d(1, 1, 1, 1);
-    glDisable(GL_COLOR_MATERIAL);
 }
 
 } // namespace qx7k

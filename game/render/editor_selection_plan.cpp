@@ -1,6 +1,5 @@
 #include "editor_selection_plan.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace qx7k {
@@ -19,14 +18,6 @@ Rgba selectionColour(EditorTool tool, bool held) {
     }
 }
 
-void addRectangle(std::vector<CellPoint>& cells, const EditorState& editor) {
-    const int32_t x1 = std::min(editor.anchorX, editor.cellX), x2 = std::max(editor.anchorX, editor.cellX);
-    const int32_t y1 = std::min(editor.anchorY, editor.cellY), y2 = std::max(editor.anchorY, editor.cellY);
-    for (int32_t y = y1; y <= y2; ++y)
-        for (int32_t x = x1; x <= x2; ++x)
-            cells.push_back({x, y});
-}
-
 } // namespace
 
 // A press not yet taken by the tools has no anchor of its own: only the
@@ -40,7 +31,7 @@ EditorSelection planEditorSelection(const GameState& game) {
     const bool spans = editor.tool == EditorTool::Rectangle || editor.tool == EditorTool::Count ||
                        editor.tool == EditorTool::Copy;
     if ((spans && held && !game.mouse.leftPressed) || editor.tool == EditorTool::Paste)
-        addRectangle(out.cells, editor);
+        out.cells = rectangleCells(editor.anchorX, editor.anchorY, editor.cellX, editor.cellY);
     else if (editor.tool == EditorTool::Lines && held)
         out.cells = editor.linePoints;
     else

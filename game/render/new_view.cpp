@@ -1,4 +1,5 @@
 #include "editor_marks.h"
+#include "editor_selection.h"
 #include "frame_layers.h"
 #include "gl_state.h"
 #include "model_cells.h"

@@ -496,7 +496,7 @@ TEST_F(EditorToolsTest, AOneCellCopyEmptiesTheBuffer) {
 
 // Buffer cell (dx, dy) is grid cell (x1 + dx, y1 + dy) and is pasted to
 // (cellX + dx, cellY + dy): three wide and two high stays so.
-TEST_F(EditorToolsTest, APasteKeepsTheCopysShape) {
+TEST_F(EditorToolsTest, TheBufferKeepsTheCopysShape) {
     GameState& g = game();
     LoadGridText(g.grid, 3, 4, "rdw\nqb \n");
     stroke(EditorTool::Copy, 0, 5, 5, 3, 4);
@@ -508,42 +508,37 @@ TEST_F(EditorToolsTest, APasteKeepsTheCopysShape) {
     dragTo(7, 6);
     EXPECT_EQ(g.editor.anchorX, 9) << "the target's far corner, for the overlay";
     EXPECT_EQ(g.editor.anchorY, 7);
-    g.grid.at(8, 7).drawX = 3.5;
-    click(7, 6);
-    EXPECT_EQ(grid(), "WWWWWWWWWWWWWW\n"
-                      "WWWWWWWWWWWWWW\n"
-                      "WWP.........WW\n"
-                      "WW....d.....WW\n"
-                      "WW.rdw......WW\n"
-                      "WW.qb ......WW\n"
-                      "WW.....rdw..WW\n"
-                      "WW.....qb .XWW\n"
-                      "WWWWWWWWWWWWWW\n"
-                      "WWWWWWWWWWWWWW\n");
-    EXPECT_EQ(g.grid.at(8, 7).drawX, 8) << "every cell is drawn at its place";
-    EXPECT_EQ(hooks_.marks, 1);
-    EXPECT_EQ(hooks_.bufferChanges, 2);
 }
 
+struct PasteCase {
+    int32_t x, y;
+    std::string rows; // grid rows 6 to 9 afterwards
+};
+
+class PasteTest : public EditorToolsTest, public ::testing::WithParamInterface<PasteCase> {};
+
 // Over the cave's right and bottom edges only cells inside it are written:
-// the cave's own ring can be pasted over, the grid's steel ring not.
-TEST_F(EditorToolsTest, APasteOverTheEdgesWritesOnlyTheCave) {
+// the cave's own ring can be pasted over, the grid's steel ring not. Every
+// cell is drawn at its place afterwards.
+TEST_P(PasteTest, WritesTheCopyInsideTheCave) {
     GameState& g = game();
     LoadGridText(g.grid, 3, 4, "rdw\nqb \n");
     stroke(EditorTool::Copy, 0, 3, 4, 5, 5);
     g.editor.tool = EditorTool::Paste;
-    click(11, 8);
-    EXPECT_EQ(grid(), "WWWWWWWWWWWWWW\n"
-                      "WWWWWWWWWWWWWW\n"
-                      "WWP.........WW\n"
-                      "WW....d.....WW\n"
-                      "WW.rdw......WW\n"
-                      "WW.qb ......WW\n"
-                      "WW..........WW\n"
-                      "WW.........XWW\n"
-                      "WWWWWWWWWWWrdW\n"
-                      "WWWWWWWWWWWWWW\n");
+    g.grid.at(8, 7).drawX = 3.5;
+    click(GetParam().x, GetParam().y);
+    EXPECT_EQ(grid(), "WWWWWWWWWWWWWW\nWWWWWWWWWWWWWW\nWWP.........WW\nWW....d.....WW\n"
+                      "WW.rdw......WW\nWW.qb ......WW\n" +
+                          GetParam().rows);
+    EXPECT_EQ(g.grid.at(8, 7).drawX, 8);
+    EXPECT_EQ(hooks_.marks, 1);
+    EXPECT_EQ(hooks_.bufferChanges, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, PasteTest,
+    ::testing::Values(PasteCase{7, 6, "WW.....rdw..WW\nWW.....qb .XWW\nWWWWWWWWWWWWWW\nWWWWWWWWWWWWWW\n"},
+                      PasteCase{11, 8, "WW..........WW\nWW.........XWW\nWWWWWWWWWWWrdW\nWWWWWWWWWWWWWW\n"}));
 
 TEST_F(EditorToolsTest, APastedInboxLeavesOneInbox) {
     GameState& g = game();

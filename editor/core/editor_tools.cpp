@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace qx7k::editor {
 namespace {
@@ -100,6 +101,27 @@ void stepView(int32_t& view, double camera, int32_t direction) {
         view = static_cast<int32_t>(std::trunc(camera)) + direction;
 }
 
+// The press of a stroke: its anchor is the cell under the mouse.
+void anchorAtCursor(EditorState& editor) {
+    editor.anchorX = editor.cellX;
+    editor.anchorY = editor.cellY;
+}
+
+// The element written into the cells of a stroke: an inbox stays the only
+// one, and random cells get their element from the rebuilt play layer.
+void writeStroke(GameState& game, const std::vector<CellPoint>& cells) {
+    const int32_t element = game.editor.element;
+    if (element == kPlayer)
+        RemovePlayerStarts(game);
+    for (const CellPoint& cell : cells) {
+        writeCell(game, cell.x, cell.y, element);
+        InitCellAnimation(game, cell.x, cell.y);
+    }
+    KeepSinglePlayerStart(game);
+    if (element == kRandomCell)
+        rebuildPlayLayer(game);
+}
+
 // A quick click (pressed and released within one tick) draws its cell too.
 // The change is marked first: marking turns the cave's objects into map cells,
 // which would overwrite a random cell written before it.
@@ -122,24 +144,14 @@ void drawTick(GameState& game, ToolHooks& hooks) {
 void rectangleTick(GameState& game, ToolHooks& hooks) {
     EditorState& editor = game.editor;
     if (game.mouse.leftPressed) {
-        editor.anchorX = editor.cellX;
-        editor.anchorY = editor.cellY;
+        anchorAtCursor(editor);
         if (!markChanged(game, hooks))
             return;
     }
     if (!game.mouse.leftReleased)
         return;
     orderCorners(editor);
-    if (editor.element == kPlayer)
-        RemovePlayerStarts(game);
-    for (int32_t y = editor.anchorY; y <= editor.cellY; ++y)
-        for (int32_t x = editor.anchorX; x <= editor.cellX; ++x) {
-            writeCell(game, x, y, editor.element);
-            InitCellAnimation(game, x, y);
-        }
-    KeepSinglePlayerStart(game);
-    if (editor.element == kRandomCell)
-        rebuildPlayLayer(game);
+    writeStroke(game, rectangleCells(editor.anchorX, editor.anchorY, editor.cellX, editor.cellY));
 }
 
 // The points are also computed on the press, so that a quick click sets its
@@ -147,8 +159,7 @@ void rectangleTick(GameState& game, ToolHooks& hooks) {
 void linesTick(GameState& game, ToolHooks& hooks) {
     EditorState& editor = game.editor;
     if (game.mouse.leftPressed) {
-        editor.anchorX = editor.cellX;
-        editor.anchorY = editor.cellY;
+        anchorAtCursor(editor);
         if (!markChanged(game, hooks))
             return;
     }
@@ -157,37 +168,24 @@ void linesTick(GameState& game, ToolHooks& hooks) {
     if (!game.mouse.leftReleased)
         return;
     orderCorners(editor);
-    if (editor.element == kPlayer)
-        RemovePlayerStarts(game);
-    for (const CellPoint& point : editor.linePoints) {
-        writeCell(game, point.x, point.y, editor.element);
-        InitCellAnimation(game, point.x, point.y);
-    }
-    KeepSinglePlayerStart(game);
-    if (editor.element == kRandomCell)
-        rebuildPlayLayer(game);
+    writeStroke(game, editor.linePoints);
 }
 
 void countTick(GameState& game, ToolHooks& hooks) {
     EditorState& editor = game.editor;
-    if (game.mouse.leftPressed) {
-        editor.anchorX = editor.cellX;
-        editor.anchorY = editor.cellY;
-    }
+    if (game.mouse.leftPressed)
+        anchorAtCursor(editor);
     if (!game.mouse.leftHeld)
         return;
-    const int32_t x1 = std::min(editor.anchorX, editor.cellX), x2 = std::max(editor.anchorX, editor.cellX);
-    const int32_t y1 = std::min(editor.anchorY, editor.cellY), y2 = std::max(editor.anchorY, editor.cellY);
     ToolHooks::Count count;
-    count.width = x2 - x1 + 1;
-    count.height = y2 - y1 + 1;
+    count.width = std::abs(editor.cellX - editor.anchorX) + 1;
+    count.height = std::abs(editor.cellY - editor.anchorY) + 1;
     count.area = count.width * count.height;
-    for (int32_t y = y1; y <= y2; ++y)
-        for (int32_t x = x1; x <= x2; ++x) {
-            const int row = countRow(countedElement(game, x, y));
-            if (row >= 0)
-                ++count.rows[static_cast<std::size_t>(row)];
-        }
+    for (const CellPoint& cell : rectangleCells(editor.anchorX, editor.anchorY, editor.cellX, editor.cellY)) {
+        const int row = countRow(countedElement(game, cell.x, cell.y));
+        if (row >= 0)
+            ++count.rows[static_cast<std::size_t>(row)];
+    }
     hooks.showCount(count);
 }
 
@@ -246,10 +244,8 @@ void EditorTools::applyEditorTool(GameState& game, ToolHooks& hooks) {
 
 void EditorTools::copyTick(GameState& game, ToolHooks& hooks) {
     EditorState& editor = game.editor;
-    if (game.mouse.leftPressed) {
-        editor.anchorX = editor.cellX;
-        editor.anchorY = editor.cellY;
-    }
+    if (game.mouse.leftPressed)
+        anchorAtCursor(editor);
     if (!game.mouse.leftReleased)
         return;
     orderCorners(editor);

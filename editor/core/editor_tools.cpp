@@ -33,8 +33,8 @@ void leaveToRandomFill(GameState& game, int32_t x, int32_t y) {
                         kBaseLayer);
 }
 
-// The cell's element as a write of the tools makes it: a random cell is also
-// left to the random fill in the library's base layer.
+// A random cell is also left to the random fill in the library's base layer,
+// so that the play layer chooses its element.
 void writeCell(GameState& game, int32_t x, int32_t y, int32_t element) {
     game.grid.code(x, y) = element;
     if (element == kRandomCell)

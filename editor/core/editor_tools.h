@@ -24,6 +24,7 @@ public:
     virtual bool offerOldSetConversion() = 0;
     virtual bool caveChanged() const = 0;
     // Ticks the "cave changed" state (which turns the cave's objects into map cells).
+    // The user may refuse it: caveChanged() then stays false and the stroke is dropped.
     virtual void markCaveChanged() = 0;
     // The copy buffer changed: its label and the paste button follow it.
     virtual void copyBufferChanged() = 0;
@@ -44,6 +45,8 @@ public:
     int32_t height() const { return height_; }
     // "w x h", or "0 x 0" when empty.
     std::string sizeText() const;
+    // The code of cell (dx, dy), 0 <= dx < width(), 0 <= dy < height().
+    int32_t code(int32_t dx, int32_t dy) const { return cells_->code(dx, dy); }
 
 private:
     friend class EditorTools;
@@ -62,8 +65,15 @@ public:
     const CopyBuffer& copyBuffer() const { return buffer_; }
 
 private:
+    void copyTick(GameState& game, ToolHooks& hooks);
+    void pasteTick(GameState& game, ToolHooks& hooks);
+
     CopyBuffer buffer_;
 };
+
+// The library's play layer of the current cave and level built again from its
+// base layer, so that cells left to the random fill get their element.
+void rebuildPlayLayer(GameState& game);
 
 // DrawCellLine: game.editor.linePoints := the cells of the line.
 void DrawCellLine(GameState& game, int32_t x1, int32_t y1, int32_t x2, int32_t y2);

@@ -173,4 +173,10 @@ void ReloadCaveSet(GameState& game) {
         game.host.makeThumbnailTexture();
 }
 
+CaveSetFormat selectedSetFormat(const GameState& game) {
+    return game.selectedSet >= 0 && game.selectedSet < static_cast<int32_t>(game.caveSets.size())
+               ? game.caveSets[static_cast<std::size_t>(game.selectedSet)].format
+               : CaveSetFormat::BDCFF;
+}
+
 } // namespace qx7k

@@ -9,6 +9,9 @@ namespace qx7k {
 
 inline constexpr const char* kLevelsFolder = "Levels";
 
+// The format of the selected entry; BDCFF while none is selected.
+CaveSetFormat selectedSetFormat(const GameState& game);
+
 // Adds the files of one extension ("BD" or "MAP", matched whatever its case);
 // with validate, imports and validates each to know its state.
 void AddCaveSetFiles(GameState& game, const std::string& extension, CaveSetFormat format, bool validate);

@@ -3,6 +3,7 @@
 // mouse is GameState::mouse: one copy of each.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,19 @@ struct CellPoint {
     int32_t y = 0;
     bool operator==(const CellPoint&) const = default;
 };
+
+// The cells of the rectangle between two corners given in any order, row by
+// row from the top.
+inline std::vector<CellPoint> rectangleCells(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    std::vector<CellPoint> cells;
+    const int32_t left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;
+    const int32_t top = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
+    cells.reserve(static_cast<std::size_t>(right - left + 1) * static_cast<std::size_t>(bottom - top + 1));
+    for (int32_t y = top; y <= bottom; ++y)
+        for (int32_t x = left; x <= right; ++x)
+            cells.push_back({x, y});
+    return cells;
+}
 
 struct EditorState {
     // The palette shows the loaded cave; until then a change converts nothing.

@@ -155,7 +155,11 @@ void SetDisplayMode(GameState& game, int32_t mode) {
 void UpdateCameraAndListener(GameState& game) {
     ViewState& v = game.view;
     const double step = game.state == GameStateId::Editor ? 0.1 : 1.0 / std::max(game.gra.ticksPerScan, 1);
-    if (game.state != GameStateId::Editor) {
+    if (game.state == GameStateId::Editor) {
+        // With the mouse away from the window the view stays where it is.
+        v.tx = game.mouse.inside ? game.editor.viewX : v.cx;
+        v.ty = game.mouse.inside ? game.editor.viewY : v.cy;
+    } else {
         const double px = game.player.x, py = game.player.y;
         if (px < v.tx - v.columns / 4.0 || px > v.tx + v.columns / 4.0)
             v.tx = px;

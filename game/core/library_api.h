@@ -119,6 +119,12 @@ inline MapCell* MapDataAtElement(const LibraryApi& library, MapDataHandle* map, 
     return library.MD_AtElement(map, x, y, layer);
 }
 
+// Leaves the map cell (x, y) of a layer to the random fill.
+inline int32_t MapDataClearElement(const LibraryApi& l, MapDataHandle* m, uint32_t x, uint32_t y,
+                                   uint8_t layer) {
+    return l.MD_ClearElement(m, x, y, layer);
+}
+
 // Turns a cave's map into objects when its level-0 map holds a cell left to
 // the random fill or a stonefly (neither survives as a map cell in a file).
 void ConvertCaveMapToObjects(const LibraryApi& library, uint32_t cave);

@@ -1,4 +1,5 @@
 #include "editor_marks.h"
+#include "editor_selection.h"
 #include "frame_layers.h"
 #include "gl_state.h"
 #include "model_cells.h"
@@ -117,6 +118,8 @@ void DrawCaveView3D(const GameState& game, RenderResources& resources) {
         }
         glPopMatrix();
     }
+    if (editor)
+        DrawEditorSelection(g, r);
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
 }

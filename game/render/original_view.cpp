@@ -1,4 +1,5 @@
 #include "editor_marks.h"
+#include "editor_selection.h"
 #include "frame_layers.h"
 #include "gl_state.h"
 #include "original_view_plan.h"
@@ -47,6 +48,8 @@ void DrawCaveViewOriginal(const GameState& game, RenderResources& resources, con
         }
         glPopMatrix();
     }
+    if (editor)
+        DrawEditorSelection(g, r);
     glDisable(GL_BLEND);
 
     if (fbo) {

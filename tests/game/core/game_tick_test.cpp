@@ -167,6 +167,33 @@ TEST_F(GameTickTest, CameraCentresANarrowCave) {
     EXPECT_EQ(game().view.ox, game().view.columns / 2.0);
 }
 
+// In the editor the camera heads for the view centre, a tenth of a cell a
+// tick, while the mouse is over the window; away from it the camera stays,
+// wherever the player is.
+TEST_F(GameTickTest, TheEditorsCameraFollowsTheViewCentreWhileTheMouseIsInside) {
+    GameState& g = game();
+    StartGame(g, false);
+    g.state = GameStateId::Editor;
+    ViewState& v = g.view;
+    v.cx = v.tx = 12;
+    v.cy = v.ty = 9;
+    g.player.x = 30;
+    g.player.y = 18;
+    g.editor.viewX = 14;
+    g.editor.viewY = 8;
+    g.mouse.inside = true;
+    UpdateCameraAndListener(g);
+    EXPECT_EQ(v.tx, 14);
+    EXPECT_EQ(v.ty, 8);
+    EXPECT_DOUBLE_EQ(v.cx, 12.1);
+    EXPECT_DOUBLE_EQ(v.cy, 8.9);
+    g.mouse.inside = false;
+    UpdateCameraAndListener(g);
+    EXPECT_DOUBLE_EQ(v.tx, 12.1);
+    EXPECT_DOUBLE_EQ(v.cx, 12.1);
+    EXPECT_DOUBLE_EQ(v.cy, 8.9);
+}
+
 TEST_F(GameTickTest, FunctionKeys) {
     GameState& g = game();
     g.config.displayMode = 2;

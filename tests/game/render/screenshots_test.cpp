@@ -239,5 +239,43 @@ TEST_F(ScreenshotTest, ExplosionWithParticles) {
     EXPECT_GT(changed, 500) << "the particles show";
 }
 
+// The editor dragging a rectangle over the cave: yellow wire cubes over its
+// cells, in the flat and in the model view. Without the drag only the white
+// cube of the cursor shows.
+TEST_F(ScreenshotTest, EditorSelectionCubes) {
+    GameState& g = tg.game;
+    g.editorOn = true;
+    RestartCave(g, true);
+    g.state = GameStateId::Editor;
+    ticks(20);
+    EditorState& editor = g.editor;
+    editor.tool = EditorTool::Rectangle;
+    editor.anchorX = g.player.x + 1;
+    editor.anchorY = g.player.y;
+    editor.cellX = g.player.x + 5;
+    editor.cellY = g.player.y + 2;
+    // Yellow pixels of `with` where `without` differs.
+    auto yellowChanges = [](const QImage& with, const QImage& without) {
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const QRgb p = with.pixel(x, y);
+                count += p != without.pixel(x, y) && qRed(p) > 180 && qGreen(p) > 180 && qBlue(p) < 100;
+            }
+        return count;
+    };
+    const std::pair<int, const char*> modes[] = {{0, "editor_selection_original"},
+                                                 {2, "editor_selection_new3d"}};
+    for (const auto& [mode, name] : modes) {
+        SetDisplayMode(g, mode);
+        g.mouse.leftHeld = false;
+        const QImage cursor = shoot(std::string(name) + "_cursor");
+        g.mouse.leftHeld = true;
+        const QImage dragged = shoot(name);
+        EXPECT_GT(yellowChanges(dragged, cursor), 1500) << name;
+        EXPECT_LT(yellowChanges(cursor, dragged), 50) << name << ": no yellow without the drag";
+    }
+}
+
 } // namespace
 } // namespace qx7k::test

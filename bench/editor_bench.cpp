@@ -50,7 +50,7 @@ public:
 // cell, so that mouse (x, y) is cell (x + 1, y + 1).
 class LargestCave {
 public:
-    LargestCave() : game(LinkedLibrary(), host, sound) {
+    LargestCave() : game(linkedLibrary(), host, sound) {
         char name[] = "/tmp/editor_bench.XXXXXX";
         if (!mkdtemp(name))
             std::abort();

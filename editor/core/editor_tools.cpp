@@ -87,8 +87,8 @@ void findCursorCell(GameState& game) {
     const double clientWidth = std::max(view.clientWidth, 1);
     const double clientHeight = std::max(view.clientHeight, 1);
     EditorState& editor = game.editor;
-    editor.cellX = RoundHalfEven(game.mouse.x * columns / clientWidth + 1.5 + (w / 2 - view.ox));
-    editor.cellY = RoundHalfEven(game.mouse.y * rows / clientHeight + 1.5 + (view.oy - rows + h / 2));
+    editor.cellX = roundHalfEven(game.mouse.x * columns / clientWidth + 1.5 + (w / 2 - view.ox));
+    editor.cellY = roundHalfEven(game.mouse.y * rows / clientHeight + 1.5 + (view.oy - rows + h / 2));
     editor.cellX = std::min(std::max(editor.cellX, 1), game.gra.visibleWidth2 + 2);
     editor.cellY = std::min(std::max(editor.cellY, 1), game.gra.visibleHeight2 + 2);
 }
@@ -199,7 +199,7 @@ std::string CopyBuffer::sizeText() const {
 
 void rebuildPlayLayer(GameState& game) {
     MapDataHandle* map = game.lib.CSD_AtMapData(static_cast<uint32_t>(game.gra.currentCave - 1),
-                                                game.gra.level, LibraryFormat(selectedSetFormat(game)));
+                                                game.gra.level, libraryFormat(selectedSetFormat(game)));
     if (map)
         game.currentMap = map;
 }
@@ -301,15 +301,15 @@ void EditorTools::pasteTick(GameState& game, ToolHooks& hooks) {
 void EditorTools::scrollEditorView(GameState& game) {
     EditorState& editor = game.editor;
     const ViewState& view = game.view;
-    const bool mouseScroll = ActionHeld(game, kActionEditorMouseScroll);
+    const bool mouseScroll = actionHeld(game, kActionEditorMouseScroll);
     const double reachX = 0.35 * view.columns, reachY = 0.35 * view.rows;
-    if (ActionHeld(game, kActionRight) || (mouseScroll && editor.cellX > editor.viewX + reachX))
+    if (actionHeld(game, kActionRight) || (mouseScroll && editor.cellX > editor.viewX + reachX))
         stepView(editor.viewX, view.cx, 1);
-    if (ActionHeld(game, kActionLeft) || (mouseScroll && editor.cellX < editor.viewX - reachX))
+    if (actionHeld(game, kActionLeft) || (mouseScroll && editor.cellX < editor.viewX - reachX))
         stepView(editor.viewX, view.cx, -1);
-    if (ActionHeld(game, kActionDown) || (mouseScroll && editor.cellY > editor.viewY + reachY))
+    if (actionHeld(game, kActionDown) || (mouseScroll && editor.cellY > editor.viewY + reachY))
         stepView(editor.viewY, view.cy, 1);
-    if (ActionHeld(game, kActionUp) || (mouseScroll && editor.cellY < editor.viewY - reachY))
+    if (actionHeld(game, kActionUp) || (mouseScroll && editor.cellY < editor.viewY - reachY))
         stepView(editor.viewY, view.cy, -1);
     // The upper bound wins: a cave smaller than the view is held at its right
     // and bottom edges.
@@ -351,7 +351,7 @@ void DrawCellLine(GameState& game, int32_t x1, int32_t y1, int32_t x2, int32_t y
         const double step = (y2 > y1 ? 1.0 : -1.0) * dy / dx;
         float y = static_cast<float>(y1);
         for (int32_t x = x1; x <= x2; ++x) {
-            AddLinePoint(game, x, RoundHalfEven(y));
+            AddLinePoint(game, x, roundHalfEven(y));
             y = static_cast<float>(y + step);
         }
     } else {
@@ -362,7 +362,7 @@ void DrawCellLine(GameState& game, int32_t x1, int32_t y1, int32_t x2, int32_t y
         const double step = (x2 > x1 ? 1.0 : -1.0) * dx / dy;
         float x = static_cast<float>(x1);
         for (int32_t y = y1; y <= y2; ++y) {
-            AddLinePoint(game, RoundHalfEven(x), y);
+            AddLinePoint(game, roundHalfEven(x), y);
             x = static_cast<float>(x + step);
         }
     }

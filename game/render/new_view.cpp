@@ -119,7 +119,7 @@ void DrawCaveView3D(const GameState& game, RenderResources& resources) {
         glPopMatrix();
     }
     if (editor)
-        DrawEditorSelection(g, r);
+        DrawEditorSelection(game, resources);
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
 }

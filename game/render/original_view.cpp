@@ -49,7 +49,7 @@ void DrawCaveViewOriginal(const GameState& game, RenderResources& resources, con
         glPopMatrix();
     }
     if (editor)
-        DrawEditorSelection(g, r);
+        DrawEditorSelection(game, resources);
     glDisable(GL_BLEND);
 
     if (fbo) {

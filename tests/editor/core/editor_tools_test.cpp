@@ -86,7 +86,7 @@ protected:
         CoreTest::SetUp();
         GameState& g = game();
         hooks_.game = &g;
-        SetDefaultKeys(g.config.keyBindings);
+        setDefaultKeys(g.config.keyBindings);
         writeLevel("tools.bd", kToolsSet);
         ASSERT_TRUE(FindCaveSets(g, false));
         ASSERT_TRUE(LoadCaveSet(g, false));
@@ -105,7 +105,7 @@ protected:
         ASSERT_EQ(grid(), kLoaded);
     }
 
-    std::string grid() { return DumpGrid(game().grid, 0, 0, 14, 10); }
+    std::string grid() { return dumpGrid(game().grid, 0, 0, 14, 10); }
 
     void tick() { tools_.applyEditorTool(game(), hooks_); }
     void pointAt(int32_t x, int32_t y) {
@@ -332,7 +332,7 @@ TEST_F(EditorToolsTest, DrawingWritesEveryCellTheMousePasses) {
         dragTo(x, 5);
     release(7, 5);
     dragTo(8, 5);
-    EXPECT_EQ(DumpGrid(g.grid, 1, 5, 10, 1), "W.    ....\n");
+    EXPECT_EQ(dumpGrid(g.grid, 1, 5, 10, 1), "W.    ....\n");
     EXPECT_EQ(hooks_.marks, 1);
 }
 
@@ -384,7 +384,7 @@ TEST_F(EditorToolsTest, TheOldFormatOfferDropsTheStroke) {
 
     hooks_.changed = true;
     stroke(EditorTool::Rectangle, kWall, 3, 3, 3, 4);
-    EXPECT_EQ(DumpGrid(g.grid, 3, 3, 1, 2), "w\nw\n");
+    EXPECT_EQ(dumpGrid(g.grid, 3, 3, 1, 2), "w\nw\n");
 
     hooks_.offers = 0;
     dragTo(5, 5);
@@ -421,7 +421,7 @@ TEST_F(EditorToolsTest, ARefusedChangeDropsTheStroke) {
 // boulder here); the inbox is not counted. Counting changes nothing.
 TEST_F(EditorToolsTest, CountingARectangle) {
     GameState& g = game();
-    LoadGridText(g.grid, 3, 3, " .b\nCP?\n");
+    loadGridText(g.grid, 3, 3, " .b\nCP?\n");
     MapDataClearElement(g.lib, g.currentMap, 4, 3, 1);
     rebuildPlayLayer(g);
     ASSERT_EQ(MapDataAtElement(g.lib, g.currentMap, 4, 3, 0)->element, kLibBoulder);
@@ -498,12 +498,12 @@ TEST_F(EditorToolsTest, AOneCellCopyEmptiesTheBuffer) {
 // (cellX + dx, cellY + dy): three wide and two high stays so.
 TEST_F(EditorToolsTest, TheBufferKeepsTheCopysShape) {
     GameState& g = game();
-    LoadGridText(g.grid, 3, 4, "rdw\nqb \n");
+    loadGridText(g.grid, 3, 4, "rdw\nqb \n");
     stroke(EditorTool::Copy, 0, 5, 5, 3, 4);
     const CopyBuffer& buffer = tools_.copyBuffer();
     ASSERT_EQ(buffer.sizeText(), "3 x 2");
     EXPECT_EQ(buffer.code(2, 0), kWall);
-    EXPECT_EQ(buffer.code(0, 1), CharToCode('q'));
+    EXPECT_EQ(buffer.code(0, 1), charToCode('q'));
     g.editor.tool = EditorTool::Paste;
     dragTo(7, 6);
     EXPECT_EQ(g.editor.anchorX, 9) << "the target's far corner, for the overlay";
@@ -522,7 +522,7 @@ class PasteTest : public EditorToolsTest, public ::testing::WithParamInterface<P
 // cell is drawn at its place afterwards.
 TEST_P(PasteTest, WritesTheCopyInsideTheCave) {
     GameState& g = game();
-    LoadGridText(g.grid, 3, 4, "rdw\nqb \n");
+    loadGridText(g.grid, 3, 4, "rdw\nqb \n");
     stroke(EditorTool::Copy, 0, 3, 4, 5, 5);
     g.editor.tool = EditorTool::Paste;
     g.grid.at(8, 7).drawX = 3.5;
@@ -545,7 +545,7 @@ TEST_F(EditorToolsTest, APastedInboxLeavesOneInbox) {
     stroke(EditorTool::Copy, 0, 2, 2, 3, 2);
     g.editor.tool = EditorTool::Paste;
     click(5, 5);
-    EXPECT_EQ(DumpGrid(g.grid, 2, 2, 5, 4), " ....\n....d\n.....\n...P.\n");
+    EXPECT_EQ(dumpGrid(g.grid, 2, 2, 5, 4), " ....\n....d\n.....\n...P.\n");
 }
 
 // A view of 20 x 15 cells over a 40 x 22 cave: the centre runs at most one

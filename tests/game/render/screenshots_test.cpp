@@ -243,17 +243,17 @@ TEST_F(ScreenshotTest, ExplosionWithParticles) {
 // cells, in the flat and in the model view. Without the drag only the white
 // cube of the cursor shows.
 TEST_F(ScreenshotTest, EditorSelectionCubes) {
-    GameState& g = tg.game;
-    g.editorOn = true;
-    RestartCave(g, true);
-    g.state = GameStateId::Editor;
+    GameState& game = testGame_.game;
+    game.editorOn = true;
+    RestartCave(game, true);
+    game.state = GameStateId::Editor;
     ticks(20);
-    EditorState& editor = g.editor;
+    EditorState& editor = game.editor;
     editor.tool = EditorTool::Rectangle;
-    editor.anchorX = g.player.x + 1;
-    editor.anchorY = g.player.y;
-    editor.cellX = g.player.x + 5;
-    editor.cellY = g.player.y + 2;
+    editor.anchorX = game.player.x + 1;
+    editor.anchorY = game.player.y;
+    editor.cellX = game.player.x + 5;
+    editor.cellY = game.player.y + 2;
     // Yellow pixels of `with` where `without` differs.
     auto yellowChanges = [](const QImage& with, const QImage& without) {
         int count = 0;
@@ -267,10 +267,10 @@ TEST_F(ScreenshotTest, EditorSelectionCubes) {
     const std::pair<int, const char*> modes[] = {{0, "editor_selection_original"},
                                                  {2, "editor_selection_new3d"}};
     for (const auto& [mode, name] : modes) {
-        SetDisplayMode(g, mode);
-        g.mouse.leftHeld = false;
+        SetDisplayMode(game, mode);
+        game.mouse.leftHeld = false;
         const QImage cursor = shoot(std::string(name) + "_cursor");
-        g.mouse.leftHeld = true;
+        game.mouse.leftHeld = true;
         const QImage dragged = shoot(name);
         EXPECT_GT(yellowChanges(dragged, cursor), 1500) << name;
         EXPECT_LT(yellowChanges(cursor, dragged), 50) << name << ": no yellow without the drag";

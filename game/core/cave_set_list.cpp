@@ -116,6 +116,12 @@ void SelectSavedCaveSet(GameState& g) {
         }
 }
 
+CaveSetFormat SelectedSetFormat(const GameState& g) {
+    return g.selectedSet >= 0 && g.selectedSet < static_cast<int32_t>(g.caveSets.size())
+               ? g.caveSets[g.selectedSet].format
+               : CaveSetFormat::BDCFF;
+}
+
 bool LoadCaveSet(GameState& g, bool retry) {
     bool rescanned = retry;
     while (true) {

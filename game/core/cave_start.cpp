@@ -164,7 +164,7 @@ void CopyCaveParams(const CaveParamsBlock& P, Tgra& R) {
     R.visibleBottom = static_cast<int32_t>(P.visibleY2) - 2;
     R.visibleWidth2 = R.visibleRight + 1 - R.visibleLeft - 2;
     R.visibleHeight2 = R.visibleBottom + 1 - R.visibleTop - 2;
-    R.diamondsNeeded = static_cast<int32_t>(std::min<uint32_t>(P.diamondsRequired[level], 999));
+    R.diamondsNeeded = StartDiamondsNeeded(P.diamondsRequired[level]);
     R.diamondValue = static_cast<int32_t>(std::clamp<uint32_t>(P.diamondValue, 1, 99));
     R.extraDiamondValue = static_cast<int32_t>(std::clamp<uint32_t>(P.extraDiamondValue, 1, 99));
     R.magicWallTimer = static_cast<int32_t>(P.magicWallTime[level]);
@@ -175,8 +175,7 @@ void CopyCaveParams(const CaveParamsBlock& P, Tgra& R) {
     R.amoebaWaitsForHatching = P.amoebaWaitsForHatching;
     R.pushProbability = P.pushingBoulderProb1;
     R.pushProbability2 = P.pushingBoulderProb2;
-    const uint32_t time = P.caveTime[level];
-    R.timeLeft = time < 1 || time > 999 ? 999 : static_cast<int32_t>(time);
+    R.timeLeft = StartCaveTime(P.caveTime[level]);
     R.intermission = P.intermission;
     R.initialFill = P.initialFill;
     for (int slot = 1; slot <= 9; ++slot) {
@@ -185,10 +184,7 @@ void CopyCaveParams(const CaveParamsBlock& P, Tgra& R) {
                               static_cast<uint8_t>(c.blue)};
     }
     R.msPerCaveSecond = P.palTiming ? 1200 : 1000;
-    const uint32_t scanPeriod = std::min(P.frameTime[level], kMaxScanPeriodMs);
-    R.ticksPerScan = P.oldFormat ? static_cast<int32_t>(std::clamp(P.caveDelay[level], 1u, kMaxTicksPerScan))
-                                 : MsToTicks(scanPeriod);
-    R.scanPeriod = static_cast<int32_t>(scanPeriod);
+    SetScanTiming(R, P.frameTime[level], P.oldFormat != 0, P.caveDelay[level]);
     R.bonusLifePoints = capToInt32(P.bonusLife);
     R.maxAmoeba = capToInt32(P.amoebaThreshold[level]);
     copyLevels(R.seeds, P.randSeed);
@@ -206,6 +202,21 @@ void CopyCaveParams(const CaveParamsBlock& P, Tgra& R) {
     R.defaultEngine = P.caveScheduling == 0;
 }
 
+int32_t StartDiamondsNeeded(int64_t required) {
+    return static_cast<int32_t>(std::clamp<int64_t>(required, 0, 999));
+}
+
+int32_t StartCaveTime(int64_t seconds) {
+    return seconds < 1 || seconds > 999 ? 999 : static_cast<int32_t>(seconds);
+}
+
+void SetScanTiming(Tgra& R, int64_t frameTimeMs, bool oldFormat, int64_t caveDelay) {
+    const int64_t scanPeriod = std::clamp<int64_t>(frameTimeMs, 0, kMaxScanPeriodMs);
+    R.ticksPerScan = oldFormat ? static_cast<int32_t>(std::clamp<int64_t>(caveDelay, 1, kMaxTicksPerScan))
+                               : MsToTicks(scanPeriod);
+    R.scanPeriod = static_cast<int32_t>(scanPeriod);
+}
+
 bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
     if (g.caveCount < 1)
         return false;
@@ -214,9 +225,7 @@ bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
         n = 1;
     }
     R.level = std::clamp(R.level, 0, kLevelCount - 1);
-    const CaveSetFormat format = g.selectedSet >= 0 && g.selectedSet < static_cast<int32_t>(g.caveSets.size())
-                                     ? g.caveSets[g.selectedSet].format
-                                     : CaveSetFormat::BDCFF;
+    const CaveSetFormat format = SelectedSetFormat(g);
     // The library starts its own generator afresh from the cave and the level
     // when it hands out the map, so the map's random parts and the amoeba and
     // slime of the play are the same at every start of this cave and level.

@@ -351,26 +351,26 @@ bool EditorSession::offerOldSetConversion() {
 }
 
 void EditorSession::StoreCaveToLibrary() {
-    CaveParamsBlock* P = game_.currentParams;
-    if (!P)
+    CaveParamsBlock* params = game_.currentParams;
+    if (!params)
         return;
-    const Tgra& R = game_.gra;
-    P->width = static_cast<uint32_t>(R.innerWidth + 2);
-    P->height = static_cast<uint32_t>(R.innerHeight + 2);
-    P->visibleX1 = static_cast<uint32_t>(R.visibleLeft + 2);
-    P->visibleY1 = static_cast<uint32_t>(R.visibleTop + 2);
-    P->visibleX2 = static_cast<uint32_t>(R.visibleRight + 2);
-    P->visibleY2 = static_cast<uint32_t>(R.visibleBottom + 2);
-    P->amoebaGrowthSlow = static_cast<float>(R.amoebaSlowGrowth);
-    P->amoebaGrowthFast = static_cast<float>(R.amoebaFastGrowth);
-    P->amoebaImmediately = R.amoebaImmediately;
-    P->amoebaWaitsForHatching = R.amoebaWaitsForHatching;
-    P->pushingBoulderProb1 = R.pushProbability;
-    P->pushingBoulderProb2 = R.pushProbability2;
-    P->intermission = R.intermission;
+    const Tgra& record = game_.gra;
+    params->width = static_cast<uint32_t>(record.innerWidth + 2);
+    params->height = static_cast<uint32_t>(record.innerHeight + 2);
+    params->visibleX1 = static_cast<uint32_t>(record.visibleLeft + 2);
+    params->visibleY1 = static_cast<uint32_t>(record.visibleTop + 2);
+    params->visibleX2 = static_cast<uint32_t>(record.visibleRight + 2);
+    params->visibleY2 = static_cast<uint32_t>(record.visibleBottom + 2);
+    params->amoebaGrowthSlow = static_cast<float>(record.amoebaSlowGrowth);
+    params->amoebaGrowthFast = static_cast<float>(record.amoebaFastGrowth);
+    params->amoebaImmediately = record.amoebaImmediately;
+    params->amoebaWaitsForHatching = record.amoebaWaitsForHatching;
+    params->pushingBoulderProb1 = record.pushProbability;
+    params->pushingBoulderProb2 = record.pushProbability2;
+    params->intermission = record.intermission;
     for (int slot = 1; slot <= 9; ++slot) {
-        CaveColor& c = P->colors[slot];
-        const Rgb& from = R.colors[slot - 1];
+        CaveColor& c = params->colors[slot];
+        const Rgb& from = record.colors[slot - 1];
         c.red = from.r;
         c.green = from.g;
         c.blue = from.b;
@@ -378,33 +378,33 @@ void EditorSession::StoreCaveToLibrary() {
         game_.lib.G_MatchPredefinedCaveColor(&c);
     }
     // The border takes the background's colour.
-    CaveColor& border = P->colors[0];
-    border.red = P->colors[1].red;
-    border.green = P->colors[1].green;
-    border.blue = P->colors[1].blue;
-    border.id = P->colors[1].id;
+    CaveColor& border = params->colors[0];
+    border.red = params->colors[1].red;
+    border.green = params->colors[1].green;
+    border.blue = params->colors[1].blue;
+    border.id = params->colors[1].id;
     game_.lib.G_MatchPredefinedCaveColor(&border);
-    P->bonusLife = static_cast<uint32_t>(R.bonusLifePoints);
+    params->bonusLife = static_cast<uint32_t>(record.bonusLifePoints);
     for (int level = 0; level < kLevelCount; ++level) {
-        P->randSeed[level] = R.seeds[level];
-        P->diamondsRequired[level] = static_cast<uint32_t>(R.diamondsRequired[level]);
-        P->caveTime[level] = static_cast<uint32_t>(R.caveTimes[level]);
-        P->frameTime[level] = static_cast<uint32_t>(R.scanPeriods[level]);
-        P->magicWallTime[level] = static_cast<uint32_t>(R.magicWallTimes[level]);
-        P->amoebaTime[level] = static_cast<uint32_t>(R.amoebaTimes[level]);
-        P->amoebaThreshold[level] = static_cast<uint32_t>(R.amoebaThresholds[level]);
-        P->slimePermeabilityC64[level] = R.slimeMasks[level];
-        P->slimePermeability[level] = R.slimePermeability[level];
-        P->hatchingDelay[level] = static_cast<uint32_t>(R.hatchingDelays[level]);
-        P->hatchingTime[level] = static_cast<uint32_t>(R.hatchingTimes[level]);
-        P->timeValue[level] = static_cast<uint32_t>(R.timeValues[level]);
+        params->randSeed[level] = record.seeds[level];
+        params->diamondsRequired[level] = static_cast<uint32_t>(record.diamondsRequired[level]);
+        params->caveTime[level] = static_cast<uint32_t>(record.caveTimes[level]);
+        params->frameTime[level] = static_cast<uint32_t>(record.scanPeriods[level]);
+        params->magicWallTime[level] = static_cast<uint32_t>(record.magicWallTimes[level]);
+        params->amoebaTime[level] = static_cast<uint32_t>(record.amoebaTimes[level]);
+        params->amoebaThreshold[level] = static_cast<uint32_t>(record.amoebaThresholds[level]);
+        params->slimePermeabilityC64[level] = record.slimeMasks[level];
+        params->slimePermeability[level] = record.slimePermeability[level];
+        params->hatchingDelay[level] = static_cast<uint32_t>(record.hatchingDelays[level]);
+        params->hatchingTime[level] = static_cast<uint32_t>(record.hatchingTimes[level]);
+        params->timeValue[level] = static_cast<uint32_t>(record.timeValues[level]);
     }
-    P->initialFill = static_cast<uint8_t>(R.initialFill);
+    params->initialFill = static_cast<uint8_t>(record.initialFill);
     // Outside map mode the cave's objects stay its map.
     if (!game_.editor.mapMode || !game_.currentMap)
         return;
-    for (int32_t y = 1; y <= R.innerHeight + 2; ++y)
-        for (int32_t x = 1; x <= R.innerWidth + 2; ++x) {
+    for (int32_t y = 1; y <= record.innerHeight + 2; ++y)
+        for (int32_t x = 1; x <= record.innerWidth + 2; ++x) {
             const int32_t code = game_.grid.code(x, y);
             if (code == kRandomCell)
                 game_.lib.MD_ClearElement(game_.currentMap, x - 1, y - 1, 1);

@@ -18,7 +18,7 @@ constexpr uint32_t kImportDirtyFont = 0x0000D0;
 constexpr std::array<const char*, 4> kRemarkKinds = {"Original", "Import", "Validate", "Custom"};
 
 // White space as the remarks' trimming sees it: every control character too.
-bool blankCharacter(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool blankCharacter(char character) { return static_cast<unsigned char>(character) <= ' '; }
 
 std::string trimmed(const std::string& text) {
     const auto first = std::find_if_not(text.begin(), text.end(), blankCharacter);

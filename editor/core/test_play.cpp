@@ -38,15 +38,15 @@ bool EditorSession::BtnTestujClick() {
         gridBackup_ = std::make_unique<CellGrid>(game_.grid);
     recordBackup_ = game_.gra;
 
-    Tgra& R = game_.gra;
+    Tgra& record = game_.gra;
     PlayerState& p = game_.player;
-    R.demo = false;
+    record.demo = false;
     p.score = 0;
     p.bonusLifeFlash = 0;
     p.lives = 1;
     bool startFound = false;
-    for (int32_t y = 1; y <= R.innerHeight + 2; ++y)
-        for (int32_t x = 1; x <= R.innerWidth + 2; ++x) {
+    for (int32_t y = 1; y <= record.innerHeight + 2; ++y)
+        for (int32_t x = 1; x <= record.innerWidth + 2; ++x) {
             int32_t& code = game_.grid.code(x, y);
             if (code == kRandomCell) {
                 const MapCell* cell = MapDataAtElement(game_.lib, game_.currentMap, x - 1, y - 1, 0);
@@ -65,18 +65,19 @@ bool EditorSession::BtnTestujClick() {
         }
 
     // The current level's values as a cave start takes them, typed values included.
-    const int level = std::clamp(R.level, 0, kLevelCount - 1);
-    R.diamondsNeeded = StartDiamondsNeeded(R.diamondsRequired[level]);
-    game_.diamondsAtStart = R.diamondsNeeded;
+    const int level = std::clamp(record.level, 0, kLevelCount - 1);
+    record.diamondsNeeded = StartDiamondsNeeded(record.diamondsRequired[level]);
+    game_.diamondsAtStart = record.diamondsNeeded;
     const CaveParamsBlock* params = game_.currentParams;
-    SetScanTiming(R, R.scanPeriods[level], game_.oldFormatCave(), params ? params->caveDelay[level] : 1);
-    R.timeLeft = StartCaveTime(R.caveTimes[level]);
-    R.maxAmoeba = R.amoebaThresholds[level];
-    R.amoebaTimer = R.amoebaTimes[level];
-    R.magicWallTimer = R.magicWallTimes[level];
+    SetScanTiming(record, record.scanPeriods[level], game_.oldFormatCave(),
+                  params ? params->caveDelay[level] : 1);
+    record.timeLeft = StartCaveTime(record.caveTimes[level]);
+    record.maxAmoeba = record.amoebaThresholds[level];
+    record.amoebaTimer = record.amoebaTimes[level];
+    record.magicWallTimer = record.magicWallTimes[level];
 
     RestartCave(game_, false);
-    p.nextBonusScore = R.bonusLifePoints;
+    p.nextBonusScore = record.bonusLifePoints;
     if (game_.optionOn(kOptionBackgroundSounds))
         game_.sound.startBackground();
     window_->focusGameWindow();

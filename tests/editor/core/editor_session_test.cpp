@@ -14,9 +14,9 @@
 namespace qx7k::editor {
 namespace {
 
-using test::CaveOf;
+using test::caveOf;
 using test::SessionTest;
-using test::SetOf;
+using test::setOf;
 
 // Inboxes at grid cells (3,2) and (6,4), the outbox at (8,2).
 const std::string kTwoInboxMap = "WWWWWWWWWW\n"
@@ -43,19 +43,21 @@ std::string objectCave(const std::string& name, const std::string& extra) {
            extra + "[/objects]\n[/cave]\n";
 }
 
-void setAllMouseFlags(MouseState& m) {
-    m.leftHeld = m.rightHeld = m.leftPressed = m.rightPressed = m.leftReleased = m.rightReleased = true;
+void setAllMouseFlags(MouseState& mouse) {
+    mouse.leftHeld = mouse.rightHeld = mouse.leftPressed = mouse.rightPressed = mouse.leftReleased =
+        mouse.rightReleased = true;
 }
 
-bool anyMouseFlag(const MouseState& m) {
-    return m.leftHeld || m.rightHeld || m.leftPressed || m.rightPressed || m.leftReleased || m.rightReleased;
+bool anyMouseFlag(const MouseState& mouse) {
+    return mouse.leftHeld || mouse.rightHeld || mouse.leftPressed || mouse.rightPressed ||
+           mouse.leftReleased || mouse.rightReleased;
 }
 
-int countCodes(const GameState& g, int32_t code) {
+int countCodes(const GameState& game, int32_t code) {
     int n = 0;
     for (int y = 0; y < CellGrid::kSize; ++y)
         for (int x = 0; x < CellGrid::kSize; ++x)
-            n += g.grid.code(x, y) == code;
+            n += game.grid.code(x, y) == code;
     return n;
 }
 
@@ -69,8 +71,8 @@ ParamsBytes bytesOf(const CaveParamsBlock* block) {
 class EditorSessionTest : public SessionTest {};
 
 TEST_F(EditorSessionTest, EnteringLoadsTheCurrentCaveBesideThePalette) {
-    writeLevel("Enter.bd", SetOf("Enter", CaveOf("A", kTwoInboxMap) + CaveOf("B", kTwoInboxMap) +
-                                              CaveOf("C", kTwoInboxMap)));
+    writeLevel("Enter.bd", setOf("Enter", caveOf("A", kTwoInboxMap) + caveOf("B", kTwoInboxMap) +
+                                              caveOf("C", kTwoInboxMap)));
     window_.palette = {0, 0, 250, 1000};
     makeGame();
     game().gra.currentCave = 2;
@@ -103,7 +105,7 @@ TEST_F(EditorSessionTest, EnteringLoadsTheCurrentCaveBesideThePalette) {
 }
 
 TEST_F(EditorSessionTest, EnteringClearsTheMouseButtonsAndKeepsTheTool) {
-    writeLevel("Enter.bd", SetOf("Enter", CaveOf("A", kTwoInboxMap)));
+    writeLevel("Enter.bd", setOf("Enter", caveOf("A", kTwoInboxMap)));
     makeGame();
     GameState& g = game();
     g.mouse.x = 300;
@@ -127,7 +129,7 @@ TEST_F(EditorSessionTest, EnteringClearsTheMouseButtonsAndKeepsTheTool) {
 
 TEST_F(EditorSessionTest, LoadingKeepsEveryInboxAndAddsNoStrayOne) {
     writeLevel("inboxes.bd",
-               SetOf("Inboxes", CaveOf("Two", kTwoInboxMap) + CaveOf("None", kNoInboxMap, kRandomBoulders)));
+               setOf("Inboxes", caveOf("Two", kTwoInboxMap) + caveOf("None", kNoInboxMap, kRandomBoulders)));
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
@@ -147,7 +149,7 @@ TEST_F(EditorSessionTest, LoadingKeepsEveryInboxAndAddsNoStrayOne) {
 }
 
 TEST_F(EditorSessionTest, LeavingPutsTheWindowBackAndEntersTheTitle) {
-    writeLevel("Leave.bd", SetOf("Leave", CaveOf("A", kTwoInboxMap)));
+    writeLevel("Leave.bd", setOf("Leave", caveOf("A", kTwoInboxMap)));
     makeGame();
     game().config.screenWidth = 800;
     game().config.screenHeight = 600;
@@ -210,7 +212,7 @@ protected:
 };
 
 TEST_F(ChangedStateTest, TickingTurnsObjectsIntoAMapOnlyOnceTheCaveIsReady) {
-    writeLevel("changed.bd", SetOf("Changed", CaveOf("Random", kNoInboxMap, kRandomBoulders), 2));
+    writeLevel("changed.bd", setOf("Changed", caveOf("Random", kNoInboxMap, kRandomBoulders), 2));
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     session().UDLevelClick(1);
@@ -252,14 +254,14 @@ TEST_F(ChangedStateTest, FlatteningAsksFirstWhenLevelsOrRandomFillWouldBeLost) {
         bool asks;
     };
     const Case cases[] = {
-        {"a plain map", CaveOf("Map", kTwoInboxMap), false},
+        {"a plain map", caveOf("Map", kTwoInboxMap), false},
         {"objects on all levels", objectCave("All", "Point=4 3 BOULDER\n"), false},
         {"an object on level 2 only", objectCave("Level", "[Level=2]\nPoint=4 3 BOULDER\n[/Level]\n"), true},
         {"a random-fill object", objectCave("Fill", "RandomFillC64=1 2 8 4 -1 -1 -1 -1 -1 NONE BOULDER 50\n"),
          true},
     };
     for (const Case& c : cases) {
-        writeLevel("flat.bd", SetOf("Flat", c.cave, 2));
+        writeLevel("flat.bd", setOf("Flat", c.cave, 2));
         window_.questions.clear();
         window_.answers = {false};
         enterEditor();
@@ -288,13 +290,13 @@ TEST_F(ChangedStateTest, FlatteningAsksFirstWhenLevelsOrRandomFillWouldBeLost) {
     }
 }
 
-const std::string kColouredCave = CaveOf("Coloured", kTwoInboxMap,
+const std::string kColouredCave = caveOf("Coloured", kTwoInboxMap,
                                          "Colors=Red Black Orange Gray1 White\nDiamondsRequired=2 3\n"
                                          "CaveTime=50 40\n" +
                                              kRandomBoulders);
 
 TEST_F(EditorSessionTest, SwitchingTheLevelOfAnUnchangedCaveWritesNothingIntoTheLibrary) {
-    writeLevel("levels.bd", SetOf("Levels", kColouredCave, 2));
+    writeLevel("levels.bd", setOf("Levels", kColouredCave, 2));
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
@@ -323,7 +325,7 @@ TEST_F(EditorSessionTest, SwitchingTheLevelOfAnUnchangedCaveWritesNothingIntoThe
 }
 
 TEST_F(EditorSessionTest, SwitchingTheLevelOfAChangedCaveStoresItsEdits) {
-    writeLevel("levels.bd", SetOf("Levels", kColouredCave, 2));
+    writeLevel("levels.bd", setOf("Levels", kColouredCave, 2));
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
@@ -346,8 +348,8 @@ TEST_F(EditorSessionTest, SwitchingTheLevelOfAChangedCaveStoresItsEdits) {
 }
 
 TEST_F(EditorSessionTest, ListsIgnoreClicksWhileChangedOrTestingAndCancelDropsTheChange) {
-    writeLevel("a.bd", SetOf("A", CaveOf("A1", kTwoInboxMap) + CaveOf("A2", kNoInboxMap, kRandomBoulders)));
-    writeLevel("b.bd", SetOf("B", CaveOf("B1", kTwoInboxMap)));
+    writeLevel("a.bd", setOf("A", caveOf("A1", kTwoInboxMap) + caveOf("A2", kNoInboxMap, kRandomBoulders)));
+    writeLevel("b.bd", setOf("B", caveOf("B1", kTwoInboxMap)));
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
@@ -393,8 +395,8 @@ TEST_F(EditorSessionTest, ListsIgnoreClicksWhileChangedOrTestingAndCancelDropsTh
 }
 
 TEST_F(EditorSessionTest, ASetIsChosenByExactNameAndFormatOrNoneIsSelected) {
-    writeLevel("Alpha.bd", SetOf("Alpha", CaveOf("A", kTwoInboxMap)));
-    writeLevel("Kavrix.bd", SetOf("Kavrix", CaveOf("K", kTwoInboxMap)));
+    writeLevel("Alpha.bd", setOf("Alpha", caveOf("A", kTwoInboxMap)));
+    writeLevel("Kavrix.bd", setOf("Kavrix", caveOf("K", kTwoInboxMap)));
     makeGame();
     ASSERT_TRUE(FindCaveSets(game(), false));
     EXPECT_EQ(session().WybierzZestaw("Kavrix", CaveSetFormat::BDCFF), 1);
@@ -413,8 +415,8 @@ TEST_F(EditorSessionTest, ASetIsChosenByExactNameAndFormatOrNoneIsSelected) {
 }
 
 TEST_F(EditorSessionTest, TheLoadedCavesRemarksAreShown) {
-    writeLevel("remarks.bd", SetOf("Remarks", CaveOf("Plain", kTwoInboxMap) +
-                                                  CaveOf("Noted", kTwoInboxMap, "Remark=look here\n")));
+    writeLevel("remarks.bd", setOf("Remarks", caveOf("Plain", kTwoInboxMap) +
+                                                  caveOf("Noted", kTwoInboxMap, "Remark=look here\n")));
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(window_.remarks, "");
@@ -425,9 +427,9 @@ TEST_F(EditorSessionTest, TheLoadedCavesRemarksAreShown) {
 }
 
 TEST_F(EditorSessionTest, ThumbnailsAreMadeWhenAskedForAndRedrawnForANewLevel) {
-    writeLevel("thumbs.bd", SetOf("Thumbs",
+    writeLevel("thumbs.bd", setOf("Thumbs",
                                   objectCave("Level", "[Level=2]\nFillRect=1 1 8 4 BOULDER\n[/Level]\n") +
-                                      CaveOf("Map", kTwoInboxMap),
+                                      caveOf("Map", kTwoInboxMap),
                                   2));
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
@@ -457,7 +459,7 @@ TEST_F(EditorSessionTest, ACaveViewRefreshWithoutACaveDoesNothing) {
 }
 
 TEST_F(EditorSessionTest, OnlyASetOfTheOlderFormatIsOfferedTheConversion) {
-    writeLevel("offer.bd", SetOf("Offer", CaveOf("A", kTwoInboxMap)));
+    writeLevel("offer.bd", setOf("Offer", caveOf("A", kTwoInboxMap)));
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     window_.offerAnswer = false;

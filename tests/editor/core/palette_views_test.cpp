@@ -130,8 +130,8 @@ TEST(PaletteViewsTest, SetItemsShowSelectionEnablingStateAndFormat) {
     }
 }
 
-using test::CaveOf;
-using test::SetOf;
+using test::caveOf;
+using test::setOf;
 
 const std::string kPlainMap = "WWWWWWWWWW\n"
                               "WP.....X.W\n"
@@ -144,7 +144,7 @@ class CaveItemTest : public test::SessionTest {};
 
 TEST_F(CaveItemTest, CaveItemsSpellOutDirtyStatesAndElseShowRemarks) {
     writeLevel("items.bd",
-               SetOf("Items", CaveOf("First", kPlainMap) + CaveOf("Noted", kPlainMap, "Remark=hello\n")));
+               setOf("Items", caveOf("First", kPlainMap) + caveOf("Noted", kPlainMap, "Remark=hello\n")));
     makeGame();
     ASSERT_TRUE(FindCaveSets(game(), false));
     ASSERT_TRUE(LoadCaveSet(game(), false));

@@ -159,13 +159,13 @@ public:
 };
 
 // A set file holding the caves given, with the number of levels given.
-inline std::string SetOf(const std::string& name, const std::string& caves, int levels = 1) {
+inline std::string setOf(const std::string& name, const std::string& caves, int levels = 1) {
     return "[BDCFF]\n[game]\nName=" + name + "\nLevels=" + std::to_string(levels) + "\nLives=3 9\n" + caves +
            "[/game]\n[/BDCFF]\n";
 }
 
 // A 10 x 6 cave of the map given (six rows of ten), played by the default engine.
-inline std::string CaveOf(const std::string& name, const std::string& map, const std::string& extra = "") {
+inline std::string caveOf(const std::string& name, const std::string& map, const std::string& extra = "") {
     return "[cave]\nName=" + name +
            "\nCaveScheduling=ms\nSize=10 6 0 0 9 5\nFrameTime=100\nCaveTime=50\nDiamondsRequired=2\n" +
            extra + "[map]\n" + map + "[/map]\n[/cave]\n";

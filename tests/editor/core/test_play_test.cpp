@@ -16,8 +16,8 @@
 namespace qx7k::editor {
 namespace {
 
-using test::CaveOf;
-using test::SetOf;
+using test::caveOf;
+using test::setOf;
 
 // Inboxes at (3,2) and (6,4), the outbox at (8,2), a boulder left to the
 // random fill at (4,5).
@@ -32,7 +32,7 @@ const std::string kRandomBoulders = "InitialFill=BOULDER\nRandomFill=BOULDER 255
 class TestPlayTest : public test::SessionTest {
 protected:
     void enterWith(const std::string& map, const std::string& extra = "", int levels = 1) {
-        writeLevel("test.bd", SetOf("Test", CaveOf("Tested", map, kRandomBoulders + extra), levels));
+        writeLevel("test.bd", setOf("Test", caveOf("Tested", map, kRandomBoulders + extra), levels));
         enterEditor();
     }
 
@@ -53,10 +53,10 @@ std::array<unsigned char, sizeof(CaveParamsBlock)> bytesOf(const CaveParamsBlock
     return bytes;
 }
 
-std::vector<std::pair<uint8_t, int32_t>> randomFillOf(GameState& g) {
+std::vector<std::pair<uint8_t, int32_t>> randomFillOf(GameState& game) {
     std::vector<std::pair<uint8_t, int32_t>> entries;
-    for (uint32_t i = 0; i < g.lib.CP_GetRandomFillElements(g.currentParams); ++i) {
-        const RandomFillEntry* e = g.lib.CP_AtRandomFillElement(g.currentParams, i);
+    for (uint32_t i = 0; i < game.lib.CP_GetRandomFillElements(game.currentParams); ++i) {
+        const RandomFillEntry* e = game.lib.CP_AtRandomFillElement(game.currentParams, i);
         entries.emplace_back(e->element, e->probability);
     }
     return entries;
@@ -200,34 +200,34 @@ TEST_F(TestPlayTest, ATestStartsFromTheCurrentLevelsValuesClampedAsACaveStart) {
         ASSERT_FALSE(HasFatalFailure()) << c.level;
         GameState& g = game();
         session().UDLevelClick(c.level);
-        Tgra& R = g.gra;
-        R.scanPeriods[c.level] = c.scanPeriod;
-        R.diamondsRequired[c.level] = c.diamondsRequired;
-        R.caveTimes[c.level] = c.caveTime;
-        R.amoebaThresholds[c.level] = 33;
-        R.amoebaTimes[c.level] = 44;
-        R.magicWallTimes[c.level] = 55;
-        R.bonusLifePoints = 1234;
+        Tgra& record = g.gra;
+        record.scanPeriods[c.level] = c.scanPeriod;
+        record.diamondsRequired[c.level] = c.diamondsRequired;
+        record.caveTimes[c.level] = c.caveTime;
+        record.amoebaThresholds[c.level] = 33;
+        record.amoebaTimes[c.level] = 44;
+        record.magicWallTimes[c.level] = 55;
+        record.bonusLifePoints = 1234;
         g.player.score = 500;
         g.player.lives = 4;
         g.player.bonusLifeFlash = 12;
         ASSERT_TRUE(session().BtnTestujClick()) << c.level;
-        EXPECT_EQ(R.ticksPerScan, c.ticks) << c.level << " " << c.scanPeriod;
-        EXPECT_EQ(R.scanPeriod, c.scanPeriod) << c.level;
-        EXPECT_EQ(R.diamondsNeeded, c.needed) << c.level;
+        EXPECT_EQ(record.ticksPerScan, c.ticks) << c.level << " " << c.scanPeriod;
+        EXPECT_EQ(record.scanPeriod, c.scanPeriod) << c.level;
+        EXPECT_EQ(record.diamondsNeeded, c.needed) << c.level;
         EXPECT_EQ(g.diamondsAtStart, c.needed) << c.level;
-        EXPECT_EQ(R.timeLeft, c.timeLeft) << c.level;
-        EXPECT_EQ(R.maxAmoeba, 33);
-        EXPECT_EQ(R.amoebaTimer, 44);
-        EXPECT_EQ(R.magicWallTimer, 55);
+        EXPECT_EQ(record.timeLeft, c.timeLeft) << c.level;
+        EXPECT_EQ(record.maxAmoeba, 33);
+        EXPECT_EQ(record.amoebaTimer, 44);
+        EXPECT_EQ(record.magicWallTimer, 55);
         EXPECT_EQ(g.player.nextBonusScore, 1234);
         EXPECT_EQ(g.player.score, 0);
         EXPECT_EQ(g.player.lives, 1);
         EXPECT_EQ(g.player.bonusLifeFlash, 0);
-        EXPECT_FALSE(R.demo);
+        EXPECT_FALSE(record.demo);
         g.player.givenUp = true;
         ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; })) << c.level;
-        EXPECT_EQ(R.scanPeriods[c.level], c.scanPeriod) << "the record as before the test";
+        EXPECT_EQ(record.scanPeriods[c.level], c.scanPeriod) << "the record as before the test";
         session().WylaczEdytor();
     }
 }

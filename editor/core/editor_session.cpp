@@ -61,7 +61,7 @@ void EditorSession::placeGameWindow() {
     if (palette.width <= 0)
         return;
     const Rect game = window_->gameWindowFrame();
-    const Rect placed = PlaceBesidePalette(palette, game, window_->screenWidth());
+    const Rect placed = placeBesidePalette(palette, game, window_->screenWidth());
     if (placed != game)
         window_->setGameWindowFrame(placed);
 }
@@ -106,7 +106,7 @@ void EditorSession::FillSetLists() {
         caveRow_ = -1;
     if (game_.gra.currentCave > 0)
         caveRow_ = std::min(game_.gra.currentCave, caves) - 1;
-    window_->fillCaveList(CaveListTexts(caves), caveRow_);
+    window_->fillCaveList(caveListTexts(caves), caveRow_);
     thumbnails_.assign(static_cast<std::size_t>(caves), std::nullopt);
 }
 
@@ -191,19 +191,19 @@ void EditorSession::SetOdswiez1Click() {
 }
 
 int32_t EditorSession::WybierzZestaw(const std::string& name, CaveSetFormat format) {
-    setRow_ = FindCaveSetIndex(game_.caveSets, name, format);
+    setRow_ = findCaveSetIndex(game_.caveSets, name, format);
     window_->selectSet(setRow_);
     return std::max(setRow_, 0);
 }
 
 SetListItem EditorSession::setListItem(int32_t row, bool listEnabled) const {
     if (row < 0 || row >= static_cast<int32_t>(game_.caveSets.size()))
-        return {ListItemColours(false, listEnabled), {}, {}, kIconBdcff, kNoIcon};
-    return SetListItemLook(game_.caveSets[row], row == setRow_, listEnabled);
+        return {listItemColours(false, listEnabled), {}, {}, kIconBdcff, kNoIcon};
+    return setListItemLook(game_.caveSets[row], row == setRow_, listEnabled);
 }
 
 CaveListItem EditorSession::caveListItem(int32_t row, bool listEnabled) const {
-    return CaveListItemLook(game_, row, row == caveRow_, listEnabled);
+    return caveListItemLook(game_, row, row == caveRow_, listEnabled);
 }
 
 const RgbImage& EditorSession::caveThumbnail(int32_t cave) {
@@ -220,7 +220,7 @@ void EditorSession::BuildCaveThumbnail(int32_t cave) {
         return;
     // Smaller caves get larger cells before the stretch.
     thumbnails_[cave - 1] =
-        FramedThumbnail(DrawCaveThumbnail(game_, cave, true), kThumbnailWidth, kThumbnailHeight);
+        framedThumbnail(DrawCaveThumbnail(game_, cave, true), kThumbnailWidth, kThumbnailHeight);
 }
 
 void EditorSession::FreeCaveThumbnails() { std::fill(thumbnails_.begin(), thumbnails_.end(), std::nullopt); }
@@ -228,7 +228,7 @@ void EditorSession::FreeCaveThumbnails() { std::fill(thumbnails_.begin(), thumbn
 void EditorSession::rebuildLevel() {
     if (game_.gra.currentCave >= 1)
         game_.lib.CSD_AtMapData(static_cast<uint32_t>(game_.gra.currentCave - 1), game_.gra.level,
-                                LibraryFormat(SelectedSetFormat(game_)));
+                                LibraryFormat(selectedSetFormat(game_)));
 }
 
 bool EditorSession::flatteningChangesLevels() {
@@ -236,7 +236,7 @@ bool EditorSession::flatteningChangesLevels() {
     if (!params || game_.gra.currentCave < 1)
         return false;
     const auto cave = static_cast<uint32_t>(game_.gra.currentCave - 1);
-    const uint8_t format = LibraryFormat(SelectedSetFormat(game_));
+    const uint8_t format = LibraryFormat(selectedSetFormat(game_));
     const int32_t width = mapSide(params->width), height = mapSide(params->height);
     auto layer = [&](int32_t level) {
         std::vector<MapCell> cells;
@@ -306,22 +306,22 @@ void EditorSession::UDLevelClick(int32_t level) {
 }
 
 void EditorSession::OdswiezEtapWczytanyCaption() {
-    window_->setLoadedCaveLabel(LoadedCaveLabel(caveRow_, game_.gra.level));
+    window_->setLoadedCaveLabel(loadedCaveLabel(caveRow_, game_.gra.level));
     window_->setLevelPosition(game_.gra.level);
 }
 
 void EditorSession::ShowImportState() {
-    window_->setImportState(ImportStateText(game_.lib.CSD_IsImportDirty() != 0));
+    window_->setImportState(importStateText(game_.lib.CSD_IsImportDirty() != 0));
 }
 
 void EditorSession::ShowCaveRemarks() {
-    window_->showRemarks(CaveRemarksText(game_.lib, game_.currentParams));
+    window_->showRemarks(caveRemarksText(game_.lib, game_.currentParams));
 }
 
 std::string EditorSession::GetCaveRemarks(int32_t cave) const {
     if (cave < 1)
         return {};
-    return CaveRemarksText(game_.lib, game_.lib.CSD_AtCaveParams(static_cast<uint32_t>(cave - 1)));
+    return caveRemarksText(game_.lib, game_.lib.CSD_AtCaveParams(static_cast<uint32_t>(cave - 1)));
 }
 
 void EditorSession::OdswiezBufor() {
@@ -345,7 +345,7 @@ void EditorSession::refreshLists() {
 }
 
 bool EditorSession::offerOldSetConversion() {
-    if (SelectedSetFormat(game_) != CaveSetFormat::OldQX7K)
+    if (selectedSetFormat(game_) != CaveSetFormat::OldQX7K)
         return true;
     return window_->offerOldSetConversion();
 }

@@ -35,7 +35,7 @@ bool anyRemark(const LibraryApi& library, CaveParamsBlock* params) {
 
 } // namespace
 
-Rect PlaceBesidePalette(const Rect& palette, const Rect& game, int32_t screenWidth) {
+Rect placeBesidePalette(const Rect& palette, const Rect& game, int32_t screenWidth) {
     const int64_t centre = palette.left + palette.width / 2;
     const bool rightPlaced = 2 * centre > screenWidth;
     Rect placed = game;
@@ -54,7 +54,7 @@ Rect PlaceBesidePalette(const Rect& palette, const Rect& game, int32_t screenWid
     return placed;
 }
 
-int32_t FindCaveSetIndex(const std::vector<TZestawEtapow>& sets, const std::string& name,
+int32_t findCaveSetIndex(const std::vector<TZestawEtapow>& sets, const std::string& name,
                          CaveSetFormat format) {
     for (std::size_t i = 0; i < sets.size(); ++i)
         if (sets[i].name == name && sets[i].format == format)
@@ -62,24 +62,24 @@ int32_t FindCaveSetIndex(const std::vector<TZestawEtapow>& sets, const std::stri
     return -1;
 }
 
-std::string CaveListText(int32_t row) { return "Cave " + std::to_string(row + 1); }
+std::string caveListText(int32_t row) { return "Cave " + std::to_string(row + 1); }
 
-std::vector<std::string> CaveListTexts(int32_t caves) {
+std::vector<std::string> caveListTexts(int32_t caves) {
     std::vector<std::string> texts;
     for (int32_t row = 0; row < caves; ++row)
-        texts.push_back(CaveListText(row));
+        texts.push_back(caveListText(row));
     return texts;
 }
 
-std::string LoadedCaveLabel(int32_t row, int32_t level) {
-    return (row >= 0 ? CaveListText(row) : std::string()) + "/" + std::to_string(level + 1);
+std::string loadedCaveLabel(int32_t row, int32_t level) {
+    return (row >= 0 ? caveListText(row) : std::string()) + "/" + std::to_string(level + 1);
 }
 
-ColouredText ImportStateText(bool dirty) {
+ColouredText importStateText(bool dirty) {
     return dirty ? ColouredText{"Import dirty!", 0x0000DF} : ColouredText{"Import OK", 0x00A000};
 }
 
-std::string CaveRemarksText(const LibraryApi& library, CaveParamsBlock* params) {
+std::string caveRemarksText(const LibraryApi& library, CaveParamsBlock* params) {
     if (!params)
         return {};
     std::string text;
@@ -94,7 +94,7 @@ std::string CaveRemarksText(const LibraryApi& library, CaveParamsBlock* params) 
     return trimmed(text);
 }
 
-ItemColours ListItemColours(bool selected, bool listEnabled) {
+ItemColours listItemColours(bool selected, bool listEnabled) {
     if (selected)
         return {kSelectedBackground, kSelectedFont};
     if (!listEnabled)
@@ -102,9 +102,9 @@ ItemColours ListItemColours(bool selected, bool listEnabled) {
     return {kNormalBackground, kNormalFont};
 }
 
-SetListItem SetListItemLook(const TZestawEtapow& entry, bool selected, bool listEnabled) {
+SetListItem setListItemLook(const TZestawEtapow& entry, bool selected, bool listEnabled) {
     SetListItem item;
-    item.colours = ListItemColours(selected, listEnabled);
+    item.colours = listItemColours(selected, listEnabled);
     if (listEnabled) {
         if (entry.state == CaveSetState::NotValidated)
             item.colours.font = kNotValidatedFont;
@@ -122,10 +122,10 @@ SetListItem SetListItemLook(const TZestawEtapow& entry, bool selected, bool list
     return item;
 }
 
-CaveListItem CaveListItemLook(const GameState& game, int32_t row, bool selected, bool listEnabled) {
+CaveListItem caveListItemLook(const GameState& game, int32_t row, bool selected, bool listEnabled) {
     CaveListItem item;
-    item.colours = ListItemColours(selected, listEnabled);
-    item.text = CaveListText(row);
+    item.colours = listItemColours(selected, listEnabled);
+    item.text = caveListText(row);
     if (row < 0 || static_cast<uint32_t>(row) >= game.lib.CSD_GetCaves())
         return item;
     CaveParamsBlock* params = game.lib.CSD_AtCaveParams(static_cast<uint32_t>(row));
@@ -149,7 +149,7 @@ CaveListItem CaveListItemLook(const GameState& game, int32_t row, bool selected,
     return item;
 }
 
-RgbImage FramedThumbnail(const RgbImage& picture, int boxWidth, int boxHeight) {
+RgbImage framedThumbnail(const RgbImage& picture, int boxWidth, int boxHeight) {
     int width = picture.width, height = picture.height;
     FitRectKeepAspect(width, height, boxWidth, boxHeight);
     if (width <= 0 || height <= 0)

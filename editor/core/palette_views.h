@@ -15,22 +15,22 @@ namespace qx7k::editor {
 
 // The game window moved beside the palette where the palette covers it: right
 // of a palette in the left half of the screen, left of one in the right half.
-Rect PlaceBesidePalette(const Rect& palette, const Rect& game, int32_t screenWidth);
+Rect placeBesidePalette(const Rect& palette, const Rect& game, int32_t screenWidth);
 
 // The first entry of exactly this name and format, or -1.
-int32_t FindCaveSetIndex(const std::vector<TZestawEtapow>& sets, const std::string& name,
+int32_t findCaveSetIndex(const std::vector<TZestawEtapow>& sets, const std::string& name,
                          CaveSetFormat format);
 
 // "Cave 1" .. "Cave n".
-std::string CaveListText(int32_t row);
-std::vector<std::string> CaveListTexts(int32_t caves);
+std::string caveListText(int32_t row);
+std::vector<std::string> caveListTexts(int32_t caves);
 // The loaded cave and level: "Cave 3/2" for row 2 at level 1.
-std::string LoadedCaveLabel(int32_t row, int32_t level);
+std::string loadedCaveLabel(int32_t row, int32_t level);
 
-ColouredText ImportStateText(bool dirty);
+ColouredText importStateText(bool dirty);
 // One line "[kind] text" per non-empty remark of kinds Original, Import,
 // Validate and Custom, the whole trimmed of white space at both ends.
-std::string CaveRemarksText(const LibraryApi& library, CaveParamsBlock* params);
+std::string caveRemarksText(const LibraryApi& library, CaveParamsBlock* params);
 
 // The item looks (colours 0xBBGGRR; icons are indices of the 14 x 14 set icons).
 inline constexpr int kIconBdcff = 0;
@@ -59,7 +59,7 @@ struct ItemColours {
     uint32_t font = 0;
     bool operator==(const ItemColours&) const = default;
 };
-ItemColours ListItemColours(bool selected, bool listEnabled);
+ItemColours listItemColours(bool selected, bool listEnabled);
 
 struct SetListItem {
     ItemColours colours;
@@ -69,7 +69,7 @@ struct SetListItem {
     int stateIcon = kNoIcon;
     bool operator==(const SetListItem&) const = default;
 };
-SetListItem SetListItemLook(const TZestawEtapow& entry, bool selected, bool listEnabled);
+SetListItem setListItemLook(const TZestawEtapow& entry, bool selected, bool listEnabled);
 
 struct CaveListItem {
     ItemColours colours;
@@ -89,10 +89,10 @@ struct CaveListItem {
     bool sameOnAllLevels = false;
     bool operator==(const CaveListItem&) const = default;
 };
-CaveListItem CaveListItemLook(const GameState& game, int32_t row, bool selected, bool listEnabled);
+CaveListItem caveListItemLook(const GameState& game, int32_t row, bool selected, bool listEnabled);
 
 // The picture fitted into the box keeping its aspect, stretched (nearest
 // pixel) inside a 1-pixel black frame; empty for an empty picture.
-RgbImage FramedThumbnail(const RgbImage& picture, int boxWidth, int boxHeight);
+RgbImage framedThumbnail(const RgbImage& picture, int boxWidth, int boxHeight);
 
 } // namespace qx7k::editor

@@ -66,12 +66,12 @@ bool EditorSession::BtnTestujClick() {
 
     // The current level's values as a cave start takes them, typed values included.
     const int level = std::clamp(record.level, 0, kLevelCount - 1);
-    record.diamondsNeeded = StartDiamondsNeeded(record.diamondsRequired[level]);
+    record.diamondsNeeded = startDiamondsNeeded(record.diamondsRequired[level]);
     game_.diamondsAtStart = record.diamondsNeeded;
     const CaveParamsBlock* params = game_.currentParams;
-    SetScanTiming(record, record.scanPeriods[level], game_.oldFormatCave(),
+    setScanTiming(record, record.scanPeriods[level], game_.oldFormatCave(),
                   params ? params->caveDelay[level] : 1);
-    record.timeLeft = StartCaveTime(record.caveTimes[level]);
+    record.timeLeft = startCaveTime(record.caveTimes[level]);
     record.maxAmoeba = record.amoebaThresholds[level];
     record.amoebaTimer = record.amoebaTimes[level];
     record.magicWallTimer = record.magicWallTimes[level];

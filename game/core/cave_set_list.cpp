@@ -116,7 +116,7 @@ void SelectSavedCaveSet(GameState& g) {
         }
 }
 
-CaveSetFormat SelectedSetFormat(const GameState& g) {
+CaveSetFormat selectedSetFormat(const GameState& g) {
     return g.selectedSet >= 0 && g.selectedSet < static_cast<int32_t>(g.caveSets.size())
                ? g.caveSets[g.selectedSet].format
                : CaveSetFormat::BDCFF;

@@ -164,7 +164,7 @@ void CopyCaveParams(const CaveParamsBlock& P, Tgra& R) {
     R.visibleBottom = static_cast<int32_t>(P.visibleY2) - 2;
     R.visibleWidth2 = R.visibleRight + 1 - R.visibleLeft - 2;
     R.visibleHeight2 = R.visibleBottom + 1 - R.visibleTop - 2;
-    R.diamondsNeeded = StartDiamondsNeeded(P.diamondsRequired[level]);
+    R.diamondsNeeded = startDiamondsNeeded(P.diamondsRequired[level]);
     R.diamondValue = static_cast<int32_t>(std::clamp<uint32_t>(P.diamondValue, 1, 99));
     R.extraDiamondValue = static_cast<int32_t>(std::clamp<uint32_t>(P.extraDiamondValue, 1, 99));
     R.magicWallTimer = static_cast<int32_t>(P.magicWallTime[level]);
@@ -175,7 +175,7 @@ void CopyCaveParams(const CaveParamsBlock& P, Tgra& R) {
     R.amoebaWaitsForHatching = P.amoebaWaitsForHatching;
     R.pushProbability = P.pushingBoulderProb1;
     R.pushProbability2 = P.pushingBoulderProb2;
-    R.timeLeft = StartCaveTime(P.caveTime[level]);
+    R.timeLeft = startCaveTime(P.caveTime[level]);
     R.intermission = P.intermission;
     R.initialFill = P.initialFill;
     for (int slot = 1; slot <= 9; ++slot) {
@@ -184,7 +184,7 @@ void CopyCaveParams(const CaveParamsBlock& P, Tgra& R) {
                               static_cast<uint8_t>(c.blue)};
     }
     R.msPerCaveSecond = P.palTiming ? 1200 : 1000;
-    SetScanTiming(R, P.frameTime[level], P.oldFormat != 0, P.caveDelay[level]);
+    setScanTiming(R, P.frameTime[level], P.oldFormat != 0, P.caveDelay[level]);
     R.bonusLifePoints = capToInt32(P.bonusLife);
     R.maxAmoeba = capToInt32(P.amoebaThreshold[level]);
     copyLevels(R.seeds, P.randSeed);
@@ -202,19 +202,20 @@ void CopyCaveParams(const CaveParamsBlock& P, Tgra& R) {
     R.defaultEngine = P.caveScheduling == 0;
 }
 
-int32_t StartDiamondsNeeded(int64_t required) {
+int32_t startDiamondsNeeded(int64_t required) {
     return static_cast<int32_t>(std::clamp<int64_t>(required, 0, 999));
 }
 
-int32_t StartCaveTime(int64_t seconds) {
+int32_t startCaveTime(int64_t seconds) {
     return seconds < 1 || seconds > 999 ? 999 : static_cast<int32_t>(seconds);
 }
 
-void SetScanTiming(Tgra& R, int64_t frameTimeMs, bool oldFormat, int64_t caveDelay) {
+void setScanTiming(Tgra& record, int64_t frameTimeMs, bool oldFormat, int64_t caveDelay) {
     const int64_t scanPeriod = std::clamp<int64_t>(frameTimeMs, 0, kMaxScanPeriodMs);
-    R.ticksPerScan = oldFormat ? static_cast<int32_t>(std::clamp<int64_t>(caveDelay, 1, kMaxTicksPerScan))
-                               : MsToTicks(scanPeriod);
-    R.scanPeriod = static_cast<int32_t>(scanPeriod);
+    record.ticksPerScan = oldFormat
+                              ? static_cast<int32_t>(std::clamp<int64_t>(caveDelay, 1, kMaxTicksPerScan))
+                              : MsToTicks(scanPeriod);
+    record.scanPeriod = static_cast<int32_t>(scanPeriod);
 }
 
 bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
@@ -225,7 +226,7 @@ bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
         n = 1;
     }
     R.level = std::clamp(R.level, 0, kLevelCount - 1);
-    const CaveSetFormat format = SelectedSetFormat(g);
+    const CaveSetFormat format = selectedSetFormat(g);
     // The library starts its own generator afresh from the cave and the level
     // when it hands out the map, so the map's random parts and the amoeba and
     // slime of the play are the same at every start of this cave and level.

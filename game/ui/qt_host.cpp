@@ -112,7 +112,7 @@ void QtGameHost::editorReturnAfterTest() {
 int32_t QtGameHost::editorFindCaveSet(const std::string& name, CaveSetFormat format) {
     if (editor_)
         return editor_->WybierzZestaw(name, format);
-    return game_ ? std::max(editor::FindCaveSetIndex(game_->caveSets, name, format), 0) : 0;
+    return game_ ? std::max(editor::findCaveSetIndex(game_->caveSets, name, format), 0) : 0;
 }
 
 void QtGameHost::openEditor() {

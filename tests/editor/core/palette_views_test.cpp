@@ -34,16 +34,16 @@ TEST(PaletteViewsTest, TheGameWindowMovesBesideThePaletteItOverlaps) {
         {"left of a left-half palette: stays", {300, 0, 250, 900}, {100, 50, 648, 509}, {100, 50, 648, 509}},
     };
     for (const PlacementCase& c : cases)
-        EXPECT_EQ(PlaceBesidePalette(c.palette, c.game, 1280), c.placed) << c.what;
+        EXPECT_EQ(placeBesidePalette(c.palette, c.game, 1280), c.placed) << c.what;
 }
 
 TEST(PaletteViewsTest, LabelsNameTheCaveAndTheLevelFromOne) {
-    EXPECT_EQ(LoadedCaveLabel(2, 1), "Cave 3/2");
-    EXPECT_EQ(LoadedCaveLabel(0, 0), "Cave 1/1");
-    EXPECT_EQ(CaveListTexts(3), (std::vector<std::string>{"Cave 1", "Cave 2", "Cave 3"}));
-    EXPECT_TRUE(CaveListTexts(0).empty());
-    EXPECT_EQ(ImportStateText(true), (ColouredText{"Import dirty!", 0x0000DF}));
-    EXPECT_EQ(ImportStateText(false), (ColouredText{"Import OK", 0x00A000}));
+    EXPECT_EQ(loadedCaveLabel(2, 1), "Cave 3/2");
+    EXPECT_EQ(loadedCaveLabel(0, 0), "Cave 1/1");
+    EXPECT_EQ(caveListTexts(3), (std::vector<std::string>{"Cave 1", "Cave 2", "Cave 3"}));
+    EXPECT_TRUE(caveListTexts(0).empty());
+    EXPECT_EQ(importStateText(true), (ColouredText{"Import dirty!", 0x0000DF}));
+    EXPECT_EQ(importStateText(false), (ColouredText{"Import OK", 0x00A000}));
 }
 
 TEST(PaletteViewsTest, ASetIsFoundByItsExactNameAndFormat) {
@@ -52,11 +52,11 @@ TEST(PaletteViewsTest, ASetIsFoundByItsExactNameAndFormat) {
     sets[1].name = "Other";
     sets[2].name = "Other";
     sets[2].format = CaveSetFormat::OldQX7K;
-    EXPECT_EQ(FindCaveSetIndex(sets, "Kavrix", CaveSetFormat::BDCFF), 0);
-    EXPECT_EQ(FindCaveSetIndex(sets, "kavrix", CaveSetFormat::BDCFF), -1) << "names compare exactly";
-    EXPECT_EQ(FindCaveSetIndex(sets, "Kavrix", CaveSetFormat::OldQX7K), -1);
-    EXPECT_EQ(FindCaveSetIndex(sets, "Other", CaveSetFormat::OldQX7K), 2);
-    EXPECT_EQ(FindCaveSetIndex(sets, "Absent", CaveSetFormat::BDCFF), -1);
+    EXPECT_EQ(findCaveSetIndex(sets, "Kavrix", CaveSetFormat::BDCFF), 0);
+    EXPECT_EQ(findCaveSetIndex(sets, "kavrix", CaveSetFormat::BDCFF), -1) << "names compare exactly";
+    EXPECT_EQ(findCaveSetIndex(sets, "Kavrix", CaveSetFormat::OldQX7K), -1);
+    EXPECT_EQ(findCaveSetIndex(sets, "Other", CaveSetFormat::OldQX7K), 2);
+    EXPECT_EQ(findCaveSetIndex(sets, "Absent", CaveSetFormat::BDCFF), -1);
 }
 
 // The remarks the fake library hands out, by kind.
@@ -88,9 +88,9 @@ TEST(PaletteViewsTest, RemarksAreOneLinePerNonEmptyTextTrimmedAsAWhole) {
     };
     for (const Case& c : cases) {
         gRemarks = c.remarks;
-        EXPECT_EQ(CaveRemarksText(library, &block), c.text);
+        EXPECT_EQ(caveRemarksText(library, &block), c.text);
     }
-    EXPECT_EQ(CaveRemarksText(library, nullptr), "");
+    EXPECT_EQ(caveRemarksText(library, nullptr), "");
     gRemarks = {};
 }
 
@@ -125,7 +125,7 @@ TEST(PaletteViewsTest, SetItemsShowSelectionEnablingStateAndFormat) {
         entry.name = "Set";
         entry.state = c.state;
         entry.format = c.format;
-        EXPECT_EQ(SetListItemLook(entry, c.selected, c.enabled), c.look)
+        EXPECT_EQ(setListItemLook(entry, c.selected, c.enabled), c.look)
             << static_cast<int>(c.state) << " selected " << c.selected << " enabled " << c.enabled;
     }
 }
@@ -168,7 +168,7 @@ TEST_F(CaveItemTest, CaveItemsSpellOutDirtyStatesAndElseShowRemarks) {
         c.cave->importDirty = c.importDirty;
         c.cave->caveDirty = c.caveDirty;
         const int32_t row = c.cave == first ? 0 : 1;
-        const CaveListItem item = CaveListItemLook(game(), row, false, true);
+        const CaveListItem item = caveListItemLook(game(), row, false, true);
         EXPECT_TRUE(item.known);
         EXPECT_EQ(item.text, row == 0 ? "Cave 1" : "Cave 2");
         EXPECT_EQ(item.caveName, row == 0 ? "First" : "Noted");
@@ -184,13 +184,13 @@ TEST_F(CaveItemTest, CaveItemsSpellOutDirtyStatesAndElseShowRemarks) {
     }
     first->intermission = 1;
     first->sameOnAllLevels = 1;
-    const CaveListItem flagged = CaveListItemLook(game(), 0, true, true);
+    const CaveListItem flagged = caveListItemLook(game(), 0, true, true);
     EXPECT_TRUE(flagged.intermission);
     EXPECT_TRUE(flagged.sameOnAllLevels);
     EXPECT_EQ(flagged.colours, (ItemColours{0xDFBFAF, 0xCF0000}));
-    EXPECT_EQ(CaveListItemLook(game(), 0, false, false).colours, (ItemColours{0xD0D0D0, 0x909090}));
+    EXPECT_EQ(caveListItemLook(game(), 0, false, false).colours, (ItemColours{0xD0D0D0, 0x909090}));
 
-    const CaveListItem gone = CaveListItemLook(game(), 2, false, true);
+    const CaveListItem gone = caveListItemLook(game(), 2, false, true);
     EXPECT_FALSE(gone.known) << "a row past the set's caves draws only its text";
     EXPECT_EQ(gone.text, "Cave 3");
     EXPECT_EQ(gone.caveName, "");
@@ -204,7 +204,7 @@ TEST(PaletteViewsTest, AThumbnailIsThePictureFittedAndStretchedInsideABlackFrame
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
             PutPixelRgb(picture.row(y), x, static_cast<uint8_t>(10 + x), static_cast<uint8_t>(20 + y), 30);
-    const RgbImage framed = FramedThumbnail(picture, 8, 8);
+    const RgbImage framed = framedThumbnail(picture, 8, 8);
     ASSERT_EQ(framed.width, 10);
     ASSERT_EQ(framed.height, 6);
     auto pixel = [&](int x, int y) {
@@ -226,7 +226,7 @@ TEST(PaletteViewsTest, AThumbnailIsThePictureFittedAndStretchedInsideABlackFrame
             EXPECT_EQ(pixel(x, y), (std::array<int, 3>{10 + (x - 1) / 2, 20 + (y - 1) / 2, 30}))
                 << x << "," << y;
 
-    EXPECT_EQ(FramedThumbnail(RgbImage{}, 8, 8).width, 0);
+    EXPECT_EQ(framedThumbnail(RgbImage{}, 8, 8).width, 0);
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 namespace qx7k::editor {
 namespace {
 
-// Where a cave's play layer lies within the library's 200 x 200 map.
+// A cave's side as far as the library's 200 x 200 map holds it.
 int32_t mapSide(uint32_t side) { return static_cast<int32_t>(std::min<uint32_t>(side, 200)); }
 
 bool sameShownCell(const MapCell& flat, const MapCell& level) {
@@ -231,6 +231,9 @@ void EditorSession::rebuildLevel() {
                                 LibraryFormat(selectedSetFormat(game_)));
 }
 
+// The library hands out no list of a cave's objects: what each of the five
+// levels shows is compared with what the objects drawn for no particular
+// level show, which is what flattening keeps for every level.
 bool EditorSession::flatteningChangesLevels() {
     CaveParamsBlock* params = game_.currentParams;
     if (!params || game_.gra.currentCave < 1)

@@ -116,9 +116,9 @@ void SelectSavedCaveSet(GameState& g) {
         }
 }
 
-CaveSetFormat selectedSetFormat(const GameState& g) {
-    return g.selectedSet >= 0 && g.selectedSet < static_cast<int32_t>(g.caveSets.size())
-               ? g.caveSets[g.selectedSet].format
+CaveSetFormat selectedSetFormat(const GameState& game) {
+    return game.selectedSet >= 0 && game.selectedSet < static_cast<int32_t>(game.caveSets.size())
+               ? game.caveSets[game.selectedSet].format
                : CaveSetFormat::BDCFF;
 }
 

@@ -19,7 +19,7 @@ void AddCaveSetFiles(GameState& g, const std::string& extension, CaveSetFormat f
 // Selects the entry that the configuration names, with its cave and level.
 void SelectSavedCaveSet(GameState& g);
 // The format of the selected entry; BDCFF when none is selected.
-CaveSetFormat selectedSetFormat(const GameState& g);
+CaveSetFormat selectedSetFormat(const GameState& game);
 // Imports the selected entry; on failure rescans, then drops entries one by one.
 // False when nothing could be loaded (the program ends).
 [[nodiscard]] bool LoadCaveSet(GameState& g, bool retry);

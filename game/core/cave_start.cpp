@@ -166,7 +166,7 @@ void copyCaveParams(const CaveParamsBlock& params, Tgra& record) {
     record.visibleBottom = static_cast<int32_t>(params.visibleY2) - 2;
     record.visibleWidth2 = record.visibleRight + 1 - record.visibleLeft - 2;
     record.visibleHeight2 = record.visibleBottom + 1 - record.visibleTop - 2;
-    record.diamondsNeeded = static_cast<int32_t>(std::min<uint32_t>(params.diamondsRequired[level], 999));
+    record.diamondsNeeded = startDiamondsNeeded(params.diamondsRequired[level]);
     record.diamondValue = static_cast<int32_t>(std::clamp<uint32_t>(params.diamondValue, 1, 99));
     record.extraDiamondValue = static_cast<int32_t>(std::clamp<uint32_t>(params.extraDiamondValue, 1, 99));
     record.magicWallTimer = static_cast<int32_t>(params.magicWallTime[level]);
@@ -177,8 +177,7 @@ void copyCaveParams(const CaveParamsBlock& params, Tgra& record) {
     record.amoebaWaitsForHatching = params.amoebaWaitsForHatching;
     record.pushProbability = params.pushingBoulderProb1;
     record.pushProbability2 = params.pushingBoulderProb2;
-    const uint32_t time = params.caveTime[level];
-    record.timeLeft = time < 1 || time > 999 ? 999 : static_cast<int32_t>(time);
+    record.timeLeft = startCaveTime(params.caveTime[level]);
     record.intermission = params.intermission;
     record.initialFill = params.initialFill;
     for (int slot = 1; slot <= 9; ++slot) {
@@ -187,11 +186,7 @@ void copyCaveParams(const CaveParamsBlock& params, Tgra& record) {
                                    static_cast<uint8_t>(c.blue)};
     }
     record.msPerCaveSecond = params.palTiming ? 1200 : 1000;
-    const uint32_t scanPeriod = std::min(params.frameTime[level], kMaxScanPeriodMs);
-    record.ticksPerScan =
-        params.oldFormat ? static_cast<int32_t>(std::clamp(params.caveDelay[level], 1u, kMaxTicksPerScan))
-                         : MsToTicks(scanPeriod);
-    record.scanPeriod = static_cast<int32_t>(scanPeriod);
+    setScanTiming(record, params.frameTime[level], params.oldFormat != 0, params.caveDelay[level]);
     record.bonusLifePoints = capToInt32(params.bonusLife);
     record.maxAmoeba = capToInt32(params.amoebaThreshold[level]);
     copyLevels(record.seeds, params.randSeed);
@@ -209,6 +204,22 @@ void copyCaveParams(const CaveParamsBlock& params, Tgra& record) {
     record.defaultEngine = params.caveScheduling == 0;
 }
 
+int32_t startDiamondsNeeded(int64_t required) {
+    return static_cast<int32_t>(std::clamp<int64_t>(required, 0, 999));
+}
+
+int32_t startCaveTime(int64_t seconds) {
+    return seconds < 1 || seconds > 999 ? 999 : static_cast<int32_t>(seconds);
+}
+
+void setScanTiming(Tgra& record, int64_t frameTimeMs, bool oldFormat, int64_t caveDelay) {
+    const int64_t scanPeriod = std::clamp<int64_t>(frameTimeMs, 0, kMaxScanPeriodMs);
+    record.ticksPerScan = oldFormat
+                              ? static_cast<int32_t>(std::clamp<int64_t>(caveDelay, 1, kMaxTicksPerScan))
+                              : MsToTicks(scanPeriod);
+    record.scanPeriod = static_cast<int32_t>(scanPeriod);
+}
+
 bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber, bool preview) {
     if (game.caveCount < 1)
         return false;
@@ -217,10 +228,7 @@ bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber
         caveNumber = 1;
     }
     record.level = std::clamp(record.level, 0, kLevelCount - 1);
-    const CaveSetFormat format =
-        game.selectedSet >= 0 && game.selectedSet < static_cast<int32_t>(game.caveSets.size())
-            ? game.caveSets[game.selectedSet].format
-            : CaveSetFormat::BDCFF;
+    const CaveSetFormat format = selectedSetFormat(game);
     // The library starts its own generator afresh from the cave and the level
     // when it hands out the map, so the map's random parts and the amoeba and
     // slime of the play are the same at every start of this cave and level.

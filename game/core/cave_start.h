@@ -11,6 +11,13 @@ namespace qx7k {
 // values into the record at the record's level, each brought into the range
 // the game plays with. Only the record changes.
 void copyCaveParams(const CaveParamsBlock& params, Tgra& record);
+// The ranges a cave start brings a level's values into: diamonds still needed
+// 0..999; a cave time below 1 or beyond 999 seconds plays as 999.
+int32_t startDiamondsNeeded(int64_t required);
+int32_t startCaveTime(int64_t seconds);
+// The record's scan period and ticks per scan for a level's frame time; a cave
+// of the older own format scans every caveDelay ticks instead.
+void setScanTiming(Tgra& record, int64_t frameTimeMs, bool oldFormat, int64_t caveDelay);
 // Fills the record and grid from cave caveNumber (1-based; outside the set, cave 1) at
 // the record's level. With preview only the given record and grid change. False
 // when the set has no cave or the library hands out none (nothing is filled then).

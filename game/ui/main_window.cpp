@@ -26,6 +26,7 @@ namespace qx7k {
 namespace {
 
 constexpr std::chrono::milliseconds kModalPoll{17};
+constexpr const char* kUnsavedEditsQuestion = "The cave has unsaved changes. Quit without saving?";
 
 QSurfaceFormat glFormat() {
     QSurfaceFormat format;
@@ -57,6 +58,9 @@ TForm1::TForm1() : host_(this), keyFilter_(keys_) {
     sound_->setConfig(&game_->config);
     game_->keys = &keys_;
     host_.setGame(game_.get());
+    editorWindow_ = std::make_unique<BareEditorWindow>(*this, host_);
+    editor_ = std::make_unique<editor::EditorSession>(*game_, *editorWindow_);
+    host_.setEditor(editor_.get());
     host_.refreshCaption();
     host_.recolourTexture = [this](int slot, const std::string& file, int mode) {
         if (!glReady_)
@@ -291,6 +295,11 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 void TForm1::keyPressEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat())
         onKeyDown(*game_);
+    if (game_->state == GameStateId::Editor && event->key() == Qt::Key_T &&
+        (event->modifiers() & Qt::ControlModifier) && !event->isAutoRepeat()) {
+        editor_->BtnTestujClick();
+        return;
+    }
     if (event->key() == Qt::Key_Alt)
         return; // no menu handling for Alt
     QOpenGLWidget::keyPressEvent(event);
@@ -301,6 +310,12 @@ void TForm1::mouseMoveEvent(QMouseEvent* event) {
     m.x = static_cast<int32_t>(event->position().x());
     m.y = static_cast<int32_t>(event->position().y());
     m.inside = true;
+    if (game_->state == GameStateId::Editor && !hasFocus()) {
+        // A settings value left half typed in the palette counts before the cave takes the keys.
+        editor_->applyEditedGrid();
+        activateWindow();
+        setFocus();
+    }
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {
@@ -353,6 +368,13 @@ void TForm1::focusInEvent(QFocusEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // The user closing the window may still want the edits; a stop from
+    // outside or a failed start cannot wait for an answer.
+    if (!closed_ && !stopRequested_ && !host_.closeRequested() && game_->editorOn && editor_->caveChanged() &&
+        !host_.question(kUnsavedEditsQuestion, editor::kQuestionCaption)) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }

@@ -10,6 +10,7 @@
 #include "game/render/render_frame.h"
 #include "game/render/texture_slots.h"
 #include "game/sound/game_sound.h"
+#include "game/ui/bare_editor_window.h"
 #include "game/ui/qt_host.h"
 #include "game/ui/sound_adapter.h"
 #include "platform/keys/key_state.h"
@@ -34,6 +35,7 @@ public:
     GameState& game() { return *game_; }
     QtGameHost& host() { return host_; }
     KeyStateTable& keys() { return keys_; }
+    editor::EditorSession& editor() { return *editor_; }
 
     // Reads the configuration and sets up the screen; false when the program
     // must end (the message was shown).
@@ -86,6 +88,8 @@ private:
     std::unique_ptr<GameSound> gameSound_;
     std::unique_ptr<LayerGameSound> sound_;
     std::unique_ptr<GameState> game_;
+    std::unique_ptr<BareEditorWindow> editorWindow_;
+    std::unique_ptr<editor::EditorSession> editor_;
     TextureSlots textures_;
     DisplayLists lists_;
     ModelTable models_;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace qx7k {
@@ -30,6 +31,14 @@ bool QtGameHost::ask(const std::string& text, const std::string& caption) {
     ++modalDepth_;
     const auto answer =
         QMessageBox::warning(window_, text8(caption), text8(text), QMessageBox::Yes | QMessageBox::No);
+    --modalDepth_;
+    return answer == QMessageBox::Yes;
+}
+
+bool QtGameHost::question(const std::string& text, const std::string& caption) {
+    ++modalDepth_;
+    const auto answer =
+        QMessageBox::question(window_, text8(caption), text8(text), QMessageBox::Yes | QMessageBox::No);
     --modalDepth_;
     return answer == QMessageBox::Yes;
 }
@@ -80,13 +89,45 @@ void QtGameHost::recordCaveResult(int32_t cave, int32_t level, bool finished) {
         recordResult(cave, level, finished);
 }
 
+void QtGameHost::editorSetLevelMaximum(int32_t maximum) {
+    if (editor_)
+        editor_->setLevelMaximum(maximum);
+}
+
+void QtGameHost::editorRefreshLists() {
+    if (editor_)
+        editor_->refreshLists();
+}
+
+void QtGameHost::editorRefreshCaveView() {
+    if (editor_)
+        editor_->refreshCaveView();
+}
+
+void QtGameHost::editorReturnAfterTest() {
+    if (editor_)
+        editor_->PowrotDoEdytoraPoTescie();
+}
+
 int32_t QtGameHost::editorFindCaveSet(const std::string& name, CaveSetFormat format) {
-    if (!game_)
-        return 0;
-    for (std::size_t i = 0; i < game_->caveSets.size(); ++i)
-        if (game_->caveSets[i].name == name && game_->caveSets[i].format == format)
-            return static_cast<int32_t>(i);
-    return 0;
+    if (editor_)
+        return editor_->WybierzZestaw(name, format);
+    return game_ ? std::max(editor::findCaveSetIndex(game_->caveSets, name, format), 0) : 0;
+}
+
+void QtGameHost::openEditor() {
+    if (editor_)
+        editor_->WlaczEdytor();
+}
+
+void QtGameHost::editorScrollView() {
+    if (editor_)
+        editor_->scrollEditorView();
+}
+
+void QtGameHost::editorApplyTool() {
+    if (editor_)
+        editor_->applyEditorTool();
 }
 
 void QtGameHost::showMessage(const std::string& text, const std::string& caption) { error(text, caption); }

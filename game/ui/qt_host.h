@@ -2,6 +2,7 @@
 // message boxes, the caption, closing the program.
 #pragma once
 
+#include "editor/core/editor_session.h"
 #include "game/assets/asset_host.h"
 #include "game/core/game_state.h"
 
@@ -16,6 +17,8 @@ public:
     explicit QtGameHost(QWidget* window = nullptr) : window_(window) {}
     void setWindow(QWidget* window) { window_ = window; }
     void setGame(GameState* game) { game_ = game; }
+    // The editor's session, which the game's editor hooks go to.
+    void setEditor(editor::EditorSession* session) { editor_ = session; }
     // While a message box is open no tick may run.
     bool modalOpen() const { return modalDepth_ > 0; }
     bool closeRequested() const { return closeRequested_; }
@@ -37,15 +40,15 @@ public:
     bool statisticsScreenOpen() const override;
     void loadSetStatsForProfile(const std::string& setName, CaveSetFormat format) override;
     void recordCaveResult(int32_t cave, int32_t level, bool finished) override;
-    bool editorWindowExists() const override { return false; }
-    void editorSetLevelMaximum(int32_t) override {}
-    void editorRefreshLists() override {}
-    void editorRefreshCaveView() override {}
-    void editorReturnAfterTest() override {}
+    bool editorWindowExists() const override { return editor_ != nullptr; }
+    void editorSetLevelMaximum(int32_t maximum) override;
+    void editorRefreshLists() override;
+    void editorRefreshCaveView() override;
+    void editorReturnAfterTest() override;
     int32_t editorFindCaveSet(const std::string& name, CaveSetFormat format) override;
-    void openEditor() override {}
-    void editorScrollView() override {}
-    void editorApplyTool() override {}
+    void openEditor() override;
+    void editorScrollView() override;
+    void editorApplyTool() override;
 
     // AssetHost
     void showMessage(const std::string& text, const std::string& caption) override;
@@ -59,11 +62,13 @@ public:
 
     // A message box of the given kind; Yes/No boxes return true for Yes.
     bool ask(const std::string& text, const std::string& caption);
+    bool question(const std::string& text, const std::string& caption);
     void error(const std::string& text, const std::string& caption);
 
 private:
     QWidget* window_;
     GameState* game_ = nullptr;
+    editor::EditorSession* editor_ = nullptr;
     int modalDepth_ = 0;
     bool closeRequested_ = false;
 };

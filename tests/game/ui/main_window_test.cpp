@@ -5,6 +5,7 @@
 #include "game/core/profiles.h"
 #include "game/ui/main_window.h"
 #include "game/ui/signal_bridge.h"
+#include "main_window_fixture.h"
 #include "platform/display/xrandr_mode_switch.h"
 #include "tests/support/gl_driver_pin.h"
 #include "tests/support/temp_folder.h"
@@ -29,73 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Long enough for a loaded machine and a sanitizer build; a hang still fails.
-constexpr int kDeadlineMs = 60000;
-
+using test::kDeadlineMs;
+using test::MainWindowTest;
 using test::readFile;
-
-class MainWindowTest : public test::TempFolderTest {
-protected:
-    void SetUp() override {
-        fs::create_directory_symlink(fs::path(QX7K_RUN_DIR) / "Data", dir() / "Data");
-        fs::create_directory(dir() / "Levels");
-        for (const auto& level : fs::directory_iterator(QX7K_LEVELS_DIR))
-            fs::copy_file(level.path(), dir() / "Levels" / level.path().filename());
-        enter();
-        ASSERT_TRUE(writeConfig([](ConfigRecord&) {}));
-    }
-
-    static bool writeConfig(const std::function<void(ConfigRecord&)>& change) {
-        ConfigRecord config = defaultConfig();
-        config.fullScreen = 0;
-        config.soundOutput = 0;
-        config.screenWidth = 648;
-        config.screenHeight = 480;
-        config.lastCaveSet = "Kavrix.bd";
-        config.keyBindings.primary[kActionPause] = 25; // P
-        change(config);
-        return writeConfigFile(kConfigFileName, config);
-    }
-
-    static void runFor(int ms) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-
-    // Runs the event loop until the condition holds; false after a generous deadline.
-    static bool waitFor(const std::function<bool()>& condition) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > kDeadlineMs)
-                return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
-    }
-
-    static void tap(QWidget& window, Qt::Key key) {
-        QTest::keyPress(&window, key);
-        runFor(100);
-        QTest::keyRelease(&window, key);
-    }
-
-    // The start-up of the program up to the title, without the start window.
-    static void startUp(TForm1& window) {
-        ASSERT_TRUE(window.FormCreate());
-        window.showConfigured();
-        QElapsedTimer wait;
-        wait.start();
-        while (!window.glReady() && !window.glFailed() && wait.elapsed() < kDeadlineMs)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(window.glReady());
-        EXPECT_GT(test::pinLoadedGlDrivers(), 0);
-        window.LoadGameData();
-        window.TimeryStart();
-    }
-};
 
 TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
     TForm1 window;

@@ -1,0 +1,419 @@
+#include "editor/core/editor_session.h"
+
+#include "game/core/cave_set_list.h"
+#include "game/core/cave_start.h"
+#include "game/core/sample_table.h"
+#include "game/core/sound_events.h"
+
+#include <algorithm>
+
+namespace qx7k::editor {
+namespace {
+
+// A cave's side as far as the library's 200 x 200 map holds it.
+int32_t mapSide(uint32_t side) { return static_cast<int32_t>(std::min<uint32_t>(side, 200)); }
+
+bool sameShownCell(const MapCell& flat, const MapCell& level) {
+    // A cell still left to the random fill stays so when flattened.
+    if (flat.flag != 0 && level.flag != 0)
+        return true;
+    return (flat.flag != 0) == (level.flag != 0) && flat.element == level.element;
+}
+
+} // namespace
+
+EditorSession::EditorSession(GameState& game, IEditorWindow& window) : game_(game), window_(&window) {}
+
+void EditorSession::clearMouseButtons() {
+    MouseState& m = game_.mouse;
+    m.leftHeld = m.rightHeld = false;
+    m.leftPressed = m.rightPressed = false;
+    m.leftReleased = m.rightReleased = false;
+}
+
+void EditorSession::WlaczEdytor() {
+    EditorState& e = game_.editor;
+    e.ready = false;
+    e.mapMode = false;
+    placement_ = window_->gameWindowPlacement();
+    game_.sound.pauseMusic();
+    game_.gra.demo = false;
+    game_.editorOn = true;
+    game_.mouse.x = game_.mouse.y = 0;
+    // Pressed and released too: a click made on the title must not become an edit.
+    clearMouseButtons();
+    e.cellX = e.cellY = 0;
+    e.element = kSpace;
+    e.viewX = e.viewY = 0;
+    window_->undock();
+    if (!LoadCaveSet(game_, false))
+        return; // the program is closing
+    FillSetLists();
+    ZaladujEtap();
+    game_.state = GameStateId::Editor;
+    window_->showPalette();
+    window_->showGameWindowNormal();
+    placeGameWindow();
+}
+
+void EditorSession::placeGameWindow() {
+    const Rect palette = window_->paletteFrame();
+    if (palette.width <= 0)
+        return;
+    const Rect game = window_->gameWindowFrame();
+    const Rect placed = placeBesidePalette(palette, game, window_->screenWidth());
+    if (placed != game)
+        window_->setGameWindowFrame(placed);
+}
+
+bool EditorSession::WylaczEdytor() {
+    if (changed_ || game_.testPlay)
+        return false;
+    window_->stopThumbnailTimer();
+    game_.editor.ready = false;
+    game_.editor.mapMode = false;
+    game_.editorOn = false;
+    window_->saveColourSchemes();
+    FillSetLists();
+    window_->undock();
+    window_->setGameClientSize(game_.config.screenWidth, game_.config.screenHeight);
+    window_->hidePalette();
+    window_->restoreGameWindowPlacement(placement_);
+    if (game_.selectedSet >= 0 && game_.selectedSet < static_cast<int32_t>(game_.caveSets.size())) {
+        const TZestawEtapow& entry = game_.caveSets[game_.selectedSet];
+        game_.host.loadSetStatsForProfile(entry.name, entry.format);
+    }
+    EnterTitleState(game_);
+    return true;
+}
+
+void EditorSession::FormShow() {
+    ShowImportState();
+    game_.editor.ready = true;
+}
+
+void EditorSession::FillSetLists() {
+    std::vector<std::string> sets;
+    for (const TZestawEtapow& entry : game_.caveSets)
+        sets.push_back(entry.listText);
+    setRow_ = game_.selectedSet >= 0 && game_.selectedSet < static_cast<int32_t>(sets.size())
+                  ? game_.selectedSet
+                  : -1;
+    window_->fillSetList(sets, setRow_);
+    FreeCaveThumbnails();
+    const int32_t caves = game_.caveCount;
+    if (caveRow_ >= caves)
+        caveRow_ = -1;
+    if (game_.gra.currentCave > 0)
+        caveRow_ = std::min(game_.gra.currentCave, caves) - 1;
+    window_->fillCaveList(caveListTexts(caves), caveRow_);
+    thumbnails_.assign(static_cast<std::size_t>(caves), std::nullopt);
+}
+
+void EditorSession::ZaladujEtap() {
+    EditorState& e = game_.editor;
+    e.ready = false;
+    e.mapMode = false;
+    game_.gra.currentCave = caveRow_ + 1;
+    // In the editor state the start keeps every inbox of the cave, from the
+    // first cave loaded on.
+    game_.state = GameStateId::Editor;
+    RestartCave(game_, true);
+    removeStrayInbox();
+    StopSample(game_, kSampleFlicker);
+    game_.state = GameStateId::Editor;
+    game_.player.bonusLifeFlash = 0;
+    OdswiezEtapWczytanyCaption();
+    window_->fillSettingsGrids();
+    // Only the shares: the library's list stays as it is until the cave is changed.
+    window_->computeRandomFillShares();
+    changed_ = false;
+    window_->showChangedState(false);
+    e.ready = true;
+}
+
+void EditorSession::removeStrayInbox() {
+    if (!game_.currentMap)
+        return;
+    const int32_t width = game_.gra.innerWidth + 2, height = game_.gra.innerHeight + 2;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            const MapCell* cell = MapDataAtElement(game_.lib, game_.currentMap, x, y, 0);
+            if (cell && cell->flag == 0 && NormalizeMapCode(cell->element) == kLibInbox)
+                return;
+        }
+    const int32_t x = game_.player.x, y = game_.player.y;
+    const MapCell* cell = MapDataAtElement(game_.lib, game_.currentMap, x - 1, y - 1, 0);
+    if (!cell)
+        game_.grid.code(x, y) = kSpace;
+    else
+        game_.grid.code(x, y) =
+            cell->flag != 0 ? kRandomCell : MapCodeToElement(NormalizeMapCode(cell->element));
+}
+
+void EditorSession::ListaEtapowClick(int32_t row) {
+    if (game_.testPlay || changed_ || row < 0 || row >= game_.caveCount) {
+        window_->selectCave(caveRow_);
+        return;
+    }
+    caveRow_ = row;
+    window_->setTestButtonEnabled(false);
+    ZaladujEtap();
+    window_->focusCaveList();
+    window_->setTestButtonEnabled(true);
+}
+
+void EditorSession::ListaZestawowClick(int32_t row) {
+    // Also refused while the cave is changed: reading another set would drop the change unasked.
+    if (game_.testPlay || changed_ || row < 0 || row >= static_cast<int32_t>(game_.caveSets.size()) ||
+        row == game_.selectedSet) {
+        window_->selectSet(setRow_);
+        return;
+    }
+    window_->setTestButtonEnabled(false);
+    setRow_ = row;
+    game_.selectedSet = row;
+    if (!LoadCaveSet(game_, false))
+        return; // the program is closing
+    game_.gra.currentCave = -1;
+    caveRow_ = 0;
+    window_->selectCave(caveRow_);
+    ListaEtapowClick(caveRow_);
+    window_->focusSetList();
+    window_->setTestButtonEnabled(true);
+}
+
+void EditorSession::SetOdswiez1Click() {
+    if (changed_ || game_.testPlay)
+        return;
+    if (FindCaveSets(game_, true))
+        FillSetLists();
+}
+
+int32_t EditorSession::WybierzZestaw(const std::string& name, CaveSetFormat format) {
+    setRow_ = findCaveSetIndex(game_.caveSets, name, format);
+    window_->selectSet(setRow_);
+    return std::max(setRow_, 0);
+}
+
+SetListItem EditorSession::setListItem(int32_t row, bool listEnabled) const {
+    if (row < 0 || row >= static_cast<int32_t>(game_.caveSets.size()))
+        return {listItemColours(false, listEnabled), {}, {}, kIconBdcff, kNoIcon};
+    return setListItemLook(game_.caveSets[row], row == setRow_, listEnabled);
+}
+
+CaveListItem EditorSession::caveListItem(int32_t row, bool listEnabled) const {
+    return caveListItemLook(game_, row, row == caveRow_, listEnabled);
+}
+
+const RgbImage& EditorSession::caveThumbnail(int32_t cave) {
+    static const RgbImage kNone;
+    if (cave < 1 || cave > static_cast<int32_t>(thumbnails_.size()))
+        return kNone;
+    if (!thumbnails_[cave - 1])
+        BuildCaveThumbnail(cave);
+    return *thumbnails_[cave - 1];
+}
+
+void EditorSession::BuildCaveThumbnail(int32_t cave) {
+    if (cave < 1 || cave > static_cast<int32_t>(thumbnails_.size()))
+        return;
+    // Smaller caves get larger cells before the stretch.
+    thumbnails_[cave - 1] =
+        framedThumbnail(DrawCaveThumbnail(game_, cave, true), kThumbnailWidth, kThumbnailHeight);
+}
+
+void EditorSession::FreeCaveThumbnails() { std::fill(thumbnails_.begin(), thumbnails_.end(), std::nullopt); }
+
+void EditorSession::rebuildLevel() {
+    if (game_.gra.currentCave >= 1)
+        game_.lib.CSD_AtMapData(static_cast<uint32_t>(game_.gra.currentCave - 1), game_.gra.level,
+                                LibraryFormat(selectedSetFormat(game_)));
+}
+
+// The library hands out no list of a cave's objects: what each of the five
+// levels shows is compared with what the objects drawn for no particular
+// level show, which is what flattening keeps for every level.
+bool EditorSession::flatteningChangesLevels() {
+    CaveParamsBlock* params = game_.currentParams;
+    if (!params || game_.gra.currentCave < 1)
+        return false;
+    const auto cave = static_cast<uint32_t>(game_.gra.currentCave - 1);
+    const uint8_t format = LibraryFormat(selectedSetFormat(game_));
+    const int32_t width = mapSide(params->width), height = mapSide(params->height);
+    auto layer = [&](int32_t level) {
+        std::vector<MapCell> cells;
+        MapDataHandle* map = game_.lib.CSD_AtMapData(cave, level, format);
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) {
+                const MapCell* cell = MapDataAtElement(game_.lib, map, x, y, 0);
+                cells.push_back(cell ? *cell : MapCell{});
+            }
+        return cells;
+    };
+    const std::vector<MapCell> flat = layer(-1);
+    bool changes = false;
+    for (int32_t level = 0; level < kLevelCount && !changes; ++level) {
+        const std::vector<MapCell> shown = layer(level);
+        changes = !std::equal(flat.begin(), flat.end(), shown.begin(), sameShownCell);
+    }
+    rebuildLevel();
+    return changes;
+}
+
+bool EditorSession::ChkZmienionyClick(bool ticked) {
+    if (ticked == changed_)
+        return true;
+    EditorState& e = game_.editor;
+    if (ticked && e.ready && flatteningChangesLevels() && !window_->ask(kFlattenQuestion, kQuestionCaption)) {
+        clearMouseButtons();
+        return false;
+    }
+    changed_ = ticked;
+    window_->showChangedState(ticked);
+    if (!e.ready || !game_.currentParams)
+        return true;
+    if (ticked) {
+        game_.lib.CP_ConvertObjectsToMap(game_.currentParams);
+        rebuildLevel();
+        e.mapMode = true;
+    } else {
+        ConvertCaveMapToObjects(game_.lib, static_cast<uint32_t>(game_.gra.currentCave - 1));
+        e.mapMode = false;
+        rebuildLevel();
+    }
+    return true;
+}
+
+void EditorSession::BtnAnulujClick() {
+    ChkZmienionyClick(false);
+    if (LoadCaveSet(game_, false))
+        ZaladujEtap();
+}
+
+void EditorSession::UDLevelClick(int32_t level) {
+    if (game_.testPlay)
+        return;
+    window_->stopThumbnailTimer();
+    // An unchanged cave is what the library holds: storing it would still
+    // rewrite its colours, and the file would change at the next save.
+    if (changed_)
+        StoreCaveToLibrary();
+    game_.gra.level = std::clamp(level, 0, std::max(game_.gra.levelCount, 1) - 1);
+    FreeCaveThumbnails();
+    window_->startThumbnailTimer();
+    OdswiezEtapWczytanyCaption();
+    if (!StartCave(game_, game_.gra, game_.grid, game_.gra.currentCave, false))
+        return;
+    window_->fillSettingsGrids();
+}
+
+void EditorSession::OdswiezEtapWczytanyCaption() {
+    window_->setLoadedCaveLabel(loadedCaveLabel(caveRow_, game_.gra.level));
+    window_->setLevelPosition(game_.gra.level);
+}
+
+void EditorSession::ShowImportState() {
+    window_->setImportState(importStateText(game_.lib.CSD_IsImportDirty() != 0));
+}
+
+void EditorSession::ShowCaveRemarks() {
+    window_->showRemarks(caveRemarksText(game_.lib, game_.currentParams));
+}
+
+std::string EditorSession::GetCaveRemarks(int32_t cave) const {
+    if (cave < 1)
+        return {};
+    return caveRemarksText(game_.lib, game_.lib.CSD_AtCaveParams(static_cast<uint32_t>(cave - 1)));
+}
+
+void EditorSession::OdswiezBufor() {
+    const CopyBuffer& buffer = tools_.copyBuffer();
+    window_->showCopyBuffer(buffer.sizeText(), buffer.valid());
+}
+
+void EditorSession::refreshCaveView() {
+    // A set being loaded has no cave yet: the load shows its cave right after.
+    if (!game_.currentParams)
+        return;
+    window_->showCaveColours();
+    window_->fillSettingsGrids();
+    ShowCaveRemarks();
+}
+
+void EditorSession::refreshLists() {
+    ShowImportState();
+    if (game_.editorOn)
+        FillSetLists();
+}
+
+bool EditorSession::offerOldSetConversion() {
+    if (selectedSetFormat(game_) != CaveSetFormat::OldQX7K)
+        return true;
+    return window_->offerOldSetConversion();
+}
+
+void EditorSession::StoreCaveToLibrary() {
+    CaveParamsBlock* params = game_.currentParams;
+    if (!params)
+        return;
+    const Tgra& record = game_.gra;
+    params->width = static_cast<uint32_t>(record.innerWidth + 2);
+    params->height = static_cast<uint32_t>(record.innerHeight + 2);
+    params->visibleX1 = static_cast<uint32_t>(record.visibleLeft + 2);
+    params->visibleY1 = static_cast<uint32_t>(record.visibleTop + 2);
+    params->visibleX2 = static_cast<uint32_t>(record.visibleRight + 2);
+    params->visibleY2 = static_cast<uint32_t>(record.visibleBottom + 2);
+    params->amoebaGrowthSlow = static_cast<float>(record.amoebaSlowGrowth);
+    params->amoebaGrowthFast = static_cast<float>(record.amoebaFastGrowth);
+    params->amoebaImmediately = record.amoebaImmediately;
+    params->amoebaWaitsForHatching = record.amoebaWaitsForHatching;
+    params->pushingBoulderProb1 = record.pushProbability;
+    params->pushingBoulderProb2 = record.pushProbability2;
+    params->intermission = record.intermission;
+    for (int slot = 1; slot <= 9; ++slot) {
+        CaveColor& c = params->colors[slot];
+        const Rgb& from = record.colors[slot - 1];
+        c.red = from.r;
+        c.green = from.g;
+        c.blue = from.b;
+        c.id = GALLMOND_CCID_CUSTOM;
+        game_.lib.G_MatchPredefinedCaveColor(&c);
+    }
+    // The border takes the background's colour.
+    CaveColor& border = params->colors[0];
+    border.red = params->colors[1].red;
+    border.green = params->colors[1].green;
+    border.blue = params->colors[1].blue;
+    border.id = params->colors[1].id;
+    game_.lib.G_MatchPredefinedCaveColor(&border);
+    params->bonusLife = static_cast<uint32_t>(record.bonusLifePoints);
+    for (int level = 0; level < kLevelCount; ++level) {
+        params->randSeed[level] = record.seeds[level];
+        params->diamondsRequired[level] = static_cast<uint32_t>(record.diamondsRequired[level]);
+        params->caveTime[level] = static_cast<uint32_t>(record.caveTimes[level]);
+        params->frameTime[level] = static_cast<uint32_t>(record.scanPeriods[level]);
+        params->magicWallTime[level] = static_cast<uint32_t>(record.magicWallTimes[level]);
+        params->amoebaTime[level] = static_cast<uint32_t>(record.amoebaTimes[level]);
+        params->amoebaThreshold[level] = static_cast<uint32_t>(record.amoebaThresholds[level]);
+        params->slimePermeabilityC64[level] = record.slimeMasks[level];
+        params->slimePermeability[level] = record.slimePermeability[level];
+        params->hatchingDelay[level] = static_cast<uint32_t>(record.hatchingDelays[level]);
+        params->hatchingTime[level] = static_cast<uint32_t>(record.hatchingTimes[level]);
+        params->timeValue[level] = static_cast<uint32_t>(record.timeValues[level]);
+    }
+    params->initialFill = static_cast<uint8_t>(record.initialFill);
+    // Outside map mode the cave's objects stay its map.
+    if (!game_.editor.mapMode || !game_.currentMap)
+        return;
+    for (int32_t y = 1; y <= record.innerHeight + 2; ++y)
+        for (int32_t x = 1; x <= record.innerWidth + 2; ++x) {
+            const int32_t code = game_.grid.code(x, y);
+            if (code == kRandomCell)
+                game_.lib.MD_ClearElement(game_.currentMap, x - 1, y - 1, 1);
+            else
+                game_.lib.MD_SetElement(game_.currentMap, x - 1, y - 1, ElementToMapCode(code), 1);
+        }
+}
+
+} // namespace qx7k::editor

@@ -1,0 +1,128 @@
+// The cave editor's session: entering and leaving the editor, loading a cave
+// into it, the "cave changed" state, level switching, test play and storing
+// the edited cave into the library. It owns the editor's globals (the tools
+// with their copy buffer, the game window's saved placement, the thumbnail
+// cache and the backups of a test play) and answers the tools' questions.
+#pragma once
+
+#include "editor/core/editor_tools.h"
+#include "editor/core/editor_window.h"
+#include "editor/core/palette_views.h"
+#include "game/core/game_state.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qx7k::editor {
+
+inline constexpr const char* kNoInboxOrOutbox =
+    "There is no inbox and/or outbox in the cave! You must create it.";
+inline constexpr const char* kFlattenQuestion =
+    "This cave has objects that differ per level or fill at random. Editing turns them into one map for "
+    "all levels. Go on?";
+inline constexpr const char* kQuestionCaption = "Question";
+
+class EditorSession final : public ToolHooks {
+public:
+    EditorSession(GameState& game, IEditorWindow& window);
+    // The palette window, once it exists, takes the place of the one given first.
+    void setWindow(IEditorWindow& window) { window_ = &window; }
+    EditorTools& tools() { return tools_; }
+    const EditorTools& tools() const { return tools_; }
+
+    // Entering the editor from the title; leaving it for the title. Leaving
+    // never saves: it is refused (false) while the cave is changed or tested.
+    void WlaczEdytor();
+    bool WylaczEdytor();
+    // The palette window was shown: the loaded cave is on show.
+    void FormShow();
+
+    // The lists: rows are 0-based, -1 is no selection.
+    int32_t setRow() const { return setRow_; }
+    int32_t caveRow() const { return caveRow_; }
+    void FillSetLists();
+    // Loads the cave of the selected row.
+    void ZaladujEtap();
+    // A row chosen by the user; ignored during a test play or while the cave is changed.
+    void ListaEtapowClick(int32_t row);
+    void ListaZestawowClick(int32_t row);
+    // Rebuilds the set list with validation.
+    void SetOdswiez1Click();
+    // Selects the set of this name and format; 0 and no selection when there is none.
+    int32_t WybierzZestaw(const std::string& name, CaveSetFormat format);
+    SetListItem setListItem(int32_t row, bool listEnabled) const;
+    CaveListItem caveListItem(int32_t row, bool listEnabled) const;
+    // Cave n's thumbnail at the current level, made when first asked for.
+    const RgbImage& caveThumbnail(int32_t cave);
+    void BuildCaveThumbnail(int32_t cave);
+    void FreeCaveThumbnails();
+
+    // The "cave changed" state: ticked, the cave's objects become plain map
+    // cells; unticked, the map becomes objects again. Ticking asks first when
+    // that would lose what differs per level; false when the user said no.
+    bool ChkZmienionyClick(bool ticked);
+    // Drops every change by reading the set again.
+    void BtnAnulujClick();
+    void UDLevelClick(int32_t level);
+    void OdswiezEtapWczytanyCaption();
+    void ShowImportState();
+    void ShowCaveRemarks();
+    std::string GetCaveRemarks(int32_t cave) const;
+    void OdswiezBufor();
+
+    // Test play: false when refused (no inbox or exit, or not in the editor).
+    bool BtnTestujClick();
+    // The test's cave is over: the editor gets back the grid and record of before.
+    void PowrotDoEdytoraPoTescie();
+    // The grid holds an inbox and an outbox (or hidden one); otherwise the error is shown.
+    bool CheckInboxOutbox();
+    // The game record, and in map mode the grid, into the cave's library block and base map.
+    void StoreCaveToLibrary();
+
+    // The game's hooks.
+    void applyEditorTool() { tools_.applyEditorTool(game_, *this); }
+    void scrollEditorView() { tools_.scrollEditorView(game_); }
+    void refreshCaveView();
+    void refreshLists();
+    void setLevelMaximum(int32_t maximum) { window_->setLevelMaximum(maximum); }
+    // The settings value being typed counts before the game window takes the focus.
+    void applyEditedGrid() { window_->applyEditedGrid(); }
+
+    // ToolHooks
+    bool conversionDialogOpen() const override { return window_->conversionDialogOpen(); }
+    bool offerOldSetConversion() override;
+    bool caveChanged() const override { return changed_; }
+    // A refused change clears the mouse's buttons, so the stroke ends; a tool
+    // finding caveChanged() still false after this call drops its stroke.
+    void markCaveChanged() override { ChkZmienionyClick(true); }
+    void copyBufferChanged() override { OdswiezBufor(); }
+    void showCount(const Count& count) override { window_->showCount(count); }
+
+    const WindowPlacement& savedPlacement() const { return placement_; }
+
+private:
+    // Rebuilds the play layer of the loaded cave at the current level.
+    void rebuildLevel();
+    // Drawing the cave's objects for no particular level changes what some
+    // level shows (objects on some levels only, or filling at random).
+    bool flatteningChangesLevels();
+    // Without an inbox in the cave a restart leaves one at the old player start.
+    void removeStrayInbox();
+    void placeGameWindow();
+    void clearMouseButtons();
+
+    GameState& game_;
+    IEditorWindow* window_;
+    EditorTools tools_;
+    WindowPlacement placement_;
+    std::vector<std::optional<RgbImage>> thumbnails_;
+    std::unique_ptr<CellGrid> gridBackup_;
+    Tgra recordBackup_;
+    bool changed_ = false;
+    int32_t setRow_ = -1;
+    int32_t caveRow_ = -1;
+};
+
+} // namespace qx7k::editor

@@ -1,0 +1,68 @@
+// The editor's window as the program has it until the palette window exists:
+// the palette's lists, labels, buttons and grids are absent, so what the
+// session shows in them goes nowhere, while the game window's placement,
+// focus and the questions are real. The palette window replaces it.
+#pragma once
+
+#include "editor/core/editor_window.h"
+#include "game/ui/qt_host.h"
+
+class QWidget;
+
+namespace qx7k {
+
+class BareEditorWindow final : public editor::IEditorWindow {
+public:
+    BareEditorWindow(QWidget& gameWindow, QtGameHost& host) : gameWindow_(gameWindow), host_(host) {}
+
+    void showPalette() override {}
+    void hidePalette() override {}
+    editor::Rect paletteFrame() const override { return {}; }
+    void undock() override {}
+    void setPaletteUsable(bool) override {}
+
+    editor::WindowPlacement gameWindowPlacement() const override;
+    void restoreGameWindowPlacement(const editor::WindowPlacement& placement) override;
+    editor::Rect gameWindowFrame() const override;
+    void setGameWindowFrame(const editor::Rect& frame) override;
+    int32_t screenWidth() const override;
+    void showGameWindowNormal() override;
+    void setGameClientSize(int32_t width, int32_t height) override;
+    void focusGameWindow() override;
+
+    void fillSetList(const std::vector<std::string>&, int32_t) override {}
+    void fillCaveList(const std::vector<std::string>&, int32_t) override {}
+    void selectSet(int32_t) override {}
+    void selectCave(int32_t) override {}
+    void focusSetList() override {}
+    void focusCaveList() override {}
+    void showChangedState(bool) override {}
+    void setTestButtonEnabled(bool) override {}
+    void setLoadedCaveLabel(const std::string&) override {}
+    void setLevelPosition(int32_t) override {}
+    void setLevelMaximum(int32_t) override {}
+    void setImportState(const editor::ColouredText&) override {}
+    void showRemarks(const std::string&) override {}
+    void showCopyBuffer(const std::string&, bool) override {}
+    void showCount(const editor::ToolHooks::Count&) override {}
+    void startThumbnailTimer() override {}
+    void stopThumbnailTimer() override {}
+    void showCaveColours() override {}
+    void saveColourSchemes() override {}
+    void fillSettingsGrids() override {}
+    void applyEditedGrid() override {}
+    void computeRandomFillShares() override {}
+    bool conversionDialogOpen() const override { return false; }
+    // Without the palette no conversion can be offered.
+    bool offerOldSetConversion() override { return true; }
+
+    bool ask(const std::string& text, const std::string& caption) override {
+        return host_.question(text, caption);
+    }
+
+private:
+    QWidget& gameWindow_;
+    QtGameHost& host_;
+};
+
+} // namespace qx7k

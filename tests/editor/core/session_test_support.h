@@ -1,0 +1,230 @@
+// Fixtures of the editor session's tests: a window that records what the
+// session asks of it, a host that hands the game's editor hooks to the
+// session, and a game on the real library (or on a copy of its table with an
+// entry replaced) in a folder of its own with "Levels/".
+#pragma once
+
+#include "core_test_support.h"
+#include "editor/core/editor_session.h"
+#include "game/core/cave_set_list.h"
+#include "game/core/profiles.h"
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qx7k::editor::test {
+
+using qx7k::test::RecordingHost;
+using qx7k::test::RecordingSound;
+
+class RecordingWindow : public IEditorWindow {
+public:
+    std::vector<std::string> calls;
+    bool called(const std::string& call) const {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+    long count(const std::string& call) const { return std::count(calls.begin(), calls.end(), call); }
+
+    Rect palette;
+    Rect game{100, 50, 648, 509};
+    int32_t screen = 1280;
+    WindowPlacement placement{"geometry before", 2};
+    WindowPlacement restored;
+    // Answers to the questions in turn; Yes once they run out.
+    std::deque<bool> answers;
+    std::vector<std::string> questions;
+    std::vector<std::string> setTexts, caveTexts;
+    int32_t setSelection = -1, caveSelection = -1;
+    std::string label;
+    int32_t levelPosition = -1;
+    int32_t levelMaximum = -1;
+    ColouredText importState;
+    std::string remarks;
+    bool usable = true;
+    bool changedShown = false;
+    bool conversionOpen = false;
+    bool offerAnswer = true;
+    // What applying the value being typed into a settings grid does.
+    std::function<void()> editedGrid;
+
+    void showPalette() override { calls.push_back("show palette"); }
+    void hidePalette() override { calls.push_back("hide palette"); }
+    Rect paletteFrame() const override { return palette; }
+    void undock() override { calls.push_back("undock"); }
+    void setPaletteUsable(bool on) override {
+        usable = on;
+        calls.push_back(on ? "palette usable" : "palette shaded");
+    }
+    WindowPlacement gameWindowPlacement() const override { return placement; }
+    void restoreGameWindowPlacement(const WindowPlacement& saved) override {
+        restored = saved;
+        calls.push_back("restore placement");
+    }
+    Rect gameWindowFrame() const override { return game; }
+    void setGameWindowFrame(const Rect& frame) override {
+        game = frame;
+        calls.push_back("game frame");
+    }
+    int32_t screenWidth() const override { return screen; }
+    void showGameWindowNormal() override { calls.push_back("game window normal"); }
+    void setGameClientSize(int32_t width, int32_t height) override {
+        calls.push_back("client " + std::to_string(width) + " x " + std::to_string(height));
+    }
+    void focusGameWindow() override { calls.push_back("focus game window"); }
+    void fillSetList(const std::vector<std::string>& texts, int32_t selected) override {
+        setTexts = texts;
+        setSelection = selected;
+        calls.push_back("fill sets");
+    }
+    void fillCaveList(const std::vector<std::string>& texts, int32_t selected) override {
+        caveTexts = texts;
+        caveSelection = selected;
+        calls.push_back("fill caves");
+    }
+    void selectSet(int32_t row) override { setSelection = row; }
+    void selectCave(int32_t row) override { caveSelection = row; }
+    void focusSetList() override { calls.push_back("focus sets"); }
+    void focusCaveList() override { calls.push_back("focus caves"); }
+    void showChangedState(bool changed) override {
+        changedShown = changed;
+        calls.push_back(changed ? "changed" : "unchanged");
+    }
+    void setTestButtonEnabled(bool enabled) override {
+        calls.push_back(enabled ? "test button on" : "test button off");
+    }
+    void setLoadedCaveLabel(const std::string& text) override { label = text; }
+    void setLevelPosition(int32_t level) override { levelPosition = level; }
+    void setLevelMaximum(int32_t maximum) override { levelMaximum = maximum; }
+    void setImportState(const ColouredText& state) override { importState = state; }
+    void showRemarks(const std::string& text) override { remarks = text; }
+    void showCopyBuffer(const std::string& size, bool pasteEnabled) override {
+        calls.push_back("copy buffer " + size + (pasteEnabled ? " paste" : ""));
+    }
+    void showCount(const ToolHooks::Count&) override { calls.push_back("count"); }
+    void startThumbnailTimer() override { calls.push_back("thumbnail timer on"); }
+    void stopThumbnailTimer() override { calls.push_back("thumbnail timer off"); }
+    void showCaveColours() override { calls.push_back("cave colours"); }
+    void saveColourSchemes() override { calls.push_back("save colour schemes"); }
+    void fillSettingsGrids() override { calls.push_back("fill settings"); }
+    void applyEditedGrid() override {
+        calls.push_back("apply edited grid");
+        if (editedGrid)
+            editedGrid();
+    }
+    void computeRandomFillShares() override { calls.push_back("random fill shares"); }
+    bool conversionDialogOpen() const override { return conversionOpen; }
+    bool offerOldSetConversion() override {
+        calls.push_back("conversion offer");
+        return offerAnswer;
+    }
+    bool ask(const std::string& text, const std::string& caption) override {
+        questions.push_back(caption + ": " + text);
+        if (answers.empty())
+            return true;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// The editor's hooks reach the session as the program's host hands them on;
+// the tools' ticks are only recorded, so no test here rests on the tools.
+class SessionHost : public RecordingHost {
+public:
+    EditorSession* session = nullptr;
+    GameState* game = nullptr;
+    void recordCaveResult(int32_t cave, int32_t level, bool finished) override {
+        RecordingHost::recordCaveResult(cave, level, finished);
+        RecordCaveResult(*game, cave, level, finished);
+    }
+    bool editorWindowExists() const override { return session != nullptr; }
+    void editorSetLevelMaximum(int32_t maximum) override { session->setLevelMaximum(maximum); }
+    void editorRefreshLists() override { session->refreshLists(); }
+    void editorRefreshCaveView() override { session->refreshCaveView(); }
+    void editorReturnAfterTest() override {
+        RecordingHost::editorReturnAfterTest();
+        session->PowrotDoEdytoraPoTescie();
+    }
+    int32_t editorFindCaveSet(const std::string& name, CaveSetFormat format) override {
+        return session->WybierzZestaw(name, format);
+    }
+    void openEditor() override {
+        RecordingHost::openEditor();
+        session->WlaczEdytor();
+    }
+};
+
+// A set file holding the caves given, with the number of levels given.
+inline std::string setOf(const std::string& name, const std::string& caves, int levels = 1) {
+    return "[BDCFF]\n[game]\nName=" + name + "\nLevels=" + std::to_string(levels) + "\nLives=3 9\n" + caves +
+           "[/game]\n[/BDCFF]\n";
+}
+
+// A 10 x 6 cave of the map given (six rows of ten), played by the default engine.
+inline std::string caveOf(const std::string& name, const std::string& map, const std::string& extra = "") {
+    return "[cave]\nName=" + name +
+           "\nCaveScheduling=ms\nSize=10 6 0 0 9 5\nFrameTime=100\nCaveTime=50\nDiamondsRequired=2\n" +
+           extra + "[map]\n" + map + "[/map]\n[/cave]\n";
+}
+
+class SessionTest : public qx7k::test::TempFolderTest {
+protected:
+    void SetUp() override {
+        enter();
+        std::filesystem::create_directory("Levels");
+        CSD_Reset();
+        api_ = LinkedLibrary();
+    }
+
+    void TearDown() override {
+        session_.reset();
+        game_.reset();
+        CSD_Reset();
+    }
+
+    // The game and its session on the library table as it stands (replace
+    // entries of api_ before).
+    void makeGame() {
+        game_ = std::make_unique<GameState>(api_, host_, sound_);
+        game_->keys = &keys_;
+        game_->clockSeed = qx7k::test::fixedClockSeed;
+        game_->view.clientWidth = 640;
+        game_->view.clientHeight = 480;
+        session_ = std::make_unique<EditorSession>(*game_, window_);
+        host_.session = session_.get();
+        host_.game = game_.get();
+    }
+
+    static void writeLevel(const std::string& name, const std::string& text) {
+        qx7k::test::writeFile(std::filesystem::path("Levels") / name, text);
+    }
+
+    // The sets in "Levels/" listed, and the editor entered from the title with the first.
+    void enterEditor() {
+        if (!game_)
+            makeGame();
+        ASSERT_TRUE(FindCaveSets(game(), false));
+        game().state = GameStateId::Title;
+        session().WlaczEdytor();
+        ASSERT_EQ(game().state, GameStateId::Editor);
+    }
+
+    GameState& game() { return *game_; }
+    EditorSession& session() { return *session_; }
+
+    LibraryApi api_{};
+    SessionHost host_;
+    RecordingSound sound_;
+    KeyStateTable keys_;
+    RecordingWindow window_;
+
+private:
+    std::unique_ptr<GameState> game_;
+    std::unique_ptr<EditorSession> session_;
+};
+
+} // namespace qx7k::editor::test

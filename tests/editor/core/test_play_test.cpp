@@ -1,0 +1,315 @@
+// Test play from the editor state through the game's play and cover states
+// and back, on the real library with the game's own tick.
+#include "editor/core/editor_session.h"
+#include "game/core/game_tick.h"
+#include "game/core/profiles.h"
+#include "session_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qx7k::editor {
+namespace {
+
+using test::caveOf;
+using test::setOf;
+
+// Inboxes at (3,2) and (6,4), the outbox at (8,2), a boulder left to the
+// random fill at (4,5).
+const std::string kTestMap = "WWWWWWWWWW\n"
+                             "W.P....X.W\n"
+                             "W........W\n"
+                             "W....P...W\n"
+                             "W..@.....W\n"
+                             "WWWWWWWWWW\n";
+const std::string kRandomBoulders = "InitialFill=BOULDER\nRandomFill=BOULDER 255\n";
+
+class TestPlayTest : public test::SessionTest {
+protected:
+    void enterWith(const std::string& map, const std::string& extra = "", int levels = 1) {
+        writeLevel("test.bd", setOf("Test", caveOf("Tested", map, kRandomBoulders + extra), levels));
+        enterEditor();
+    }
+
+    // Ticks the game until the condition holds; false after many ticks.
+    bool tickUntil(const std::function<bool()>& condition, int limit = 20000) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition())
+                return true;
+            GameTick(game());
+        }
+        return condition();
+    }
+};
+
+std::array<unsigned char, sizeof(CaveParamsBlock)> bytesOf(const CaveParamsBlock* block) {
+    std::array<unsigned char, sizeof(CaveParamsBlock)> bytes{};
+    std::memcpy(bytes.data(), block, bytes.size());
+    return bytes;
+}
+
+std::vector<std::pair<uint8_t, int32_t>> randomFillOf(GameState& game) {
+    std::vector<std::pair<uint8_t, int32_t>> entries;
+    for (uint32_t i = 0; i < game.lib.CP_GetRandomFillElements(game.currentParams); ++i) {
+        const RandomFillEntry* e = game.lib.CP_AtRandomFillElement(game.currentParams, i);
+        entries.emplace_back(e->element, e->probability);
+    }
+    return entries;
+}
+
+TEST_F(TestPlayTest, ATestPlaysTheGridAndComesBackToItUntouched) {
+    struct Case {
+        const char* what;
+        std::string extra;
+        bool giveUp;
+    };
+    const Case cases[] = {{"given up", "", true}, {"out of time", "CaveTime=1\n", false}};
+    for (const Case& c : cases) {
+        enterWith(kTestMap, c.extra);
+        ASSERT_FALSE(HasFatalFailure()) << c.what;
+        GameState& g = game();
+        g.config.options[kOptionBackgroundSounds] = 1;
+        g.profiles.list = {{"Ann"}, 0, true};
+        LoadProfileStats(g, "Ann", "Test", CaveSetFormat::BDCFF);
+        ASSERT_FALSE(g.profiles.caves.empty());
+        const std::vector<CaveStats> stats = g.profiles.caves;
+        ASSERT_EQ(g.grid.code(4, 5), kRandomCell) << c.what;
+        const CellGrid before = g.grid;
+        const auto params = bytesOf(g.currentParams);
+        const auto fill = randomFillOf(g);
+        const Tgra record = g.gra;
+        host_.calls.clear();
+        window_.calls.clear();
+        sound_.calls.clear();
+
+        ASSERT_TRUE(session().BtnTestujClick()) << c.what;
+        EXPECT_TRUE(g.testPlay);
+        EXPECT_TRUE(g.editorOn);
+        EXPECT_NE(g.state, GameStateId::Editor);
+        EXPECT_EQ(g.grid.code(4, 5), kBoulder) << "the random cell plays as its level's element: " << c.what;
+        EXPECT_EQ(window_.calls,
+                  (std::vector<std::string>{"apply edited grid", "focus game window", "palette shaded"}));
+        EXPECT_EQ(sound_.calls.back(), "background");
+
+        ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Playing; })) << c.what;
+        if (c.giveUp)
+            g.player.givenUp = true;
+        ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; })) << c.what;
+        EXPECT_FALSE(g.testPlay) << c.what;
+        EXPECT_TRUE(g.editorOn) << c.what;
+        EXPECT_TRUE(g.grid == before) << "the grid as before the test: " << c.what;
+        EXPECT_TRUE(bytesOf(g.currentParams) == params) << "nothing written into the library: " << c.what;
+        EXPECT_EQ(randomFillOf(g), fill) << c.what;
+        EXPECT_EQ(g.gra.timeLeft, record.timeLeft) << c.what;
+        EXPECT_EQ(g.gra.diamondsNeeded, record.diamondsNeeded) << c.what;
+        EXPECT_EQ(g.gra.ticksPerScan, record.ticksPerScan) << c.what;
+        EXPECT_EQ(std::count(host_.calls.begin(), host_.calls.end(), "editor return"), 1) << c.what;
+        EXPECT_EQ(g.profiles.caves, stats) << "nothing recorded in the statistics: " << c.what;
+        EXPECT_EQ(window_.calls.back(), "palette usable") << c.what;
+        EXPECT_FALSE(window_.called("changed") || window_.called("unchanged")) << c.what;
+        EXPECT_EQ(sound_.calls.back(), "pause music") << c.what;
+        EXPECT_EQ(g.player.x, 6) << c.what;
+        EXPECT_EQ(g.player.y, 4) << c.what;
+        session().WylaczEdytor();
+    }
+}
+
+TEST_F(TestPlayTest, ATestKeepsTheChangedState) {
+    enterWith(kTestMap);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = game();
+    ASSERT_TRUE(session().ChkZmienionyClick(true));
+    ASSERT_TRUE(session().BtnTestujClick());
+    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Playing; }));
+    g.player.givenUp = true;
+    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; }));
+    EXPECT_TRUE(session().caveChanged());
+    EXPECT_TRUE(g.editor.mapMode);
+    EXPECT_TRUE(window_.changedShown);
+}
+
+TEST_F(TestPlayTest, ACaveWithoutInboxOrExitIsRefused) {
+    struct Case {
+        const char* what;
+        int32_t x, y, code;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"no exit", 8, 2, kDirt, false},
+        {"only a hidden exit", 8, 2, kHiddenOutbox, true},
+        {"an exit on the ring", 8, 1, kOutbox, true},
+    };
+    for (const Case& c : cases) {
+        enterWith(kTestMap);
+        ASSERT_FALSE(HasFatalFailure()) << c.what;
+        GameState& g = game();
+        g.grid.code(8, 2) = kDirt;
+        g.grid.code(c.x, c.y) = c.code;
+        host_.errors.clear();
+        window_.calls.clear();
+        const CellGrid before = g.grid;
+        EXPECT_EQ(session().BtnTestujClick(), c.starts) << c.what;
+        if (c.starts) {
+            EXPECT_TRUE(host_.errors.empty()) << c.what;
+            EXPECT_TRUE(g.testPlay) << c.what;
+            g.player.givenUp = true;
+            ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; })) << c.what;
+        } else {
+            EXPECT_EQ(host_.errors, (std::vector<std::string>{kNoInboxOrOutbox})) << c.what;
+            EXPECT_EQ(g.state, GameStateId::Editor) << c.what;
+            EXPECT_FALSE(g.testPlay) << c.what;
+            EXPECT_TRUE(g.grid == before) << c.what;
+            EXPECT_FALSE(window_.called("palette shaded")) << c.what;
+        }
+        session().WylaczEdytor();
+    }
+
+    enterWith(kTestMap);
+    ASSERT_FALSE(HasFatalFailure());
+    game().grid.code(3, 2) = kDirt;
+    game().grid.code(6, 4) = kDirt;
+    host_.errors.clear();
+    EXPECT_FALSE(session().BtnTestujClick()) << "no inbox";
+    EXPECT_EQ(host_.errors, (std::vector<std::string>{kNoInboxOrOutbox}));
+
+    game().state = GameStateId::Title;
+    game().grid.code(3, 2) = kPlayer;
+    EXPECT_FALSE(session().BtnTestujClick()) << "only in the editor state";
+    EXPECT_FALSE(game().testPlay);
+}
+
+TEST_F(TestPlayTest, ATestStartsFromTheCurrentLevelsValuesClampedAsACaveStart) {
+    struct Case {
+        int level;
+        int32_t scanPeriod, ticks;
+        int32_t diamondsRequired, needed;
+        int32_t caveTime, timeLeft;
+    };
+    const Case cases[] = {
+        {0, 125, 8, 1500, 999, 0, 999},
+        {2, 75, 4, 5, 5, 1000, 999},
+        {2, 0, 1, -3, 0, 77, 77},
+    };
+    for (const Case& c : cases) {
+        enterWith(kTestMap, "", 3);
+        ASSERT_FALSE(HasFatalFailure()) << c.level;
+        GameState& g = game();
+        session().UDLevelClick(c.level);
+        Tgra& record = g.gra;
+        record.scanPeriods[c.level] = c.scanPeriod;
+        record.diamondsRequired[c.level] = c.diamondsRequired;
+        record.caveTimes[c.level] = c.caveTime;
+        record.amoebaThresholds[c.level] = 33;
+        record.amoebaTimes[c.level] = 44;
+        record.magicWallTimes[c.level] = 55;
+        record.bonusLifePoints = 1234;
+        g.player.score = 500;
+        g.player.lives = 4;
+        g.player.bonusLifeFlash = 12;
+        ASSERT_TRUE(session().BtnTestujClick()) << c.level;
+        EXPECT_EQ(record.ticksPerScan, c.ticks) << c.level << " " << c.scanPeriod;
+        EXPECT_EQ(record.scanPeriod, c.scanPeriod) << c.level;
+        EXPECT_EQ(record.diamondsNeeded, c.needed) << c.level;
+        EXPECT_EQ(g.diamondsAtStart, c.needed) << c.level;
+        EXPECT_EQ(record.timeLeft, c.timeLeft) << c.level;
+        EXPECT_EQ(record.maxAmoeba, 33);
+        EXPECT_EQ(record.amoebaTimer, 44);
+        EXPECT_EQ(record.magicWallTimer, 55);
+        EXPECT_EQ(g.player.nextBonusScore, 1234);
+        EXPECT_EQ(g.player.score, 0);
+        EXPECT_EQ(g.player.lives, 1);
+        EXPECT_EQ(g.player.bonusLifeFlash, 0);
+        EXPECT_FALSE(record.demo);
+        g.player.givenUp = true;
+        ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; })) << c.level;
+        EXPECT_EQ(record.scanPeriods[c.level], c.scanPeriod) << "the record as before the test";
+        session().WylaczEdytor();
+    }
+}
+
+TEST_F(TestPlayTest, AnOlderFormatCaveScansAtItsOwnDelay) {
+    enterWith(kTestMap);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = game();
+    g.currentParams->oldFormat = 1;
+    for (const auto& [delay, ticks] : {std::pair{3u, 3}, std::pair{0u, 1}}) {
+        g.currentParams->caveDelay[0] = delay;
+        g.gra.scanPeriods[0] = 125;
+        ASSERT_TRUE(session().BtnTestujClick());
+        EXPECT_EQ(g.gra.ticksPerScan, ticks) << delay;
+        g.player.givenUp = true;
+        ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; }));
+    }
+    g.currentParams->oldFormat = 0;
+}
+
+// With a non-default engine the hatching lasts a time, counted in scans of the
+// level being tested, not of the last cave started.
+TEST_F(TestPlayTest, HatchingCountsScansOfTheTestedLevel) {
+    enterWith(kTestMap);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = game();
+    g.gra.defaultEngine = false;
+    g.gra.msPerCaveSecond = 1000;
+    g.gra.hatchingTimes[0] = 2;
+    g.gra.scanPeriod = 200;
+    g.gra.scanPeriods[0] = 100;
+    ASSERT_TRUE(session().BtnTestujClick());
+    EXPECT_EQ(g.player.hatchingCounter, 24);
+}
+
+TEST_F(TestPlayTest, AValueBeingTypedCountsInTheTest) {
+    enterWith(kTestMap);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = game();
+    window_.editedGrid = [&] { g.gra.scanPeriods[0] = 250; };
+    ASSERT_TRUE(session().BtnTestujClick());
+    EXPECT_EQ(g.gra.ticksPerScan, 15);
+}
+
+TEST_F(TestPlayTest, TheLastInboxStartsAndTheOtherIsSpaceOnlyDuringTheTest) {
+    enterWith(kTestMap);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = game();
+    g.player.x = g.player.y = 2;
+    ASSERT_TRUE(session().BtnTestujClick());
+    EXPECT_EQ(g.player.x, 6);
+    EXPECT_EQ(g.player.y, 4);
+    EXPECT_EQ(g.grid.code(6, 4), kPlayer);
+    EXPECT_EQ(g.grid.code(3, 2), kSpace) << "no invisible obstacle during play";
+    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Playing; }));
+    g.player.x = 5; // as if the player had walked
+    g.player.givenUp = true;
+    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; }));
+    EXPECT_EQ(g.grid.code(3, 2), kPlayer);
+    EXPECT_EQ(g.grid.code(6, 4), kPlayer);
+    EXPECT_EQ(g.player.x, 6) << "the last inbox of the interior";
+    EXPECT_EQ(g.player.y, 4);
+}
+
+TEST_F(TestPlayTest, ClicksAndKeysOfTheTestDoNotReachTheEditor) {
+    enterWith(kTestMap);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = game();
+    ASSERT_TRUE(session().BtnTestujClick());
+    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Playing; }));
+    MouseState& m = g.mouse;
+    m.leftHeld = m.rightHeld = m.leftPressed = m.rightPressed = m.leftReleased = m.rightReleased = true;
+    g.player.givenUp = true;
+    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Cover; }));
+    g.player.moveInput[5] = g.player.heldInput[127] = g.player.previousInput[1] = true;
+    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; }));
+    EXPECT_FALSE(m.leftHeld || m.rightHeld || m.leftPressed || m.rightPressed || m.leftReleased ||
+                 m.rightReleased);
+    EXPECT_FALSE(g.player.moveInput[5]);
+    EXPECT_FALSE(g.player.heldInput[127]);
+    EXPECT_FALSE(g.player.previousInput[1]);
+}
+
+} // namespace
+} // namespace qx7k::editor

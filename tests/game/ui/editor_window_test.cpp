@@ -1,0 +1,187 @@
+// The real game window in the editor state: a mouse stroke edits the cave,
+// Ctrl+T tests it, and closing the window asks before edits are lost.
+#include "editor/core/editor_session.h"
+#include "main_window_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace qx7k {
+namespace {
+
+using test::kDeadlineMs;
+using test::MainWindowTest;
+
+// Answers the next message box with the button given, keeping its text.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton button) {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            text_ = box->text().toStdString();
+            timer_.stop();
+            box->button(button)->click();
+        });
+        timer_.start();
+    }
+    bool answered() const { return !text_.empty(); }
+    const std::string& text() const { return text_; }
+
+private:
+    QTimer timer_;
+    std::string text_;
+};
+
+class EditorWindowTest : public MainWindowTest {
+protected:
+    // The title's editor key, then the editor state.
+    static void enterEditor(TForm1& window) {
+        startUp(window);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        GameState& g = window.game();
+        ASSERT_TRUE(waitFor([&] { return g.tickCount >= 10; }));
+        tap(window, Qt::Key_E);
+        ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }))
+            << "the editor key opens the editor";
+        ASSERT_TRUE(g.editorOn);
+    }
+
+    static void waitTicks(const GameState& game, int ticks) {
+        const int32_t until = game.tickCount + ticks;
+        ASSERT_TRUE(waitFor([&] { return game.tickCount >= until; }));
+    }
+
+    // Until the camera has come to rest: the view's offsets hold for a while.
+    static void waitForStillView(const GameState& game) {
+        double ox = NAN, oy = NAN;
+        ASSERT_TRUE(waitFor([&] {
+            if (game.view.ox == ox && game.view.oy == oy)
+                return true;
+            ox = game.view.ox;
+            oy = game.view.oy;
+            const int32_t until = game.tickCount + 20;
+            waitFor([&] { return game.tickCount >= until; });
+            return false;
+        }));
+    }
+
+    // The window pixel at the centre of grid cell (x, y), by the cursor's cell rule.
+    static QPoint cellCentre(const GameState& game, int x, int y) {
+        const ViewState& v = game.view;
+        const double w = game.gra.visibleWidth2, h = game.gra.visibleHeight2;
+        const double px = (x - 1.5 - (w / 2 - v.ox)) * v.clientWidth / v.columns;
+        const double py = (y - 1.5 - (v.oy - v.rows + h / 2)) * v.clientHeight / v.rows;
+        return {static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))};
+    }
+};
+
+TEST_F(EditorWindowTest, AMouseStrokeFillsARectangleOfCells) {
+    TForm1 window;
+    enterEditor(window);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = window.game();
+    g.editor.tool = EditorTool::Rectangle;
+    g.editor.element = kBoulder;
+    QTest::mouseMove(&window, QPoint(window.width() / 2, window.height() / 2));
+    waitForStillView(g);
+    ASSERT_FALSE(HasFatalFailure());
+
+    ASSERT_GT(g.editor.cellX, 0)
+        << "no cell under the mouse: the drawing tools do not run in the editor state";
+    // A rectangle in the middle of what the window shows, inside the cave.
+    const int x1 = std::max(3, g.editor.cellX - 1), y1 = std::max(3, g.editor.cellY - 1);
+    const int x2 = std::min(x1 + 3, g.gra.innerWidth), y2 = std::min(y1 + 2, g.gra.innerHeight);
+    const QPoint from = cellCentre(g, x1, y1), to = cellCentre(g, x2, y2);
+    ASSERT_TRUE(window.rect().contains(from) && window.rect().contains(to));
+
+    QTest::mouseMove(&window, from);
+    waitTicks(g, 2);
+    ASSERT_EQ(g.editor.cellX, x1);
+    ASSERT_EQ(g.editor.cellY, y1);
+    BoxAnswerer yes(QMessageBox::Yes);
+    QTest::mousePress(&window, Qt::LeftButton, {}, from);
+    ASSERT_TRUE(waitFor([&] { return window.editor().caveChanged(); })) << "the press marks the cave changed";
+    EXPECT_EQ(yes.text(), editor::kFlattenQuestion) << "the first cave has objects on some levels only";
+    QTest::mouseMove(&window, to);
+    waitTicks(g, 2);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, to);
+    waitTicks(g, 2);
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            EXPECT_EQ(g.grid.code(x, y), kBoulder) << x << "," << y;
+    EXPECT_NE(g.grid.code(x2 + 1, y1), kBoulder) << "the rectangle ends at the release";
+    EXPECT_TRUE(g.editor.mapMode);
+}
+
+TEST_F(EditorWindowTest, CtrlTStartsATestThatComesBackToTheEditor) {
+    TForm1 window;
+    enterEditor(window);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = window.game();
+    QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return g.state != GameStateId::Editor; })) << "Ctrl+T starts the test";
+    EXPECT_TRUE(g.testPlay);
+    EXPECT_TRUE(waitFor([&] { return window.hasFocus(); })) << "the game window has the keys";
+    ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Playing; }));
+    g.player.givenUp = true;
+    ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }))
+        << "the cover brings the editor back";
+    EXPECT_FALSE(g.testPlay);
+    EXPECT_TRUE(g.editorOn);
+    EXPECT_FALSE(window.editor().caveChanged());
+}
+
+TEST_F(EditorWindowTest, CtrlTRefusesACaveWithoutInbox) {
+    TForm1 window;
+    enterEditor(window);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = window.game();
+    for (int y = 0; y < CellGrid::kSize; ++y)
+        for (int x = 0; x < CellGrid::kSize; ++x)
+            if (g.grid.code(x, y) == kPlayer)
+                g.grid.code(x, y) = kDirt;
+    BoxAnswerer ok(QMessageBox::Ok);
+    QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return ok.answered(); })) << "the refusal is shown";
+    EXPECT_EQ(ok.text(), editor::kNoInboxOrOutbox);
+    waitTicks(g, 5);
+    EXPECT_EQ(g.state, GameStateId::Editor);
+    EXPECT_FALSE(g.testPlay);
+}
+
+TEST_F(EditorWindowTest, ClosingTheWindowOverUnsavedEditsAsksFirst) {
+    TForm1 window;
+    enterEditor(window);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = window.game();
+    // Changed without turning the objects into a map (and without its question).
+    g.editor.ready = false;
+    window.editor().ChkZmienionyClick(true);
+    g.editor.ready = true;
+    {
+        BoxAnswerer no(QMessageBox::No);
+        window.close();
+        EXPECT_EQ(no.text(), "The cave has unsaved changes. Quit without saving?");
+        EXPECT_TRUE(window.isVisible()) << "No keeps the window and the edits";
+        EXPECT_TRUE(g.editorOn);
+    }
+    waitTicks(g, 2);
+    BoxAnswerer yes(QMessageBox::Yes);
+    window.close();
+    EXPECT_TRUE(yes.answered());
+    EXPECT_FALSE(window.isVisible());
+}
+
+} // namespace
+} // namespace qx7k

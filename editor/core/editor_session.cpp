@@ -120,7 +120,7 @@ void EditorSession::ZaladujEtap() {
     game_.state = GameStateId::Editor;
     RestartCave(game_, true);
     removeStrayInbox();
-    StopSample(game_, kSampleFlicker);
+    stopSample(game_, kSampleFlicker);
     game_.state = GameStateId::Editor;
     game_.player.bonusLifeFlash = 0;
     OdswiezEtapWczytanyCaption();
@@ -228,7 +228,7 @@ void EditorSession::FreeCaveThumbnails() { std::fill(thumbnails_.begin(), thumbn
 void EditorSession::rebuildLevel() {
     if (game_.gra.currentCave >= 1)
         game_.lib.CSD_AtMapData(static_cast<uint32_t>(game_.gra.currentCave - 1), game_.gra.level,
-                                LibraryFormat(selectedSetFormat(game_)));
+                                libraryFormat(selectedSetFormat(game_)));
 }
 
 // The library hands out no list of a cave's objects: what each of the five
@@ -239,7 +239,7 @@ bool EditorSession::flatteningChangesLevels() {
     if (!params || game_.gra.currentCave < 1)
         return false;
     const auto cave = static_cast<uint32_t>(game_.gra.currentCave - 1);
-    const uint8_t format = LibraryFormat(selectedSetFormat(game_));
+    const uint8_t format = libraryFormat(selectedSetFormat(game_));
     const int32_t width = mapSide(params->width), height = mapSide(params->height);
     auto layer = [&](int32_t level) {
         std::vector<MapCell> cells;

@@ -71,7 +71,7 @@ const char* fakeRemark(CaveParamsBlock*, uint8_t kind, uint32_t index) {
 }
 
 TEST(PaletteViewsTest, RemarksAreOneLinePerNonEmptyTextTrimmedAsAWhole) {
-    LibraryApi library = LinkedLibrary();
+    LibraryApi library = linkedLibrary();
     library.CP_GetRemarksCount = fakeRemarksCount;
     library.CP_GetRemark = fakeRemark;
     CaveParamsBlock block{};

@@ -177,7 +177,7 @@ protected:
         enter();
         std::filesystem::create_directory("Levels");
         CSD_Reset();
-        api_ = LinkedLibrary();
+        api_ = linkedLibrary();
     }
 
     void TearDown() override {

@@ -36,7 +36,7 @@ protected:
     }
 
     static bool writeConfig(const std::function<void(ConfigRecord&)>& change) {
-        ConfigRecord config = DefaultConfig();
+        ConfigRecord config = defaultConfig();
         config.fullScreen = 0;
         config.soundOutput = 0;
         config.screenWidth = 648;
@@ -44,7 +44,7 @@ protected:
         config.lastCaveSet = "Kavrix.bd";
         config.keyBindings.primary[kActionPause] = 25; // P
         change(config);
-        return WriteConfigFile(kConfigFileName, config);
+        return writeConfigFile(kConfigFileName, config);
     }
 
     static void runFor(int ms) {
@@ -81,7 +81,7 @@ protected:
         while (!window.glReady() && !window.glFailed() && wait.elapsed() < kDeadlineMs)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_TRUE(window.glReady());
-        EXPECT_GT(test::PinLoadedGlDrivers(), 0);
+        EXPECT_GT(test::pinLoadedGlDrivers(), 0);
         window.LoadGameData();
         window.TimeryStart();
     }

@@ -9,8 +9,10 @@
 namespace qx7k::editor {
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool digit(char c) { return c >= '0' && c <= '9'; }
+bool blank(char character) {
+    return character == ' ' || character == '\t' || character == '\r' || character == '\n';
+}
+bool digit(char character) { return character >= '0' && character <= '9'; }
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && blank(text.front()))
@@ -50,7 +52,7 @@ int64_t decimalMagnitude(std::string_view mantissa, int64_t exponent) {
 
 } // namespace
 
-std::optional<int64_t> ParseCellInteger(std::string_view text) {
+std::optional<int64_t> parseCellInteger(std::string_view text) {
     bool negative = false;
     const std::string_view digits = unsignedPart(trimmed(text), negative);
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), digit))
@@ -68,15 +70,16 @@ std::optional<int64_t> ParseCellInteger(std::string_view text) {
     return static_cast<int64_t>(magnitude);
 }
 
-std::optional<double> ParseCellFloat(std::string_view text) {
+std::optional<double> parseCellFloat(std::string_view text) {
     bool negative = false;
     std::string body(unsignedPart(trimmed(text), negative));
     // A decimal comma, as the user's own locale may write it, reads as a point.
     if (std::count(body.begin(), body.end(), ',') == 1 && body.find('.') == std::string::npos)
         std::replace(body.begin(), body.end(), ',', '.');
     // Only the characters of a plain decimal: from_chars would take "nan" and "inf".
-    const bool plain = std::all_of(body.begin(), body.end(), [](char c) {
-        return digit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+    const bool plain = std::all_of(body.begin(), body.end(), [](char character) {
+        return digit(character) || character == '.' || character == 'e' || character == 'E' ||
+               character == '+' || character == '-';
     });
     if (body.empty() || !plain || !digit(body.front() == '.' && body.size() > 1 ? body[1] : body.front()))
         return std::nullopt;
@@ -90,7 +93,7 @@ std::optional<double> ParseCellFloat(std::string_view text) {
         const std::size_t e = body.find_first_of("eE");
         int64_t exponent = 0;
         if (e != std::string::npos) {
-            const std::optional<int64_t> parsed = ParseCellInteger(std::string_view(body).substr(e + 1));
+            const std::optional<int64_t> parsed = parseCellInteger(std::string_view(body).substr(e + 1));
             if (!parsed)
                 return std::nullopt;
             exponent = std::clamp<int64_t>(*parsed, -(int64_t{1} << 40), int64_t{1} << 40);
@@ -103,27 +106,27 @@ std::optional<double> ParseCellFloat(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::string FormatCellInteger(int64_t value) {
+std::string formatCellInteger(int64_t value) {
     std::array<char, 24> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
 }
 
-std::string FormatCellFloat(double value) {
+std::string formatCellFloat(double value) {
     std::array<char, 40> buffer{};
     const auto result =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15);
     return std::string(buffer.data(), result.ptr);
 }
 
-std::string FormatShare(double percent) {
+std::string formatShare(double percent) {
     std::array<char, 40> buffer{};
     const auto result =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), percent, std::chars_format::fixed, 1);
     return std::string(buffer.data(), result.ptr) + "%";
 }
 
-std::string CutEscapedText(std::string_view text, std::size_t limit) {
+std::string cutEscapedText(std::string_view text, std::size_t limit) {
     std::size_t end = 0;
     while (end < text.size()) {
         const bool pair = text[end] == '\\' && end + 1 < text.size() &&

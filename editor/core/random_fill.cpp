@@ -15,13 +15,13 @@ double shareOf(int32_t span) { return span / 256.0 * 100.0; }
 
 // The value of a cell, kept to low..high; `fallback` when it is not a number.
 int32_t cellValue(const std::string& text, int32_t fallback, int32_t low, int32_t high) {
-    const std::optional<int64_t> number = ParseCellInteger(text);
+    const std::optional<int64_t> number = parseCellInteger(text);
     return number ? static_cast<int32_t>(std::clamp<int64_t>(*number, low, high)) : fallback;
 }
 
 } // namespace
 
-void RaiseToLaterMaximum(RandomFillCopy& copy) {
+void raiseToLaterMaximum(RandomFillCopy& copy) {
     bool changed = true;
     while (changed) {
         changed = false;
@@ -33,7 +33,7 @@ void RaiseToLaterMaximum(RandomFillCopy& copy) {
     }
 }
 
-void MakeNonIncreasingAround(RandomFillCopy& copy, int edited) {
+void makeNonIncreasingAround(RandomFillCopy& copy, int edited) {
     edited = std::clamp(edited, 0, kLastEntry);
     for (int r = edited; r >= 0; --r)
         for (int before = 0; before < r; ++before)
@@ -45,7 +45,7 @@ void MakeNonIncreasingAround(RandomFillCopy& copy, int edited) {
                 std::min(copy.entry(after).probability, copy.entry(r).probability);
 }
 
-void ComputeRandomFillShares(RandomFillCopy& copy) {
+void computeRandomFillShares(RandomFillCopy& copy) {
     copy.rows[0].share = shareOf(255 - copy.entry(0).probability);
     for (int i = 0; i < kLastEntry; ++i)
         copy.entry(i).share = shareOf(copy.entry(i).probability - copy.entry(i + 1).probability);
@@ -56,7 +56,7 @@ void ComputeRandomFillShares(RandomFillCopy& copy) {
             copy.lastUsed = i;
 }
 
-void FillRandomFillRows(GameState& game, SettingsGrids& grids) {
+void fillRandomFillRows(GameState& game, SettingsGrids& grids) {
     RandomFillCopy& copy = grids.randomFill();
     for (int i = 0; i <= kLastEntry; ++i) {
         copy.entry(i).element = 1;
@@ -71,16 +71,16 @@ void FillRandomFillRows(GameState& game, SettingsGrids& grids) {
                 copy.entry(static_cast<int>(i)).probability = entry->probability;
             }
     }
-    RaiseToLaterMaximum(copy);
+    raiseToLaterMaximum(copy);
     SettingsGrid& page = grids.grid(kRandomPage);
     for (int i = 0; i <= kLastEntry; ++i) {
         const int32_t row = grids.firstRandomRow() + i;
-        page.setCell(1, row, FormatCellInteger(copy.entry(i).element));
-        page.setCell(2, row, FormatCellInteger(copy.entry(i).probability));
-        page.setCell(3, row, FormatShare(copy.entry(i).share));
+        page.setCell(1, row, formatCellInteger(copy.entry(i).element));
+        page.setCell(2, row, formatCellInteger(copy.entry(i).probability));
+        page.setCell(3, row, formatShare(copy.entry(i).share));
     }
-    grids.SetSettingText(kInitialFillId, FormatCellInteger(game.gra.initialFill));
-    grids.SetSettingText(kInitialFillId, FormatShare(copy.rows[0].share), 2);
+    grids.SetSettingText(kInitialFillId, formatCellInteger(game.gra.initialFill));
+    grids.SetSettingText(kInitialFillId, formatShare(copy.rows[0].share), 2);
 }
 
 void ApplyRandomFillGrid(GameState& game, SettingsGrids& grids, SettingsHooks& hooks, int32_t selectedRow,
@@ -115,8 +115,8 @@ void ApplyRandomFillGrid(GameState& game, SettingsGrids& grids, SettingsHooks& h
         entry.element = static_cast<uint8_t>(cellValue(page.cell(1, row), entry.element, 0, 41));
     }
     const int32_t edited = selectedRow - grids.firstRandomRow();
-    MakeNonIncreasingAround(copy, edited >= 0 && edited <= kLastEntry ? edited : 0);
-    ComputeRandomFillShares(copy);
+    makeNonIncreasingAround(copy, edited >= 0 && edited <= kLastEntry ? edited : 0);
+    computeRandomFillShares(copy);
 
     if (params) {
         const LibraryApi& lib = game.lib;
@@ -139,7 +139,7 @@ void ApplyRandomFillGrid(GameState& game, SettingsGrids& grids, SettingsHooks& h
         written = true;
     }
     if (written)
-        RebuildCurrentMap(game);
+        rebuildCurrentMap(game);
     FillSettingsGrids(game, grids, hooks);
 }
 

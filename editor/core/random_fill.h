@@ -13,16 +13,16 @@ namespace qx7k::editor {
 // hide the smaller entry.
 
 // Each entry raised to the largest probability after it (the list as loaded).
-void RaiseToLaterMaximum(RandomFillCopy& copy);
+void raiseToLaterMaximum(RandomFillCopy& copy);
 // Entry `edited` keeps its value: earlier smaller entries rise to it, later
 // larger ones drop to it.
-void MakeNonIncreasingAround(RandomFillCopy& copy, int edited);
+void makeNonIncreasingAround(RandomFillCopy& copy, int edited);
 // The shares and the last used entry from the probabilities.
-void ComputeRandomFillShares(RandomFillCopy& copy);
+void computeRandomFillShares(RandomFillCopy& copy);
 
 // The working copy from the cave's list (entries past 26 are not shown) and
 // its cells on the Random page, with the initial fill's.
-void FillRandomFillRows(GameState& game, SettingsGrids& grids);
+void fillRandomFillRows(GameState& game, SettingsGrids& grids);
 
 // ApplyRandomFillGrid: seeds, initial fill and the entries from the cells;
 // selectedRow is the Random page's selected row (the entry edited last). The

@@ -37,7 +37,7 @@ CaveSetParamsBlock* setBlock(GameState& game) {
 }
 
 template <typename T> std::string integerText(T value) {
-    return FormatCellInteger(static_cast<int64_t>(value));
+    return formatCellInteger(static_cast<int64_t>(value));
 }
 
 // The per-level number a setting shows and edits (the hatching row edits the
@@ -87,7 +87,7 @@ public:
     std::string text(int32_t id) const { return grids_.GetSettingText(id); }
 
     std::optional<int64_t> integer(int32_t id) const {
-        return changed(id) ? ParseCellInteger(text(id)) : std::nullopt;
+        return changed(id) ? parseCellInteger(text(id)) : std::nullopt;
     }
     std::optional<int32_t> clamped(int32_t id, int32_t low, int32_t high) const {
         const std::optional<int64_t> value = integer(id);
@@ -103,7 +103,7 @@ public:
         return *value != 0;
     }
     std::optional<double> real(int32_t id, double low, double high) const {
-        const std::optional<double> value = changed(id) ? ParseCellFloat(text(id)) : std::nullopt;
+        const std::optional<double> value = changed(id) ? parseCellFloat(text(id)) : std::nullopt;
         if (!value)
             return std::nullopt;
         return std::clamp(*value, low, high);
@@ -187,7 +187,7 @@ void applyLevelValues(GameState& game, const ChangedCells& cells) {
 void applyTexts(GameState& game, const ChangedCells& cells) {
     const LibraryApi& lib = game.lib;
     const auto text = [&cells](int32_t id, std::size_t limit) {
-        return CutEscapedText(cells.text(id), limit);
+        return cutEscapedText(cells.text(id), limit);
     };
     if (CaveParamsBlock* params = game.currentParams) {
         struct CaveText {
@@ -242,20 +242,20 @@ void applySetValues(GameState& game, const ChangedCells& cells, SettingsHooks& h
 }
 
 int32_t sizeCell(const SettingsGrids& grids, int32_t id, int32_t fallback) {
-    const std::optional<int64_t> value = ParseCellInteger(grids.GetSettingText(id));
+    const std::optional<int64_t> value = parseCellInteger(grids.GetSettingText(id));
     return value ? static_cast<int32_t>(std::clamp<int64_t>(*value, -1000000, 1000000)) : fallback;
 }
 
 } // namespace
 
-CaveSize CurrentCaveSize(const GameState& game) {
+CaveSize currentCaveSize(const GameState& game) {
     if (const CaveParamsBlock* params = game.currentParams)
         return {static_cast<int32_t>(std::min<uint32_t>(params->width, INT32_MAX)),
                 static_cast<int32_t>(std::min<uint32_t>(params->height, INT32_MAX))};
     return {game.gra.innerWidth + 2, game.gra.innerHeight + 2};
 }
 
-void RebuildCurrentMap(GameState& game) {
+void rebuildCurrentMap(GameState& game) {
     const int32_t cave = game.gra.currentCave - 1;
     if (cave < 0)
         return;
@@ -268,7 +268,7 @@ void RebuildCurrentMap(GameState& game) {
         game.currentMap = map;
 }
 
-void ResizeCave(GameState& game, int32_t innerWidth, int32_t innerHeight) {
+void resizeCave(GameState& game, int32_t innerWidth, int32_t innerHeight) {
     Tgra& record = game.gra;
     CellGrid& grid = game.grid;
     const int32_t oldWidth = std::clamp(record.innerWidth, 0, kMaxInner);
@@ -322,7 +322,7 @@ void ResizeCave(GameState& game, int32_t innerWidth, int32_t innerHeight) {
         params->visibleX2 = static_cast<uint32_t>(width + 1);
         params->visibleY2 = static_cast<uint32_t>(height + 1);
     }
-    RebuildCurrentMap(game);
+    rebuildCurrentMap(game);
     ComputeViewSize(game, false);
 }
 
@@ -344,7 +344,7 @@ void FillSettingsGrids(GameState& game, SettingsGrids& grids, SettingsHooks& hoo
     grids.SetSettingText(506, CopyText(lib.CSD_GetFontset()));
     grids.SetSettingText(510, CopyText(lib.CSD_GetDifficulty()));
 
-    const CaveSize size = CurrentCaveSize(game);
+    const CaveSize size = currentCaveSize(game);
     grids.SetSettingText(0, integerText(size.width));
     grids.SetSettingText(1, integerText(size.height));
     grids.SetSettingText(2, flagText(record.intermission));
@@ -353,13 +353,13 @@ void FillSettingsGrids(GameState& game, SettingsGrids& grids, SettingsHooks& hoo
     grids.SetSettingText(3, integerText(record.bonusLifePoints));
     grids.SetSettingText(4, integerText(record.diamondValue));
     grids.SetSettingText(5, integerText(record.extraDiamondValue));
-    grids.SetSettingText(6, FormatCellFloat(record.amoebaSlowGrowth));
-    grids.SetSettingText(7, FormatCellFloat(record.amoebaFastGrowth));
+    grids.SetSettingText(6, formatCellFloat(record.amoebaSlowGrowth));
+    grids.SetSettingText(7, formatCellFloat(record.amoebaFastGrowth));
     grids.SetSettingText(103, flagText(params && params->amoebaImmediately));
     grids.SetSettingText(8, flagText(params && params->slimeMode));
     grids.SetSettingText(9, flagText(params && params->magicWallConvertsAmoeba));
     grids.SetSettingText(100, flagText(params && params->magicWallWaitsForHatching));
-    grids.SetSettingText(104, FormatCellFloat(record.pushProbability));
+    grids.SetSettingText(104, formatCellFloat(record.pushProbability));
     grids.SetSettingText(400, params ? CaveParamsGetName(lib, params) : std::string());
     grids.SetSettingText(401, params ? CaveParamsGetDate(lib, params) : std::string());
     grids.SetSettingText(402, params ? CaveParamsGetAuthor(lib, params) : std::string());
@@ -371,20 +371,20 @@ void FillSettingsGrids(GameState& game, SettingsGrids& grids, SettingsHooks& hoo
         grids.SetSettingText(kFirstSeedId + level, integerText(record.seeds[level]));
         for (const IntegerRange& range : kLevelRanges)
             grids.SetSettingText(range.base + level, integerText(*levelValue(record, range.base, level)));
-        grids.SetSettingText(kSlimeSpeed + level, FormatCellFloat(record.slimePermeability[level]));
+        grids.SetSettingText(kSlimeSpeed + level, formatCellFloat(record.slimePermeability[level]));
         grids.SetSettingText(kSlimeMask + level, integerText(record.slimeMasks[level]));
     }
-    FillRandomFillRows(game, grids);
+    fillRandomFillRows(game, grids);
     grids.rememberFilledCells();
     hooks.fillCountGrid();
 }
 
 void ApplySettingsGrids(GameState& game, SettingsGrids& grids, SettingsHooks& hooks) {
-    const CaveSize size = CurrentCaveSize(game);
+    const CaveSize size = currentCaveSize(game);
     const int32_t width = sizeCell(grids, 0, size.width) - 2;
     const int32_t height = sizeCell(grids, 1, size.height) - 2;
     if (width != size.width - 2 || height != size.height - 2)
-        ResizeCave(game, width, height);
+        resizeCave(game, width, height);
 
     const ChangedCells cells(grids);
     applyCaveValues(game, cells);
@@ -408,11 +408,11 @@ bool btnAutoSkopiujCaveInfoClick(GameState& game, SettingsHooks& hooks) {
         return false;
     const LibraryApi& lib = game.lib;
     // The description keeps the length its own cell allows.
-    const CaveInfo info{CutEscapedText(CaveParamsGetName(lib, params), kShortText),
-                        CutEscapedText(CaveParamsGetDate(lib, params), kShortText),
-                        CutEscapedText(CaveParamsGetAuthor(lib, params), kShortText),
-                        CutEscapedText(CaveParamsGetWWW(lib, params), kShortText),
-                        CutEscapedText(CaveParamsGetDesc(lib, params), kLongText)};
+    const CaveInfo info{cutEscapedText(CaveParamsGetName(lib, params), kShortText),
+                        cutEscapedText(CaveParamsGetDate(lib, params), kShortText),
+                        cutEscapedText(CaveParamsGetAuthor(lib, params), kShortText),
+                        cutEscapedText(CaveParamsGetWWW(lib, params), kShortText),
+                        cutEscapedText(CaveParamsGetDesc(lib, params), kLongText)};
     const uint32_t caves = lib.CSD_GetCaves();
     for (uint32_t cave = 0; cave < caves; ++cave) {
         CaveParamsBlock* other = lib.CSD_AtCaveParams(cave);

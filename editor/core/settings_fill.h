@@ -26,12 +26,12 @@ struct CaveSize {
     int32_t height = 0;
     bool operator==(const CaveSize&) const = default;
 };
-CaveSize CurrentCaveSize(const GameState& game);
+CaveSize currentCaveSize(const GameState& game);
 
 // Gives the cave an inside of innerWidth x innerHeight cells (each kept to
 // 2..150): the grid grows with the initial-fill element and gets a new steel
 // ring, the visible area becomes the whole cave and the parameter block follows.
-void ResizeCave(GameState& game, int32_t innerWidth, int32_t innerHeight);
+void resizeCave(GameState& game, int32_t innerWidth, int32_t innerHeight);
 
 // "Copy cave info to other caves": after a Yes, every other cave of the set gets
 // this cave's name, date, author, WWW and description. False without a Yes.
@@ -47,6 +47,6 @@ inline constexpr const char* kGetCaveInfoHint =
     "Copies cave info (author, date, www) from caveset to this cave";
 
 // The rebuild of the cave's play layer after its parameters changed.
-void RebuildCurrentMap(GameState& game);
+void rebuildCurrentMap(GameState& game);
 
 } // namespace qx7k::editor

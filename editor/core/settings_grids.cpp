@@ -87,7 +87,7 @@ constexpr TableRow kLevelRows[] = {
 };
 
 std::string numberedLabel(std::string_view pattern, int number) {
-    const std::string tag = FormatCellInteger(number) + "##";
+    const std::string tag = formatCellInteger(number) + "##";
     std::string label;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern.compare(i, 2, "##") == 0) {
@@ -153,7 +153,7 @@ SettingsGrids::SettingsGrids()
             for (int32_t column = 1; column < page.columnCount(); ++column)
                 page.setCell(column, row, std::string(kUnusedCell));
     for (int level = 1; level <= 5; ++level)
-        grid(kLevelsPage).setCell(level, 0, FormatCellInteger(level));
+        grid(kLevelsPage).setCell(level, 0, formatCellInteger(level));
     firstSeedRow_ = SettingRow(kFirstSeedId);
     firstRandomRow_ = SettingRow(kFirstRandomEntryId);
     rememberFilledCells();
@@ -212,9 +212,9 @@ bool SettingsGrids::settingChanged(int32_t id, int32_t offset) const {
            filled_[static_cast<std::size_t>(entry->page)].cell(column, entry->row);
 }
 
-std::string LabelCaption(std::string_view label) { return std::string(label.substr(0, label.find("##"))); }
+std::string labelCaption(std::string_view label) { return std::string(label.substr(0, label.find("##"))); }
 
-std::string LabelHint(std::string_view label) {
+std::string labelHint(std::string_view label) {
     std::string hint;
     for (std::size_t i = 0; i < label.size(); ++i) {
         if (label.compare(i, 2, "##") == 0) {
@@ -227,7 +227,7 @@ std::string LabelHint(std::string_view label) {
     return hint;
 }
 
-ColumnWidths SettingsColumnWidths(int32_t width, int32_t columns) {
+ColumnWidths settingsColumnWidths(int32_t width, int32_t columns) {
     const bool twoColumns = columns == 2;
     const int32_t first = std::clamp(twoColumns ? width * 45 / 100 : width * 3 / 10, 50, 400);
     if (columns < 2)
@@ -237,16 +237,16 @@ ColumnWidths SettingsColumnWidths(int32_t width, int32_t columns) {
     return {first, others};
 }
 
-bool CellSelectable(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row) {
+bool cellSelectable(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row) {
     if (page < 0 || page >= kSettingsPages || column < 1 || row < 1)
         return false;
     const SettingsGrid& target = grids.grid(page);
     if (column >= target.columnCount() || row >= target.rowCount() || target.unusedCell(column, row))
         return false;
-    return page != kRandomPage || !ElementPickerCurrent(grids, column, row).has_value();
+    return page != kRandomPage || !elementPickerCurrent(grids, column, row).has_value();
 }
 
-bool ToggleCheckCell(SettingsGrids& grids, int32_t page, int32_t column, int32_t row) {
+bool toggleCheckCell(SettingsGrids& grids, int32_t page, int32_t column, int32_t row) {
     if (page < 0 || page >= kSettingsPages || grids.SettingKindAt(page, row, column) != kCheckSetting)
         return false;
     SettingsGrid& target = grids.grid(page);
@@ -254,18 +254,18 @@ bool ToggleCheckCell(SettingsGrids& grids, int32_t page, int32_t column, int32_t
     return true;
 }
 
-bool RollSeed(SettingsGrids& grids, int32_t row, const std::function<int32_t(int32_t)>& draw) {
+bool rollSeed(SettingsGrids& grids, int32_t row, const std::function<int32_t(int32_t)>& draw) {
     const int32_t level = row - grids.firstSeedRow();
     if (level < 0 || level >= 5)
         return false;
-    grids.SetSettingText(kFirstSeedId + level, FormatCellInteger(draw(99999)));
+    grids.SetSettingText(kFirstSeedId + level, formatCellInteger(draw(99999)));
     return true;
 }
 
-std::optional<int32_t> ElementPickerCurrent(const SettingsGrids& grids, int32_t column, int32_t row) {
+std::optional<int32_t> elementPickerCurrent(const SettingsGrids& grids, int32_t column, int32_t row) {
     if (column != 1 || (!entryRow(grids, row) && row != grids.SettingRow(kInitialFillId)))
         return std::nullopt;
-    const std::optional<int64_t> number = ParseCellInteger(grids.grid(kRandomPage).cell(column, row));
+    const std::optional<int64_t> number = parseCellInteger(grids.grid(kRandomPage).cell(column, row));
     if (!number)
         return 0;
     return static_cast<int32_t>(std::clamp<int64_t>(*number, std::numeric_limits<int32_t>::min(),
@@ -277,14 +277,14 @@ std::optional<CellPlace> WMElementChosen(SettingsGrids& grids, int32_t page, int
     if (page != kRandomPage || column != 1 || !entryRow(grids, row))
         return std::nullopt;
     SettingsGrid& random = grids.grid(kRandomPage);
-    const std::optional<int64_t> probability = ParseCellInteger(random.cell(2, row));
+    const std::optional<int64_t> probability = parseCellInteger(random.cell(2, row));
     if (probability && *probability > 0)
         return std::nullopt;
     random.setCell(2, row, "1");
     return CellPlace{2, row};
 }
 
-bool OpensTextEditor(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row) {
+bool opensTextEditor(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row) {
     return page != kRandomPage && column == 1 && grids.SettingKindAt(page, row, column) == kTextSetting;
 }
 

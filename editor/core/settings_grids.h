@@ -126,8 +126,8 @@ inline constexpr int32_t kFirstRandomEntryId = 66;
 
 // A label is "label##description##range": the grid shows the label, the hint
 // every part on a line of its own.
-std::string LabelCaption(std::string_view label);
-std::string LabelHint(std::string_view label);
+std::string labelCaption(std::string_view label);
+std::string labelHint(std::string_view label);
 
 // The column widths of a page of `columns` columns in a client `width` wide.
 struct ColumnWidths {
@@ -135,24 +135,24 @@ struct ColumnWidths {
     int32_t others = 0;
     bool operator==(const ColumnWidths&) const = default;
 };
-ColumnWidths SettingsColumnWidths(int32_t width, int32_t columns);
+ColumnWidths settingsColumnWidths(int32_t width, int32_t columns);
 
 // Selection is refused on unused cells and on the element cells of the random
 // page, which only the element picker changes.
-bool CellSelectable(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row);
+bool cellSelectable(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row);
 // A click on a check box cell: "1" and "0" swap; false when the cell is none.
-bool ToggleCheckCell(SettingsGrids& grids, int32_t page, int32_t column, int32_t row);
+bool toggleCheckCell(SettingsGrids& grids, int32_t page, int32_t column, int32_t row);
 // A click on the "?" of a seed cell: the seed := draw(99999), a number 0..99998.
 // False when the row holds no seed.
-bool RollSeed(SettingsGrids& grids, int32_t row, const std::function<int32_t(int32_t)>& draw);
+bool rollSeed(SettingsGrids& grids, int32_t row, const std::function<int32_t(int32_t)>& draw);
 // The element the picker opens with for an element cell of the random page
 // (0 when the cell holds no number); none for other cells.
-std::optional<int32_t> ElementPickerCurrent(const SettingsGrids& grids, int32_t column, int32_t row);
+std::optional<int32_t> elementPickerCurrent(const SettingsGrids& grids, int32_t column, int32_t row);
 // The picker's choice is in the cell: an entry row without a probability gets
 // "1", so the entry counts, and the selection moves there (the cell returned).
 // The caller then runs both apply routines.
 std::optional<CellPlace> WMElementChosen(SettingsGrids& grids, int32_t page, int32_t row, int32_t column);
 // A click near the right end of a text setting's cell opens the text editor.
-bool OpensTextEditor(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row);
+bool opensTextEditor(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row);
 
 } // namespace qx7k::editor

@@ -37,7 +37,7 @@ TEST(CellNumbersTest, WholeNumbers) {
         {"-99999999999999999999999", kMinInt64},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ParseCellInteger(c.text), c.value) << "'" << c.text << "'";
+        EXPECT_EQ(parseCellInteger(c.text), c.value) << "'" << c.text << "'";
 }
 
 TEST(CellNumbersTest, DecimalNumbers) {
@@ -54,25 +54,25 @@ TEST(CellNumbersTest, DecimalNumbers) {
         {"1,2,3", {}},    {"", {}},          {"1 000", {}},   {"--1", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ParseCellFloat(c.text), c.value) << "'" << c.text << "'";
+        EXPECT_EQ(parseCellFloat(c.text), c.value) << "'" << c.text << "'";
     // A negative zero would reach the parameter block as a different bit pattern.
-    EXPECT_FALSE(std::signbit(*ParseCellFloat("-0")));
+    EXPECT_FALSE(std::signbit(*parseCellFloat("-0")));
 }
 
 TEST(CellNumbersTest, Formatting) {
-    EXPECT_EQ(FormatCellFloat(0.03125f), "0.03125");
-    EXPECT_EQ(FormatCellFloat(1.0f), "1");
-    EXPECT_EQ(FormatCellFloat(0.1f), "0.100000001490116");
-    EXPECT_EQ(FormatCellFloat(999), "999");
-    EXPECT_EQ(FormatCellInteger(-1), "-1");
-    EXPECT_EQ(FormatCellInteger(99999), "99999");
+    EXPECT_EQ(formatCellFloat(0.03125f), "0.03125");
+    EXPECT_EQ(formatCellFloat(1.0f), "1");
+    EXPECT_EQ(formatCellFloat(0.1f), "0.100000001490116");
+    EXPECT_EQ(formatCellFloat(999), "999");
+    EXPECT_EQ(formatCellInteger(-1), "-1");
+    EXPECT_EQ(formatCellInteger(99999), "99999");
     const struct {
         double percent;
         const char* text;
     } shares[] = {{0, "0.0%"},          {60.546875, "60.5%"}, {39.0625, "39.1%"},   {6.25, "6.2%"},
                   {49.609375, "49.6%"}, {50, "50.0%"},        {99.609375, "99.6%"}, {18.75, "18.8%"}};
     for (const auto& s : shares)
-        EXPECT_EQ(FormatShare(s.percent), s.text) << s.percent;
+        EXPECT_EQ(formatShare(s.percent), s.text) << s.percent;
 }
 
 // Qt sets the process locale; a German one must not turn the point into a comma.
@@ -80,9 +80,9 @@ TEST(CellNumbersTest, ReadAndWrittenTheSameUnderAGermanLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE"))
         GTEST_SKIP() << "no German locale on this machine";
-    const std::string shown = FormatCellFloat(0.25);
-    const std::optional<double> read = ParseCellFloat("0.25");
-    const std::string share = FormatShare(60.546875);
+    const std::string shown = formatCellFloat(0.25);
+    const std::optional<double> read = parseCellFloat("0.25");
+    const std::string share = formatShare(60.546875);
     std::setlocale(LC_ALL, previous.c_str());
     EXPECT_EQ(shown, "0.25");
     EXPECT_EQ(read, 0.25);
@@ -109,7 +109,7 @@ TEST(CellNumbersTest, CutsNeverSplitAnEscape) {
         {a61 + "\\\\n", 63, a61 + "\\\\"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CutEscapedText(c.text, c.limit), c.cut) << c.text;
+        EXPECT_EQ(cutEscapedText(c.text, c.limit), c.cut) << c.text;
 }
 
 } // namespace

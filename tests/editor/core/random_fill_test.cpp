@@ -29,29 +29,29 @@ TEST(RandomFillTest, ListKeptNonIncreasingAroundTheEditedEntry) {
     };
     for (const auto& c : cases) {
         RandomFillCopy copy = copyOf(c.probabilities);
-        MakeNonIncreasingAround(copy, c.edited);
-        ComputeRandomFillShares(copy);
+        makeNonIncreasingAround(copy, c.edited);
+        computeRandomFillShares(copy);
         for (std::size_t i = 0; i < c.result.size(); ++i)
             EXPECT_EQ(copy.entry(static_cast<int>(i)).probability, c.result[i]) << c.edited << " entry " << i;
         EXPECT_EQ(copy.lastUsed, c.lastUsed) << c.edited;
         for (std::size_t i = 0; i < c.shares.size(); ++i)
-            EXPECT_EQ(FormatShare(copy.rows[i].share), c.shares[i]) << c.edited << " row " << i;
+            EXPECT_EQ(formatShare(copy.rows[i].share), c.shares[i]) << c.edited << " row " << i;
     }
 }
 
 TEST(RandomFillTest, TheLastEntryOwnsWhatIsBelowIt) {
     RandomFillCopy copy = copyOf(std::vector<int32_t>(kRandomFillEntries, 64));
-    MakeNonIncreasingAround(copy, 25);
-    ComputeRandomFillShares(copy);
+    makeNonIncreasingAround(copy, 25);
+    computeRandomFillShares(copy);
     EXPECT_EQ(copy.lastUsed, 25);
-    EXPECT_EQ(FormatShare(copy.entry(24).share), "0.0%");
-    EXPECT_EQ(FormatShare(copy.entry(25).share), "25.0%");
-    EXPECT_EQ(FormatShare(copy.rows[0].share), "74.6%");
+    EXPECT_EQ(formatShare(copy.entry(24).share), "0.0%");
+    EXPECT_EQ(formatShare(copy.entry(25).share), "25.0%");
+    EXPECT_EQ(formatShare(copy.rows[0].share), "74.6%");
 }
 
 TEST(RandomFillTest, LoadedListRaisedToTheLargestLaterThreshold) {
     RandomFillCopy copy = copyOf({10, 50, 20, 70, 0, 3});
-    RaiseToLaterMaximum(copy);
+    raiseToLaterMaximum(copy);
     const std::vector<int32_t> expected = {70, 70, 70, 70, 3, 3, 0};
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(copy.entry(static_cast<int>(i)).probability, expected[i]) << i;

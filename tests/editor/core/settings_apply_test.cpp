@@ -18,19 +18,20 @@ struct ApplyCase {
 };
 
 Read set(uint32_t CaveSetParamsBlock::*field) {
-    return [field](GameState& g) { return static_cast<double>(g.setParams->*field); };
+    return [field](GameState& game) { return static_cast<double>(game.setParams->*field); };
 }
 template <typename T> Read record(T Tgra::*field) {
-    return [field](GameState& g) { return static_cast<double>(g.gra.*field); };
+    return [field](GameState& game) { return static_cast<double>(game.gra.*field); };
 }
 template <typename T> Read cave(T CaveParamsBlock::*field) {
-    return [field](GameState& g) { return static_cast<double>(g.currentParams->*field); };
+    return [field](GameState& game) { return static_cast<double>(game.currentParams->*field); };
 }
 template <typename T> Read recordLevel(PerLevel<T> Tgra::*field, int level) {
-    return [field, level](GameState& g) { return static_cast<double>((g.gra.*field)[level]); };
+    return [field, level](GameState& game) { return static_cast<double>((game.gra.*field)[level]); };
 }
-template <typename T, std::size_t n> Read caveLevel(T (CaveParamsBlock::*field)[n], int level) {
-    return [field, level](GameState& g) { return static_cast<double>((g.currentParams->*field)[level]); };
+template <typename T, std::size_t Count> Read caveLevel(T (CaveParamsBlock::*field)[Count], int level) {
+    return
+        [field, level](GameState& game) { return static_cast<double>((game.currentParams->*field)[level]); };
 }
 
 const std::vector<ApplyCase>& applyCases() {

@@ -93,10 +93,10 @@ TEST(SettingsGridsTest, LabelsAndHeaders) {
         EXPECT_EQ(grids.grid(c.page).cell(0, c.row), c.label) << c.page << " " << c.row;
     for (int level = 1; level <= 5; ++level)
         EXPECT_EQ(grids.grid(kLevelsPage).cell(level, 0), std::to_string(level));
-    EXPECT_EQ(LabelCaption(grids.grid(kRandomPage).cell(0, 1)), "Randseed 1");
-    EXPECT_EQ(LabelHint("Lives##Starting number of lives##1..99 int"),
+    EXPECT_EQ(labelCaption(grids.grid(kRandomPage).cell(0, 1)), "Randseed 1");
+    EXPECT_EQ(labelHint("Lives##Starting number of lives##1..99 int"),
               "Lives\r\nStarting number of lives\r\n1..99 int");
-    EXPECT_EQ(LabelCaption("Intermission"), "Intermission");
+    EXPECT_EQ(labelCaption("Intermission"), "Intermission");
 }
 
 TEST(SettingsGridsTest, CellsOfNoSettingHoldThePlaceholder) {
@@ -149,7 +149,7 @@ TEST(SettingsGridsTest, ColumnWidths) {
         {91, 2, {50, 40}},     {92, 2, {50, 41}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SettingsColumnWidths(c.width, c.columns), c.widths) << c.width << " " << c.columns;
+        EXPECT_EQ(settingsColumnWidths(c.width, c.columns), c.widths) << c.width << " " << c.columns;
 }
 
 class SettingsClicksTest : public testing::Test {
@@ -181,18 +181,18 @@ TEST_F(SettingsClicksTest, SelectableCells) {
         {kLevelsPage, 9, 1, false},  {7, 1, 1, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CellSelectable(grids_, c.page, c.column, c.row), c.selectable)
+        EXPECT_EQ(cellSelectable(grids_, c.page, c.column, c.row), c.selectable)
             << c.page << " " << c.column << " " << c.row;
 }
 
 TEST_F(SettingsClicksTest, CheckBoxesToggle) {
-    EXPECT_TRUE(ToggleCheckCell(grids_, kCaveSetPage, 1, 1));
+    EXPECT_TRUE(toggleCheckCell(grids_, kCaveSetPage, 1, 1));
     EXPECT_EQ(grids_.GetSettingText(507), "1");
-    EXPECT_TRUE(ToggleCheckCell(grids_, kCaveSetPage, 1, 1));
+    EXPECT_TRUE(toggleCheckCell(grids_, kCaveSetPage, 1, 1));
     EXPECT_EQ(grids_.GetSettingText(507), "0");
-    EXPECT_FALSE(ToggleCheckCell(grids_, kRandomPage, 1, 1));
+    EXPECT_FALSE(toggleCheckCell(grids_, kRandomPage, 1, 1));
     EXPECT_EQ(grids_.GetSettingText(20), "123");
-    EXPECT_FALSE(ToggleCheckCell(grids_, kCaveSetPage, 1, 4));
+    EXPECT_FALSE(toggleCheckCell(grids_, kCaveSetPage, 1, 4));
 }
 
 TEST_F(SettingsClicksTest, SeedButtonDrawsBelowTheRange) {
@@ -201,20 +201,20 @@ TEST_F(SettingsClicksTest, SeedButtonDrawsBelowTheRange) {
         asked = range;
         return range - 1;
     };
-    EXPECT_TRUE(RollSeed(grids_, 3, draw));
+    EXPECT_TRUE(rollSeed(grids_, 3, draw));
     EXPECT_EQ(asked, 99999);
     EXPECT_EQ(grids_.GetSettingText(22), "99998");
-    EXPECT_FALSE(RollSeed(grids_, 6, draw));
-    EXPECT_FALSE(RollSeed(grids_, 0, draw));
+    EXPECT_FALSE(rollSeed(grids_, 6, draw));
+    EXPECT_FALSE(rollSeed(grids_, 0, draw));
 }
 
 TEST_F(SettingsClicksTest, ElementPicker) {
-    EXPECT_EQ(ElementPickerCurrent(grids_, 1, 7), 8);
-    EXPECT_EQ(ElementPickerCurrent(grids_, 1, 8), 0);
-    EXPECT_EQ(ElementPickerCurrent(grids_, 1, 6), 2);
-    EXPECT_EQ(ElementPickerCurrent(grids_, 2, 7), std::nullopt);
-    EXPECT_EQ(ElementPickerCurrent(grids_, 1, 1), std::nullopt);
-    EXPECT_EQ(ElementPickerCurrent(grids_, 1, 33), std::nullopt);
+    EXPECT_EQ(elementPickerCurrent(grids_, 1, 7), 8);
+    EXPECT_EQ(elementPickerCurrent(grids_, 1, 8), 0);
+    EXPECT_EQ(elementPickerCurrent(grids_, 1, 6), 2);
+    EXPECT_EQ(elementPickerCurrent(grids_, 2, 7), std::nullopt);
+    EXPECT_EQ(elementPickerCurrent(grids_, 1, 1), std::nullopt);
+    EXPECT_EQ(elementPickerCurrent(grids_, 1, 33), std::nullopt);
 
     // A used entry keeps its probability and the selection.
     EXPECT_EQ(WMElementChosen(grids_, kRandomPage, 7, 1), std::nullopt);
@@ -230,11 +230,11 @@ TEST_F(SettingsClicksTest, ElementPicker) {
 }
 
 TEST_F(SettingsClicksTest, TextEditorOpensOnTextSettingsOnly) {
-    EXPECT_TRUE(OpensTextEditor(grids_, kCaveSetPage, 1, 4));
-    EXPECT_TRUE(OpensTextEditor(grids_, kGeneralPage, 1, 21));
-    EXPECT_FALSE(OpensTextEditor(grids_, kGeneralPage, 1, 17)); // the cave's date
-    EXPECT_FALSE(OpensTextEditor(grids_, kCaveSetPage, 1, 2));
-    EXPECT_FALSE(OpensTextEditor(grids_, kRandomPage, 1, 7));
+    EXPECT_TRUE(opensTextEditor(grids_, kCaveSetPage, 1, 4));
+    EXPECT_TRUE(opensTextEditor(grids_, kGeneralPage, 1, 21));
+    EXPECT_FALSE(opensTextEditor(grids_, kGeneralPage, 1, 17)); // the cave's date
+    EXPECT_FALSE(opensTextEditor(grids_, kCaveSetPage, 1, 2));
+    EXPECT_FALSE(opensTextEditor(grids_, kRandomPage, 1, 7));
 }
 
 } // namespace

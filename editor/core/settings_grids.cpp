@@ -86,18 +86,22 @@ constexpr TableRow kLevelRows[] = {
     {60, "Time value##Score for each time unit left##0..99 int", kValueSetting},
 };
 
-std::string numberedLabel(std::string_view pattern, int number) {
-    const std::string tag = formatCellInteger(number) + "##";
-    std::string label;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern.compare(i, 2, "##") == 0) {
-            label += tag;
+// The text with every "##" replaced by `by`.
+std::string replaceSeparators(std::string_view text, std::string_view by) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "##") == 0) {
+            out += by;
             ++i;
         } else {
-            label += pattern[i];
+            out += text[i];
         }
     }
-    return label;
+    return out;
+}
+
+std::string numberedLabel(std::string_view pattern, int number) {
+    return replaceSeparators(pattern, formatCellInteger(number) + "##");
 }
 
 bool entryRow(const SettingsGrids& grids, int32_t row) {
@@ -214,18 +218,7 @@ bool SettingsGrids::settingChanged(int32_t id, int32_t offset) const {
 
 std::string labelCaption(std::string_view label) { return std::string(label.substr(0, label.find("##"))); }
 
-std::string labelHint(std::string_view label) {
-    std::string hint;
-    for (std::size_t i = 0; i < label.size(); ++i) {
-        if (label.compare(i, 2, "##") == 0) {
-            hint += "\r\n";
-            ++i;
-        } else {
-            hint += label[i];
-        }
-    }
-    return hint;
-}
+std::string labelHint(std::string_view label) { return replaceSeparators(label, "\r\n"); }
 
 ColumnWidths settingsColumnWidths(int32_t width, int32_t columns) {
     const bool twoColumns = columns == 2;

@@ -245,11 +245,7 @@ bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
     fillCells(g, R, G, map, preview);
     if (!preview) {
         g.random.seed(static_cast<uint32_t>(R.seeds[level]));
-        const int width = std::max(R.innerWidth, 2) + 2;
-        const int height = std::max(R.innerHeight, 2) + 2;
-        for (int y = 1; y <= height; ++y)
-            for (int x = 1; x <= width; ++x)
-                InitCellAnimation(g, x, y);
+        InitCaveAnimation(g, R);
     }
 
     R.loadedCave = n;

@@ -1,5 +1,6 @@
 #include "game/core/cell_animation.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qx7k {
@@ -39,6 +40,14 @@ void InitCellAnimation(GameState& g, int x, int y) {
     else if (!IsCreature(code))
         cell.scale = 1.0;
     cell.animPhase = cell.frame;
+}
+
+void InitCaveAnimation(GameState& g, const Tgra& R) {
+    const int width = std::max(R.innerWidth, 2) + 2;
+    const int height = std::max(R.innerHeight, 2) + 2;
+    for (int y = 1; y <= height; ++y)
+        for (int x = 1; x <= width; ++x)
+            InitCellAnimation(g, x, y);
 }
 
 void ResetCellAnimation(GameState& g, int x, int y, bool randomFrame) {

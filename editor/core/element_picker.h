@@ -1,0 +1,72 @@
+// The element picker that a settings cell opens: 26 elements in rows of six
+// under a caption naming the hovered (or current) one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qx7k::editor {
+
+inline constexpr int kPickerColumns = 6;
+inline constexpr int kPickerCount = 26;
+inline constexpr int kPickerCaptionHeight = 32;
+// The picker table: library element ids in the order they are shown.
+extern const std::array<uint8_t, kPickerCount> kPickerElements;
+
+struct PickerSize {
+    int width = 0, height = 0;
+    bool operator==(const PickerSize&) const = default;
+};
+// Client size for icons of w x h (213 x 210 for 32-pixel icons).
+PickerSize PickerClientSize(int w, int h);
+
+struct PickerRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const PickerRect&) const = default;
+};
+// Icon i's place (its top-left corner in left, top; right and bottom exclusive).
+PickerRect PickerIconRect(int i, int w, int h);
+// The 1-pixel frame two pixels around icon i (right and bottom inclusive).
+PickerRect PickerFrameRect(int i, int w, int h);
+// The table entry under (x, y), or -1 for none.
+int PickerHoverIndex(int x, int y, int w, int h);
+
+// What a release chose: the cell's new text (the library id in decimal).
+struct PickerChoice {
+    uint8_t element = 0;
+    std::string cellText;
+};
+
+// The picker's state from its opening to its choice.
+class ElementPicker {
+public:
+    ElementPicker(uint8_t current, int w, int h);
+
+    void mouseMove(int x, int y);
+    void mouseLeave() { hovered_ = -1; }
+    // A press inside the picker; the release of the click that opened it
+    // arrives without one and must not pick.
+    void mousePress() { pressed_ = true; }
+    // The hovered element (else the current one) is chosen; nothing without a
+    // press inside.
+    std::optional<PickerChoice> mouseRelease();
+
+    int hovered() const { return hovered_; }
+    uint8_t current() const { return current_; }
+    // The name of the hovered element, else of the current one.
+    std::string_view caption() const;
+
+private:
+    uint8_t current_;
+    int w_, h_;
+    int hovered_ = -1;
+    bool pressed_ = false;
+};
+
+// Message 1126's LParam: row x 65536 + column.
+int32_t PickerMessageParam(int row, int column);
+
+} // namespace qx7k::editor

@@ -29,7 +29,8 @@ struct PickerRect {
 };
 // Icon i's place (its top-left corner in left, top; right and bottom exclusive).
 PickerRect PickerIconRect(int i, int w, int h);
-// The 1-pixel frame two pixels around icon i (right and bottom inclusive).
+// The 1-pixel frame around icon i; right and bottom are one past the frame's
+// last pixel, so one pixel of black stays between it and the icon.
 PickerRect PickerFrameRect(int i, int w, int h);
 // The table entry under (x, y), or -1 for none.
 int PickerHoverIndex(int x, int y, int w, int h);

@@ -12,23 +12,23 @@ namespace {
 
 constexpr int kVarietyCount = 3;
 
-float* variety(CaveParamsBlock& P, int i) {
-    switch (i) {
+float* variety(CaveParamsBlock& params, int which) {
+    switch (which) {
     case 0:
-        return &P.sizeVariationDirt;
+        return &params.sizeVariationDirt;
     case 1:
-        return &P.sizeVariationBoulder;
+        return &params.sizeVariationBoulder;
     case 2:
-        return &P.sizeVariationDiamond;
+        return &params.sizeVariationDiamond;
     default:
         return nullptr;
     }
 }
 
-bool setBytes(Tgra& R, const SchemeBytes& bytes) {
-    const SchemeBytes before = CaveColourBytes(R);
+bool setBytes(Tgra& record, const SchemeBytes& bytes) {
+    const SchemeBytes before = CaveColourBytes(record);
     for (int k = 0; k < kCaveColourCount; ++k)
-        R.colors[k] = {bytes[3 * k], bytes[3 * k + 1], bytes[3 * k + 2]};
+        record.colors[k] = {bytes[3 * k], bytes[3 * k + 1], bytes[3 * k + 2]};
     return before != bytes;
 }
 
@@ -41,12 +41,12 @@ int buttonOf(int32_t code) {
 
 } // namespace
 
-SchemeBytes CaveColourBytes(const Tgra& R) {
+SchemeBytes CaveColourBytes(const Tgra& record) {
     SchemeBytes bytes{};
     for (int k = 0; k < kCaveColourCount; ++k) {
-        bytes[3 * k] = R.colors[k].r;
-        bytes[3 * k + 1] = R.colors[k].g;
-        bytes[3 * k + 2] = R.colors[k].b;
+        bytes[3 * k] = record.colors[k].r;
+        bytes[3 * k + 1] = record.colors[k].g;
+        bytes[3 * k + 2] = record.colors[k].b;
     }
     return bytes;
 }
@@ -56,9 +56,9 @@ std::string ColourBarLabel(int tag, uint8_t value) {
     return kComponents[((tag % 3) + 3) % 3] + std::to_string(value);
 }
 
-std::string CaveColoursText(const Tgra& R) {
+std::string CaveColoursText(const Tgra& record) {
     std::string text;
-    for (const uint8_t byte : CaveColourBytes(R))
+    for (const uint8_t byte : CaveColourBytes(record))
         text.append(std::to_string(byte)).append(",");
     return text;
 }
@@ -88,55 +88,55 @@ int VarietyPictureButton(int variety) {
     return buttonOf(kElements[std::clamp(variety, 0, kVarietyCount - 1)]);
 }
 
-void ReloadCaveColours(GameState& g) { g.host.loadRecolouredTexture(1, "obrazki.tga", 0); }
+void ReloadCaveColours(GameState& game) { game.host.loadRecolouredTexture(1, "obrazki.tga", 0); }
 
-bool ColorBarChange(GameState& g, int tag, int position) {
+bool ColorBarChange(GameState& game, int tag, int position) {
     if (tag < 0 || tag >= kSchemeValueCount)
         return false;
-    SchemeBytes bytes = CaveColourBytes(g.gra);
+    SchemeBytes bytes = CaveColourBytes(game.gra);
     bytes[tag] = static_cast<uint8_t>(std::clamp(position, 0, 255));
-    if (!setBytes(g.gra, bytes))
+    if (!setBytes(game.gra, bytes))
         return false;
-    ReloadCaveColours(g);
+    ReloadCaveColours(game);
     return true;
 }
 
-bool UseColourScheme(GameState& g, const SchemeBytes& bytes) {
-    const bool changed = setBytes(g.gra, bytes);
-    ReloadCaveColours(g);
+bool UseColourScheme(GameState& game, const SchemeBytes& bytes) {
+    const bool changed = setBytes(game.gra, bytes);
+    ReloadCaveColours(game);
     return changed;
 }
 
-bool BtnLosujClick(GameState& g, GameRandom& generator) {
+bool BtnLosujClick(GameState& game, GameRandom& generator) {
     SchemeBytes bytes{};
     for (uint8_t& byte : bytes)
         byte = static_cast<uint8_t>(generator.next(256));
-    return UseColourScheme(g, bytes);
+    return UseColourScheme(game, bytes);
 }
 
-int32_t ColourVarietyPosition(const CaveParamsBlock& P, int i) {
-    const float* value = variety(const_cast<CaveParamsBlock&>(P), i);
+int32_t ColourVarietyPosition(const CaveParamsBlock& params, int which) {
+    const float* value = variety(const_cast<CaveParamsBlock&>(params), which);
     return value ? RoundHalfEven(static_cast<double>(*value) * 100.0) : 0;
 }
 
-bool VarietyBarChange(GameState& g, int tag, int position) {
-    float* value = g.currentParams ? variety(*g.currentParams, tag) : nullptr;
+bool VarietyBarChange(GameState& game, int tag, int position) {
+    float* value = game.currentParams ? variety(*game.currentParams, tag) : nullptr;
     if (!value)
         return false;
     const float next = static_cast<float>(std::clamp(position, 0, 100) / 100.0);
     if (next == *value)
         return false;
     *value = next;
-    SpreadColourVariety(g);
+    SpreadColourVariety(game);
     return true;
 }
 
-void SpreadColourVariety(GameState& g) {
-    const int level = std::clamp(g.gra.level, 0, kLevelCount - 1);
-    const int32_t seed = g.currentParams ? g.currentParams->randSeed[level] : g.gra.seeds[level];
-    g.random.seed(static_cast<uint32_t>(seed));
-    InitCaveAnimation(g, g.gra);
-    g.seedFromClock();
+void SpreadColourVariety(GameState& game) {
+    const int level = std::clamp(game.gra.level, 0, kLevelCount - 1);
+    const int32_t seed = game.currentParams ? game.currentParams->randSeed[level] : game.gra.seeds[level];
+    game.random.seed(static_cast<uint32_t>(seed));
+    InitCaveAnimation(game, game.gra);
+    game.seedFromClock();
 }
 
 } // namespace qx7k::editor

@@ -15,11 +15,11 @@
 
 namespace qx7k::editor {
 
-SchemeBytes CaveColourBytes(const Tgra& R);
+SchemeBytes CaveColourBytes(const Tgra& record);
 // "R: 12", "G: ..", "B: .." beside the bar of byte `tag`.
 std::string ColourBarLabel(int tag, uint8_t value);
 // The hidden edit's text: the 27 values, each followed by ",".
-std::string CaveColoursText(const Tgra& R);
+std::string CaveColoursText(const Tgra& record);
 
 // The palette buttons whose glyphs stand beside colour j (up to four, in the
 // order of the squares (0, 0), (16, 0), (0, 16), (16, 16)), and beside variety i.
@@ -30,21 +30,21 @@ inline constexpr int kPictureStep = 16;
 
 // Reloads the sprite sheet recoloured with the cave's colours (ShowCaveColors'
 // part that the cave view sees).
-void ReloadCaveColours(GameState& g);
+void ReloadCaveColours(GameState& game);
 // ColorBarChange: byte `tag` (0..26) := position (0..255).
-bool ColorBarChange(GameState& g, int tag, int position);
+bool ColorBarChange(GameState& game, int tag, int position);
 // "Use": the scheme's 27 bytes become the cave's colours.
-bool UseColourScheme(GameState& g, const SchemeBytes& bytes);
+bool UseColourScheme(GameState& game, const SchemeBytes& bytes);
 // "Random": every byte := a number 0..255 of `generator`.
-bool BtnLosujClick(GameState& g, GameRandom& generator);
+bool BtnLosujClick(GameState& game, GameRandom& generator);
 
-// Variety i (dirt, boulder, diamond) of the parameter block as its bar shows it.
-int32_t ColourVarietyPosition(const CaveParamsBlock& P, int variety);
+// Variety `which` (0 dirt, 1 boulder, 2 diamond) as its bar shows it.
+int32_t ColourVarietyPosition(const CaveParamsBlock& params, int which);
 // VarietyBarChange: variety `tag` := position / 100, then the cells' sizes are
 // drawn again.
-bool VarietyBarChange(GameState& g, int tag, int position);
+bool VarietyBarChange(GameState& game, int tag, int position);
 // ShowColorVariety's cells: the per-cell sizes as the level's seed gives them,
 // then the generator seeded from the clock again.
-void SpreadColourVariety(GameState& g);
+void SpreadColourVariety(GameState& game);
 
 } // namespace qx7k::editor

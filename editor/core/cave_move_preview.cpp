@@ -15,7 +15,8 @@ int CaveMovePreview::maximum() const {
 
 void CaveMovePreview::setPosition(int position) { position_ = std::clamp(position, 0, maximum()); }
 
-int CaveMovePreview::PreviewCaveIndex(int a) const {
+int CaveMovePreview::PreviewCaveIndex(int cave) const {
+    const int a = cave;
     const int p = position_;
     const int s = source_;
     if (mode_ == CaveMoveMode::Copy)

@@ -37,8 +37,8 @@ public:
     int position() const { return position_; }
     void setPosition(int position);
 
-    // The index cave a has once the operation is done.
-    int PreviewCaveIndex(int a) const;
+    // The index the cave has once the operation is done.
+    int PreviewCaveIndex(int cave) const;
 
     // "Copy selected cave" / "Move selected cave": label and window caption.
     std::string operationText() const;

@@ -93,7 +93,7 @@ std::vector<std::size_t> sortedOrder(const std::vector<ColourScheme>& schemes) {
     std::iota(order.begin(), order.end(), std::size_t{0});
     // std::string compares its bytes as unsigned char.
     std::stable_sort(order.begin(), order.end(),
-                     [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+                     [&keys](std::size_t left, std::size_t right) { return keys[left] < keys[right]; });
     return order;
 }
 

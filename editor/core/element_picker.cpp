@@ -33,34 +33,38 @@ const std::array<uint8_t, kPickerCount> kPickerElements{
     kLibVoodooDoll,
 };
 
-PickerSize PickerClientSize(int w, int h) { return {6 * w + 21, 5 * h + kPickerCaptionHeight + 18}; }
-
-PickerRect PickerIconRect(int i, int w, int h) {
-    const int left = (w + 3) * (i % kPickerColumns) + 3;
-    const int top = (h + 3) * (i / kPickerColumns) + 3;
-    return {left, top, left + w, top + h};
+PickerSize PickerClientSize(int iconWidth, int iconHeight) {
+    return {6 * iconWidth + 21, 5 * iconHeight + kPickerCaptionHeight + 18};
 }
 
-PickerRect PickerFrameRect(int i, int w, int h) {
-    const int x0 = (w + 3) * (i % kPickerColumns);
-    const int y0 = (h + 3) * (i / kPickerColumns);
-    return {x0 + 1, y0 + 1, x0 + w + 5, y0 + h + 5};
+PickerRect PickerIconRect(int entry, int iconWidth, int iconHeight) {
+    const int left = (iconWidth + 3) * (entry % kPickerColumns) + 3;
+    const int top = (iconHeight + 3) * (entry / kPickerColumns) + 3;
+    return {left, top, left + iconWidth, top + iconHeight};
 }
 
-int PickerHoverIndex(int x, int y, int w, int h) {
+PickerRect PickerFrameRect(int entry, int iconWidth, int iconHeight) {
+    const int x0 = (iconWidth + 3) * (entry % kPickerColumns);
+    const int y0 = (iconHeight + 3) * (entry / kPickerColumns);
+    return {x0 + 1, y0 + 1, x0 + iconWidth + 5, y0 + iconHeight + 5};
+}
+
+int PickerHoverIndex(int x, int y, int iconWidth, int iconHeight) {
     // Division truncates toward zero, so the three pixels left of and above
     // the first icon still count as its column and row.
-    const int i = ((x - 3) / (w + 3)) % kPickerColumns + ((y - 3) / (h + 3)) * kPickerColumns;
+    const int i =
+        ((x - 3) / (iconWidth + 3)) % kPickerColumns + ((y - 3) / (iconHeight + 3)) * kPickerColumns;
     return i >= 0 && i < kPickerCount ? i : -1;
 }
 
-ElementPicker::ElementPicker(uint8_t current, int w, int h) : current_(current), w_(w), h_(h) {}
+ElementPicker::ElementPicker(uint8_t current, int iconWidth, int iconHeight)
+    : current_(current), iconWidth_(iconWidth), iconHeight_(iconHeight) {}
 
 void ElementPicker::mouseMove(int x, int y) {
     // The popup keeps the mouse while it is outside; out there nothing is hovered.
-    const PickerSize size = PickerClientSize(w_, h_);
+    const PickerSize size = PickerClientSize(iconWidth_, iconHeight_);
     const bool inside = x >= 0 && y >= 0 && x < size.width && y < size.height;
-    hovered_ = inside ? PickerHoverIndex(x, y, w_, h_) : -1;
+    hovered_ = inside ? PickerHoverIndex(x, y, iconWidth_, iconHeight_) : -1;
 }
 
 std::optional<PickerChoice> ElementPicker::mouseRelease() {

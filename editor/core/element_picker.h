@@ -20,20 +20,20 @@ struct PickerSize {
     int width = 0, height = 0;
     bool operator==(const PickerSize&) const = default;
 };
-// Client size for icons of w x h (213 x 210 for 32-pixel icons).
-PickerSize PickerClientSize(int w, int h);
+// Client size for icons of the given size (213 x 210 for 32-pixel icons).
+PickerSize PickerClientSize(int iconWidth, int iconHeight);
 
 struct PickerRect {
     int left = 0, top = 0, right = 0, bottom = 0;
     bool operator==(const PickerRect&) const = default;
 };
-// Icon i's place (its top-left corner in left, top; right and bottom exclusive).
-PickerRect PickerIconRect(int i, int w, int h);
-// The 1-pixel frame around icon i; right and bottom are one past the frame's
+// The place of the icon of table entry `entry` (right and bottom exclusive).
+PickerRect PickerIconRect(int entry, int iconWidth, int iconHeight);
+// The 1-pixel frame around an entry's icon; right and bottom are one past the frame's
 // last pixel, so one pixel of black stays between it and the icon.
-PickerRect PickerFrameRect(int i, int w, int h);
+PickerRect PickerFrameRect(int entry, int iconWidth, int iconHeight);
 // The table entry under (x, y), or -1 for none.
-int PickerHoverIndex(int x, int y, int w, int h);
+int PickerHoverIndex(int x, int y, int iconWidth, int iconHeight);
 
 // What a release chose: the cell's new text (the library id in decimal).
 struct PickerChoice {
@@ -44,7 +44,7 @@ struct PickerChoice {
 // The picker's state from its opening to its choice.
 class ElementPicker {
 public:
-    ElementPicker(uint8_t current, int w, int h);
+    ElementPicker(uint8_t current, int iconWidth, int iconHeight);
 
     void mouseMove(int x, int y);
     void mouseLeave() { hovered_ = -1; }
@@ -62,7 +62,7 @@ public:
 
 private:
     uint8_t current_;
-    int w_, h_;
+    int iconWidth_, iconHeight_;
     int hovered_ = -1;
     bool pressed_ = false;
 };

@@ -42,12 +42,12 @@ void InitCellAnimation(GameState& g, int x, int y) {
     cell.animPhase = cell.frame;
 }
 
-void InitCaveAnimation(GameState& g, const Tgra& R) {
-    const int width = std::max(R.innerWidth, 2) + 2;
-    const int height = std::max(R.innerHeight, 2) + 2;
+void InitCaveAnimation(GameState& game, const Tgra& record) {
+    const int width = std::max(record.innerWidth, 2) + 2;
+    const int height = std::max(record.innerHeight, 2) + 2;
     for (int y = 1; y <= height; ++y)
         for (int x = 1; x <= width; ++x)
-            InitCellAnimation(g, x, y);
+            InitCellAnimation(game, x, y);
 }
 
 void ResetCellAnimation(GameState& g, int x, int y, bool randomFrame) {

@@ -33,23 +33,23 @@ protected:
 };
 
 TEST_F(CaveColoursTest, ABarChangesOneByteAndRecoloursOnce) {
-    Tgra& R = game().gra;
-    R.colors[9] = {1, 2, 3};
-    const SchemeBytes before = CaveColourBytes(R);
+    Tgra& record = game().gra;
+    record.colors[9] = {1, 2, 3};
+    const SchemeBytes before = CaveColourBytes(record);
 
     EXPECT_TRUE(ColorBarChange(game(), 4, 200));
-    EXPECT_EQ(R.colors[1].g, 200);
+    EXPECT_EQ(record.colors[1].g, 200);
     EXPECT_EQ(host_.textures, std::vector<std::string>{"1 obrazki.tga 0"});
     SchemeBytes expected = before;
     expected[4] = 200;
-    EXPECT_EQ(CaveColourBytes(R), expected);
+    EXPECT_EQ(CaveColourBytes(record), expected);
 
     // The same value again, or a tag past the nine colours: nothing changes.
     EXPECT_FALSE(ColorBarChange(game(), 4, 200));
     EXPECT_FALSE(ColorBarChange(game(), 27, 5));
     EXPECT_FALSE(ColorBarChange(game(), -1, 5));
     EXPECT_EQ(host_.textures.size(), 1u);
-    EXPECT_EQ(R.colors[9], (Rgb{1, 2, 3}));
+    EXPECT_EQ(record.colors[9], (Rgb{1, 2, 3}));
 
     EXPECT_EQ(ColourBarLabel(4, 200), "G: 200");
     EXPECT_EQ(ColourBarLabel(26, 7), "B: 7");
@@ -82,20 +82,20 @@ TEST_F(CaveColoursTest, UseAndRandomSetAllNineColoursAndRecolourOnce) {
 }
 
 TEST_F(CaveColoursTest, TheVarietyBarsWriteTheCaveAndRedrawTheSizes) {
-    CaveParamsBlock& P = *game().currentParams;
-    P.sizeVariationDirt = 0.125f;
-    P.sizeVariationBoulder = 0.0f;
-    P.sizeVariationDiamond = 0.375f;
-    EXPECT_EQ(ColourVarietyPosition(P, 0), 12) << "halves round to even";
-    EXPECT_EQ(ColourVarietyPosition(P, 2), 38);
+    CaveParamsBlock& params = *game().currentParams;
+    params.sizeVariationDirt = 0.125f;
+    params.sizeVariationBoulder = 0.0f;
+    params.sizeVariationDiamond = 0.375f;
+    EXPECT_EQ(ColourVarietyPosition(params, 0), 12) << "halves round to even";
+    EXPECT_EQ(ColourVarietyPosition(params, 2), 38);
 
     SpreadColourVariety(game());
     const std::vector<double> dirtOnly = scales();
     EXPECT_EQ(game().grid.at(5, 3).scale, 1.0) << "a boulder without variety";
 
     EXPECT_TRUE(VarietyBarChange(game(), 1, 25));
-    EXPECT_EQ(P.sizeVariationBoulder, 0.25f);
-    EXPECT_EQ(ColourVarietyPosition(P, 1), 25);
+    EXPECT_EQ(params.sizeVariationBoulder, 0.25f);
+    EXPECT_EQ(ColourVarietyPosition(params, 1), 25);
     EXPECT_NE(game().grid.at(5, 3).scale, 1.0);
     EXPECT_EQ(game().random.state(), test::fixedClockSeed()) << "seeded from the clock again";
     EXPECT_FALSE(VarietyBarChange(game(), 1, 25));

@@ -26,7 +26,7 @@ float* variety(CaveParamsBlock& params, int which) {
 }
 
 bool setBytes(Tgra& record, const SchemeBytes& bytes) {
-    const SchemeBytes before = CaveColourBytes(record);
+    const SchemeBytes before = caveColourBytes(record);
     for (int k = 0; k < kCaveColourCount; ++k)
         record.colors[k] = {bytes[3 * k], bytes[3 * k + 1], bytes[3 * k + 2]};
     return before != bytes;
@@ -41,7 +41,7 @@ int buttonOf(int32_t code) {
 
 } // namespace
 
-SchemeBytes CaveColourBytes(const Tgra& record) {
+SchemeBytes caveColourBytes(const Tgra& record) {
     SchemeBytes bytes{};
     for (int k = 0; k < kCaveColourCount; ++k) {
         bytes[3 * k] = record.colors[k].r;
@@ -51,19 +51,19 @@ SchemeBytes CaveColourBytes(const Tgra& record) {
     return bytes;
 }
 
-std::string ColourBarLabel(int tag, uint8_t value) {
+std::string colourBarLabel(int tag, uint8_t value) {
     static constexpr const char* kComponents[] = {"R: ", "G: ", "B: "};
     return kComponents[((tag % 3) + 3) % 3] + std::to_string(value);
 }
 
-std::string CaveColoursText(const Tgra& record) {
+std::string caveColoursText(const Tgra& record) {
     std::string text;
-    for (const uint8_t byte : CaveColourBytes(record))
+    for (const uint8_t byte : caveColourBytes(record))
         text.append(std::to_string(byte)).append(",");
     return text;
 }
 
-std::vector<int> ColourPictureButtons(int colour) {
+std::vector<int> colourPictureButtons(int colour) {
     static const std::array<std::vector<int32_t>, kCaveColourCount> kElements{{
         {kSpace},
         {kDirt},
@@ -83,27 +83,27 @@ std::vector<int> ColourPictureButtons(int colour) {
     return buttons;
 }
 
-int VarietyPictureButton(int variety) {
+int varietyPictureButton(int variety) {
     static constexpr std::array<int32_t, kVarietyCount> kElements{kDirt, kBoulder, kDiamond};
     return buttonOf(kElements[std::clamp(variety, 0, kVarietyCount - 1)]);
 }
 
-void ReloadCaveColours(GameState& game) { game.host.loadRecolouredTexture(1, "obrazki.tga", 0); }
+void reloadCaveColours(GameState& game) { game.host.loadRecolouredTexture(1, "obrazki.tga", 0); }
 
 bool ColorBarChange(GameState& game, int tag, int position) {
     if (tag < 0 || tag >= kSchemeValueCount)
         return false;
-    SchemeBytes bytes = CaveColourBytes(game.gra);
+    SchemeBytes bytes = caveColourBytes(game.gra);
     bytes[tag] = static_cast<uint8_t>(std::clamp(position, 0, 255));
     if (!setBytes(game.gra, bytes))
         return false;
-    ReloadCaveColours(game);
+    reloadCaveColours(game);
     return true;
 }
 
-bool UseColourScheme(GameState& game, const SchemeBytes& bytes) {
+bool useColourScheme(GameState& game, const SchemeBytes& bytes) {
     const bool changed = setBytes(game.gra, bytes);
-    ReloadCaveColours(game);
+    reloadCaveColours(game);
     return changed;
 }
 
@@ -111,10 +111,10 @@ bool BtnLosujClick(GameState& game, GameRandom& generator) {
     SchemeBytes bytes{};
     for (uint8_t& byte : bytes)
         byte = static_cast<uint8_t>(generator.next(256));
-    return UseColourScheme(game, bytes);
+    return useColourScheme(game, bytes);
 }
 
-int32_t ColourVarietyPosition(const CaveParamsBlock& params, int which) {
+int32_t colourVarietyPosition(const CaveParamsBlock& params, int which) {
     const float* value = variety(const_cast<CaveParamsBlock&>(params), which);
     return value ? RoundHalfEven(static_cast<double>(*value) * 100.0) : 0;
 }
@@ -127,15 +127,15 @@ bool VarietyBarChange(GameState& game, int tag, int position) {
     if (next == *value)
         return false;
     *value = next;
-    SpreadColourVariety(game);
+    spreadColourVariety(game);
     return true;
 }
 
-void SpreadColourVariety(GameState& game) {
+void spreadColourVariety(GameState& game) {
     const int level = std::clamp(game.gra.level, 0, kLevelCount - 1);
     const int32_t seed = game.currentParams ? game.currentParams->randSeed[level] : game.gra.seeds[level];
     game.random.seed(static_cast<uint32_t>(seed));
-    InitCaveAnimation(game, game.gra);
+    initCaveAnimation(game, game.gra);
     game.seedFromClock();
 }
 

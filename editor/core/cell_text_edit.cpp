@@ -4,7 +4,7 @@
 
 namespace qx7k::editor {
 
-std::string MemoTextOfCell(std::string_view cell) {
+std::string memoTextOfCell(std::string_view cell) {
     const std::string text = ReplaceUtf8Escapes(UnescapeText(cell));
     std::string memo;
     memo.reserve(text.size());
@@ -14,7 +14,7 @@ std::string MemoTextOfCell(std::string_view cell) {
     return memo;
 }
 
-std::string CellTextOfMemo(std::string_view memo) {
+std::string cellTextOfMemo(std::string_view memo) {
     // EscapeText sees a line break only in CR LF.
     std::string lines;
     lines.reserve(memo.size());
@@ -33,10 +33,10 @@ std::string CellTextOfMemo(std::string_view memo) {
     return EscapeText(lines);
 }
 
-std::optional<std::string> FinishTextEdit(std::string_view openedMemo, std::string_view memo) {
+std::optional<std::string> finishTextEdit(std::string_view openedMemo, std::string_view memo) {
     if (memo == openedMemo)
         return std::nullopt;
-    return CellTextOfMemo(memo);
+    return cellTextOfMemo(memo);
 }
 
 } // namespace qx7k::editor

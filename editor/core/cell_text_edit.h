@@ -13,11 +13,11 @@ inline constexpr int kTextEditorHeight = 277;
 
 // What the text box opens with: escapes read, the story texts' escaped
 // punctuation made plain, line breaks as LF.
-std::string MemoTextOfCell(std::string_view cell);
+std::string memoTextOfCell(std::string_view cell);
 // The cell's text of the box's text: LF, CR and CR LF are line breaks.
-std::string CellTextOfMemo(std::string_view memo);
+std::string cellTextOfMemo(std::string_view memo);
 // OK: the cell's new text, or nothing when the box holds what it opened with
 // (the cell stays as it was and the cave is not marked changed).
-std::optional<std::string> FinishTextEdit(std::string_view openedMemo, std::string_view memo);
+std::optional<std::string> finishTextEdit(std::string_view openedMemo, std::string_view memo);
 
 } // namespace qx7k::editor

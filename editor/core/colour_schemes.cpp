@@ -106,7 +106,7 @@ std::size_t encodedSize(const std::vector<ColourScheme>& schemes) {
 
 } // namespace
 
-SchemeFileContents ParseColourSchemes(std::string_view text) {
+SchemeFileContents parseColourSchemes(std::string_view text) {
     SchemeFileContents contents;
     if (text.size() > kMaxSchemeFileBytes) {
         text = text.substr(0, kMaxSchemeFileBytes);
@@ -136,7 +136,7 @@ SchemeFileContents ParseColourSchemes(std::string_view text) {
     return contents;
 }
 
-std::string EncodeColourSchemes(const std::vector<ColourScheme>& schemes) {
+std::string encodeColourSchemes(const std::vector<ColourScheme>& schemes) {
     std::string text;
     text.reserve(encodedSize(schemes));
     text.append(kSchemeFileHeader).append(kLineEnd);
@@ -145,7 +145,7 @@ std::string EncodeColourSchemes(const std::vector<ColourScheme>& schemes) {
     return text;
 }
 
-std::string SchemeValuesText(const SchemeBytes& bytes) {
+std::string schemeValuesText(const SchemeBytes& bytes) {
     std::string text;
     text.reserve(kValuesTextSize);
     for (const uint8_t byte : bytes)
@@ -153,7 +153,7 @@ std::string SchemeValuesText(const SchemeBytes& bytes) {
     return text;
 }
 
-void RebuildSchemeValues(ColourScheme& scheme) { scheme.values = SchemeValuesText(scheme.bytes); }
+void RebuildSchemeValues(ColourScheme& scheme) { scheme.values = schemeValuesText(scheme.bytes); }
 
 void SortujKolory(std::vector<ColourScheme>& schemes) {
     std::vector<ColourScheme> sorted;
@@ -171,11 +171,11 @@ SchemeListState OdswiezKolory(std::size_t schemeCount, int selected) {
     return {true, true, selected};
 }
 
-SwatchSpan SchemeSwatchSpan(int swatch, int itemWidth) {
+SwatchSpan schemeSwatchSpan(int swatch, int itemWidth) {
     return {swatch * itemWidth / kCaveColourCount, (swatch + 1) * itemWidth / kCaveColourCount};
 }
 
-std::array<Rgb, kCaveColourCount> SchemeColours(const SchemeBytes& bytes) {
+std::array<Rgb, kCaveColourCount> schemeColours(const SchemeBytes& bytes) {
     std::array<Rgb, kCaveColourCount> colours{};
     for (int k = 0; k < kCaveColourCount; ++k)
         colours[k] = {bytes[3 * k], bytes[3 * k + 1], bytes[3 * k + 2]};
@@ -205,7 +205,7 @@ void ColourSchemeList::WczytajKolory() {
         readOnly_ = true;
         return;
     }
-    SchemeFileContents contents = ParseColourSchemes(text);
+    SchemeFileContents contents = parseColourSchemes(text);
     schemes_ = std::move(contents.schemes);
     readOnly_ = contents.cut;
 }
@@ -215,7 +215,7 @@ std::string ColourSchemeList::ZapiszKolory() {
     if (readOnly_)
         return "The colour schemes were not saved: " + std::string(kSchemeFileName) +
                " is too large or could not be read.";
-    if (!writer_(file_, EncodeColourSchemes(schemes_)))
+    if (!writer_(file_, encodeColourSchemes(schemes_)))
         return "An error occured while trying to save the colour schemes.";
     unsaved_ = false;
     return {};
@@ -236,10 +236,10 @@ int ColourSchemeList::sortTracking(int tracked) {
 }
 
 SchemeChange ColourSchemeList::add(std::u16string_view typedName, const SchemeBytes& colours) {
-    const TypedName name = CheckTypedName(typedName);
+    const TypedName name = checkTypedName(typedName);
     if (!name.accepted())
         return {false, -1, name.refusal};
-    ColourScheme scheme{name.bytes, SchemeValuesText(colours), colours};
+    ColourScheme scheme{name.bytes, schemeValuesText(colours), colours};
     if (schemes_.size() >= kMaxSchemes ||
         encodedSize(schemes_) + scheme.name.size() + scheme.values.size() + 2 * kLineEnd.size() >
             kMaxSchemeFileBytes)
@@ -252,7 +252,7 @@ SchemeChange ColourSchemeList::add(std::u16string_view typedName, const SchemeBy
 SchemeChange ColourSchemeList::rename(int index, std::u16string_view typedName) {
     if (index < 0 || static_cast<std::size_t>(index) >= schemes_.size())
         return {};
-    const TypedName name = CheckTypedName(typedName);
+    const TypedName name = checkTypedName(typedName);
     if (!name.accepted())
         return {false, -1, name.refusal};
     std::string& current = schemes_[index].name;

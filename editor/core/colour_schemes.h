@@ -44,11 +44,11 @@ struct SchemeFileContents {
 
 // Reads a file's text: a value that is not a number reads as 0 and reading goes
 // on with the next one; LF and CR LF both end lines.
-SchemeFileContents ParseColourSchemes(std::string_view text);
+SchemeFileContents parseColourSchemes(std::string_view text);
 // The version-2 file of the schemes in their present order, CR LF lines.
-std::string EncodeColourSchemes(const std::vector<ColourScheme>& schemes);
+std::string encodeColourSchemes(const std::vector<ColourScheme>& schemes);
 // Each byte as three digits followed by ",".
-std::string SchemeValuesText(const SchemeBytes& bytes);
+std::string schemeValuesText(const SchemeBytes& bytes);
 void RebuildSchemeValues(ColourScheme& scheme);
 // Stable, by the names with a..z upper-cased, bytes compared unsigned.
 void SortujKolory(std::vector<ColourScheme>& schemes);
@@ -74,8 +74,8 @@ struct SwatchSpan {
     int right = 0; // one past the last pixel
     bool operator==(const SwatchSpan&) const = default;
 };
-SwatchSpan SchemeSwatchSpan(int swatch, int itemWidth);
-std::array<Rgb, kCaveColourCount> SchemeColours(const SchemeBytes& bytes);
+SwatchSpan schemeSwatchSpan(int swatch, int itemWidth);
+std::array<Rgb, kCaveColourCount> schemeColours(const SchemeBytes& bytes);
 
 // What a user's change did: the list may have changed even when `message`
 // reports that the file could not be written.

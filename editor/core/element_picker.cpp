@@ -33,23 +33,23 @@ const std::array<uint8_t, kPickerCount> kPickerElements{
     kLibVoodooDoll,
 };
 
-PickerSize PickerClientSize(int iconWidth, int iconHeight) {
+PickerSize pickerClientSize(int iconWidth, int iconHeight) {
     return {6 * iconWidth + 21, 5 * iconHeight + kPickerCaptionHeight + 18};
 }
 
-PickerRect PickerIconRect(int entry, int iconWidth, int iconHeight) {
+PickerRect pickerIconRect(int entry, int iconWidth, int iconHeight) {
     const int left = (iconWidth + 3) * (entry % kPickerColumns) + 3;
     const int top = (iconHeight + 3) * (entry / kPickerColumns) + 3;
     return {left, top, left + iconWidth, top + iconHeight};
 }
 
-PickerRect PickerFrameRect(int entry, int iconWidth, int iconHeight) {
+PickerRect pickerFrameRect(int entry, int iconWidth, int iconHeight) {
     const int x0 = (iconWidth + 3) * (entry % kPickerColumns);
     const int y0 = (iconHeight + 3) * (entry / kPickerColumns);
     return {x0 + 1, y0 + 1, x0 + iconWidth + 5, y0 + iconHeight + 5};
 }
 
-int PickerHoverIndex(int x, int y, int iconWidth, int iconHeight) {
+int pickerHoverIndex(int x, int y, int iconWidth, int iconHeight) {
     // Division truncates toward zero, so the three pixels left of and above
     // the first icon still count as its column and row.
     const int i =
@@ -62,9 +62,9 @@ ElementPicker::ElementPicker(uint8_t current, int iconWidth, int iconHeight)
 
 void ElementPicker::mouseMove(int x, int y) {
     // The popup keeps the mouse while it is outside; out there nothing is hovered.
-    const PickerSize size = PickerClientSize(iconWidth_, iconHeight_);
+    const PickerSize size = pickerClientSize(iconWidth_, iconHeight_);
     const bool inside = x >= 0 && y >= 0 && x < size.width && y < size.height;
-    hovered_ = inside ? PickerHoverIndex(x, y, iconWidth_, iconHeight_) : -1;
+    hovered_ = inside ? pickerHoverIndex(x, y, iconWidth_, iconHeight_) : -1;
 }
 
 std::optional<PickerChoice> ElementPicker::mouseRelease() {
@@ -82,6 +82,6 @@ std::string_view ElementPicker::caption() const {
     return shown <= kLibNoElement ? LibraryElementName(shown) : std::string_view{};
 }
 
-int32_t PickerMessageParam(int row, int column) { return row * 65536 + column; }
+int32_t pickerMessageParam(int row, int column) { return row * 65536 + column; }
 
 } // namespace qx7k::editor

@@ -21,19 +21,19 @@ struct PickerSize {
     bool operator==(const PickerSize&) const = default;
 };
 // Client size for icons of the given size (213 x 210 for 32-pixel icons).
-PickerSize PickerClientSize(int iconWidth, int iconHeight);
+PickerSize pickerClientSize(int iconWidth, int iconHeight);
 
 struct PickerRect {
     int left = 0, top = 0, right = 0, bottom = 0;
     bool operator==(const PickerRect&) const = default;
 };
 // The place of the icon of table entry `entry` (right and bottom exclusive).
-PickerRect PickerIconRect(int entry, int iconWidth, int iconHeight);
+PickerRect pickerIconRect(int entry, int iconWidth, int iconHeight);
 // The 1-pixel frame around an entry's icon; right and bottom are one past the frame's
 // last pixel, so one pixel of black stays between it and the icon.
-PickerRect PickerFrameRect(int entry, int iconWidth, int iconHeight);
+PickerRect pickerFrameRect(int entry, int iconWidth, int iconHeight);
 // The table entry under (x, y), or -1 for none.
-int PickerHoverIndex(int x, int y, int iconWidth, int iconHeight);
+int pickerHoverIndex(int x, int y, int iconWidth, int iconHeight);
 
 // What a release chose: the cell's new text (the library id in decimal).
 struct PickerChoice {
@@ -68,6 +68,6 @@ private:
 };
 
 // Message 1126's LParam: row x 65536 + column.
-int32_t PickerMessageParam(int row, int column);
+int32_t pickerMessageParam(int row, int column);
 
 } // namespace qx7k::editor

@@ -2,7 +2,7 @@
 
 namespace qx7k::editor {
 
-ConversionLayout ConversionDialogLayout(int infoBottom, const std::array<int, 3>& labelHeights) {
+ConversionLayout conversionDialogLayout(int infoBottom, const std::array<int, 3>& labelHeights) {
     ConversionLayout layout;
     int top = infoBottom + 20;
     for (int i = 0; i < 3; ++i) {
@@ -15,7 +15,7 @@ ConversionLayout ConversionDialogLayout(int infoBottom, const std::array<int, 3>
     return layout;
 }
 
-int ConversionDialogResult(bool ok, int selectedOption) {
+int conversionDialogResult(bool ok, int selectedOption) {
     if (!ok || selectedOption < 1 || selectedOption > 3)
         return kConversionCancelled;
     return kConversionResults[selectedOption - 1];

@@ -32,9 +32,9 @@ struct ConversionLayout {
     bool operator==(const ConversionLayout&) const = default;
 };
 // From the info text's bottom and the wrapped option labels' heights.
-ConversionLayout ConversionDialogLayout(int infoBottom, const std::array<int, 3>& labelHeights);
+ConversionLayout conversionDialogLayout(int infoBottom, const std::array<int, 3>& labelHeights);
 
 // The result of OK with option 1..3 selected (0: none), or of Cancel.
-int ConversionDialogResult(bool ok, int selectedOption);
+int conversionDialogResult(bool ok, int selectedOption);
 
 } // namespace qx7k::editor

@@ -14,7 +14,7 @@ bool isControl(char16_t unit) { return unit < 0x20 || (unit >= 0x7F && unit <= 0
 
 } // namespace
 
-TypedName CheckTypedName(std::u16string_view typed) {
+TypedName checkTypedName(std::u16string_view typed) {
     while (!typed.empty() && isBlank(typed.front()))
         typed.remove_prefix(1);
     while (!typed.empty() && isBlank(typed.back()))
@@ -30,7 +30,7 @@ TypedName CheckTypedName(std::u16string_view typed) {
             result.refusal = "The name must not contain control characters.";
             return result;
         }
-        const auto byte = Cp1250Byte(unit);
+        const auto byte = cp1250Byte(unit);
         if (!byte) {
             result.refusal = "The name contains a character that cannot be saved.";
             return result;

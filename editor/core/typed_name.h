@@ -16,6 +16,6 @@ struct TypedName {
 
 // Trims ASCII blanks at both ends; refuses an empty name, control characters
 // and characters without a Windows-1250 byte.
-TypedName CheckTypedName(std::u16string_view typed);
+TypedName checkTypedName(std::u16string_view typed);
 
 } // namespace qx7k::editor

@@ -2,7 +2,7 @@
 
 namespace qx7k::editor {
 
-WindowPlace PlaceAtPoint(int x, int y, int width, int height, const ScreenRect& screen, bool turnUp) {
+WindowPlace placeAtPoint(int x, int y, int width, int height, const ScreenRect& screen, bool turnUp) {
     WindowPlace place{x, y};
     if (x + width >= screen.x + screen.width)
         place.left = x - width;

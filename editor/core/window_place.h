@@ -17,6 +17,6 @@ struct WindowPlace {
 // A window of the given size at (x, y): when its right edge would reach the
 // screen's right edge it moves left by its own width; with `turnUp`, the same
 // for its bottom edge and height.
-WindowPlace PlaceAtPoint(int x, int y, int width, int height, const ScreenRect& screen, bool turnUp);
+WindowPlace placeAtPoint(int x, int y, int width, int height, const ScreenRect& screen, bool turnUp);
 
 } // namespace qx7k::editor

@@ -23,13 +23,13 @@ inline constexpr std::array<char16_t, 128> kCp1250HighHalf{{
     0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 }};
 
-constexpr char16_t Cp1250Char(unsigned char byte) {
+constexpr char16_t cp1250Char(unsigned char byte) {
     return byte < 0x80 ? char16_t(byte) : kCp1250HighHalf[byte - 0x80];
 }
 
 // The byte of a UTF-16 unit, or nothing when Windows-1250 has no byte for it
 // (surrogates never have one).
-constexpr std::optional<unsigned char> Cp1250Byte(char16_t unit) {
+constexpr std::optional<unsigned char> cp1250Byte(char16_t unit) {
     if (unit < 0x80)
         return static_cast<unsigned char>(unit);
     const auto* found = std::find(kCp1250HighHalf.begin(), kCp1250HighHalf.end(), unit);

@@ -245,7 +245,7 @@ bool StartCave(GameState& g, Tgra& R, CellGrid& G, int32_t n, bool preview) {
     fillCells(g, R, G, map, preview);
     if (!preview) {
         g.random.seed(static_cast<uint32_t>(R.seeds[level]));
-        InitCaveAnimation(g, R);
+        initCaveAnimation(g, R);
     }
 
     R.loadedCave = n;

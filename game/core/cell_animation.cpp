@@ -42,7 +42,7 @@ void InitCellAnimation(GameState& g, int x, int y) {
     cell.animPhase = cell.frame;
 }
 
-void InitCaveAnimation(GameState& game, const Tgra& record) {
+void initCaveAnimation(GameState& game, const Tgra& record) {
     const int width = std::max(record.innerWidth, 2) + 2;
     const int height = std::max(record.innerHeight, 2) + 2;
     for (int y = 1; y <= height; ++y)

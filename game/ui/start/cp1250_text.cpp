@@ -9,7 +9,7 @@ QString FromCp1250(std::string_view bytes) {
     text.reserve(static_cast<qsizetype>(bytes.size()));
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        text.append(QChar(Cp1250Char(b)));
+        text.append(QChar(cp1250Char(b)));
     }
     return text;
 }
@@ -18,7 +18,7 @@ bool ToCp1250(const QString& text, std::string& bytes) {
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()));
     for (const QChar ch : text) {
-        const auto byte = Cp1250Byte(ch.unicode());
+        const auto byte = cp1250Byte(ch.unicode());
         if (!byte)
             return false;
         out += static_cast<char>(*byte);

@@ -35,14 +35,14 @@ protected:
 TEST_F(CaveColoursTest, ABarChangesOneByteAndRecoloursOnce) {
     Tgra& record = game().gra;
     record.colors[9] = {1, 2, 3};
-    const SchemeBytes before = CaveColourBytes(record);
+    const SchemeBytes before = caveColourBytes(record);
 
     EXPECT_TRUE(ColorBarChange(game(), 4, 200));
     EXPECT_EQ(record.colors[1].g, 200);
     EXPECT_EQ(host_.textures, std::vector<std::string>{"1 obrazki.tga 0"});
     SchemeBytes expected = before;
     expected[4] = 200;
-    EXPECT_EQ(CaveColourBytes(record), expected);
+    EXPECT_EQ(caveColourBytes(record), expected);
 
     // The same value again, or a tag past the nine colours: nothing changes.
     EXPECT_FALSE(ColorBarChange(game(), 4, 200));
@@ -51,21 +51,21 @@ TEST_F(CaveColoursTest, ABarChangesOneByteAndRecoloursOnce) {
     EXPECT_EQ(host_.textures.size(), 1u);
     EXPECT_EQ(record.colors[9], (Rgb{1, 2, 3}));
 
-    EXPECT_EQ(ColourBarLabel(4, 200), "G: 200");
-    EXPECT_EQ(ColourBarLabel(26, 7), "B: 7");
-    EXPECT_EQ(ColourBarLabel(0, 0), "R: 0");
+    EXPECT_EQ(colourBarLabel(4, 200), "G: 200");
+    EXPECT_EQ(colourBarLabel(26, 7), "B: 7");
+    EXPECT_EQ(colourBarLabel(0, 0), "R: 0");
 }
 
 TEST_F(CaveColoursTest, UseAndRandomSetAllNineColoursAndRecolourOnce) {
     SchemeBytes scheme{};
     for (int i = 0; i < kSchemeValueCount; ++i)
         scheme[i] = static_cast<uint8_t>(i + 1);
-    EXPECT_TRUE(UseColourScheme(game(), scheme));
-    EXPECT_EQ(CaveColourBytes(game().gra), scheme);
+    EXPECT_TRUE(useColourScheme(game(), scheme));
+    EXPECT_EQ(caveColourBytes(game().gra), scheme);
     EXPECT_EQ(game().gra.colors[8], (Rgb{25, 26, 27}));
-    EXPECT_EQ(CaveColoursText(game().gra),
+    EXPECT_EQ(caveColoursText(game().gra),
               "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,");
-    EXPECT_FALSE(UseColourScheme(game(), scheme));
+    EXPECT_FALSE(useColourScheme(game(), scheme));
     EXPECT_EQ(host_.textures.size(), 2u);
 
     GameRandom generator;
@@ -76,7 +76,7 @@ TEST_F(CaveColoursTest, UseAndRandomSetAllNineColoursAndRecolourOnce) {
     for (uint8_t& byte : drawn)
         byte = static_cast<uint8_t>(reference.next(256));
     EXPECT_TRUE(BtnLosujClick(game(), generator));
-    EXPECT_EQ(CaveColourBytes(game().gra), drawn);
+    EXPECT_EQ(caveColourBytes(game().gra), drawn);
     EXPECT_EQ(host_.textures.size(), 3u);
     EXPECT_EQ(generator.state(), reference.state());
 }
@@ -86,16 +86,16 @@ TEST_F(CaveColoursTest, TheVarietyBarsWriteTheCaveAndRedrawTheSizes) {
     params.sizeVariationDirt = 0.125f;
     params.sizeVariationBoulder = 0.0f;
     params.sizeVariationDiamond = 0.375f;
-    EXPECT_EQ(ColourVarietyPosition(params, 0), 12) << "halves round to even";
-    EXPECT_EQ(ColourVarietyPosition(params, 2), 38);
+    EXPECT_EQ(colourVarietyPosition(params, 0), 12) << "halves round to even";
+    EXPECT_EQ(colourVarietyPosition(params, 2), 38);
 
-    SpreadColourVariety(game());
+    spreadColourVariety(game());
     const std::vector<double> dirtOnly = scales();
     EXPECT_EQ(game().grid.at(5, 3).scale, 1.0) << "a boulder without variety";
 
     EXPECT_TRUE(VarietyBarChange(game(), 1, 25));
     EXPECT_EQ(params.sizeVariationBoulder, 0.25f);
-    EXPECT_EQ(ColourVarietyPosition(params, 1), 25);
+    EXPECT_EQ(colourVarietyPosition(params, 1), 25);
     EXPECT_NE(game().grid.at(5, 3).scale, 1.0);
     EXPECT_EQ(game().random.state(), test::fixedClockSeed()) << "seeded from the clock again";
     EXPECT_FALSE(VarietyBarChange(game(), 1, 25));
@@ -104,7 +104,7 @@ TEST_F(CaveColoursTest, TheVarietyBarsWriteTheCaveAndRedrawTheSizes) {
     // The level's seed gives the same sizes every time.
     const std::vector<double> varied = scales();
     EXPECT_NE(varied, dirtOnly);
-    SpreadColourVariety(game());
+    spreadColourVariety(game());
     EXPECT_EQ(scales(), varied);
     EXPECT_TRUE(host_.textures.empty());
 }
@@ -116,14 +116,14 @@ TEST(ColourPicturesTest, EachColourShowsItsElementsButtons) {
         {kFirefly}};
     for (int colour = 0; colour < kCaveColourCount; ++colour) {
         std::vector<int32_t> shown;
-        for (const int button : ColourPictureButtons(colour))
+        for (const int button : colourPictureButtons(colour))
             shown.push_back(kPalette[button].code);
         EXPECT_EQ(shown, codes[colour]) << colour;
     }
-    EXPECT_TRUE(ColourPictureButtons(9).empty());
-    EXPECT_EQ(kPalette[VarietyPictureButton(0)].code, kDirt);
-    EXPECT_EQ(kPalette[VarietyPictureButton(1)].code, kBoulder);
-    EXPECT_EQ(kPalette[VarietyPictureButton(2)].code, kDiamond);
+    EXPECT_TRUE(colourPictureButtons(9).empty());
+    EXPECT_EQ(kPalette[varietyPictureButton(0)].code, kDirt);
+    EXPECT_EQ(kPalette[varietyPictureButton(1)].code, kBoulder);
+    EXPECT_EQ(kPalette[varietyPictureButton(2)].code, kDiamond);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ SchemeBytes bytesStarting(std::vector<uint8_t> first) {
 }
 
 std::string valuesText(std::vector<uint8_t> first) {
-    return SchemeValuesText(bytesStarting(std::move(first)));
+    return schemeValuesText(bytesStarting(std::move(first)));
 }
 
 struct ParseCase {
@@ -91,7 +91,7 @@ TEST(ColourSchemeFileTest, ReadingBothVersionsTolerantly) {
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const SchemeFileContents contents = ParseColourSchemes(c.text);
+        const SchemeFileContents contents = parseColourSchemes(c.text);
         std::vector<std::string> names;
         std::vector<SchemeBytes> bytes;
         for (const ColourScheme& scheme : contents.schemes) {
@@ -106,36 +106,36 @@ TEST(ColourSchemeFileTest, ReadingBothVersionsTolerantly) {
 }
 
 TEST(ColourSchemeFileTest, AVersionOneFileIsWrittenBackInVersionTwo) {
-    const SchemeFileContents contents = ParseColourSchemes("Old\r\n63,0,32,\r\n");
+    const SchemeFileContents contents = parseColourSchemes("Old\r\n63,0,32,\r\n");
     ASSERT_EQ(contents.schemes.size(), 1u);
     std::string values = "252,000,128,";
     for (int i = 3; i < kSchemeValueCount; ++i)
         values += "000,";
     EXPECT_EQ(values.size(), 108u);
-    EXPECT_EQ(EncodeColourSchemes(contents.schemes), kHeader + "Old\r\n" + values + "\r\n");
+    EXPECT_EQ(encodeColourSchemes(contents.schemes), kHeader + "Old\r\n" + values + "\r\n");
 }
 
 TEST(ColourSchemeFileTest, AVersionTwoFileRoundTripsByteForByte) {
     // The values text is kept as read, odd spacing and a bad value included.
     const std::string text = kHeader + "Dawn\r\n" + valuesText({1, 2, 3}) + "\r\nnight\r\n 7,x,300,\r\n";
-    const SchemeFileContents contents = ParseColourSchemes(text);
-    EXPECT_EQ(EncodeColourSchemes(contents.schemes), text);
+    const SchemeFileContents contents = parseColourSchemes(text);
+    EXPECT_EQ(encodeColourSchemes(contents.schemes), text);
     const std::string lf =
         kHeader.substr(0, kHeader.size() - 2) + "\nDawn\n" + valuesText({1, 2, 3}) + "\nnight\n 7,x,300,\n";
-    EXPECT_EQ(ParseColourSchemes(lf).schemes, contents.schemes);
+    EXPECT_EQ(parseColourSchemes(lf).schemes, contents.schemes);
 }
 
 TEST(ColourSchemeFileTest, LimitsCutTheReading) {
     std::string many = kHeader;
     for (std::size_t i = 0; i <= kMaxSchemes; ++i)
         many += "s\r\n1,\r\n";
-    const SchemeFileContents counted = ParseColourSchemes(many);
+    const SchemeFileContents counted = parseColourSchemes(many);
     EXPECT_EQ(counted.schemes.size(), kMaxSchemes);
     EXPECT_TRUE(counted.cut);
 
     // A long name pushes the second scheme's values line past the size limit.
     const std::string large = kHeader + "A\r\n1,\r\n" + std::string(kMaxSchemeFileBytes, 'n') + "\r\n2,\r\n";
-    const SchemeFileContents sized = ParseColourSchemes(large);
+    const SchemeFileContents sized = parseColourSchemes(large);
     ASSERT_EQ(sized.schemes.size(), 1u);
     EXPECT_EQ(sized.schemes[0].name, "A");
     EXPECT_TRUE(sized.cut);
@@ -179,16 +179,16 @@ TEST(ColourSchemeListTest, ButtonsAndSelectionAfterARefill) {
 }
 
 TEST(ColourSchemeListTest, NineSwatchesFillTheItem) {
-    EXPECT_EQ(SchemeSwatchSpan(0, 180), (SwatchSpan{0, 20}));
-    EXPECT_EQ(SchemeSwatchSpan(8, 180), (SwatchSpan{160, 180}));
+    EXPECT_EQ(schemeSwatchSpan(0, 180), (SwatchSpan{0, 20}));
+    EXPECT_EQ(schemeSwatchSpan(8, 180), (SwatchSpan{160, 180}));
     // Uneven widths: no gap and no overlap, the last ends at the edge.
     for (int i = 0; i + 1 < kCaveColourCount; ++i)
-        EXPECT_EQ(SchemeSwatchSpan(i, 100).right, SchemeSwatchSpan(i + 1, 100).left);
-    EXPECT_EQ(SchemeSwatchSpan(8, 100).right, 100);
+        EXPECT_EQ(schemeSwatchSpan(i, 100).right, schemeSwatchSpan(i + 1, 100).left);
+    EXPECT_EQ(schemeSwatchSpan(8, 100).right, 100);
     SchemeBytes bytes{};
     for (int i = 0; i < kSchemeValueCount; ++i)
         bytes[i] = static_cast<uint8_t>(i * 9);
-    const auto colours = SchemeColours(bytes);
+    const auto colours = schemeColours(bytes);
     EXPECT_EQ(colours[0], (Rgb{0, 9, 18}));
     EXPECT_EQ(colours[8], (Rgb{216, 225, 234}));
 }
@@ -212,7 +212,7 @@ TEST(TypedNameTest, NamesAreTrimmedAndChecked) {
         {u"smile \U0001F600", false, ""},
     };
     for (const Case& c : cases) {
-        const TypedName name = CheckTypedName(c.typed);
+        const TypedName name = checkTypedName(c.typed);
         EXPECT_EQ(name.accepted(), c.accepted) << name.bytes;
         EXPECT_EQ(name.bytes, c.bytes);
         EXPECT_EQ(name.refusal.empty(), c.accepted);

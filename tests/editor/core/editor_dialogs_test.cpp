@@ -35,18 +35,18 @@ TEST(WindowPlaceTest, PopupsTurnAwayFromTheScreenEdges) {
         {"a second screen, room", 1300, 100, 213, 210, {1280, 0, 1024, 768}, false, {1300, 100}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PlaceAtPoint(c.x, c.y, c.width, c.height, c.screen, c.turnUp), c.place) << c.what;
+        EXPECT_EQ(placeAtPoint(c.x, c.y, c.width, c.height, c.screen, c.turnUp), c.place) << c.what;
 }
 
 TEST(ElementPickerTest, SizeIconsAndFrames) {
-    EXPECT_EQ(PickerClientSize(32, 32), (PickerSize{213, 210}));
-    EXPECT_EQ(PickerClientSize(16, 24), (PickerSize{117, 170}));
-    EXPECT_EQ(PickerIconRect(0, 32, 32), (PickerRect{3, 3, 35, 35}));
-    EXPECT_EQ(PickerIconRect(7, 32, 32), (PickerRect{38, 38, 70, 70}));
-    EXPECT_EQ(PickerIconRect(25, 32, 32), (PickerRect{38, 143, 70, 175}));
-    EXPECT_EQ(PickerFrameRect(7, 32, 32), (PickerRect{36, 36, 72, 72}));
+    EXPECT_EQ(pickerClientSize(32, 32), (PickerSize{213, 210}));
+    EXPECT_EQ(pickerClientSize(16, 24), (PickerSize{117, 170}));
+    EXPECT_EQ(pickerIconRect(0, 32, 32), (PickerRect{3, 3, 35, 35}));
+    EXPECT_EQ(pickerIconRect(7, 32, 32), (PickerRect{38, 38, 70, 70}));
+    EXPECT_EQ(pickerIconRect(25, 32, 32), (PickerRect{38, 143, 70, 175}));
+    EXPECT_EQ(pickerFrameRect(7, 32, 32), (PickerRect{36, 36, 72, 72}));
     // The last row ends above the caption panel.
-    EXPECT_LE(PickerIconRect(25, 32, 32).bottom, 210 - kPickerCaptionHeight);
+    EXPECT_LE(pickerIconRect(25, 32, 32).bottom, 210 - kPickerCaptionHeight);
 }
 
 TEST(ElementPickerTest, HoveredIndex) {
@@ -58,7 +58,7 @@ TEST(ElementPickerTest, HoveredIndex) {
         {212, 3, 5}, {3, 38, 6}, {38, 143, 25}, {177, 143, -1}, {3, 178, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PickerHoverIndex(c.x, c.y, 32, 32), c.index) << c.x << ", " << c.y;
+        EXPECT_EQ(pickerHoverIndex(c.x, c.y, 32, 32), c.index) << c.x << ", " << c.y;
 }
 
 TEST(ElementPickerTest, TheTableInItsOrder) {
@@ -102,16 +102,16 @@ TEST(ElementPickerTest, AReleaseChoosesTheHoveredOrTheCurrentElement) {
     EXPECT_EQ(picker.hovered(), -1);
 
     EXPECT_EQ(ElementPicker(200, 32, 32).caption(), "");
-    EXPECT_EQ(PickerMessageParam(7, 1), 7 * 65536 + 1);
+    EXPECT_EQ(pickerMessageParam(7, 1), 7 * 65536 + 1);
 }
 
 TEST(CellTextEditTest, EscapingRoundTrip) {
     // The seven characters: backslash, quote, a, backslash, quote, backslash, n.
     const std::string seven = "\\\"a\\\"\\n";
     ASSERT_EQ(seven.size(), 7u);
-    EXPECT_EQ(MemoTextOfCell(seven), "\"a\"\n");
-    EXPECT_EQ(CellTextOfMemo("\"a\"\n"), seven);
-    EXPECT_EQ(FinishTextEdit(MemoTextOfCell(seven), MemoTextOfCell(seven)), std::nullopt);
+    EXPECT_EQ(memoTextOfCell(seven), "\"a\"\n");
+    EXPECT_EQ(cellTextOfMemo("\"a\"\n"), seven);
+    EXPECT_EQ(finishTextEdit(memoTextOfCell(seven), memoTextOfCell(seven)), std::nullopt);
 
     struct Case {
         std::string memo;
@@ -125,25 +125,25 @@ TEST(CellTextEditTest, EscapingRoundTrip) {
         {"\x80 5", "\x80 5"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CellTextOfMemo(c.memo), c.cell) << c.memo;
-        const std::string back = MemoTextOfCell(c.cell);
-        EXPECT_EQ(CellTextOfMemo(back), c.cell) << c.memo;
+        EXPECT_EQ(cellTextOfMemo(c.memo), c.cell) << c.memo;
+        const std::string back = memoTextOfCell(c.cell);
+        EXPECT_EQ(cellTextOfMemo(back), c.cell) << c.memo;
         if (c.memo.find('\r') == std::string::npos) {
             EXPECT_EQ(back, c.memo);
         }
     }
-    EXPECT_EQ(FinishTextEdit("a", "a\nb"), std::optional<std::string>("a\\nb"));
+    EXPECT_EQ(finishTextEdit("a", "a\nb"), std::optional<std::string>("a\\nb"));
 }
 
 TEST(ConversionDialogTest, ResultsAndLayout) {
-    EXPECT_EQ(ConversionDialogResult(true, 1), 1);
-    EXPECT_EQ(ConversionDialogResult(true, 2), 6);
-    EXPECT_EQ(ConversionDialogResult(true, kConversionDefaultOption), 7);
-    EXPECT_EQ(ConversionDialogResult(true, 0), 2);
-    EXPECT_EQ(ConversionDialogResult(false, 1), 2);
-    EXPECT_EQ(ConversionDialogResult(false, 3), 2);
+    EXPECT_EQ(conversionDialogResult(true, 1), 1);
+    EXPECT_EQ(conversionDialogResult(true, 2), 6);
+    EXPECT_EQ(conversionDialogResult(true, kConversionDefaultOption), 7);
+    EXPECT_EQ(conversionDialogResult(true, 0), 2);
+    EXPECT_EQ(conversionDialogResult(false, 1), 2);
+    EXPECT_EQ(conversionDialogResult(false, 3), 2);
 
-    EXPECT_EQ(ConversionDialogLayout(100, {13, 26, 39}), (ConversionLayout{{120, 143, 179}, 267}));
+    EXPECT_EQ(conversionDialogLayout(100, {13, 26, 39}), (ConversionLayout{{120, 143, 179}, 267}));
     EXPECT_TRUE(kConversionInfo.starts_with("Selected cave set is saved in old file format (*.MAP)."));
     EXPECT_TRUE(kConversionInfo.ends_with("What do you want to do now?"));
     EXPECT_NE(kConversionOptions[2].find("function  (random"), std::string_view::npos);

@@ -259,11 +259,7 @@ bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber
     fillCells(game, record, grid, map, preview);
     if (!preview) {
         game.random.seed(static_cast<uint32_t>(record.seeds[level]));
-        const int width = std::max(record.innerWidth, 2) + 2;
-        const int height = std::max(record.innerHeight, 2) + 2;
-        for (int y = 1; y <= height; ++y)
-            for (int x = 1; x <= width; ++x)
-                InitCellAnimation(game, x, y);
+        initCaveAnimation(game, record);
     }
 
     record.loadedCave = caveNumber;

@@ -1,5 +1,6 @@
 #include "game/core/cell_animation.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qx7k {
@@ -39,6 +40,14 @@ void InitCellAnimation(GameState& game, int x, int y) {
     else if (!isCreature(code))
         cell.scale = 1.0;
     cell.animPhase = cell.frame;
+}
+
+void initCaveAnimation(GameState& game, const Tgra& record) {
+    const int width = std::max(record.innerWidth, 2) + 2;
+    const int height = std::max(record.innerHeight, 2) + 2;
+    for (int y = 1; y <= height; ++y)
+        for (int x = 1; x <= width; ++x)
+            InitCellAnimation(game, x, y);
 }
 
 void ResetCellAnimation(GameState& game, int x, int y, bool randomFrame) {

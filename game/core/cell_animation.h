@@ -7,6 +7,8 @@ namespace qx7k {
 
 // A cell's frame, facing, scale and phase at the start of a played cave.
 void InitCellAnimation(GameState& game, int x, int y);
+// InitCellAnimation over the cells of a cave of the record's size, row by row.
+void initCaveAnimation(GameState& game, const Tgra& record);
 void ResetCellAnimation(GameState& game, int x, int y, bool randomFrame);
 void SwapCells(GameState& game, int x1, int y1, int x2, int y2);
 void AddCellRoll(GameState& game, int x, int y, int delta);

@@ -116,7 +116,7 @@ bool BtnLosujClick(GameState& game, GameRandom& generator) {
 
 int32_t colourVarietyPosition(const CaveParamsBlock& params, int which) {
     const float* value = variety(const_cast<CaveParamsBlock&>(params), which);
-    return value ? RoundHalfEven(static_cast<double>(*value) * 100.0) : 0;
+    return value ? roundHalfEven(static_cast<double>(*value) * 100.0) : 0;
 }
 
 bool VarietyBarChange(GameState& game, int tag, int position) {

@@ -88,7 +88,7 @@ std::vector<std::size_t> sortedOrder(const std::vector<ColourScheme>& schemes) {
     std::vector<std::string> keys;
     keys.reserve(schemes.size());
     for (const ColourScheme& scheme : schemes)
-        keys.push_back(AsciiUpper(scheme.name));
+        keys.push_back(asciiUpper(scheme.name));
     std::vector<std::size_t> order(schemes.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     // std::string compares its bytes as unsigned char.
@@ -185,7 +185,7 @@ std::array<Rgb, kCaveColourCount> schemeColours(const SchemeBytes& bytes) {
 ColourSchemeList::ColourSchemeList(std::filesystem::path file, SchemeFileWriter writer)
     : file_(std::move(file)), writer_(std::move(writer)) {
     if (!writer_)
-        writer_ = WriteFileAtomically;
+        writer_ = writeFileAtomically;
 }
 
 void ColourSchemeList::WczytajKolory() {
@@ -201,7 +201,7 @@ void ColourSchemeList::WczytajKolory() {
     if (!present)
         return;
     std::string text;
-    if (!ReadFilePrefix(file_, kMaxSchemeFileBytes + 1, text)) {
+    if (!readFilePrefix(file_, kMaxSchemeFileBytes + 1, text)) {
         readOnly_ = true;
         return;
     }

@@ -79,7 +79,7 @@ std::optional<PickerChoice> ElementPicker::mouseRelease() {
 std::string_view ElementPicker::caption() const {
     const uint8_t shown = hovered_ >= 0 ? kPickerElements[hovered_] : current_;
     // A cell may hold any number; only ids of the element table have a name.
-    return shown <= kLibNoElement ? LibraryElementName(shown) : std::string_view{};
+    return shown <= kLibNoElement ? libraryElementName(shown) : std::string_view{};
 }
 
 int32_t pickerMessageParam(int row, int column) { return row * 65536 + column; }

@@ -202,7 +202,7 @@ void applyTexts(GameState& game, const ChangedCells& cells) {
         };
         for (const CaveText& entry : caveTexts)
             if (cells.changed(entry.id))
-                (lib.*entry.set)(params, PassText(text(entry.id, entry.limit)));
+                (lib.*entry.set)(params, passText(text(entry.id, entry.limit)));
     }
     struct SetText {
         int32_t id;
@@ -217,7 +217,7 @@ void applyTexts(GameState& game, const ChangedCells& cells) {
     };
     for (const SetText& entry : setTexts)
         if (cells.changed(entry.id))
-            (lib.*entry.set)(PassText(text(entry.id, entry.limit)));
+            (lib.*entry.set)(passText(text(entry.id, entry.limit)));
 }
 
 void applySetValues(GameState& game, const ChangedCells& cells, SettingsHooks& hooks) {
@@ -264,7 +264,7 @@ void rebuildCurrentMap(GameState& game) {
             ? game.caveSets[game.selectedSet].format
             : CaveSetFormat::BDCFF;
     if (MapDataHandle* map =
-            game.lib.CSD_AtMapData(static_cast<uint32_t>(cave), game.gra.level, LibraryFormat(format)))
+            game.lib.CSD_AtMapData(static_cast<uint32_t>(cave), game.gra.level, libraryFormat(format)))
         game.currentMap = map;
 }
 
@@ -335,14 +335,14 @@ void FillSettingsGrids(GameState& game, SettingsGrids& grids, SettingsHooks& hoo
     grids.SetSettingText(507, flagText(set && set->levels == 5));
     grids.SetSettingText(508, set ? integerText(set->initialLives) : std::string());
     grids.SetSettingText(509, set ? integerText(set->maximumLives) : std::string());
-    grids.SetSettingText(500, CopyText(lib.CSD_GetName()));
-    grids.SetSettingText(501, CopyText(lib.CSD_GetDate()));
-    grids.SetSettingText(502, CopyText(lib.CSD_GetAuthor()));
-    grids.SetSettingText(503, CopyText(lib.CSD_GetWWW()));
-    grids.SetSettingText(504, CopyText(lib.CSD_GetDesc()));
-    grids.SetSettingText(505, CopyText(lib.CSD_GetCharset()));
-    grids.SetSettingText(506, CopyText(lib.CSD_GetFontset()));
-    grids.SetSettingText(510, CopyText(lib.CSD_GetDifficulty()));
+    grids.SetSettingText(500, copyText(lib.CSD_GetName()));
+    grids.SetSettingText(501, copyText(lib.CSD_GetDate()));
+    grids.SetSettingText(502, copyText(lib.CSD_GetAuthor()));
+    grids.SetSettingText(503, copyText(lib.CSD_GetWWW()));
+    grids.SetSettingText(504, copyText(lib.CSD_GetDesc()));
+    grids.SetSettingText(505, copyText(lib.CSD_GetCharset()));
+    grids.SetSettingText(506, copyText(lib.CSD_GetFontset()));
+    grids.SetSettingText(510, copyText(lib.CSD_GetDifficulty()));
 
     const CaveSize size = currentCaveSize(game);
     grids.SetSettingText(0, integerText(size.width));
@@ -418,11 +418,11 @@ bool btnAutoSkopiujCaveInfoClick(GameState& game, SettingsHooks& hooks) {
         CaveParamsBlock* other = lib.CSD_AtCaveParams(cave);
         if (!other || other == params)
             continue;
-        lib.CP_SetName(other, PassText(info.name));
-        lib.CP_SetDate(other, PassText(info.date));
-        lib.CP_SetAuthor(other, PassText(info.author));
-        lib.CP_SetWWW(other, PassText(info.www));
-        lib.CP_SetDesc(other, PassText(info.description));
+        lib.CP_SetName(other, passText(info.name));
+        lib.CP_SetDate(other, passText(info.date));
+        lib.CP_SetAuthor(other, passText(info.author));
+        lib.CP_SetWWW(other, passText(info.www));
+        lib.CP_SetDesc(other, passText(info.description));
     }
     hooks.markCaveChanged();
     return true;
@@ -433,9 +433,9 @@ bool btnAutoPobierzCaveInfoZSetuClick(GameState& game, SettingsGrids& grids, Set
     if (!params || !hooks.askQuestion(kAreYouSure))
         return false;
     const LibraryApi& lib = game.lib;
-    lib.CP_SetAuthor(params, PassText(CopyText(lib.CSD_GetAuthor())));
-    lib.CP_SetWWW(params, PassText(CopyText(lib.CSD_GetWWW())));
-    lib.CP_SetDate(params, PassText(CopyText(lib.CSD_GetDate())));
+    lib.CP_SetAuthor(params, passText(copyText(lib.CSD_GetAuthor())));
+    lib.CP_SetWWW(params, passText(copyText(lib.CSD_GetWWW())));
+    lib.CP_SetDate(params, passText(copyText(lib.CSD_GetDate())));
     FillSettingsGrids(game, grids, hooks);
     hooks.markCaveChanged();
     return true;

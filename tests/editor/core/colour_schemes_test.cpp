@@ -297,7 +297,7 @@ TEST_F(SchemeFileTest, AFailedWriteReportsAndKeepsTheList) {
     writeFile(file(), before);
     bool writable = false;
     ColourSchemeList list(file(), [&writable](const std::filesystem::path& target, std::string_view bytes) {
-        return writable && WriteFileAtomically(target, bytes);
+        return writable && writeFileAtomically(target, bytes);
     });
     list.WczytajKolory();
 

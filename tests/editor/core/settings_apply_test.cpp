@@ -161,11 +161,11 @@ TEST_F(SettingsTest, TextsAreCutWithoutHalfAnEscape) {
     typeAndApply(401, "12:00:00");
     EXPECT_EQ(CaveParamsGetDate(lib, &params()), "12:00:00");
     typeAndApply(500, std::string(62, 'a') + "\\\"b");
-    EXPECT_EQ(CopyText(lib.CSD_GetName()), std::string(62, 'a'));
+    EXPECT_EQ(copyText(lib.CSD_GetName()), std::string(62, 'a'));
     typeAndApply(504, std::string(2000, 'e'));
-    EXPECT_EQ(CopyText(lib.CSD_GetDesc()), std::string(1023, 'e'));
+    EXPECT_EQ(copyText(lib.CSD_GetDesc()), std::string(1023, 'e'));
     typeAndApply(510, "Hard");
-    EXPECT_EQ(CopyText(lib.CSD_GetDifficulty()), "Hard");
+    EXPECT_EQ(copyText(lib.CSD_GetDifficulty()), "Hard");
     EXPECT_EQ(grids_.GetSettingText(510), "Hard");
 }
 

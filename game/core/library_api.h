@@ -120,9 +120,9 @@ inline MapCell* MapDataAtElement(const LibraryApi& library, MapDataHandle* map, 
 }
 
 // Leaves the map cell (x, y) of a layer to the random fill.
-inline int32_t MapDataClearElement(const LibraryApi& l, MapDataHandle* m, uint32_t x, uint32_t y,
+inline int32_t MapDataClearElement(const LibraryApi& library, MapDataHandle* map, uint32_t x, uint32_t y,
                                    uint8_t layer) {
-    return l.MD_ClearElement(m, x, y, layer);
+    return library.MD_ClearElement(map, x, y, layer);
 }
 
 // Turns a cave's map into objects when its level-0 map holds a cell left to

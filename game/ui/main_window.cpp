@@ -300,6 +300,14 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         editor_->BtnTestujClick();
         return;
     }
+    if (game_->state == GameStateId::Editor && !game_->testPlay && event->key() == Qt::Key_Escape) {
+        // Without the palette nothing can be saved or left by its button: Escape
+        // drops the changes (the set is read again from its file) and leaves.
+        if (editor_->caveChanged())
+            editor_->BtnAnulujClick();
+        if (editor_->WylaczEdytor())
+            return;
+    }
     if (event->key() == Qt::Key_Alt)
         return; // no menu handling for Alt
     QOpenGLWidget::keyPressEvent(event);

@@ -183,5 +183,22 @@ TEST_F(EditorWindowTest, ClosingTheWindowOverUnsavedEditsAsksFirst) {
     EXPECT_FALSE(window.isVisible());
 }
 
+// Without the palette, Escape is the way out: the changes are dropped (the set
+// is read again from its file) and the title comes back.
+TEST_F(EditorWindowTest, EscapeDropsTheChangesAndLeavesForTheTitle) {
+    TForm1 window;
+    enterEditor(window);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& game = window.game();
+    game.editor.ready = false;
+    window.editor().ChkZmienionyClick(true);
+    game.editor.ready = true;
+    ASSERT_TRUE(window.editor().caveChanged());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return game.state == GameStateId::Title; })) << "Escape leaves the editor";
+    EXPECT_FALSE(game.editorOn);
+    EXPECT_FALSE(window.editor().caveChanged());
+}
+
 } // namespace
 } // namespace qx7k

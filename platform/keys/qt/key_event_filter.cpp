@@ -104,10 +104,28 @@ KeyEventFilter::KeyEventFilter(KeyStateTable& table, QObject* parent) : QObject(
 
 void KeyEventFilter::install() { QCoreApplication::instance()->installEventFilter(this); }
 
+namespace {
+
+bool keysStayOut(const QObject* receiver) {
+    for (const QObject* object = receiver; object; object = object->parent())
+        if (object->property(kKeysStayOut).toBool())
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool KeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::WindowActivate:
+    case QEvent::FocusIn:
+        if (keysStayOut(watched))
+            table_.releaseAll();
+        break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
+        if (keysStayOut(watched))
+            break;
         // One key event visits the window, the focus widget and its parents; each
         // visit sets the same state, so repeats of it do no harm.
         const auto* keyEvent = static_cast<const QKeyEvent*>(event);

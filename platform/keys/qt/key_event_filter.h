@@ -18,6 +18,11 @@ int dikFromKeyEvent(const QKeyEvent& event);
 // DirectInput code for a Qt key; `keypad` for keys of the numeric keypad.
 int dikFromQtKey(int key, bool keypad);
 
+// A window (or widget) whose dynamic property of this name is true keeps its
+// key events, and those of its children, out of the table: typing into the
+// editor's windows must not move the game. Its activation releases the table.
+inline constexpr const char* kKeysStayOut = "qx7kKeysStayOut";
+
 // An application-wide event filter: every key press and release reaches the
 // table, whichever widget has the focus (auto-repeats are ignored), and the
 // table is released when the application stops being active.

@@ -81,6 +81,24 @@ TEST_F(KeyEventFilterTest, LeavingTheApplicationReleasesKeys) {
     EXPECT_FALSE(keys_.held(57));
 }
 
+TEST_F(KeyEventFilterTest, AnEditorWindowKeepsItsKeysOutAndReleasesTheTableWhenActivated) {
+    QWindow editorWindow;
+    editorWindow.setProperty(kKeysStayOut, true);
+    QObject field(&editorWindow); // a control inside it
+    send(&editorWindow, QEvent::KeyPress, Qt::Key_Left, 113);
+    send(&field, QEvent::KeyPress, Qt::Key_F1, 67);
+    EXPECT_FALSE(keys_.held(203));
+    EXPECT_FALSE(keys_.held(59));
+
+    send(&window_, QEvent::KeyPress, Qt::Key_Right, 114);
+    ASSERT_TRUE(keys_.held(205)) << "the game window still feeds the table";
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&window_, &activate);
+    EXPECT_TRUE(keys_.held(205));
+    QCoreApplication::sendEvent(&editorWindow, &activate);
+    EXPECT_FALSE(keys_.held(205)) << "a key held while the editor window took over is let go";
+}
+
 } // namespace
 } // namespace qx7k
 

@@ -3,6 +3,7 @@
 #include "cave_set_data.h"
 #include "colors.h"
 #include "test_support.h"
+#include "tests/support/german_locale.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -287,10 +288,7 @@ TEST_F(AttributeReaderTest, EchoLines) {
 
 // A German locale's decimal comma must not change what is read or logged.
 TEST_F(AttributeReaderTest, NumbersDoNotFollowTheLocale) {
-    const std::string command =
-        "localedef -i de_DE -f UTF-8 " + (dir() / "de_DE.UTF-8").string() + " >/dev/null 2>&1";
-    setenv("LOCPATH", dir().c_str(), 1);
-    if (std::system(command.c_str()) != 0 || !std::setlocale(LC_ALL, "de_DE.UTF-8"))
+    if (!qx7k::test::enterGermanLocale(dir()))
         GTEST_SKIP() << "no German locale can be made here";
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%.1f", 0.5);

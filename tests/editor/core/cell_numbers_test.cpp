@@ -1,5 +1,8 @@
 #include "editor/core/cell_numbers.h"
 
+#include "tests/support/german_locale.h"
+#include "tests/support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -78,8 +81,12 @@ TEST(CellNumbersTest, Formatting) {
 // Qt sets the process locale; a German one must not turn the point into a comma.
 TEST(CellNumbersTest, ReadAndWrittenTheSameUnderAGermanLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE"))
-        GTEST_SKIP() << "no German locale on this machine";
+    test::TempFolder folder;
+    if (!test::enterGermanLocale(folder.dir()))
+        GTEST_SKIP() << "no German locale can be made here";
+    char comma[16];
+    std::snprintf(comma, sizeof comma, "%.2f", 0.25);
+    ASSERT_STREQ(comma, "0,25") << "the locale is in force";
     const std::string shown = formatCellFloat(0.25);
     const std::optional<double> read = parseCellFloat("0.25");
     const std::string share = formatShare(60.546875);

@@ -48,8 +48,10 @@ public:
     bool changedShown = false;
     bool conversionOpen = false;
     bool offerAnswer = true;
-    // What applying the value being typed into a settings grid does.
-    std::function<void()> editedGrid;
+    // What the cell editor holds when it is committed: it writes into the session's grids.
+    std::function<void()> cellEdit;
+    int32_t schemeSelection = -1;
+    std::vector<std::string> messages;
 
     void showPalette() override { calls.push_back("show palette"); }
     void hidePalette() override { calls.push_back("hide palette"); }
@@ -107,15 +109,17 @@ public:
     void showCount(const ToolHooks::Count&) override { calls.push_back("count"); }
     void startThumbnailTimer() override { calls.push_back("thumbnail timer on"); }
     void stopThumbnailTimer() override { calls.push_back("thumbnail timer off"); }
-    void showCaveColours() override { calls.push_back("cave colours"); }
-    void saveColourSchemes() override { calls.push_back("save colour schemes"); }
-    void fillSettingsGrids() override { calls.push_back("fill settings"); }
-    void applyEditedGrid() override {
-        calls.push_back("apply edited grid");
-        if (editedGrid)
-            editedGrid();
+    void settingsGridsChanged() override { calls.push_back("settings grids"); }
+    void commitCellEdit() override {
+        calls.push_back("commit cell edit");
+        if (cellEdit)
+            cellEdit();
     }
-    void computeRandomFillShares() override { calls.push_back("random fill shares"); }
+    void caveColoursChanged() override { calls.push_back("cave colours"); }
+    void colourSchemesChanged(int32_t selected) override {
+        schemeSelection = selected;
+        calls.push_back("colour schemes");
+    }
     bool conversionDialogOpen() const override { return conversionOpen; }
     bool offerOldSetConversion() override {
         calls.push_back("conversion offer");
@@ -129,6 +133,7 @@ public:
         answers.pop_front();
         return answer;
     }
+    void showMessage(const std::string& text) override { messages.push_back(text); }
 };
 
 // The editor's hooks reach the session as the program's host hands them on;
@@ -194,7 +199,8 @@ protected:
         game_->clockSeed = qx7k::test::fixedClockSeed;
         game_->view.clientWidth = 640;
         game_->view.clientHeight = 480;
-        session_ = std::make_unique<EditorSession>(*game_, window_);
+        session_ = std::make_unique<EditorSession>(*game_, window_, std::filesystem::path(kSchemeFileName),
+                                                   schemeWriter_);
         host_.session = session_.get();
         host_.game = game_.get();
     }
@@ -221,6 +227,8 @@ protected:
     RecordingSound sound_;
     KeyStateTable keys_;
     RecordingWindow window_;
+    // Writes "kolory.txt" when set before makeGame(); the safe writer otherwise.
+    SchemeFileWriter schemeWriter_;
 
 private:
     std::unique_ptr<GameState> game_;

@@ -93,7 +93,7 @@ TEST_F(TestPlayTest, ATestPlaysTheGridAndComesBackToItUntouched) {
         EXPECT_NE(g.state, GameStateId::Editor);
         EXPECT_EQ(g.grid.code(4, 5), kBoulder) << "the random cell plays as its level's element: " << c.what;
         EXPECT_EQ(window_.calls,
-                  (std::vector<std::string>{"apply edited grid", "focus game window", "palette shaded"}));
+                  (std::vector<std::string>{"commit cell edit", "focus game window", "palette shaded"}));
         EXPECT_EQ(sound_.calls.back(), "background");
 
         ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Playing; })) << c.what;
@@ -267,7 +267,8 @@ TEST_F(TestPlayTest, AValueBeingTypedCountsInTheTest) {
     enterWith(kTestMap);
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
-    window_.editedGrid = [&] { g.gra.scanPeriods[0] = 250; };
+    ASSERT_TRUE(session().settingsCellTyped());
+    window_.cellEdit = [&] { session().settings().SetSettingText(25, "250"); };
     ASSERT_TRUE(session().BtnTestujClick());
     EXPECT_EQ(g.gra.ticksPerScan, 15);
 }

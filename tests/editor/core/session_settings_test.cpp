@@ -273,5 +273,85 @@ TEST_F(SessionSettingsTest, LeavingWritesTheSchemesOnlyAfterAChangeAndReportsAFa
     EXPECT_EQ(writes, 3) << "written once: no second write without a new change";
 }
 
+// What an edit on the settings or Colors page may change.
+struct EditedState {
+    SchemeBytes colours;
+    std::array<unsigned char, sizeof(CaveParamsBlock)> params;
+    std::array<SettingsGrid, kSettingsPages> pages;
+    bool operator==(const EditedState&) const = default;
+};
+
+TEST_F(SessionSettingsTest, AnEditIsMadeOnlyWhenTheCaveMayBeMarkedChanged) {
+    qx7k::test::writeFile("kolory.txt", "QX7K kolory ver 2\r\nPale\r\n200,\r\n");
+    // A boulder on level 2 only: marking the cave changed asks first.
+    writeLevel("level.bd", setOf("Level",
+                                 "[cave]\nName=Level\nCaveScheduling=ms\nSize=10 6 0 0 9 5\n[objects]\n"
+                                 "FillRect=0 0 9 5 STEELWALL DIRT\nPoint=2 1 INBOX\nPoint=7 1 OUTBOX\n"
+                                 "[Level=2]\nPoint=4 3 BOULDER\n[/Level]\n[/objects]\n[/cave]\n",
+                                 2));
+    GameRandom generator;
+    generator.seed(7);
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        bool changesState;
+    };
+    const Case cases[] = {
+        {"typing into a cell", [&] { session().settingsCellTyped(); }, false},
+        {"a colour bar", [&] { session().ColorBarChange(4, caveColourBytes(game().gra)[4] ^ 0x40); }, true},
+        {"a variety bar",
+         [&] {
+             session().VarietyBarChange(1, colourVarietyPosition(*game().currentParams, 1) == 30 ? 60 : 30);
+         },
+         true},
+        {"Random", [&] { session().BtnLosujClick(generator); }, true},
+        {"Use", [&] { session().BtnKolorUzyjClick(0); }, true},
+        {"a check box",
+         [&] { session().settingsCheckClicked(kGeneralPage, 1, session().settings().SettingRow(2)); }, true},
+        {"a seed's button",
+         [&] { session().settingsSeedClicked(session().settings().firstSeedRow(), generator); }, true},
+    };
+    for (const Case& c : cases) {
+        enterEditor();
+        ASSERT_FALSE(HasFatalFailure()) << c.what;
+        ASSERT_EQ(session().colourSchemes().schemes().size(), 1u);
+        const auto state = [&] {
+            return EditedState{caveColourBytes(game().gra),
+                               bytesOf(game().currentParams),
+                               {session().settings().grid(0), session().settings().grid(1),
+                                session().settings().grid(2), session().settings().grid(3)}};
+        };
+        const EditedState before = state();
+        window_.questions.clear();
+        window_.answers = {false};
+        c.edit();
+        EXPECT_EQ(window_.questions.size(), 1u) << c.what;
+        EXPECT_FALSE(session().caveChanged()) << c.what;
+        EXPECT_TRUE(state() == before) << "refused: " << c.what;
+
+        window_.answers = {true};
+        c.edit();
+        EXPECT_TRUE(session().caveChanged()) << c.what;
+        EXPECT_EQ(state() != before, c.changesState) << "made: " << c.what;
+        ASSERT_TRUE(session().ChkZmienionyClick(false));
+        session().BtnAnulujClick();
+        ASSERT_TRUE(session().WylaczEdytor()) << c.what;
+    }
+}
+
+TEST_F(SessionSettingsTest, TheSameColourAgainIsNoEdit) {
+    writeLevel("one.bd", setOf("One", caveOf("First", kMap)));
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    host_.textures.clear();
+    session().ColorBarChange(0, caveColourBytes(game().gra)[0]);
+    session().VarietyBarChange(2, colourVarietyPosition(*game().currentParams, 2));
+    EXPECT_FALSE(session().caveChanged());
+    EXPECT_TRUE(host_.textures.empty());
+    session().ColorBarChange(0, caveColourBytes(game().gra)[0] ^ 1);
+    EXPECT_TRUE(session().caveChanged());
+    EXPECT_EQ(host_.textures.size(), 1u) << "the cave view recoloured once";
+}
+
 } // namespace
 } // namespace qx7k::editor

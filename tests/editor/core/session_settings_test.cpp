@@ -308,6 +308,14 @@ TEST_F(SessionSettingsTest, AnEditIsMadeOnlyWhenTheCaveMayBeMarkedChanged) {
         {"Use", [&] { session().BtnKolorUzyjClick(0); }, true},
         {"a check box",
          [&] { session().settingsCheckClicked(kGeneralPage, 1, session().settings().SettingRow(2)); }, true},
+        {"an element chosen",
+         [&] {
+             SettingsGrids& grids = session().settings();
+             const int32_t row = grids.firstRandomRow() + 2;
+             grids.grid(kRandomPage).setCell(1, row, "9"); // as the picker writes it
+             session().WMElementChosen(kRandomPage, row, 1);
+         },
+         true},
         {"a seed's button",
          [&] { session().settingsSeedClicked(session().settings().firstSeedRow(), generator); }, true},
     };
@@ -351,6 +359,36 @@ TEST_F(SessionSettingsTest, TheSameColourAgainIsNoEdit) {
     session().ColorBarChange(0, caveColourBytes(game().gra)[0] ^ 1);
     EXPECT_TRUE(session().caveChanged());
     EXPECT_EQ(host_.textures.size(), 1u) << "the cave view recoloured once";
+}
+
+TEST_F(SessionSettingsTest, SchemesAreDeletedAfterAYesAndRenamedToUsableNamesOnly) {
+    qx7k::test::writeFile("kolory.txt", "QX7K kolory ver 2\r\nPale\r\n200,\r\nDark\r\n001,\r\n");
+    int writes = 0;
+    schemeWriter_ = [&](const std::filesystem::path& file, std::string_view text) {
+        ++writes;
+        return writeFileAtomically(file, text);
+    };
+    makeGame();
+    ASSERT_EQ(session().colourSchemes().schemes().size(), 2u);
+
+    window_.answers = {false};
+    session().BtnKolorUsunClick(1);
+    EXPECT_EQ(window_.questions, (std::vector<std::string>{"Question: Are you sure?"}));
+    EXPECT_EQ(session().colourSchemes().schemes().size(), 2u);
+    EXPECT_EQ(writes, 0);
+
+    session().BtnKoloryZmienNazweClick(0, u"  ");
+    EXPECT_EQ(window_.messages.size(), 1u) << "the refusal is shown";
+    EXPECT_EQ(session().colourSchemes().schemes()[0].name, "Pale");
+    EXPECT_EQ(writes, 0);
+
+    session().BtnKoloryZmienNazweClick(0, u"Ash");
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(window_.schemeSelection, 0) << "the renamed scheme, sorted first";
+    session().BtnKolorUsunClick(1);
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(qx7k::test::readFile("kolory.txt"), "QX7K kolory ver 2\r\nAsh\r\n200,\r\n");
+    EXPECT_EQ(window_.schemeSelection, 0);
 }
 
 } // namespace

@@ -127,6 +127,8 @@ public:
     void btnAutoPobierzCaveInfoZSetuClick();
 
     // The Colors page: the cave's nine colours and variety, and the schemes.
+    // A change of the cave's colours or variety marks the cave changed first;
+    // refused, nothing changes and the bars show the cave again.
     const ColourSchemeList& colourSchemes() const { return schemes_; }
     // The cave view recoloured, the bars shown again.
     void ShowCaveColors();
@@ -136,12 +138,13 @@ public:
     void VarietyBarChange(int tag, int position);
     // "Random": nine colours from `generator`.
     void BtnLosujClick(GameRandom& generator);
-    void BtnKolorUzyjClick(int scheme);
+    // "Use": the scheme's colours become the cave's.
+    void useScheme(int scheme);
     // The name dialog's name: a refusal or a failed write is shown.
-    void BtnKolorDodajClick(std::u16string_view name);
-    void BtnKoloryZmienNazweClick(int scheme, std::u16string_view name);
+    void addScheme(std::u16string_view name);
+    void renameScheme(int scheme, std::u16string_view name);
     // Asks first.
-    void BtnKolorUsunClick(int scheme);
+    void deleteScheme(int scheme);
 
     // ToolHooks
     bool conversionDialogOpen() const override { return window_->conversionDialogOpen(); }

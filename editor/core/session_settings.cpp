@@ -135,7 +135,7 @@ void EditorSession::BtnLosujClick(GameRandom& generator) {
     window_->caveColoursChanged();
 }
 
-void EditorSession::BtnKolorUzyjClick(int scheme) {
+void EditorSession::useScheme(int scheme) {
     const std::vector<ColourScheme>& list = schemes_.schemes();
     if (scheme < 0 || static_cast<std::size_t>(scheme) >= list.size() ||
         list[static_cast<std::size_t>(scheme)].bytes == caveColourBytes(game_.gra) || !changeAllowed())
@@ -151,17 +151,17 @@ void EditorSession::showSchemeChange(const SchemeChange& change, int selected) {
         window_->showMessage(change.message);
 }
 
-void EditorSession::BtnKolorDodajClick(std::u16string_view name) {
+void EditorSession::addScheme(std::u16string_view name) {
     const SchemeChange change = schemes_.add(name, caveColourBytes(game_.gra));
     showSchemeChange(change, change.index);
 }
 
-void EditorSession::BtnKoloryZmienNazweClick(int scheme, std::u16string_view name) {
+void EditorSession::renameScheme(int scheme, std::u16string_view name) {
     const SchemeChange change = schemes_.rename(scheme, name);
     showSchemeChange(change, change.index);
 }
 
-void EditorSession::BtnKolorUsunClick(int scheme) {
+void EditorSession::deleteScheme(int scheme) {
     if (scheme < 0 || static_cast<std::size_t>(scheme) >= schemes_.schemes().size() ||
         !window_->ask(kAreYouSure, kQuestionCaption))
         return;

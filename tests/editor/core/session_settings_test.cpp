@@ -129,10 +129,10 @@ TEST_F(SessionSettingsTest, ATypedValueReachesTheRecordAtEnterAndMarksTheCaveCha
         int64_t expected;
     };
     const Case cases[] = {
-        {11, "77", [](const GameState& s) { return s.gra.diamondsRequired[1]; }, 77},
-        {3, "20000", [](const GameState& s) { return s.gra.bonusLifePoints; }, 9999},
-        {4, "5", [](const GameState& s) { return s.currentParams->diamondValue; }, 5},
-        {25, "x", [](const GameState& s) { return s.gra.scanPeriods[0]; }, 1},
+        {11, "77", [](const GameState& state) { return state.gra.diamondsRequired[1]; }, 77},
+        {3, "20000", [](const GameState& state) { return state.gra.bonusLifePoints; }, 9999},
+        {4, "5", [](const GameState& state) { return state.currentParams->diamondValue; }, 5},
+        {25, "x", [](const GameState& state) { return state.gra.scanPeriods[0]; }, 1},
     };
     for (const Case& c : cases) {
         window_.cellEdit = [&] { session().settings().SetSettingText(c.id, c.typed); };
@@ -245,7 +245,7 @@ TEST_F(SessionSettingsTest, LeavingWritesTheSchemesOnlyAfterAChangeAndReportsAFa
     ASSERT_FALSE(HasFatalFailure());
     writable = false;
     const SchemeBytes colours = caveColourBytes(game().gra);
-    session().BtnKolorDodajClick(u"Amber");
+    session().addScheme(u"Amber");
     EXPECT_EQ(writes, 1);
     ASSERT_EQ(window_.messages.size(), 1u) << "the failed write is reported";
     ASSERT_EQ(session().colourSchemes().schemes().size(), 2u) << "and the list kept";
@@ -305,7 +305,7 @@ TEST_F(SessionSettingsTest, AnEditIsMadeOnlyWhenTheCaveMayBeMarkedChanged) {
          },
          true},
         {"Random", [&] { session().BtnLosujClick(generator); }, true},
-        {"Use", [&] { session().BtnKolorUzyjClick(0); }, true},
+        {"Use", [&] { session().useScheme(0); }, true},
         {"a check box",
          [&] { session().settingsCheckClicked(kGeneralPage, 1, session().settings().SettingRow(2)); }, true},
         {"an element chosen",
@@ -372,20 +372,20 @@ TEST_F(SessionSettingsTest, SchemesAreDeletedAfterAYesAndRenamedToUsableNamesOnl
     ASSERT_EQ(session().colourSchemes().schemes().size(), 2u);
 
     window_.answers = {false};
-    session().BtnKolorUsunClick(1);
+    session().deleteScheme(1);
     EXPECT_EQ(window_.questions, (std::vector<std::string>{"Question: Are you sure?"}));
     EXPECT_EQ(session().colourSchemes().schemes().size(), 2u);
     EXPECT_EQ(writes, 0);
 
-    session().BtnKoloryZmienNazweClick(0, u"  ");
+    session().renameScheme(0, u"  ");
     EXPECT_EQ(window_.messages.size(), 1u) << "the refusal is shown";
     EXPECT_EQ(session().colourSchemes().schemes()[0].name, "Pale");
     EXPECT_EQ(writes, 0);
 
-    session().BtnKoloryZmienNazweClick(0, u"Ash");
+    session().renameScheme(0, u"Ash");
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(window_.schemeSelection, 0) << "the renamed scheme, sorted first";
-    session().BtnKolorUsunClick(1);
+    session().deleteScheme(1);
     EXPECT_EQ(writes, 2);
     EXPECT_EQ(qx7k::test::readFile("kolory.txt"), "QX7K kolory ver 2\r\nAsh\r\n200,\r\n");
     EXPECT_EQ(window_.schemeSelection, 0);

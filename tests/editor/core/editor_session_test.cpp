@@ -14,7 +14,9 @@
 namespace qx7k::editor {
 namespace {
 
+using test::bytesOf;
 using test::caveOf;
+using test::ParamsBytes;
 using test::SessionTest;
 using test::setOf;
 
@@ -59,13 +61,6 @@ int countCodes(const GameState& game, int32_t code) {
         for (int x = 0; x < CellGrid::kSize; ++x)
             n += game.grid.code(x, y) == code;
     return n;
-}
-
-using ParamsBytes = std::array<unsigned char, sizeof(CaveParamsBlock)>;
-ParamsBytes bytesOf(const CaveParamsBlock* block) {
-    ParamsBytes bytes{};
-    std::memcpy(bytes.data(), block, bytes.size());
-    return bytes;
 }
 
 class EditorSessionTest : public SessionTest {};

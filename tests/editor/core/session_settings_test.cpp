@@ -4,7 +4,6 @@
 #include "editor/core/cave_colours.h"
 #include "editor/core/editor_session.h"
 #include "game/config/safe_file.h"
-#include "game/core/game_tick.h"
 #include "session_test_support.h"
 
 #include <gtest/gtest.h>
@@ -18,32 +17,14 @@
 namespace qx7k::editor {
 namespace {
 
+using test::bytesOf;
 using test::caveOf;
+using test::kTestMap;
+using test::randomFillOf;
 using test::setOf;
 
-const std::string kMap = "WWWWWWWWWW\n"
-                         "W.P....X.W\n"
-                         "W........W\n"
-                         "W....P...W\n"
-                         "W..@.....W\n"
-                         "WWWWWWWWWW\n";
 // The list is not non-increasing: keeping it so would raise the first entry to 50.
 const std::string kUnevenFill = "InitialFill=DIRT\nRandomFill=DIAMOND 10 BOULDER 50\n";
-
-std::array<unsigned char, sizeof(CaveParamsBlock)> bytesOf(const CaveParamsBlock* block) {
-    std::array<unsigned char, sizeof(CaveParamsBlock)> bytes{};
-    std::memcpy(bytes.data(), block, bytes.size());
-    return bytes;
-}
-
-std::vector<std::pair<uint8_t, int32_t>> randomFillOf(GameState& game) {
-    std::vector<std::pair<uint8_t, int32_t>> entries;
-    for (uint32_t i = 0; i < game.lib.CP_GetRandomFillElements(game.currentParams); ++i) {
-        const RandomFillEntry* e = game.lib.CP_AtRandomFillElement(game.currentParams, i);
-        entries.emplace_back(e->element, e->probability);
-    }
-    return entries;
-}
 
 class SessionSettingsTest : public test::SessionTest {
 protected:
@@ -51,19 +32,10 @@ protected:
     void enterTwoCaves() {
         writeLevel("two.bd",
                    setOf("Two",
-                         caveOf("First", kMap, kUnevenFill + "DiamondValue=3 4\n") +
-                             caveOf("Second", kMap, "DiamondsRequired=9 8 7\nCaveTime=120 110 100\n"),
+                         caveOf("First", kTestMap, kUnevenFill + "DiamondValue=3 4\n") +
+                             caveOf("Second", kTestMap, "DiamondsRequired=9 8 7\nCaveTime=120 110 100\n"),
                          3));
         enterEditor();
-    }
-
-    bool tickUntil(const std::function<bool()>& condition) {
-        for (int i = 0; i < 20000; ++i) {
-            if (condition())
-                return true;
-            GameTick(game());
-        }
-        return condition();
     }
 
     // A test play from start to its return to the editor.
@@ -166,7 +138,7 @@ TEST_F(SessionSettingsTest, NothingIsAppliedForAnUnchangedCave) {
 }
 
 TEST_F(SessionSettingsTest, AnUnchangedCaveStaysByteIdenticalAcrossLoadLevelSwitchAndTestPlay) {
-    writeLevel("one.bd", setOf("One", caveOf("First", kMap, kUnevenFill + "DiamondValue=0 0\n"), 3));
+    writeLevel("one.bd", setOf("One", caveOf("First", kTestMap, kUnevenFill + "DiamondValue=0 0\n"), 3));
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
@@ -233,7 +205,7 @@ TEST_F(SessionSettingsTest, LeavingWritesTheSchemesOnlyAfterAChangeAndReportsAFa
         ++writes;
         return writable && writeFileAtomically(file, text);
     };
-    writeLevel("one.bd", setOf("One", caveOf("First", kMap)));
+    writeLevel("one.bd", setOf("One", caveOf("First", kTestMap)));
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(session().WylaczEdytor());
@@ -276,7 +248,7 @@ TEST_F(SessionSettingsTest, LeavingWritesTheSchemesOnlyAfterAChangeAndReportsAFa
 // What an edit on the settings or Colors page may change.
 struct EditedState {
     SchemeBytes colours;
-    std::array<unsigned char, sizeof(CaveParamsBlock)> params;
+    test::ParamsBytes params;
     std::array<SettingsGrid, kSettingsPages> pages;
     bool operator==(const EditedState&) const = default;
 };
@@ -348,7 +320,7 @@ TEST_F(SessionSettingsTest, AnEditIsMadeOnlyWhenTheCaveMayBeMarkedChanged) {
 }
 
 TEST_F(SessionSettingsTest, TheSameColourAgainIsNoEdit) {
-    writeLevel("one.bd", setOf("One", caveOf("First", kMap)));
+    writeLevel("one.bd", setOf("One", caveOf("First", kTestMap)));
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     host_.textures.clear();

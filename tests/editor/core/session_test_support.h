@@ -7,13 +7,17 @@
 #include "core_test_support.h"
 #include "editor/core/editor_session.h"
 #include "game/core/cave_set_list.h"
+#include "game/core/game_tick.h"
 #include "game/core/profiles.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qx7k::editor::test {
@@ -163,6 +167,33 @@ public:
     }
 };
 
+// The cave's parameter block byte for byte, and its random-fill list: what an
+// unchanged cave must keep.
+using ParamsBytes = std::array<unsigned char, sizeof(CaveParamsBlock)>;
+inline ParamsBytes bytesOf(const CaveParamsBlock* block) {
+    ParamsBytes bytes{};
+    std::memcpy(bytes.data(), block, bytes.size());
+    return bytes;
+}
+
+inline std::vector<std::pair<uint8_t, int32_t>> randomFillOf(GameState& game) {
+    std::vector<std::pair<uint8_t, int32_t>> entries;
+    for (uint32_t i = 0; i < game.lib.CP_GetRandomFillElements(game.currentParams); ++i) {
+        const RandomFillEntry* e = game.lib.CP_AtRandomFillElement(game.currentParams, i);
+        entries.emplace_back(e->element, e->probability);
+    }
+    return entries;
+}
+
+// Inboxes at (3,2) and (6,4), the outbox at (8,2), a boulder left to the
+// random fill at (4,5).
+inline const std::string kTestMap = "WWWWWWWWWW\n"
+                                    "W.P....X.W\n"
+                                    "W........W\n"
+                                    "W....P...W\n"
+                                    "W..@.....W\n"
+                                    "WWWWWWWWWW\n";
+
 // A set file holding the caves given, with the number of levels given.
 inline std::string setOf(const std::string& name, const std::string& caves, int levels = 1) {
     return "[BDCFF]\n[game]\nName=" + name + "\nLevels=" + std::to_string(levels) + "\nLives=3 9\n" + caves +
@@ -221,6 +252,16 @@ protected:
 
     GameState& game() { return *game_; }
     EditorSession& session() { return *session_; }
+
+    // Ticks the game until the condition holds; false after many ticks.
+    bool tickUntil(const std::function<bool()>& condition, int limit = 20000) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition())
+                return true;
+            GameTick(*game_);
+        }
+        return condition();
+    }
 
     LibraryApi api_{};
     SessionHost host_;

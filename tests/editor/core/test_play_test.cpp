@@ -7,26 +7,18 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace qx7k::editor {
 namespace {
 
+using test::bytesOf;
 using test::caveOf;
+using test::kTestMap;
+using test::randomFillOf;
 using test::setOf;
 
-// Inboxes at (3,2) and (6,4), the outbox at (8,2), a boulder left to the
-// random fill at (4,5).
-const std::string kTestMap = "WWWWWWWWWW\n"
-                             "W.P....X.W\n"
-                             "W........W\n"
-                             "W....P...W\n"
-                             "W..@.....W\n"
-                             "WWWWWWWWWW\n";
 const std::string kRandomBoulders = "InitialFill=BOULDER\nRandomFill=BOULDER 255\n";
 
 class TestPlayTest : public test::SessionTest {
@@ -35,32 +27,7 @@ protected:
         writeLevel("test.bd", setOf("Test", caveOf("Tested", map, kRandomBoulders + extra), levels));
         enterEditor();
     }
-
-    // Ticks the game until the condition holds; false after many ticks.
-    bool tickUntil(const std::function<bool()>& condition, int limit = 20000) {
-        for (int i = 0; i < limit; ++i) {
-            if (condition())
-                return true;
-            GameTick(game());
-        }
-        return condition();
-    }
 };
-
-std::array<unsigned char, sizeof(CaveParamsBlock)> bytesOf(const CaveParamsBlock* block) {
-    std::array<unsigned char, sizeof(CaveParamsBlock)> bytes{};
-    std::memcpy(bytes.data(), block, bytes.size());
-    return bytes;
-}
-
-std::vector<std::pair<uint8_t, int32_t>> randomFillOf(GameState& game) {
-    std::vector<std::pair<uint8_t, int32_t>> entries;
-    for (uint32_t i = 0; i < game.lib.CP_GetRandomFillElements(game.currentParams); ++i) {
-        const RandomFillEntry* e = game.lib.CP_AtRandomFillElement(game.currentParams, i);
-        entries.emplace_back(e->element, e->probability);
-    }
-    return entries;
-}
 
 TEST_F(TestPlayTest, ATestPlaysTheGridAndComesBackToItUntouched) {
     struct Case {

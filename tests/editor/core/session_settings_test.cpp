@@ -363,5 +363,25 @@ TEST_F(SessionSettingsTest, SchemesAreDeletedAfterAYesAndRenamedToUsableNamesOnl
     EXPECT_EQ(window_.schemeSelection, 0);
 }
 
+TEST_F(SessionSettingsTest, SwitchingFiveLevelsOffShowsTheFirstLevel) {
+    writeLevel("five.bd", setOf("Five", caveOf("First", kTestMap, "CaveTime=50 40 30 20 10\n"), 5));
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = game();
+    session().UDLevelClick(3);
+    ASSERT_EQ(window_.label, "Cave 1/4");
+    ASSERT_EQ(cell(507), "1");
+    session().settingsCheckClicked(kCaveSetPage, 1, session().settings().SettingRow(507));
+    EXPECT_TRUE(session().caveChanged());
+    EXPECT_EQ(g.lib.CSD_AtParams()->levels, 1u);
+    EXPECT_EQ(g.gra.levelCount, 1);
+    EXPECT_EQ(g.gra.level, 0);
+    EXPECT_EQ(g.gra.timeLeft, 50) << "the first level started";
+    EXPECT_EQ(window_.label, "Cave 1/1");
+    EXPECT_EQ(window_.levelPosition, 0);
+    EXPECT_EQ(window_.levelMaximum, 0);
+    EXPECT_EQ(cell(507), "0");
+}
+
 } // namespace
 } // namespace qx7k::editor

@@ -1,11 +1,13 @@
 #include "editor/core/editor_session.h"
 
+#include "editor/core/random_fill.h"
 #include "game/core/cave_set_list.h"
 #include "game/core/cave_start.h"
 #include "game/core/sample_table.h"
 #include "game/core/sound_events.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qx7k::editor {
 namespace {
@@ -22,7 +24,11 @@ bool sameShownCell(const MapCell& flat, const MapCell& level) {
 
 } // namespace
 
-EditorSession::EditorSession(GameState& game, IEditorWindow& window) : game_(game), window_(&window) {}
+EditorSession::EditorSession(GameState& game, IEditorWindow& window, std::filesystem::path schemeFile,
+                             SchemeFileWriter writer)
+    : game_(game), window_(&window), schemes_(std::move(schemeFile), std::move(writer)) {
+    schemes_.WczytajKolory();
+}
 
 void EditorSession::clearMouseButtons() {
     MouseState& m = game_.mouse;
@@ -73,7 +79,10 @@ bool EditorSession::WylaczEdytor() {
     game_.editor.ready = false;
     game_.editor.mapMode = false;
     game_.editorOn = false;
-    window_->saveColourSchemes();
+    // ZapiszKolory: the schemes are written when the user changed them, so
+    // only a change whose write failed is tried again here.
+    if (const std::string message = schemes_.flush(); !message.empty())
+        window_->showMessage(message);
     FillSetLists();
     window_->undock();
     window_->setGameClientSize(game_.config.screenWidth, game_.config.screenHeight);
@@ -124,9 +133,10 @@ void EditorSession::ZaladujEtap() {
     game_.state = GameStateId::Editor;
     game_.player.bonusLifeFlash = 0;
     OdswiezEtapWczytanyCaption();
-    window_->fillSettingsGrids();
+    FillSettingsGrids();
     // Only the shares: the library's list stays as it is until the cave is changed.
-    window_->computeRandomFillShares();
+    ApplyRandomFillGrid(game_, settings_, *this, randomRow_, false);
+    window_->settingsGridsChanged();
     changed_ = false;
     window_->showChangedState(false);
     e.ready = true;
@@ -305,7 +315,7 @@ void EditorSession::UDLevelClick(int32_t level) {
     OdswiezEtapWczytanyCaption();
     if (!StartCave(game_, game_.gra, game_.grid, game_.gra.currentCave, false))
         return;
-    window_->fillSettingsGrids();
+    FillSettingsGrids();
 }
 
 void EditorSession::OdswiezEtapWczytanyCaption() {
@@ -336,8 +346,9 @@ void EditorSession::refreshCaveView() {
     // A set being loaded has no cave yet: the load shows its cave right after.
     if (!game_.currentParams)
         return;
-    window_->showCaveColours();
-    window_->fillSettingsGrids();
+    ShowCaveColors();
+    ShowColorVariety();
+    FillSettingsGrids();
     ShowCaveRemarks();
 }
 

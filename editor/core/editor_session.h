@@ -1,15 +1,22 @@
 // The cave editor's session: entering and leaving the editor, loading a cave
 // into it, the "cave changed" state, level switching, test play and storing
 // the edited cave into the library. It owns the editor's globals (the tools
-// with their copy buffer, the game window's saved placement, the thumbnail
-// cache and the backups of a test play) and answers the tools' questions.
+// with their copy buffer, the settings pages, the colour schemes, the game
+// window's saved placement, the thumbnail cache and the backups of a test
+// play) and answers the tools' and the settings pages' questions. The windows
+// show what it holds and hand it the user's actions.
 #pragma once
 
+#include "editor/core/colour_schemes.h"
 #include "editor/core/editor_tools.h"
 #include "editor/core/editor_window.h"
 #include "editor/core/palette_views.h"
+#include "editor/core/settings_grids.h"
+#include "editor/core/settings_hooks.h"
+#include "game/core/game_random.h"
 #include "game/core/game_state.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,9 +31,13 @@ inline constexpr const char* kFlattenQuestion =
     "all levels. Go on?";
 inline constexpr const char* kQuestionCaption = "Question";
 
-class EditorSession final : public ToolHooks {
+class EditorSession final : public ToolHooks, public SettingsHooks {
 public:
-    EditorSession(GameState& game, IEditorWindow& window);
+    // FormCreate: the colour schemes are read from `schemeFile` (the program's
+    // folder holds it); `writer` writes it (through a temporary file when none).
+    EditorSession(GameState& game, IEditorWindow& window,
+                  std::filesystem::path schemeFile = std::filesystem::path(kSchemeFileName),
+                  SchemeFileWriter writer = {});
     // The palette window, once it exists, takes the place of the one given first.
     void setWindow(IEditorWindow& window) { window_ = &window; }
     EditorTools& tools() { return tools_; }
@@ -87,8 +98,53 @@ public:
     void refreshCaveView();
     void refreshLists();
     void setLevelMaximum(int32_t maximum) { window_->setLevelMaximum(maximum); }
-    // The settings value being typed counts before the game window takes the focus.
-    void applyEditedGrid() { window_->applyEditedGrid(); }
+
+    // The settings pages. The window writes what the user types into the cells.
+    SettingsGrids& settings() { return settings_; }
+    const SettingsGrids& settings() const { return settings_; }
+    // Every cell from the game record, the cave and the set.
+    void FillSettingsGrids();
+    // ApplySettingsGrids and ApplyRandomFillGrid: the cells changed since the
+    // fill into the record, the cave and the set. Only a changed cave has such
+    // cells (every edit marks it), so nothing runs for an unchanged one.
+    void applySettingsGrids();
+    // Leaving a grid, Enter, or the game window taking the focus: the value
+    // being typed goes into its cell and the cells are applied.
+    void applyEditedGrid();
+    // Typing into a cell marks the cave changed; false when the user refused
+    // (the window then drops the typed text).
+    bool settingsCellTyped();
+    // StrZliczanieSelectCell: false for a cell that cannot be selected. The
+    // Random page's selected row tells which entry was edited last.
+    bool StrZliczanieSelectCell(int32_t page, int32_t column, int32_t row);
+    // A click on a check box cell toggles it and applies.
+    void settingsCheckClicked(int32_t page, int32_t column, int32_t row);
+    // The "?" of a seed cell: a random seed from `generator`, applied.
+    void settingsSeedClicked(int32_t row, GameRandom& generator);
+    // The element picker wrote its choice into (column, row) of the page.
+    void WMElementChosen(int32_t page, int32_t row, int32_t column);
+    void btnAutoSkopiujCaveInfoClick();
+    void btnAutoPobierzCaveInfoZSetuClick();
+
+    // The Colors page: the cave's nine colours and variety, and the schemes.
+    // A change of the cave's colours or variety marks the cave changed first;
+    // refused, nothing changes and the bars show the cave again.
+    const ColourSchemeList& colourSchemes() const { return schemes_; }
+    // The cave view recoloured, the bars shown again.
+    void ShowCaveColors();
+    // The cells' sizes drawn again from the level's seed, the bars shown again.
+    void ShowColorVariety();
+    void ColorBarChange(int tag, int position);
+    void VarietyBarChange(int tag, int position);
+    // "Random": nine colours from `generator`.
+    void BtnLosujClick(GameRandom& generator);
+    // "Use": the scheme's colours become the cave's.
+    void useScheme(int scheme);
+    // The name dialog's name: a refusal or a failed write is shown.
+    void addScheme(std::u16string_view name);
+    void renameScheme(int scheme, std::u16string_view name);
+    // Asks first.
+    void deleteScheme(int scheme);
 
     // ToolHooks
     bool conversionDialogOpen() const override { return window_->conversionDialogOpen(); }
@@ -96,9 +152,19 @@ public:
     bool caveChanged() const override { return changed_; }
     // A refused change clears the mouse's buttons, so the stroke ends; a tool
     // finding caveChanged() still false after this call drops its stroke.
+    // Also the settings pages' hook.
     void markCaveChanged() override { ChkZmienionyClick(true); }
     void copyBufferChanged() override { OdswiezBufor(); }
-    void showCount(const Count& count) override { window_->showCount(count); }
+    void showCount(const Count& count) override {
+        count_ = count;
+        window_->showCount(count);
+    }
+
+    // SettingsHooks
+    bool askQuestion(const std::string& text) override { return window_->ask(text, kQuestionCaption); }
+    void switchLevel() override { UDLevelClick(game_.gra.level); }
+    void refreshLevelDisplay() override { OdswiezEtapWczytanyCaption(); }
+    void fillCountGrid() override { window_->showCount(count_); }
 
     const WindowPlacement& savedPlacement() const { return placement_; }
 
@@ -112,10 +178,21 @@ private:
     void removeStrayInbox();
     void placeGameWindow();
     void clearMouseButtons();
+    // Marks the cave changed before an edit; false when the user refused.
+    bool changeAllowed();
+    // A scheme operation's outcome: the list shown again, a message shown.
+    void showSchemeChange(const SchemeChange& change, int selected);
 
     GameState& game_;
     IEditorWindow* window_;
     EditorTools tools_;
+    SettingsGrids settings_;
+    ColourSchemeList schemes_;
+    Count count_;
+    // The Random page's selected row; -1 none.
+    int32_t randomRow_ = -1;
+    // Applying can switch the level, which fills the grids again.
+    bool applying_ = false;
     WindowPlacement placement_;
     std::vector<std::optional<RgbImage>> thumbnails_;
     std::unique_ptr<CellGrid> gridBackup_;

@@ -89,15 +89,17 @@ public:
     virtual void startThumbnailTimer() = 0;
     virtual void stopThumbnailTimer() = 0;
 
-    // The colour bars and the colour variety of the loaded cave; writing the colour schemes.
-    virtual void showCaveColours() = 0;
-    virtual void saveColourSchemes() = 0;
-    // The settings grids from the game record; the value being typed into a
-    // grid applied; the random-fill grid's shares worked out from its list
-    // without writing the list back.
-    virtual void fillSettingsGrids() = 0;
-    virtual void applyEditedGrid() = 0;
-    virtual void computeRandomFillShares() = 0;
+    // The settings pages show the session's grids again (after a fill, an
+    // apply or a click that changed a cell).
+    virtual void settingsGridsChanged() = 0;
+    // The text being typed into a settings cell, if any, goes into the
+    // session's grids and the cell editor closes.
+    virtual void commitCellEdit() = 0;
+    // The colour bars, their labels and swatches and the variety bars show the
+    // session's cave again.
+    virtual void caveColoursChanged() = 0;
+    // The scheme list shows the session's schemes again, `selected` chosen (-1 none).
+    virtual void colourSchemesChanged(int32_t selected) = 0;
 
     // The conversion offer for a set of the older own format: false when the
     // offer was made (the set may not be edited as it is).
@@ -106,6 +108,8 @@ public:
 
     // A modal question with Yes and No; true for Yes.
     virtual bool ask(const std::string& text, const std::string& caption) = 0;
+    // A modal message: a refused name, a file that could not be written.
+    virtual void showMessage(const std::string& text) = 0;
 };
 
 } // namespace qx7k::editor

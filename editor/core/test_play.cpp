@@ -28,7 +28,7 @@ bool EditorSession::BtnTestujClick() {
     if (!game_.editorOn || game_.testPlay || game_.state != GameStateId::Editor)
         return false;
     // A value still being typed into a settings grid is part of the cave tested.
-    window_->applyEditedGrid();
+    applyEditedGrid();
     if (!CheckInboxOutbox())
         return false;
     game_.testPlay = true;
@@ -87,7 +87,8 @@ bool EditorSession::BtnTestujClick() {
 
 void EditorSession::PowrotDoEdytoraPoTescie() {
     PlayerState& p = game_.player;
-    if (game_.testPlay) {
+    const bool tested = game_.testPlay;
+    if (tested) {
         game_.grid = *gridBackup_;
         // The record as before the test: the play's running values go, and
         // nothing is written into the library for an unchanged cave.
@@ -108,8 +109,11 @@ void EditorSession::PowrotDoEdytoraPoTescie() {
     // Clicks made during the test must not become edits.
     clearMouseButtons();
     game_.state = GameStateId::Editor;
-    window_->setPaletteUsable(true);
     game_.testPlay = false;
+    // A changed cave's cells go into the record put back; they may switch the level.
+    if (tested)
+        applySettingsGrids();
+    window_->setPaletteUsable(true);
 }
 
 } // namespace qx7k::editor

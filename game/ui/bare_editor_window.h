@@ -47,11 +47,10 @@ public:
     void showCount(const editor::ToolHooks::Count&) override {}
     void startThumbnailTimer() override {}
     void stopThumbnailTimer() override {}
-    void showCaveColours() override {}
-    void saveColourSchemes() override {}
-    void fillSettingsGrids() override {}
-    void applyEditedGrid() override {}
-    void computeRandomFillShares() override {}
+    void settingsGridsChanged() override {}
+    void commitCellEdit() override {}
+    void caveColoursChanged() override {}
+    void colourSchemesChanged(int32_t) override {}
     bool conversionDialogOpen() const override { return false; }
     // Without the palette no conversion can be offered.
     bool offerOldSetConversion() override { return true; }
@@ -59,6 +58,7 @@ public:
     bool ask(const std::string& text, const std::string& caption) override {
         return host_.question(text, caption);
     }
+    void showMessage(const std::string& text) override { host_.error(text, "Error!"); }
 
 private:
     QWidget& gameWindow_;

@@ -14,7 +14,9 @@
 namespace qx7k::editor {
 namespace {
 
+using test::bytesOf;
 using test::caveOf;
+using test::ParamsBytes;
 using test::SessionTest;
 using test::setOf;
 
@@ -61,13 +63,6 @@ int countCodes(const GameState& game, int32_t code) {
     return n;
 }
 
-using ParamsBytes = std::array<unsigned char, sizeof(CaveParamsBlock)>;
-ParamsBytes bytesOf(const CaveParamsBlock* block) {
-    ParamsBytes bytes{};
-    std::memcpy(bytes.data(), block, bytes.size());
-    return bytes;
-}
-
 class EditorSessionTest : public SessionTest {};
 
 TEST_F(EditorSessionTest, EnteringLoadsTheCurrentCaveBesideThePalette) {
@@ -96,7 +91,7 @@ TEST_F(EditorSessionTest, EnteringLoadsTheCurrentCaveBesideThePalette) {
     EXPECT_FALSE(window_.changedShown);
     EXPECT_FALSE(session().caveChanged());
     for (const char* call :
-         {"undock", "show palette", "game window normal", "fill settings", "random fill shares"})
+         {"undock", "show palette", "game window normal", "settings grids", "cave colours"})
         EXPECT_TRUE(window_.called(call)) << call;
     EXPECT_EQ(session().savedPlacement(), window_.placement);
     EXPECT_EQ(window_.game, (Rect{250, 50, 648, 509})) << "moved right of the palette";
@@ -171,8 +166,8 @@ TEST_F(EditorSessionTest, LeavingPutsTheWindowBackAndEntersTheTitle) {
     EXPECT_FALSE(g.editor.mapMode);
     EXPECT_EQ(g.state, GameStateId::Title);
     EXPECT_EQ(window_.restored, (WindowPlacement{"geometry before", 2}));
-    for (const char* call : {"thumbnail timer off", "save colour schemes", "fill sets", "undock",
-                             "client 800 x 600", "hide palette", "restore placement"})
+    for (const char* call : {"thumbnail timer off", "fill sets", "undock", "client 800 x 600", "hide palette",
+                             "restore placement"})
         EXPECT_TRUE(window_.called(call)) << call;
     EXPECT_EQ(host_.calls, (std::vector<std::string>{"stats Leave 0"}));
 }
@@ -315,7 +310,7 @@ TEST_F(EditorSessionTest, SwitchingTheLevelOfAnUnchangedCaveWritesNothingIntoThe
     EXPECT_EQ(window_.levelPosition, 1);
     EXPECT_EQ(window_.calls.front(), "thumbnail timer off");
     EXPECT_TRUE(window_.called("thumbnail timer on"));
-    EXPECT_TRUE(window_.called("fill settings"));
+    EXPECT_TRUE(window_.called("settings grids"));
     EXPECT_TRUE(bytesOf(params) == before) << "the parameter block is byte for byte as read";
     session().UDLevelClick(0);
     EXPECT_TRUE(bytesOf(params) == before);

@@ -7,13 +7,17 @@
 #include "core_test_support.h"
 #include "editor/core/editor_session.h"
 #include "game/core/cave_set_list.h"
+#include "game/core/game_tick.h"
 #include "game/core/profiles.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qx7k::editor::test {
@@ -48,8 +52,10 @@ public:
     bool changedShown = false;
     bool conversionOpen = false;
     bool offerAnswer = true;
-    // What applying the value being typed into a settings grid does.
-    std::function<void()> editedGrid;
+    // What the cell editor holds when it is committed: it writes into the session's grids.
+    std::function<void()> cellEdit;
+    int32_t schemeSelection = -1;
+    std::vector<std::string> messages;
 
     void showPalette() override { calls.push_back("show palette"); }
     void hidePalette() override { calls.push_back("hide palette"); }
@@ -107,15 +113,17 @@ public:
     void showCount(const ToolHooks::Count&) override { calls.push_back("count"); }
     void startThumbnailTimer() override { calls.push_back("thumbnail timer on"); }
     void stopThumbnailTimer() override { calls.push_back("thumbnail timer off"); }
-    void showCaveColours() override { calls.push_back("cave colours"); }
-    void saveColourSchemes() override { calls.push_back("save colour schemes"); }
-    void fillSettingsGrids() override { calls.push_back("fill settings"); }
-    void applyEditedGrid() override {
-        calls.push_back("apply edited grid");
-        if (editedGrid)
-            editedGrid();
+    void settingsGridsChanged() override { calls.push_back("settings grids"); }
+    void commitCellEdit() override {
+        calls.push_back("commit cell edit");
+        if (cellEdit)
+            cellEdit();
     }
-    void computeRandomFillShares() override { calls.push_back("random fill shares"); }
+    void caveColoursChanged() override { calls.push_back("cave colours"); }
+    void colourSchemesChanged(int32_t selected) override {
+        schemeSelection = selected;
+        calls.push_back("colour schemes");
+    }
     bool conversionDialogOpen() const override { return conversionOpen; }
     bool offerOldSetConversion() override {
         calls.push_back("conversion offer");
@@ -129,6 +137,7 @@ public:
         answers.pop_front();
         return answer;
     }
+    void showMessage(const std::string& text) override { messages.push_back(text); }
 };
 
 // The editor's hooks reach the session as the program's host hands them on;
@@ -157,6 +166,33 @@ public:
         session->WlaczEdytor();
     }
 };
+
+// The cave's parameter block byte for byte, and its random-fill list: what an
+// unchanged cave must keep.
+using ParamsBytes = std::array<unsigned char, sizeof(CaveParamsBlock)>;
+inline ParamsBytes bytesOf(const CaveParamsBlock* block) {
+    ParamsBytes bytes{};
+    std::memcpy(bytes.data(), block, bytes.size());
+    return bytes;
+}
+
+inline std::vector<std::pair<uint8_t, int32_t>> randomFillOf(GameState& game) {
+    std::vector<std::pair<uint8_t, int32_t>> entries;
+    for (uint32_t i = 0; i < game.lib.CP_GetRandomFillElements(game.currentParams); ++i) {
+        const RandomFillEntry* e = game.lib.CP_AtRandomFillElement(game.currentParams, i);
+        entries.emplace_back(e->element, e->probability);
+    }
+    return entries;
+}
+
+// Inboxes at (3,2) and (6,4), the outbox at (8,2), a boulder left to the
+// random fill at (4,5).
+inline const std::string kTestMap = "WWWWWWWWWW\n"
+                                    "W.P....X.W\n"
+                                    "W........W\n"
+                                    "W....P...W\n"
+                                    "W..@.....W\n"
+                                    "WWWWWWWWWW\n";
 
 // A set file holding the caves given, with the number of levels given.
 inline std::string setOf(const std::string& name, const std::string& caves, int levels = 1) {
@@ -194,7 +230,8 @@ protected:
         game_->clockSeed = qx7k::test::fixedClockSeed;
         game_->view.clientWidth = 640;
         game_->view.clientHeight = 480;
-        session_ = std::make_unique<EditorSession>(*game_, window_);
+        session_ = std::make_unique<EditorSession>(*game_, window_, std::filesystem::path(kSchemeFileName),
+                                                   schemeWriter_);
         host_.session = session_.get();
         host_.game = game_.get();
     }
@@ -216,11 +253,23 @@ protected:
     GameState& game() { return *game_; }
     EditorSession& session() { return *session_; }
 
+    // Ticks the game until the condition holds; false after many ticks.
+    bool tickUntil(const std::function<bool()>& condition, int limit = 20000) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition())
+                return true;
+            GameTick(*game_);
+        }
+        return condition();
+    }
+
     LibraryApi api_{};
     SessionHost host_;
     RecordingSound sound_;
     KeyStateTable keys_;
     RecordingWindow window_;
+    // Writes "kolory.txt" when set before makeGame(); the safe writer otherwise.
+    SchemeFileWriter schemeWriter_;
 
 private:
     std::unique_ptr<GameState> game_;

@@ -7,26 +7,18 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace qx7k::editor {
 namespace {
 
+using test::bytesOf;
 using test::caveOf;
+using test::kTestMap;
+using test::randomFillOf;
 using test::setOf;
 
-// Inboxes at (3,2) and (6,4), the outbox at (8,2), a boulder left to the
-// random fill at (4,5).
-const std::string kTestMap = "WWWWWWWWWW\n"
-                             "W.P....X.W\n"
-                             "W........W\n"
-                             "W....P...W\n"
-                             "W..@.....W\n"
-                             "WWWWWWWWWW\n";
 const std::string kRandomBoulders = "InitialFill=BOULDER\nRandomFill=BOULDER 255\n";
 
 class TestPlayTest : public test::SessionTest {
@@ -35,32 +27,7 @@ protected:
         writeLevel("test.bd", setOf("Test", caveOf("Tested", map, kRandomBoulders + extra), levels));
         enterEditor();
     }
-
-    // Ticks the game until the condition holds; false after many ticks.
-    bool tickUntil(const std::function<bool()>& condition, int limit = 20000) {
-        for (int i = 0; i < limit; ++i) {
-            if (condition())
-                return true;
-            GameTick(game());
-        }
-        return condition();
-    }
 };
-
-std::array<unsigned char, sizeof(CaveParamsBlock)> bytesOf(const CaveParamsBlock* block) {
-    std::array<unsigned char, sizeof(CaveParamsBlock)> bytes{};
-    std::memcpy(bytes.data(), block, bytes.size());
-    return bytes;
-}
-
-std::vector<std::pair<uint8_t, int32_t>> randomFillOf(GameState& game) {
-    std::vector<std::pair<uint8_t, int32_t>> entries;
-    for (uint32_t i = 0; i < game.lib.CP_GetRandomFillElements(game.currentParams); ++i) {
-        const RandomFillEntry* e = game.lib.CP_AtRandomFillElement(game.currentParams, i);
-        entries.emplace_back(e->element, e->probability);
-    }
-    return entries;
-}
 
 TEST_F(TestPlayTest, ATestPlaysTheGridAndComesBackToItUntouched) {
     struct Case {
@@ -93,7 +60,7 @@ TEST_F(TestPlayTest, ATestPlaysTheGridAndComesBackToItUntouched) {
         EXPECT_NE(g.state, GameStateId::Editor);
         EXPECT_EQ(g.grid.code(4, 5), kBoulder) << "the random cell plays as its level's element: " << c.what;
         EXPECT_EQ(window_.calls,
-                  (std::vector<std::string>{"apply edited grid", "focus game window", "palette shaded"}));
+                  (std::vector<std::string>{"commit cell edit", "focus game window", "palette shaded"}));
         EXPECT_EQ(sound_.calls.back(), "background");
 
         ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Playing; })) << c.what;
@@ -267,7 +234,8 @@ TEST_F(TestPlayTest, AValueBeingTypedCountsInTheTest) {
     enterWith(kTestMap);
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
-    window_.editedGrid = [&] { g.gra.scanPeriods[0] = 250; };
+    ASSERT_TRUE(session().settingsCellTyped());
+    window_.cellEdit = [&] { session().settings().SetSettingText(25, "250"); };
     ASSERT_TRUE(session().BtnTestujClick());
     EXPECT_EQ(g.gra.ticksPerScan, 15);
 }

@@ -87,7 +87,7 @@ ElementButtonPanel::ElementButtonPanel(const ElementIcons& icons, QWidget* paren
     group_->button(0)->setChecked(true);
     setMinimumHeight(kElementPanelHeight);
     connect(group_, &QButtonGroup::idClicked, this,
-            [this](int k) { emit elementChosen(kPalette[static_cast<std::size_t>(k)].code); });
+            [this](int button) { emit elementChosen(kPalette[static_cast<std::size_t>(button)].code); });
 }
 
 QToolButton* ElementButtonPanel::button(int index) const {

@@ -162,7 +162,18 @@ TEST_F(ListDelegatesTest, CaveItemsShowTheirStates) {
         return QRect(item.left() + 17, item.bottom() - 15, 14, 14);
     };
     EXPECT_EQ(pixelsOtherThan(image, strip(0), kNormal), 0);
-    EXPECT_GT(pixelsOtherThan(image, strip(1), kNormal), 5) << "the states spelt out";
+    // The spelt-out states: the dirty icon follows the import state's text.
+    const QRgb dirtyRed = stateIcon(kIconDirty).toImage().pixel(3, 7);
+    auto dirtyPixels = [&](int row) {
+        const QRect item = itemRect(row);
+        int count = 0;
+        for (int y = item.bottom() - 15; y < item.bottom(); ++y)
+            for (int x = item.left() + 17; x < item.right() - kCaveThumbnailColumn; ++x)
+                count += image.pixel(x, y) == dirtyRed;
+        return count;
+    };
+    EXPECT_GT(dirtyPixels(1), 20);
+    EXPECT_EQ(dirtyPixels(0), 0);
     EXPECT_GT(pixelsOtherThan(image, strip(2), kNormal), 20) << "the remarks icon";
     EXPECT_GT(pixelsOtherThan(image, strip(3), kNormal), 20) << "the same-on-all-levels icon";
     const QRect corner(itemRect(3).left() + 5, itemRect(3).top(), 14, 14);

@@ -4,6 +4,7 @@
 #include "editor/core/palette.h"
 #include "editor/ui/element_icons.h"
 #include "tests/support/recording_asset_host.h"
+#include "ui_test_support.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -65,6 +66,7 @@ TEST_F(ElementButtonsTest, AClickChoosesTheRowsCodeAndReleasesTheOtherButton) {
     EXPECT_TRUE(panel.button(3)->isChecked()) << "a click on the button down keeps it down";
     EXPECT_FALSE(panel.button(0)->isChecked());
     EXPECT_FALSE(panel.button(29)->isChecked());
+    EXPECT_TRUE(test::saveScreenshot(panel, "editor_element_buttons"));
 }
 
 TEST(ToolButtonsTest, ToolsAreChosenByTheirTagAndPasteWaitsForTheBuffer) {
@@ -88,6 +90,7 @@ TEST(ToolButtonsTest, ToolsAreChosenByTheirTagAndPasteWaitsForTheBuffer) {
     EXPECT_EQ(chosen[0][0].toInt(), kToolLines);
     EXPECT_EQ(chosen[1][0].toInt(), kToolPaste);
     EXPECT_FALSE(panel.button(kToolDraw)->isChecked());
+    EXPECT_TRUE(test::saveScreenshot(panel, "editor_tool_buttons"));
 }
 
 } // namespace

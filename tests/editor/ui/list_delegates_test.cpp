@@ -182,7 +182,9 @@ TEST_F(ListDelegatesTest, CaveItemsShowTheirStates) {
 }
 
 TEST_F(ListDelegatesTest, TheCaveListShowsTheSessionsThumbnails) {
-    writeLevel("caves.bd", test::setOf("Caves", test::caveOf("First", kMap) + test::caveOf("Second", kMap)));
+    const std::string colours = "Colors=Black Black Orange Gray1 White\n";
+    writeLevel("caves.bd", test::setOf("Caves", test::caveOf("First", kMap, colours) +
+                                                    test::caveOf("Second", kMap, colours)));
     enterEditor();
     makeList(new CaveListDelegate(
                  game(), [this](int32_t cave) -> const RgbImage& { return session().caveThumbnail(cave); },

@@ -33,13 +33,17 @@ QPoint iconCentre(int entry) {
 class ElementPickerPopupTest : public ::testing::Test {
 protected:
     TfrmComboElement* open(uint8_t current, const QPoint& at = {100, 100}) {
-        popup_ = TfrmComboElement::CreateAtCell(nullptr, current, at, icons(),
-                                                [this](const PickerChoice& choice) { choices_.push_back(choice); });
+        popup_ =
+            TfrmComboElement::CreateAtCell(nullptr, current, at, icons(), [this](const PickerChoice& choice) {
+                choices_.push_back(choice);
+            });
         EXPECT_TRUE(QTest::qWaitForWindowExposed(popup_.data()));
         return popup_.data();
     }
     // The popup deletes itself when it closes.
-    bool closed() { return QTest::qWaitFor([this] { return popup_.isNull(); }, 20000); }
+    bool closed() {
+        return QTest::qWaitFor([this] { return popup_.isNull(); }, 20000);
+    }
     void TearDown() override { delete popup_.data(); }
 
     QPointer<TfrmComboElement> popup_;
@@ -52,7 +56,8 @@ TEST_F(ElementPickerPopupTest, OpensAtTheClickAndLeftOfItAtTheRightEdge) {
         QPoint click;
         int left;
     };
-    const Case cases[] = {{{100, 120}, 100}, {{screen.right() + 1 - 100, 120}, screen.right() + 1 - 100 - 213}};
+    const Case cases[] = {{{100, 120}, 100},
+                          {{screen.right() + 1 - 100, 120}, screen.right() + 1 - 100 - 213}};
     for (const Case& item : cases) {
         TfrmComboElement* popup = open(kLibDiamond, item.click);
         EXPECT_EQ(popup->size(), QSize(213, 210));

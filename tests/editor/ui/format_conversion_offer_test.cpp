@@ -19,7 +19,7 @@ TEST(FormatConversionOfferTest, EachWayOfClosingGivesItsResult) {
         int result;
     };
     const Case cases[] = {
-        {nullptr, "btnOK", 7}, {"lbOpcja1", "btnOK", 1}, {"lbOpcja2", "btnOK", 6},
+        {nullptr, "btnOK", 7},        {"lbOpcja1", "btnOK", 1}, {"lbOpcja2", "btnOK", 6},
         {"lbOpcja1", "btnAnuluj", 2}, {nullptr, nullptr, 2}, // Esc
     };
     for (const Case& item : cases) {
@@ -51,7 +51,8 @@ TEST(FormatConversionOfferTest, TheOptionsStandUnderTheInfoWithTheirRadiosAndThe
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Warning"));
     EXPECT_EQ(child<QLabel>(dialog, "lbNaglowek")->text(), QStringLiteral("Warning"));
     const QLabel* info = child<QLabel>(dialog, "lbInfo");
-    EXPECT_TRUE(info->text().startsWith(QStringLiteral("Selected cave set is saved in old file format (*.MAP).")));
+    EXPECT_TRUE(
+        info->text().startsWith(QStringLiteral("Selected cave set is saved in old file format (*.MAP).")));
     EXPECT_TRUE(info->text().endsWith(QStringLiteral("What do you want to do now?")));
     int below = info->geometry().bottom() + 1 + 20;
     for (int i = 0; i < 3; ++i) {

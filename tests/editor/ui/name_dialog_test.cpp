@@ -44,7 +44,8 @@ TEST(NameDialogTest, LongLayoutGivesEveryTextInWindows1250AndEnterInTheDescripti
         typeText(description, QStringLiteral(u" \u017C\u00F3\u0142te"));
         QTest::keyClick(description, Qt::Key_Enter);
     });
-    const auto result = askName(nullptr, true, {"New cave set", "Pawe\xB3", "www.example.org", "Jaskinie"}, {});
+    const auto result =
+        askName(nullptr, true, {"New cave set", "Pawe\xB3", "www.example.org", "Jaskinie"}, {});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->name, u"New cave set");
     EXPECT_EQ(result->author, "Pawe\xB3");

@@ -115,17 +115,11 @@ TfrmCaveMove::TfrmCaveMove(CaveMoveCaves caves, ModalNotice notice, QWidget* par
     const int boxLeft = kMargin + kSliderWidth + kMargin;
     box_->setGeometry(boxLeft, kTop, kCaveMoveWidth - kMargin - boxLeft, kBottom - kTop);
 
-    const int buttonTop = kCaveMoveHeight - kMargin - kButtonHeight;
-    auto* cancel = new QPushButton(QStringLiteral("Anuluj"), this);
-    cancel->setObjectName(QStringLiteral("btnAnuluj"));
-    cancel->setAutoDefault(false);
-    cancel->setGeometry(kCaveMoveWidth - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    ok->setGeometry(kCaveMoveWidth - 2 * (kMargin + kButtonWidth), buttonTop, kButtonWidth, kButtonHeight);
-    connect(ok, &QPushButton::clicked, this, &TfrmCaveMove::accept);
-    connect(cancel, &QPushButton::clicked, this, &TfrmCaveMove::reject);
+    const DialogButtons buttons =
+        addButtonRow(*this, this,
+                     {"btnOK", "btnAnuluj", "Anuluj", kCaveMoveWidth - kMargin,
+                      kCaveMoveHeight - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, kMargin, true});
+    connect(buttons.ok, &QPushButton::clicked, this, &TfrmCaveMove::accept);
 }
 
 std::optional<int> TfrmCaveMove::Execute(CaveMoveMode mode, int source) {

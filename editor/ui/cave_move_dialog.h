@@ -3,7 +3,7 @@
 #pragma once
 
 #include "editor/core/cave_move_preview.h"
-#include "editor/ui/modal_loop.h"
+#include "editor/ui/dialog_support.h"
 
 #include <QDialog>
 #include <QImage>

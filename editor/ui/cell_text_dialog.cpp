@@ -38,26 +38,19 @@ TfrmComboText::TfrmComboText(std::string_view cell, QWidget* parent)
 
     auto* panel = new QWidget(this);
     panel->setGeometry(0, kTextEditorHeight - kPanelHeight, kTextEditorWidth, kPanelHeight);
-    const int top = (kPanelHeight - kButtonHeight) / 2;
-    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), panel);
-    cancelButton_->setObjectName(QStringLiteral("btnAnuluj"));
-    cancelButton_->setGeometry(kTextEditorWidth - kGap - kButtonWidth, top, kButtonWidth, kButtonHeight);
-    cancelButton_->setAutoDefault(false);
-    okButton_ = new QPushButton(QStringLiteral("OK"), panel);
-    okButton_->setObjectName(QStringLiteral("btnOK"));
-    okButton_->setGeometry(kTextEditorWidth - 2 * (kGap + kButtonWidth), top, kButtonWidth, kButtonHeight);
     // Enter belongs to the memo: it makes a line break.
-    okButton_->setAutoDefault(false);
-    connect(okButton_, &QPushButton::clicked, this, &TfrmComboText::accept);
-    connect(cancelButton_, &QPushButton::clicked, this, &TfrmComboText::reject);
+    const DialogButtons buttons =
+        addButtonRow(*this, panel,
+                     {"btnOK", "btnAnuluj", "Cancel", kTextEditorWidth - kGap,
+                      (kPanelHeight - kButtonHeight) / 2, kButtonWidth, kButtonHeight, kGap, false});
+    connect(buttons.ok, &QPushButton::clicked, this, &TfrmComboText::accept);
     memo_->setFocus();
 }
 
 void TfrmComboText::accept() {
     std::string memo;
     if (!toCp1250(memo_->toPlainText(), memo)) {
-        QMessageBox::warning(this, QStringLiteral("Error!"),
-                             QStringLiteral("The text contains a character that cannot be saved."));
+        QMessageBox::warning(this, QStringLiteral("Error!"), QString::fromLatin1(kUnsavableText));
         memo_->setFocus();
         return;
     }

@@ -2,7 +2,7 @@
 // lines in a borderless, stay-on-top box.
 #pragma once
 
-#include "editor/ui/modal_loop.h"
+#include "editor/ui/dialog_support.h"
 
 #include <QDialog>
 
@@ -11,7 +11,6 @@
 #include <string_view>
 
 class QPlainTextEdit;
-class QPushButton;
 
 namespace qx7k::editor {
 
@@ -36,8 +35,6 @@ private:
     std::string openedMemo_;
     std::optional<std::string> cellText_;
     QPlainTextEdit* memo_;
-    QPushButton* okButton_;
-    QPushButton* cancelButton_;
 };
 
 } // namespace qx7k::editor

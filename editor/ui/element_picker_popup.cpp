@@ -1,7 +1,7 @@
 #include "editor/ui/element_picker_popup.h"
 
 #include "editor/core/palette.h"
-#include "editor/ui/modal_loop.h"
+#include "editor/ui/dialog_support.h"
 #include "game/ui/start/cp1250_text.h"
 
 #include <QKeyEvent>

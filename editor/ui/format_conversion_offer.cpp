@@ -75,18 +75,11 @@ TfrmZmianaFormatu::TfrmZmianaFormatu(QWidget* parent)
     radios_[kConversionDefaultOption - 1]->setChecked(true);
 
     const int buttonTop = layout.clientHeight - kButtonRise;
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("btnAnuluj"));
-    cancel->setAutoDefault(false);
-    cancel->setGeometry(kClientWidth - kBorder - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    ok->setGeometry(kClientWidth - kBorder - 2 * kButtonWidth - kButtonGap, buttonTop, kButtonWidth,
-                    kButtonHeight);
-    connect(ok, &QPushButton::clicked, this,
+    const DialogButtons buttons = addButtonRow(*this, this,
+                                               {"btnOK", "btnAnuluj", "Cancel", kClientWidth - kBorder,
+                                                buttonTop, kButtonWidth, kButtonHeight, kButtonGap, true});
+    connect(buttons.ok, &QPushButton::clicked, this,
             [this] { done(conversionDialogResult(true, selectedOption())); });
-    connect(cancel, &QPushButton::clicked, this, &TfrmZmianaFormatu::reject);
     setFixedSize(kClientWidth, layout.clientHeight);
 }
 

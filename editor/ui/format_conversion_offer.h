@@ -1,7 +1,7 @@
 // The offer to convert a cave set of the older own format before it is edited.
 #pragma once
 
-#include "editor/ui/modal_loop.h"
+#include "editor/ui/dialog_support.h"
 
 #include <QDialog>
 

@@ -21,8 +21,6 @@ constexpr int kButtonGap = 8;
 // The buttons keep this distance between their top and the client's bottom.
 constexpr int kButtonRise = 33;
 
-const char* const kTextRefused = "The text contains a character that cannot be saved.";
-
 template <class W> W* make(QWidget* parent, const char* name) {
     W* widget = new W(parent);
     widget->setObjectName(QLatin1String(name));
@@ -57,14 +55,12 @@ TFrmNazwa::TFrmNazwa(QWidget* parent) : QDialog(parent) {
     }
 
     // OK is the default button: Enter in any of the edits reaches it.
-    okButton_ = make<QPushButton>(this, "BtnOk");
-    okButton_->setText(QStringLiteral("OK"));
-    okButton_->setDefault(true);
-    cancelButton_ = make<QPushButton>(this, "BtnAnuluj");
-    cancelButton_->setText(QStringLiteral("Cancel"));
-    cancelButton_->setAutoDefault(false);
+    const DialogButtons buttons = addButtonRow(*this, this,
+                                               {"BtnOk", "BtnAnuluj", "Cancel", kNameDialogWidth - kMargin, 0,
+                                                kButtonWidth, kButtonHeight, kButtonGap, true});
+    okButton_ = buttons.ok;
+    cancelButton_ = buttons.cancel;
     connect(okButton_, &QPushButton::clicked, this, &TFrmNazwa::accept);
-    connect(cancelButton_, &QPushButton::clicked, this, &TFrmNazwa::reject);
 
     SetLongLayout(true);
 }
@@ -77,9 +73,8 @@ void TFrmNazwa::SetLongLayout(bool longLayout) {
     const int height = longLayout ? kNameDialogLongHeight : kNameDialogShortHeight;
     // Anchored to the bottom right corner.
     const int top = height - kButtonRise;
-    cancelButton_->setGeometry(kNameDialogWidth - kMargin - kButtonWidth, top, kButtonWidth, kButtonHeight);
-    okButton_->setGeometry(kNameDialogWidth - kMargin - 2 * kButtonWidth - kButtonGap, top, kButtonWidth,
-                           kButtonHeight);
+    cancelButton_->move(cancelButton_->x(), top);
+    okButton_->move(okButton_->x(), top);
     setFixedSize(kNameDialogWidth, height);
 }
 
@@ -106,7 +101,7 @@ void TFrmNazwa::accept() {
             {authorEdit_, &result.author}, {wwwEdit_, &result.www}, {descriptionEdit_, &result.description}};
         for (const auto& [edit, bytes] : texts) {
             if (!toCp1250(edit->text(), *bytes)) {
-                QMessageBox::warning(this, QStringLiteral("Error!"), QString::fromLatin1(kTextRefused));
+                QMessageBox::warning(this, QStringLiteral("Error!"), QString::fromLatin1(kUnsavableText));
                 edit->setFocus();
                 return;
             }

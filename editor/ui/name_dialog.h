@@ -2,7 +2,7 @@
 // and in the long layout also author, WWW and description.
 #pragma once
 
-#include "editor/ui/modal_loop.h"
+#include "editor/ui/dialog_support.h"
 
 #include <QDialog>
 

@@ -98,12 +98,12 @@ TEST(CaveMoveDialogTest, DraggingThePreviewMovesOnePositionPerTwentyPixels) {
         QWidget* box = child<QWidget>(shown, "pntEtap");
         const QPoint start(box->width() / 2, 100);
         QTest::mousePress(box, Qt::LeftButton, {}, start);
-        QTest::mouseMove(box, start + QPoint(0, 45));
+        moveMouse(box, start + QPoint(0, 45), Qt::LeftButton);
         EXPECT_EQ(slider(shown)->value(), 6);
-        QTest::mouseMove(box, start - QPoint(0, 45));
+        moveMouse(box, start - QPoint(0, 45), Qt::LeftButton);
         EXPECT_EQ(slider(shown)->value(), 2);
         QTest::mouseRelease(box, Qt::LeftButton, {}, start - QPoint(0, 45));
-        QTest::mouseMove(box, start + QPoint(0, 100));
+        moveMouse(box, start + QPoint(0, 100));
         EXPECT_EQ(slider(shown)->value(), 2) << "the drag ended with the release";
         child<QPushButton>(shown, "btnAnuluj")->click();
     });

@@ -2,11 +2,12 @@
 // pictures of them.
 #pragma once
 
-#include "editor/ui/modal_loop.h"
+#include "editor/ui/dialog_support.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -61,6 +62,14 @@ inline void answerNextMessage(QString& text) {
         timer->deleteLater();
     });
     timer->start(10);
+}
+
+// A mouse move delivered at once (QTest::mouseMove goes through the window
+// system and may arrive late).
+inline void moveMouse(QWidget* widget, const QPoint& point, Qt::MouseButtons held = Qt::NoButton) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(point), QPointF(widget->mapToGlobal(point)), Qt::NoButton,
+                     held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
 }
 
 // Types letters beyond ASCII too, which QTest::keyClicks cannot.

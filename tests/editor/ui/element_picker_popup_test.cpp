@@ -70,7 +70,7 @@ TEST_F(ElementPickerPopupTest, OpensAtTheClickAndLeftOfItAtTheRightEdge) {
 TEST_F(ElementPickerPopupTest, TheOpeningReleaseChoosesNothingAndAClickChoosesTheHoveredElement) {
     TfrmComboElement* popup = open(kLibDiamond);
     saveScreenshot(*popup, "element_picker");
-    QTest::mouseMove(popup, iconCentre(9));
+    moveMouse(popup, iconCentre(9));
     auto* caption = child<QLabel>(*popup, "pnlPodpis");
     EXPECT_EQ(caption->text(), fromCp1250(libraryElementName(kLibBoulder)));
     saveScreenshot(*popup, "element_picker_hover");
@@ -88,7 +88,7 @@ TEST_F(ElementPickerPopupTest, TheOpeningReleaseChoosesNothingAndAClickChoosesTh
 TEST_F(ElementPickerPopupTest, AClickOnAGapChoosesTheCurrentElementAgain) {
     TfrmComboElement* popup = open(kLibAmoeba);
     const QPoint overCaption(20, popup->height() - kPickerCaptionHeight / 2);
-    QTest::mouseMove(popup, overCaption);
+    moveMouse(popup, overCaption);
     EXPECT_EQ(child<QLabel>(*popup, "pnlPodpis")->text(), fromCp1250(libraryElementName(kLibAmoeba)));
     QTest::mouseClick(popup, Qt::LeftButton, {}, overCaption);
     ASSERT_EQ(choices_.size(), 1u);
@@ -99,7 +99,7 @@ TEST_F(ElementPickerPopupTest, AClickOnAGapChoosesTheCurrentElementAgain) {
 
 TEST_F(ElementPickerPopupTest, EscClosesWithoutAChoice) {
     TfrmComboElement* popup = open(kLibDiamond);
-    QTest::mouseMove(popup, iconCentre(3));
+    moveMouse(popup, iconCentre(3));
     QTest::keyClick(popup, Qt::Key_Escape);
     EXPECT_TRUE(closed());
     EXPECT_TRUE(choices_.empty());

@@ -12,7 +12,7 @@
 namespace qx7k::editor {
 namespace {
 
-QSize iconSizeOf(const ElementIcons& icons) {
+QSize iconSizeOf(const PickerIcons& icons) {
     for (const QImage& icon : icons)
         if (!icon.isNull())
             return icon.size();
@@ -32,7 +32,7 @@ int entryOf(uint8_t element) {
 
 } // namespace
 
-TfrmComboElement::TfrmComboElement(QWidget* owner, uint8_t current, const ElementIcons& icons, QSize iconSize,
+TfrmComboElement::TfrmComboElement(QWidget* owner, uint8_t current, const PickerIcons& icons, QSize iconSize,
                                    ElementChosen chosen)
     : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint), icons_(icons), iconSize_(iconSize),
       picker_(current, iconSize.width(), iconSize.height()), chosen_(std::move(chosen)) {
@@ -52,7 +52,7 @@ TfrmComboElement::TfrmComboElement(QWidget* owner, uint8_t current, const Elemen
 }
 
 TfrmComboElement* TfrmComboElement::CreateAtCell(QWidget* owner, uint8_t current, const QPoint& screenPoint,
-                                                 const ElementIcons& icons, ElementChosen chosen) {
+                                                 const PickerIcons& icons, ElementChosen chosen) {
     auto* popup = new TfrmComboElement(owner, current, icons, iconSizeOf(icons), std::move(chosen));
     popup->move(placeAtScreenPoint(screenPoint, popup->size(), false));
     popup->show();

@@ -15,7 +15,7 @@ class QLabel;
 namespace qx7k::editor {
 
 // The element icons, indexed by library id (a missing one is left black).
-using ElementIcons = std::vector<QImage>;
+using PickerIcons = std::vector<QImage>;
 // Runs on a choice, before the picker closes: the cell takes choice.cellText.
 using ElementChosen = std::function<void(const PickerChoice& choice)>;
 
@@ -26,7 +26,7 @@ public:
     // Open it on the release of the click that asks for it, so that click
     // cannot choose; it deletes itself when it closes.
     static TfrmComboElement* CreateAtCell(QWidget* owner, uint8_t current, const QPoint& screenPoint,
-                                          const ElementIcons& icons, ElementChosen chosen);
+                                          const PickerIcons& icons, ElementChosen chosen);
 
     const ElementPicker& picker() const { return picker_; }
     QSize iconSize() const { return iconSize_; }
@@ -40,11 +40,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    TfrmComboElement(QWidget* owner, uint8_t current, const ElementIcons& icons, QSize iconSize,
+    TfrmComboElement(QWidget* owner, uint8_t current, const PickerIcons& icons, QSize iconSize,
                      ElementChosen chosen);
     void showCaption();
 
-    ElementIcons icons_;
+    PickerIcons icons_;
     QSize iconSize_;
     ElementPicker picker_;
     ElementChosen chosen_;

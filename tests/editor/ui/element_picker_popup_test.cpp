@@ -15,8 +15,8 @@ namespace qx7k::editor::test {
 namespace {
 
 // One plain icon per library id, each of its own colour.
-ElementIcons icons() {
-    ElementIcons made;
+PickerIcons icons() {
+    PickerIcons made;
     for (int id = 0; id < kIconCount; ++id) {
         QImage icon(kIconSize, kIconSize, QImage::Format_RGB32);
         icon.fill(QColor::fromHsv(id * 360 / kIconCount, 200, 230));

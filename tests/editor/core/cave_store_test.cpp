@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -21,9 +22,9 @@
 namespace qx7k::editor {
 namespace {
 
+using qx7k::test::readFile;
 using test::caveOf;
 using test::setOf;
-using qx7k::test::readFile;
 
 // An inbox at grid cell (3,2) and an outbox at (8,2).
 const std::string kCaveMap = "WWWWWWWWWW\n"
@@ -83,7 +84,9 @@ protected:
 };
 
 // A new cave as the library and the editor make it.
-bool isNewCave(const CaveParamsBlock* params) { return params && params->width == 40 && params->height == 22; }
+bool isNewCave(const CaveParamsBlock* params) {
+    return params && params->width == 40 && params->height == 22;
+}
 
 TEST_F(CaveStoreTest, TheFiveModesLoadTheCaveTheListShowsAfterwards) {
     struct Case {
@@ -96,19 +99,30 @@ TEST_F(CaveStoreTest, TheFiveModesLoadTheCaveTheListShowsAfterwards) {
         std::string written = ""; // found in the file afterwards
     };
     const Case cases[] = {
-        {"save", 2, [this](CaveStore& s) {
+        {"save",
+         2,
+         [this](CaveStore& s) {
              session().ChkZmienionyClick(true);
              game().grid.code(5, 3) = kBoulder;
              return s.BtnZapiszClick();
-         }, {"A", "B", "C", "D", "E"}, 2, "W...r....W"},
-        {"no cave change", 2, [](CaveStore& s) { return s.ZapiszEtap(kSaveNoCaveChange, -1); },
-         {"A", "B", "C", "D", "E"}, 2},
+         },
+         {"A", "B", "C", "D", "E"},
+         2,
+         "W...r....W"},
+        {"no cave change",
+         2,
+         [](CaveStore& s) { return s.ZapiszEtap(kSaveNoCaveChange, -1); },
+         {"A", "B", "C", "D", "E"},
+         2},
         {"append", 2, [](CaveStore& s) { return s.Nowyetap1Click(); }, {"A", "B", "C", "D", "E", "*"}, 6},
         {"insert", 2, [](CaveStore& s) { return s.Wstawetap1Click(); }, {"A", "*", "B", "C", "D", "E"}, 2},
         {"remove", 2, [](CaveStore& s) { return s.Usunetap1Click(); }, {"A", "C", "D", "E"}, 2},
         {"remove the last", 5, [](CaveStore& s) { return s.Usunetap1Click(); }, {"A", "B", "C", "D"}, 1},
-        {"row given", 2, [](CaveStore& s) { return s.ZapiszEtap(kSaveNoCaveChange, 3); },
-         {"A", "B", "C", "D", "E"}, 4},
+        {"row given",
+         2,
+         [](CaveStore& s) { return s.ZapiszEtap(kSaveNoCaveChange, 3); },
+         {"A", "B", "C", "D", "E"},
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,13 +251,24 @@ TEST_F(CaveStoreTest, AFailedExportIsReportedAndKeepsEverything) {
         bool changed;
     };
     const Case cases[] = {
-        {"save", 2, [this](CaveStore& s) {
+        {"save",
+         2,
+         [this](CaveStore& s) {
              session().ChkZmienionyClick(true);
              game().grid.code(5, 3) = kBoulder;
              return s.BtnZapiszClick();
-         }, {"A", "B", "C", "D", "E"}, 2, "B", true},
+         },
+         {"A", "B", "C", "D", "E"},
+         2,
+         "B",
+         true},
         {"remove", 2, [](CaveStore& s) { return s.Usunetap1Click(); }, {"A", "C", "D", "E"}, 2, "C", false},
-        {"append", 5, [](CaveStore& s) { return s.Nowyetap1Click(); }, {"A", "B", "C", "D", "E", "*"}, 6, "*",
+        {"append",
+         5,
+         [](CaveStore& s) { return s.Nowyetap1Click(); },
+         {"A", "B", "C", "D", "E", "*"},
+         6,
+         "*",
          false},
         {"move", 2, [](CaveStore& s) { return s.moveCaveTo(3); }, {"A", "C", "D", "B", "E"}, 4, "B", false},
     };
@@ -300,9 +325,8 @@ TEST_F(CaveStoreTest, SavingTwiceWithoutAChangeWritesTheSameBytes) {
                                   "W........W\n"
                                   "W...r..d.W\n"
                                   "WWWWWWWWWW\n";
-    writeLevel("Twice.bd",
-               setOf("Twice", caveOf("A", randomMap, "RandomFill=BOULDER 40 DIAMOND 10\n") +
-                                  caveOf("B", kCaveMap, kOwnBorder)));
+    writeLevel("Twice.bd", setOf("Twice", caveOf("A", randomMap, "RandomFill=BOULDER 40 DIAMOND 10\n") +
+                                              caveOf("B", kCaveMap, kOwnBorder)));
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     std::vector<std::string> files;
@@ -374,9 +398,9 @@ TEST_F(CaveStoreTest, ANewCaveHasTheDefaults) {
         for (int32_t x = 1; x <= 40; ++x) {
             const int32_t code = game().grid.code(x, y);
             const int32_t expected = x == 1 || x == 40 || y == 1 || y == 22 ? kSteelWall
-                                     : x == 2 && y == 2                      ? kPlayer
-                                     : x == 3 && y == 2                      ? kOutbox
-                                                                             : game().grid.code(20, 10);
+                                     : x == 2 && y == 2                     ? kPlayer
+                                     : x == 3 && y == 2                     ? kOutbox
+                                                                            : game().grid.code(20, 10);
             EXPECT_EQ(code, expected) << x << "," << y;
         }
     EXPECT_NE(game().grid.code(20, 10), kSteelWall);
@@ -455,8 +479,8 @@ TEST_F(CaveStoreTest, ANewSetIsRefusedOrCancelledWithoutWriting) {
         window_.typedNames = {{c.ok, {c.name, u"", u"", u""}}};
         store().Nowyzestaw1Click();
         EXPECT_EQ(setFiles(), files);
-        EXPECT_EQ(window_.messages, c.message.empty() ? std::vector<std::string>{}
-                                                      : std::vector<std::string>{c.message});
+        EXPECT_EQ(window_.messages,
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
         EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, c.current);
         EXPECT_EQ(copyText(game().lib.CSD_GetName()), c.current) << "the set read";
         session().WylaczEdytor();
@@ -481,7 +505,7 @@ TEST_F(CaveStoreTest, ANewSetThatCannotBeWrittenReadsThePreviousSetAgain) {
 
 TEST_F(CaveStoreTest, DeletingASetErasesItsFileAndTheNextBecomesCurrent) {
     writeLevel("Alpha.bd", setOf("Alpha", caveOf("A", kCaveMap)));
-    writeLevel("beta.BD", setOf("Beta", caveOf("B", kCaveMap)));
+    writeLevel("beta.bd", setOf("Beta", caveOf("B", kCaveMap)));
     writeLevel("Gamma.bd", setOf("Gamma", caveOf("G", kCaveMap)));
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
@@ -519,20 +543,24 @@ TEST_F(CaveStoreTest, RenamingASetNeverReplacesAnother) {
         std::string current;
     };
     const Case cases[] = {
-        {"renamed", true, u" Delta ", {"Alpha.bd", "Delta.BD"}, "", "Delta"},
-        {"its own name in other letters", true, u"BETA", {"Alpha.bd", "BETA.BD"}, "", "BETA"},
-        {"onto another set", true, u"alpha", {"Alpha.bd", "Beta.BD"}, kFileExists, "Beta"},
-        {"unchanged", true, u"Beta", {"Alpha.bd", "Beta.BD"}, "", "Beta"},
-        {"a folder", true, u"a/b", {"Alpha.bd", "Beta.BD"},
-         "The name must not contain / \\ or .., nor begin with a dot.", "Beta"},
-        {"cancelled", false, u"Delta", {"Alpha.bd", "Beta.BD"}, "", "Alpha"},
+        {"renamed", true, u" Delta ", {"Alpha.bd", "Delta.Bd"}, "", "Delta"},
+        {"its own name in other letters", true, u"BETA", {"Alpha.bd", "BETA.Bd"}, "", "BETA"},
+        {"onto another set", true, u"alpha", {"Alpha.bd", "Beta.Bd"}, kFileExists, "Beta"},
+        {"unchanged", true, u"Beta", {"Alpha.bd", "Beta.Bd"}, "", "Beta"},
+        {"a folder",
+         true,
+         u"a/b",
+         {"Alpha.bd", "Beta.Bd"},
+         "The name must not contain / \\ or .., nor begin with a dot.",
+         "Beta"},
+        {"cancelled", false, u"Delta", {"Alpha.bd", "Beta.Bd"}, "", "Alpha"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const std::string& file : setFiles())
             std::filesystem::remove(std::filesystem::path("Levels") / file);
         writeLevel("Alpha.bd", setOf("Alpha", caveOf("A", kCaveMap)));
-        writeLevel("Beta.BD", setOf("Beta", caveOf("B", kCaveMap)));
+        writeLevel("Beta.Bd", setOf("Beta", caveOf("B", kCaveMap)));
         enterEditor();
         ASSERT_FALSE(HasFatalFailure());
         session().ListaZestawowClick(1);
@@ -545,8 +573,8 @@ TEST_F(CaveStoreTest, RenamingASetNeverReplacesAnother) {
         EXPECT_EQ(window_.nameDialogs[0].layout, NameDialogLayout::Short);
         EXPECT_EQ(window_.nameDialogs[0].texts.name, u"Beta");
         EXPECT_EQ(setFiles(), c.files);
-        EXPECT_EQ(window_.messages, c.message.empty() ? std::vector<std::string>{}
-                                                      : std::vector<std::string>{c.message});
+        EXPECT_EQ(window_.messages,
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
         EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, c.current);
         session().WylaczEdytor();
     }
@@ -581,7 +609,8 @@ class OlderSetTest : public CaveStoreTest {
 protected:
     void SetUp() override {
         CaveStoreTest::SetUp();
-        std::filesystem::copy_file(std::filesystem::path(QX7K_LEVELS_DIR) / "Relics.map", "Levels/Relics.map");
+        std::filesystem::copy_file(std::filesystem::path(QX7K_LEVELS_DIR) / "Relics.map",
+                                   "Levels/Relics.map");
         map_ = readFile("Levels/Relics.map");
         ASSERT_FALSE(map_.empty());
     }
@@ -608,6 +637,25 @@ protected:
             for (const MapCell& cell : cave)
                 n += cell.flag != 0;
         return n;
+    }
+
+    // The values that the older format counts otherwise.
+    struct TimingValues {
+        std::array<uint32_t, GALLMOND_LEVELS> frameTime{};
+        float amoebaSlow = 0;
+        std::array<float, GALLMOND_LEVELS> slime{};
+    };
+    std::vector<TimingValues> timingValues() {
+        std::vector<TimingValues> caves;
+        for (uint32_t i = 0; i < game().lib.CSD_GetCaves(); ++i) {
+            const CaveParamsBlock* p = game().lib.CSD_AtCaveParams(i);
+            TimingValues values;
+            std::copy(std::begin(p->frameTime), std::end(p->frameTime), values.frameTime.begin());
+            values.amoebaSlow = p->amoebaGrowthSlow;
+            std::copy(std::begin(p->slimePermeability), std::end(p->slimePermeability), values.slime.begin());
+            caves.push_back(values);
+        }
+        return caves;
     }
 
     std::string map_;
@@ -675,7 +723,23 @@ TEST_F(OlderSetTest, EachConversionWritesANewSetBesideTheUntouchedFile) {
                     EXPECT_EQ(after[i][cell].flag != 0, before[i][cell].flag != 0) << i << " " << cell;
         }
         EXPECT_TRUE(session().offerOldSetConversion()) << "the new set is edited as it is";
+        const std::vector<TimingValues> saved = timingValues();
         session().WylaczEdytor();
+
+        // The values are the older set's as the library converts them.
+        CSD_Reset();
+        game().dropCaveHandles();
+        ASSERT_EQ(CSD_Import("Levels/Relics.map", 1), GALLMOND_OK);
+        for (uint32_t i = 0; i < CSD_GetCaves(); ++i)
+            CP_TransformFromOldQX7K(CSD_AtCaveParams(i));
+        const std::vector<TimingValues> converted = timingValues();
+        ASSERT_EQ(saved.size(), converted.size());
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            EXPECT_EQ(saved[i].frameTime, converted[i].frameTime) << i;
+            EXPECT_NEAR(saved[i].amoebaSlow, converted[i].amoebaSlow, 1e-6) << i;
+            for (int level = 0; level < GALLMOND_LEVELS; ++level)
+                EXPECT_NEAR(saved[i].slime[level], converted[i].slime[level], 1e-6) << i << " " << level;
+        }
     }
 }
 

@@ -97,7 +97,8 @@ TEST(SetFileNameTest, TheFolderIsAskedWithoutRegardToCase) {
 
 TEST(SetFileNameTest, RenamingNeverReplacesAFile) {
     qx7k::test::TempFolder folder;
-    const std::filesystem::path a = folder.dir() / "a.bd", b = folder.dir() / "b.bd", c = folder.dir() / "C.bd";
+    const std::filesystem::path a = folder.dir() / "a.bd", b = folder.dir() / "b.bd",
+                                c = folder.dir() / "C.bd";
     writeFile(a, "first");
     writeFile(b, "second");
     EXPECT_EQ(renameWithoutReplacing(a, b), RenameResult::Exists);

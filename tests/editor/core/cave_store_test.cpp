@@ -101,26 +101,38 @@ TEST_F(CaveStoreTest, TheFiveModesLoadTheCaveTheListShowsAfterwards) {
     const Case cases[] = {
         {"save",
          2,
-         [this](CaveStore& s) {
+         [this](CaveStore& saver) {
              session().ChkZmienionyClick(true);
              game().grid.code(5, 3) = kBoulder;
-             return s.BtnZapiszClick();
+             return saver.BtnZapiszClick();
          },
          {"A", "B", "C", "D", "E"},
          2,
          "W...r....W"},
         {"no cave change",
          2,
-         [](CaveStore& s) { return s.ZapiszEtap(kSaveNoCaveChange, -1); },
+         [](CaveStore& saver) { return saver.ZapiszEtap(kSaveNoCaveChange, -1); },
          {"A", "B", "C", "D", "E"},
          2},
-        {"append", 2, [](CaveStore& s) { return s.Nowyetap1Click(); }, {"A", "B", "C", "D", "E", "*"}, 6},
-        {"insert", 2, [](CaveStore& s) { return s.Wstawetap1Click(); }, {"A", "*", "B", "C", "D", "E"}, 2},
-        {"remove", 2, [](CaveStore& s) { return s.Usunetap1Click(); }, {"A", "C", "D", "E"}, 2},
-        {"remove the last", 5, [](CaveStore& s) { return s.Usunetap1Click(); }, {"A", "B", "C", "D"}, 1},
+        {"append",
+         2,
+         [](CaveStore& saver) { return saver.Nowyetap1Click(); },
+         {"A", "B", "C", "D", "E", "*"},
+         6},
+        {"insert",
+         2,
+         [](CaveStore& saver) { return saver.Wstawetap1Click(); },
+         {"A", "*", "B", "C", "D", "E"},
+         2},
+        {"remove", 2, [](CaveStore& saver) { return saver.Usunetap1Click(); }, {"A", "C", "D", "E"}, 2},
+        {"remove the last",
+         5,
+         [](CaveStore& saver) { return saver.Usunetap1Click(); },
+         {"A", "B", "C", "D"},
+         1},
         {"row given",
          2,
-         [](CaveStore& s) { return s.ZapiszEtap(kSaveNoCaveChange, 3); },
+         [](CaveStore& saver) { return saver.ZapiszEtap(kSaveNoCaveChange, 3); },
          {"A", "B", "C", "D", "E"},
          4},
     };
@@ -253,24 +265,36 @@ TEST_F(CaveStoreTest, AFailedExportIsReportedAndKeepsEverything) {
     const Case cases[] = {
         {"save",
          2,
-         [this](CaveStore& s) {
+         [this](CaveStore& saver) {
              session().ChkZmienionyClick(true);
              game().grid.code(5, 3) = kBoulder;
-             return s.BtnZapiszClick();
+             return saver.BtnZapiszClick();
          },
          {"A", "B", "C", "D", "E"},
          2,
          "B",
          true},
-        {"remove", 2, [](CaveStore& s) { return s.Usunetap1Click(); }, {"A", "C", "D", "E"}, 2, "C", false},
+        {"remove",
+         2,
+         [](CaveStore& saver) { return saver.Usunetap1Click(); },
+         {"A", "C", "D", "E"},
+         2,
+         "C",
+         false},
         {"append",
          5,
-         [](CaveStore& s) { return s.Nowyetap1Click(); },
+         [](CaveStore& saver) { return saver.Nowyetap1Click(); },
          {"A", "B", "C", "D", "E", "*"},
          6,
          "*",
          false},
-        {"move", 2, [](CaveStore& s) { return s.moveCaveTo(3); }, {"A", "C", "D", "B", "E"}, 4, "B", false},
+        {"move",
+         2,
+         [](CaveStore& saver) { return saver.moveCaveTo(3); },
+         {"A", "C", "D", "B", "E"},
+         4,
+         "B",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -62,6 +62,24 @@ protected:
 
     CaveStore& store() { return session().store(); }
 
+    // The cave list's menu items, the copy and move dialog answering OK.
+    std::vector<std::pair<const char*, std::function<bool()>>> caveListOperations() {
+        return {
+            {"append", [this] { return store().Nowyetap1Click(); }},
+            {"insert", [this] { return store().Wstawetap1Click(); }},
+            {"remove", [this] { return store().Usunetap1Click(); }},
+            {"copy", [this] { return store().copyCaveByDialog(); }},
+            {"move", [this] { return store().moveCaveByDialog(); }},
+        };
+    }
+
+    // The cave changed by a boulder at grid cell (5,3), and saved.
+    bool saveABoulder() {
+        session().ChkZmienionyClick(true);
+        game().grid.code(5, 3) = kBoulder;
+        return store().BtnZapiszClick();
+    }
+
     // The names of the library's caves in order.
     std::vector<std::string> caveNames() {
         std::vector<std::string> names;
@@ -101,11 +119,7 @@ TEST_F(CaveStoreTest, TheFiveModesLoadTheCaveTheListShowsAfterwards) {
     const Case cases[] = {
         {"save",
          2,
-         [this](CaveStore& saver) {
-             session().ChkZmienionyClick(true);
-             game().grid.code(5, 3) = kBoulder;
-             return saver.BtnZapiszClick();
-         },
+         [this](CaveStore&) { return saveABoulder(); },
          {"A", "B", "C", "D", "E"},
          2,
          "W...r....W"},
@@ -192,14 +206,7 @@ TEST_F(CaveStoreTest, TheCaveListIsLockedWhileTheCaveIsChanged) {
     const std::string before = readFile("Levels/Five.bd");
     ASSERT_TRUE(session().ChkZmienionyClick(true));
     window_.chosenPosition = 0;
-    const std::vector<std::pair<const char*, std::function<bool()>>> operations = {
-        {"append", [this] { return store().Nowyetap1Click(); }},
-        {"insert", [this] { return store().Wstawetap1Click(); }},
-        {"remove", [this] { return store().Usunetap1Click(); }},
-        {"copy", [this] { return store().copyCaveByDialog(); }},
-        {"move", [this] { return store().moveCaveTo(0); }},
-    };
-    for (const auto& [what, operation] : operations) {
+    for (const auto& [what, operation] : caveListOperations()) {
         EXPECT_FALSE(operation()) << what;
         EXPECT_EQ(caveNames().size(), 5u) << what;
     }
@@ -263,17 +270,7 @@ TEST_F(CaveStoreTest, AFailedExportIsReportedAndKeepsEverything) {
         bool changed;
     };
     const Case cases[] = {
-        {"save",
-         2,
-         [this](CaveStore& saver) {
-             session().ChkZmienionyClick(true);
-             game().grid.code(5, 3) = kBoulder;
-             return saver.BtnZapiszClick();
-         },
-         {"A", "B", "C", "D", "E"},
-         2,
-         "B",
-         true},
+        {"save", 2, [this](CaveStore&) { return saveABoulder(); }, {"A", "B", "C", "D", "E"}, 2, "B", true},
         {"remove",
          2,
          [](CaveStore& saver) { return saver.Usunetap1Click(); },
@@ -773,14 +770,7 @@ TEST_F(OlderSetTest, CaveListOperationsOfferTheConversionFirst) {
     const uint32_t caves = game().lib.CSD_GetCaves();
     window_.conversionResult = kConversionCancelled;
     window_.chosenPosition = 0;
-    const std::vector<std::pair<const char*, std::function<bool()>>> operations = {
-        {"append", [this] { return store().Nowyetap1Click(); }},
-        {"insert", [this] { return store().Wstawetap1Click(); }},
-        {"remove", [this] { return store().Usunetap1Click(); }},
-        {"copy", [this] { return store().copyCaveByDialog(); }},
-        {"move", [this] { return store().moveCaveByDialog(); }},
-    };
-    for (const auto& [what, operation] : operations) {
+    for (const auto& [what, operation] : caveListOperations()) {
         window_.calls.clear();
         EXPECT_FALSE(operation()) << what;
         EXPECT_EQ(window_.count("conversion offer"), 1) << what;

@@ -105,6 +105,8 @@ public:
 
     // A modal question with Yes and No; true for Yes.
     virtual bool ask(const std::string& text, const std::string& caption) = 0;
+    // A modal message: a refused name, a file that could not be written.
+    virtual void showMessage(const std::string& text) = 0;
 };
 
 } // namespace qx7k::editor

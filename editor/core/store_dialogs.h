@@ -34,8 +34,6 @@ public:
     // The copy and move dialog opened at the source cave (0-based): the new
     // position chosen with OK, nothing on Cancel.
     virtual std::optional<int32_t> runCaveMoveDialog(CaveMoveMode mode, int32_t source) = 0;
-    // A plain message box.
-    virtual void showMessage(const std::string& text) = 0;
     // The palette shows its page of set and cave lists (with the remarks).
     virtual void showFilesPage() = 0;
 };

@@ -1,6 +1,5 @@
 #include "game/ui/bare_editor_window.h"
 
-#include <QApplication>
 #include <QByteArray>
 #include <QScreen>
 #include <QWidget>
@@ -47,10 +46,6 @@ void BareEditorWindow::setGameClientSize(int32_t width, int32_t height) { gameWi
 void BareEditorWindow::focusGameWindow() {
     gameWindow_.activateWindow();
     gameWindow_.setFocus();
-}
-
-void BareEditorWindow::showMessage(const std::string& text) {
-    host_.showMessage(text, QApplication::applicationName().toStdString());
 }
 
 } // namespace qx7k

@@ -59,12 +59,12 @@ public:
     bool runNameDialog(editor::NameDialogLayout, editor::NameDialogTexts&) override { return false; }
     int runConversionDialog() override { return editor::kConversionCancelled; }
     std::optional<int32_t> runCaveMoveDialog(editor::CaveMoveMode, int32_t) override { return std::nullopt; }
-    void showMessage(const std::string& text) override;
     void showFilesPage() override {}
 
     bool ask(const std::string& text, const std::string& caption) override {
         return host_.question(text, caption);
     }
+    void showMessage(const std::string& text) override { host_.error(text, "Error!"); }
 
 private:
     QWidget& gameWindow_;

@@ -151,7 +151,6 @@ public:
                         std::to_string(source));
         return chosenPosition;
     }
-    void showMessage(const std::string& text) override { messages.push_back(text); }
     void showFilesPage() override { calls.push_back("files page"); }
     bool ask(const std::string& text, const std::string& caption) override {
         questions.push_back(caption + ": " + text);
@@ -161,6 +160,7 @@ public:
         answers.pop_front();
         return answer;
     }
+    void showMessage(const std::string& text) override { messages.push_back(text); }
 };
 
 // The editor's hooks reach the session as the program's host hands them on;

@@ -358,11 +358,7 @@ void EditorSession::refreshLists() {
         FillSetLists();
 }
 
-bool EditorSession::offerOldSetConversion() {
-    if (selectedSetFormat(game_) != CaveSetFormat::OldQX7K)
-        return true;
-    return window_->offerOldSetConversion();
-}
+bool EditorSession::offerOldSetConversion() { return store_.ConvertOldSetRandoms(); }
 
 void EditorSession::StoreCaveToLibrary() {
     CaveParamsBlock* params = game_.currentParams;

@@ -7,6 +7,7 @@
 // show what it holds and hand it the user's actions.
 #pragma once
 
+#include "editor/core/cave_store.h"
 #include "editor/core/colour_schemes.h"
 #include "editor/core/editor_tools.h"
 #include "editor/core/editor_window.h"
@@ -40,7 +41,10 @@ public:
                   SchemeFileWriter writer = {});
     // The palette window, once it exists, takes the place of the one given first.
     void setWindow(IEditorWindow& window) { window_ = &window; }
+    IEditorWindow& window() { return *window_; }
     EditorTools& tools() { return tools_; }
+    // Saving, the cave list's and the set list's operations.
+    CaveStore& store() { return store_; }
     const EditorTools& tools() const { return tools_; }
 
     // Entering the editor from the title; leaving it for the title. Leaving
@@ -53,6 +57,11 @@ public:
     // The lists: rows are 0-based, -1 is no selection.
     int32_t setRow() const { return setRow_; }
     int32_t caveRow() const { return caveRow_; }
+    // Selects a cave row without loading its cave.
+    void selectCaveRow(int32_t row) {
+        caveRow_ = row;
+        window_->selectCave(row);
+    }
     void FillSetLists();
     // Loads the cave of the selected row.
     void ZaladujEtap();
@@ -200,6 +209,7 @@ private:
     bool changed_ = false;
     int32_t setRow_ = -1;
     int32_t caveRow_ = -1;
+    CaveStore store_{game_, *this};
 };
 
 } // namespace qx7k::editor

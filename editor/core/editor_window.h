@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/core/editor_tools.h"
+#include "editor/core/store_dialogs.h"
 
 #include <cstdint>
 #include <string>
@@ -36,7 +37,7 @@ struct ColouredText {
     bool operator==(const ColouredText&) const = default;
 };
 
-class IEditorWindow {
+class IEditorWindow : public IStoreDialogs {
 public:
     virtual ~IEditorWindow() = default;
 
@@ -101,10 +102,8 @@ public:
     // The scheme list shows the session's schemes again, `selected` chosen (-1 none).
     virtual void colourSchemesChanged(int32_t selected) = 0;
 
-    // The conversion offer for a set of the older own format: false when the
-    // offer was made (the set may not be edited as it is).
+    // The conversion dialog (runConversionDialog) is open.
     virtual bool conversionDialogOpen() const = 0;
-    virtual bool offerOldSetConversion() = 0;
 
     // A modal question with Yes and No; true for Yes.
     virtual bool ask(const std::string& text, const std::string& caption) = 0;

@@ -41,4 +41,40 @@ TypedName checkTypedName(std::u16string_view typed) {
     return result;
 }
 
+TypedName checkTypedFileName(std::u16string_view typed) {
+    TypedName result = checkTypedName(typed);
+    if (!result.accepted())
+        return result;
+    const std::string& name = result.bytes;
+    if (name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos ||
+        name.front() == '.')
+        result.refusal = "The name must not contain / \\ or .., nor begin with a dot.";
+    else if (name.size() > kMaxFileNameBytes)
+        result.refusal = "The name is too long.";
+    if (!result.accepted())
+        result.bytes.clear();
+    return result;
+}
+
+std::u16string typedFormOf(std::string_view bytes) {
+    std::u16string text;
+    for (const char byte : bytes)
+        text += cp1250Char(static_cast<unsigned char>(byte));
+    return text;
+}
+
+TypedName checkTypedText(std::u16string_view typed) {
+    TypedName result;
+    for (const char16_t unit : typed) {
+        const auto byte = cp1250Byte(unit);
+        if (!byte) {
+            result.refusal = "The text contains a character that cannot be saved.";
+            result.bytes.clear();
+            return result;
+        }
+        result.bytes += static_cast<char>(*byte);
+    }
+    return result;
+}
+
 } // namespace qx7k::editor

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editor/core/editor_window.h"
+#include "editor/core/format_conversion_dialog.h"
 #include "game/ui/qt_host.h"
 
 class QWidget;
@@ -52,8 +53,12 @@ public:
     void caveColoursChanged() override {}
     void colourSchemesChanged(int32_t) override {}
     bool conversionDialogOpen() const override { return false; }
-    // Without the palette no conversion can be offered.
-    bool offerOldSetConversion() override { return true; }
+
+    // Without the palette its dialogs are not there: each is cancelled.
+    bool runNameDialog(editor::NameDialogLayout, editor::NameDialogTexts&) override { return false; }
+    int runConversionDialog() override { return editor::kConversionCancelled; }
+    std::optional<int32_t> runCaveMoveDialog(editor::CaveMoveMode, int32_t) override { return std::nullopt; }
+    void showFilesPage() override {}
 
     bool ask(const std::string& text, const std::string& caption) override {
         return host_.question(text, caption);

@@ -457,7 +457,6 @@ TEST_F(EditorSessionTest, OnlyASetOfTheOlderFormatIsOfferedTheConversion) {
     writeLevel("offer.bd", setOf("Offer", caveOf("A", kTwoInboxMap)));
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
-    window_.offerAnswer = false;
     EXPECT_TRUE(session().offerOldSetConversion());
     EXPECT_FALSE(window_.called("conversion offer"));
     game().caveSets[0].format = CaveSetFormat::OldQX7K;

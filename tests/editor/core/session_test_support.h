@@ -6,6 +6,7 @@
 
 #include "core_test_support.h"
 #include "editor/core/editor_session.h"
+#include "editor/core/format_conversion_dialog.h"
 #include "game/core/cave_set_list.h"
 #include "game/core/game_tick.h"
 #include "game/core/profiles.h"
@@ -16,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,10 +53,23 @@ public:
     bool usable = true;
     bool changedShown = false;
     bool conversionOpen = false;
-    bool offerAnswer = true;
     // What the cell editor holds when it is committed: it writes into the session's grids.
     std::function<void()> cellEdit;
     int32_t schemeSelection = -1;
+    int conversionResult = kConversionCancelled;
+    // The name dialogs opened (layout and texts), and what the user does in
+    // each in turn: OK or Cancel with the texts typed; Cancel once they run out.
+    struct NameDialog {
+        NameDialogLayout layout;
+        NameDialogTexts texts;
+    };
+    std::vector<NameDialog> nameDialogs;
+    struct TypedNames {
+        bool ok;
+        NameDialogTexts texts;
+    };
+    std::deque<TypedNames> typedNames;
+    std::optional<int32_t> chosenPosition;
     std::vector<std::string> messages;
 
     void showPalette() override { calls.push_back("show palette"); }
@@ -125,10 +140,25 @@ public:
         calls.push_back("colour schemes");
     }
     bool conversionDialogOpen() const override { return conversionOpen; }
-    bool offerOldSetConversion() override {
+    int runConversionDialog() override {
         calls.push_back("conversion offer");
-        return offerAnswer;
+        return conversionResult;
     }
+    bool runNameDialog(NameDialogLayout layout, NameDialogTexts& texts) override {
+        nameDialogs.push_back({layout, texts});
+        if (typedNames.empty())
+            return false;
+        texts = typedNames.front().texts;
+        const bool ok = typedNames.front().ok;
+        typedNames.pop_front();
+        return ok;
+    }
+    std::optional<int32_t> runCaveMoveDialog(CaveMoveMode mode, int32_t source) override {
+        calls.push_back(std::string(mode == CaveMoveMode::Copy ? "copy" : "move") + " dialog from " +
+                        std::to_string(source));
+        return chosenPosition;
+    }
+    void showFilesPage() override { calls.push_back("files page"); }
     bool ask(const std::string& text, const std::string& caption) override {
         questions.push_back(caption + ": " + text);
         if (answers.empty())

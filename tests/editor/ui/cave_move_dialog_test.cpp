@@ -49,7 +49,7 @@ TEST(CaveMoveDialogTest, CopyMayPutTheNewCaveAfterTheLast) {
         slider(shown)->setValue(3);
         EXPECT_EQ(positionText(shown), QStringLiteral("Position of new cave: 4"));
         EXPECT_EQ(shown.preview().entries(400).front().text, "Cave 1 -> 4");
-        saveScreenshot(shown, "cave_copy");
+        EXPECT_TRUE(saveScreenshot(shown, "cave_copy"));
         QTest::keyClick(slider(shown), Qt::Key_Return);
     });
     EXPECT_EQ(dialog.Execute(CaveMoveMode::Copy, 0), 3);
@@ -83,7 +83,7 @@ TEST(CaveMoveDialogTest, UpIsTheSmallerPositionForKeysClicksAndTheWheel) {
         bar->setValue(3);
         EXPECT_EQ(positionText(shown), QStringLiteral("New position of the cave: 4"));
         QTest::qWait(50);
-        saveScreenshot(shown, "cave_move");
+        EXPECT_TRUE(saveScreenshot(shown, "cave_move"));
         child<QPushButton>(shown, "btnOK")->click();
     });
     EXPECT_EQ(dialog.Execute(CaveMoveMode::Move, 1), 3);

@@ -21,7 +21,7 @@ TEST(CellTextDialogTest, AnEscapedCellOpensAsPlainLinesAndOkWithoutAChangeLeaves
         depthInside = modal.depth;
         EXPECT_EQ(dialog.size(), QSize(kTextEditorWidth, kTextEditorHeight));
         EXPECT_EQ(memo(dialog)->toPlainText(), QStringLiteral("\"a\"\n"));
-        saveScreenshot(dialog, "text_editor");
+        EXPECT_TRUE(saveScreenshot(dialog, "text_editor"));
         child<QPushButton>(dialog, "btnOK")->click();
     });
     EXPECT_FALSE(Dialog::EditCell(nullptr, {100, 100}, "\\\"a\\\"\\n", modal.notice()));

@@ -2,6 +2,8 @@
 // pictures of them.
 #pragma once
 
+#include "ui_test_support.h"
+
 #include "editor/ui/dialog_support.h"
 
 #include <QApplication>
@@ -82,12 +84,6 @@ inline void typeText(QWidget* widget, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(letter));
         QApplication::sendEvent(widget, &release);
     }
-}
-
-inline void saveScreenshot(QWidget& widget, const std::string& name) {
-    std::filesystem::create_directories(QX7K_SCREENSHOT_DIR);
-    const QString path = QString::fromStdString(std::string(QX7K_SCREENSHOT_DIR) + "/" + name + ".png");
-    EXPECT_TRUE(widget.grab().save(path)) << name;
 }
 
 template <class W> W* child(QWidget& parent, const char* name) {

@@ -69,11 +69,11 @@ TEST_F(ElementPickerPopupTest, OpensAtTheClickAndLeftOfItAtTheRightEdge) {
 
 TEST_F(ElementPickerPopupTest, TheOpeningReleaseChoosesNothingAndAClickChoosesTheHoveredElement) {
     TfrmComboElement* popup = open(kLibDiamond);
-    saveScreenshot(*popup, "element_picker");
+    EXPECT_TRUE(saveScreenshot(*popup, "element_picker"));
     moveMouse(popup, iconCentre(9));
     auto* caption = child<QLabel>(*popup, "pnlPodpis");
     EXPECT_EQ(caption->text(), fromCp1250(libraryElementName(kLibBoulder)));
-    saveScreenshot(*popup, "element_picker_hover");
+    EXPECT_TRUE(saveScreenshot(*popup, "element_picker_hover"));
     QTest::mouseRelease(popup, Qt::LeftButton, {}, iconCentre(9));
     EXPECT_TRUE(choices_.empty()) << "a release without a press inside picks nothing";
     EXPECT_TRUE(popup->isVisible());

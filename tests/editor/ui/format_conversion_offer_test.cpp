@@ -47,7 +47,7 @@ TEST(FormatConversionOfferTest, TheOptionsStandUnderTheInfoWithTheirRadiosAndThe
     Dialog dialog;
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    saveScreenshot(dialog, "format_conversion");
+    EXPECT_TRUE(saveScreenshot(dialog, "format_conversion"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Warning"));
     EXPECT_EQ(child<QLabel>(dialog, "lbNaglowek")->text(), QStringLiteral("Warning"));
     const QLabel* info = child<QLabel>(dialog, "lbInfo");

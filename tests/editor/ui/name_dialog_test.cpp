@@ -22,7 +22,7 @@ TEST(NameDialogTest, ShortLayoutTakesTheNameOnEnter) {
         auto* name = child<QLineEdit>(dialog, "EdNazwa");
         EXPECT_TRUE(name->hasFocus());
         EXPECT_EQ(name->text(), QStringLiteral(u"Zielo\u0144"));
-        saveScreenshot(dialog, "name_dialog_short");
+        EXPECT_TRUE(saveScreenshot(dialog, "name_dialog_short"));
         name->clear();
         typeText(name, QStringLiteral(u"Bia\u0142y"));
         QTest::keyClick(name, Qt::Key_Return);
@@ -39,7 +39,7 @@ TEST(NameDialogTest, LongLayoutGivesEveryTextInWindows1250AndEnterInTheDescripti
     duringModal<Dialog>([](Dialog& dialog) {
         EXPECT_EQ(dialog.size(), QSize(kNameDialogWidth, kNameDialogLongHeight));
         EXPECT_EQ(child<QLineEdit>(dialog, "EdAutor")->text(), QStringLiteral(u"Pawe\u0142"));
-        saveScreenshot(dialog, "name_dialog_long");
+        EXPECT_TRUE(saveScreenshot(dialog, "name_dialog_long"));
         auto* description = child<QLineEdit>(dialog, "EdOpis");
         typeText(description, QStringLiteral(u" \u017C\u00F3\u0142te"));
         QTest::keyClick(description, Qt::Key_Enter);

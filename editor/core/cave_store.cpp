@@ -1,0 +1,427 @@
+#include "editor/core/cave_store.h"
+
+#include "editor/core/editor_session.h"
+#include "editor/core/format_conversion_dialog.h"
+#include "editor/core/settings_fill.h"
+#include "editor/core/typed_name.h"
+#include "game/common/ascii_case.h"
+#include "game/core/cave_set_list.h"
+#include "game/core/element_codes.h"
+#include "game/core/text_routines.h"
+
+#include <algorithm>
+#include <ctime>
+#include <optional>
+#include <system_error>
+
+namespace qx7k::editor {
+namespace {
+
+constexpr std::size_t kSetTextLimit = 1024;
+constexpr uint8_t kBaseLayer = 1;
+constexpr uint8_t kPlayLayer = 0;
+
+std::filesystem::path levelsFolder() { return std::filesystem::path(kLevelsFolder); }
+
+std::string cutSetText(const std::string& text) { return text.substr(0, kSetTextLimit); }
+
+// A cave's side as far as the library's map holds it.
+uint32_t mapSide(uint32_t side) { return std::min<uint32_t>(side, GALLMOND_MAP_SIZE); }
+
+} // namespace
+
+std::string localTimeOfDay() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    return IntToStrZeroPad(2, parts.tm_hour) + ":" + IntToStrZeroPad(2, parts.tm_min) + ":" +
+           IntToStrZeroPad(2, parts.tm_sec);
+}
+
+CaveStore::CaveStore(GameState& game, EditorSession& session)
+    : game_(game), session_(session), timeOfDay_(localTimeOfDay),
+      draw_([&game](int32_t range) { return game.random.next(range); }) {}
+
+IEditorWindow& CaveStore::window() { return session_.window(); }
+
+bool CaveStore::caveListUsable() const {
+    return !session_.caveChanged() && !game_.testPlay && game_.gra.currentCave >= 1 &&
+           game_.gra.currentCave <= static_cast<int32_t>(game_.lib.CSD_GetCaves());
+}
+
+bool CaveStore::ZapiszEtap(int32_t mode, int32_t row) {
+    GameState& g = game_;
+    const LibraryApi& lib = g.lib;
+    if (g.selectedSet < 0 || g.selectedSet >= static_cast<int32_t>(g.caveSets.size()))
+        return false;
+    const TZestawEtapow entry = g.caveSets[static_cast<std::size_t>(g.selectedSet)];
+    const uint32_t caves = lib.CSD_GetCaves();
+    const auto cave = static_cast<uint32_t>(g.gra.currentCave - 1);
+    if ((mode == kInsertCave || mode == kRemoveCave) && (g.gra.currentCave < 1 || cave >= caves))
+        return false;
+
+    // The set's real file, or a new ".bd" file beside a set of the older format.
+    std::filesystem::path target = levelsFolder() / entry.fileName;
+    std::optional<SetFileName> converted;
+    if (entry.format == CaveSetFormat::OldQX7K) {
+        converted = MakeUniqueSetFileName(levelsFolder(), entry.name, folderNameTaken(levelsFolder()), draw_);
+        if (!converted) {
+            window().showMessage(kNoFreeSetName);
+            return false;
+        }
+        target = converted->path;
+    }
+
+    switch (mode) {
+    case kSaveCave:
+        session_.StoreCaveToLibrary();
+        break;
+    case kAppendCave:
+        lib.CSD_InsertCave(caves);
+        StworzNowyEtap(static_cast<int32_t>(caves));
+        break;
+    case kInsertCave:
+        lib.CSD_InsertCave(cave);
+        StworzNowyEtap(static_cast<int32_t>(cave));
+        break;
+    case kRemoveCave:
+        lib.CSD_RemoveCave(cave);
+        g.dropCaveHandles();
+        break;
+    default:
+        break;
+    }
+    lib.CSD_ValidateCavesInternalData();
+    session_.ChkZmienionyClick(false);
+    if (lib.CSD_Export(target.string().c_str(), 0, -1) != GALLMOND_OK) {
+        afterFailedSave(mode, row);
+        return false;
+    }
+    if (converted) {
+        if (!FindCaveSets(g, false))
+            return false; // the program is closing
+        g.selectedSet = session_.WybierzZestaw(converted->name, CaveSetFormat::BDCFF);
+    }
+    if (!LoadCaveSet(g, false))
+        return false;
+    session_.FillSetLists();
+    loadCaveRow(rowAfterSave(mode, row));
+    return true;
+}
+
+int32_t CaveStore::rowAfterSave(int32_t mode, int32_t row) const {
+    const int32_t caves = game_.caveCount;
+    int32_t target = row >= 0 ? row : mode == kAppendCave ? caves - 1 : session_.caveRow();
+    // Past the end after the last cave was removed: the first cave.
+    if (target < 0 || target >= caves)
+        target = 0;
+    return target;
+}
+
+void CaveStore::loadCaveRow(int32_t row) {
+    session_.selectCaveRow(row);
+    session_.ZaladujEtap();
+}
+
+// The library keeps what the save was to write: the user may save again or
+// cancel the changes (which reads the file again).
+void CaveStore::afterFailedSave(int32_t mode, int32_t row) {
+    window().showMessage(kSaveError);
+    if (mode == kSaveCave && row < 0) {
+        // The grid and the record still hold the edits.
+        session_.ChkZmienionyClick(true);
+        return;
+    }
+    // The cave list changed: the editor shows the cave the save would have
+    // shown, with handles taken afresh.
+    game_.caveCount = static_cast<uint16_t>(game_.lib.CSD_GetCaves());
+    session_.FillSetLists();
+    loadCaveRow(rowAfterSave(mode, row));
+}
+
+void CaveStore::StworzNowyEtap(int32_t cave) {
+    const LibraryApi& lib = game_.lib;
+    if (cave < 0)
+        return;
+    const auto index = static_cast<uint32_t>(cave);
+    MapDataHandle* map = lib.CSD_AtMapData(index, 0, 0);
+    CaveParamsBlock* params = lib.CSD_AtCaveParams(index);
+    if (!map || !params)
+        return;
+    params->width = kNewCaveWidth;
+    params->height = kNewCaveHeight;
+    lib.MD_SetElement(map, 1, 1, kLibInbox, kBaseLayer);
+    lib.MD_SetElement(map, 2, 1, kLibOutbox, kBaseLayer);
+    for (uint32_t x = 0; x < kNewCaveWidth; ++x) {
+        lib.MD_SetElement(map, x, 0, kLibSteelWall, kBaseLayer);
+        lib.MD_SetElement(map, x, kNewCaveHeight - 1, kLibSteelWall, kBaseLayer);
+    }
+    for (uint32_t y = 0; y < kNewCaveHeight; ++y) {
+        lib.MD_SetElement(map, 0, y, kLibSteelWall, kBaseLayer);
+        lib.MD_SetElement(map, kNewCaveWidth - 1, y, kLibSteelWall, kBaseLayer);
+    }
+    for (std::size_t slot = 1; slot <= kNewCaveColours.size(); ++slot)
+        lib.G_SetupCaveColorFromID(&params->colors[slot], kNewCaveColours[slot - 1]);
+    lib.CP_SetAuthor(params, passText(copyText(lib.CSD_GetAuthor())));
+    lib.CP_SetWWW(params, passText(copyText(lib.CSD_GetWWW())));
+    lib.CP_SetDate(params, passText(cutSetText(timeOfDay_())));
+    params->diamondValue = 1;
+    params->extraDiamondValue = 1;
+    std::fill(std::begin(params->caveTime), std::end(params->caveTime), kNewCaveTime);
+}
+
+bool CaveStore::BtnZapiszClick() {
+    if (game_.testPlay || !session_.CheckInboxOutbox())
+        return false;
+    return ZapiszEtap(kSaveCave, -1);
+}
+
+bool CaveStore::Nowyetap1Click() {
+    if (!caveListUsable() || !ConvertOldSetRandoms())
+        return false;
+    return ZapiszEtap(kAppendCave, -1);
+}
+
+bool CaveStore::Wstawetap1Click() {
+    if (!caveListUsable() || !ConvertOldSetRandoms())
+        return false;
+    return ZapiszEtap(kInsertCave, -1);
+}
+
+bool CaveStore::Usunetap1Click() {
+    if (!caveListUsable() || game_.lib.CSD_GetCaves() < 2 || !ConvertOldSetRandoms())
+        return false;
+    if (!window().ask(kAreYouSure, kQuestionCaption))
+        return false;
+    return ZapiszEtap(kRemoveCave, -1);
+}
+
+bool CaveStore::copyCaveByDialog() { return caveMoveByDialog(true); }
+
+bool CaveStore::moveCaveByDialog() { return caveMoveByDialog(false); }
+
+bool CaveStore::caveMoveByDialog(bool copy) {
+    if (!caveListUsable() || !ConvertOldSetRandoms())
+        return false;
+    const std::optional<int32_t> position =
+        window().runCaveMoveDialog(copy ? CaveMoveMode::Copy : CaveMoveMode::Move, game_.gra.currentCave - 1);
+    if (!position)
+        return false;
+    return copy ? copyCaveTo(*position) : moveCaveTo(*position);
+}
+
+bool CaveStore::copyCaveTo(int32_t position) {
+    if (!caveListUsable() || !ConvertOldSetRandoms())
+        return false;
+    const LibraryApi& lib = game_.lib;
+    if (position < 0 || position > static_cast<int32_t>(lib.CSD_GetCaves()))
+        return false;
+    const auto target = static_cast<uint32_t>(position);
+    auto source = static_cast<uint32_t>(game_.gra.currentCave - 1);
+    lib.CSD_InsertCave(target);
+    if (source >= target)
+        ++source;
+    lib.CSD_CopyCave(source, target);
+    ++game_.caveCount;
+    return ZapiszEtap(kSaveNoCaveChange, position);
+}
+
+bool CaveStore::moveCaveTo(int32_t position) {
+    if (!caveListUsable() || !ConvertOldSetRandoms())
+        return false;
+    const LibraryApi& lib = game_.lib;
+    const int32_t source = game_.gra.currentCave - 1;
+    if (position < 0 || position >= static_cast<int32_t>(lib.CSD_GetCaves()) || position == source)
+        return false;
+    lib.CSD_MoveCave(static_cast<uint32_t>(source), static_cast<uint32_t>(position));
+    return ZapiszEtap(kSaveNoCaveChange, position);
+}
+
+bool CaveStore::loadSelectedSet() {
+    if (!LoadCaveSet(game_, false))
+        return false; // the program is closing
+    session_.FillSetLists();
+    session_.ZaladujEtap();
+    return true;
+}
+
+bool CaveStore::createSet(const std::filesystem::path& path, const std::string& name,
+                          const std::string& author, const std::string& www, const std::string& description) {
+    const LibraryApi& lib = game_.lib;
+    game_.gra.currentCave = 1;
+    game_.gra.level = 0;
+    lib.CSD_Reset();
+    game_.dropCaveHandles();
+    lib.CSD_SetName(passText(cutSetText(name)));
+    lib.CSD_SetAuthor(passText(cutSetText(author)));
+    lib.CSD_SetWWW(passText(cutSetText(www)));
+    lib.CSD_SetDesc(passText(cutSetText(description)));
+    lib.CSD_SetDate(passText(cutSetText(timeOfDay_())));
+    lib.CSD_InsertCave(0);
+    StworzNowyEtap(0);
+    ConvertAllCaveMapsToObjects(lib);
+    lib.CSD_ValidateCavesInternalData();
+    return lib.CSD_Export(path.string().c_str(), 0, -1) == GALLMOND_OK;
+}
+
+void CaveStore::Nowyzestaw1Click() {
+    if (game_.testPlay || session_.caveChanged())
+        return;
+    NameDialogTexts texts{kNewSetName, {}, {}, {}};
+    const bool ok = window().runNameDialog(NameDialogLayout::Long, texts);
+    const TypedName name = checkTypedFileName(texts.name);
+    // After a failed write the set that was current is read again.
+    std::optional<TZestawEtapow> previous;
+    if (ok) {
+        const TypedName author = checkTypedText(texts.author);
+        const TypedName www = checkTypedText(texts.www);
+        const TypedName description = checkTypedText(texts.description);
+        for (const TypedName* typed : {&name, &author, &www, &description})
+            if (!typed->accepted()) {
+                window().showMessage(typed->refusal);
+                return;
+            }
+        const std::string fileName = name.bytes + kSetFileExtension;
+        if (folderNameTaken(levelsFolder())(fileName)) {
+            window().showMessage(kFileExists);
+        } else if (!createSet(levelsFolder() / fileName, name.bytes, author.bytes, www.bytes,
+                              description.bytes)) {
+            window().showMessage(kSaveError);
+            if (game_.selectedSet >= 0 && game_.selectedSet < static_cast<int32_t>(game_.caveSets.size()))
+                previous = game_.caveSets[static_cast<std::size_t>(game_.selectedSet)];
+        }
+    }
+    // Cancel too selects the set of the typed name, else the first set.
+    if (!FindCaveSets(game_, false))
+        return;
+    game_.selectedSet = previous ? session_.WybierzZestaw(previous->name, previous->format)
+                                 : session_.WybierzZestaw(name.bytes, CaveSetFormat::BDCFF);
+    loadSelectedSet();
+}
+
+void CaveStore::Usunzestaw1Click() {
+    GameState& g = game_;
+    if (g.testPlay || session_.caveChanged() || g.caveSets.size() < 2 || g.selectedSet < 0 ||
+        g.selectedSet >= static_cast<int32_t>(g.caveSets.size()))
+        return;
+    if (!window().ask(kDeleteSetQuestion, kQuestionCaption))
+        return;
+    std::error_code error;
+    if (!std::filesystem::remove(
+            levelsFolder() / g.caveSets[static_cast<std::size_t>(g.selectedSet)].fileName, error)) {
+        window().showMessage(kSetNotDeleted);
+        return;
+    }
+    // The set that followed the deleted one now has its index (past the end: the first).
+    if (!FindCaveSets(g, false))
+        return;
+    loadSelectedSet();
+}
+
+void CaveStore::Zmiennazwe1Click() {
+    GameState& g = game_;
+    if (g.testPlay || session_.caveChanged() || g.selectedSet < 0 ||
+        g.selectedSet >= static_cast<int32_t>(g.caveSets.size()))
+        return;
+    const TZestawEtapow entry = g.caveSets[static_cast<std::size_t>(g.selectedSet)];
+    NameDialogTexts texts{typedFormOf(entry.name), {}, {}, {}};
+    const bool ok = window().runNameDialog(NameDialogLayout::Short, texts);
+    const TypedName name = checkTypedFileName(texts.name);
+    if (ok) {
+        if (!name.accepted()) {
+            window().showMessage(name.refusal);
+            return;
+        }
+        // The extension stays as it is on disk.
+        const std::string fileName = name.bytes + entry.fileName.substr(entry.name.size());
+        if (fileName != entry.fileName) {
+            // Only the set itself may match the new name without regard to case.
+            if (!equalsIgnoreAsciiCase(fileName, entry.fileName) &&
+                folderNameTaken(levelsFolder())(fileName)) {
+                window().showMessage(kFileExists);
+                return;
+            }
+            switch (renameWithoutReplacing(levelsFolder() / entry.fileName, levelsFolder() / fileName)) {
+            case RenameResult::Renamed:
+                break;
+            case RenameResult::Exists:
+                window().showMessage(kFileExists);
+                return;
+            case RenameResult::Failed:
+                window().showMessage(kSaveError);
+                return;
+            }
+        }
+    }
+    if (!FindCaveSets(g, false))
+        return;
+    g.selectedSet = session_.WybierzZestaw(name.bytes, entry.format);
+    loadSelectedSet();
+}
+
+void CaveStore::BtnValidateClick() {
+    if (!game_.currentParams)
+        return;
+    session_.applyEditedGrid();
+    // An unchanged cave is what the library holds: storing it would rewrite
+    // its colours, and the next save would write that.
+    if (session_.caveChanged())
+        session_.StoreCaveToLibrary();
+    game_.lib.CSD_ValidateCavesInternalData();
+    rebuildPlayLayer(game_);
+    window().showFilesPage();
+    session_.ShowCaveRemarks();
+}
+
+bool CaveStore::ConvertOldSetRandoms() {
+    if (selectedSetFormat(game_) != CaveSetFormat::OldQX7K)
+        return true;
+    switch (window().runConversionDialog()) {
+    case kConversionResults[0]:
+        ConvertRandomsToSpace();
+        ZapiszEtap(kSaveNoCaveChange, -1);
+        break;
+    case kConversionResults[1]:
+        ConvertRandomsToLayout();
+        ZapiszEtap(kSaveNoCaveChange, -1);
+        break;
+    case kConversionResults[2]:
+        KeepRandomsConvertParams();
+        ZapiszEtap(kSaveNoCaveChange, -1);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void CaveStore::ConvertRandomsToSpace() { convertRandoms(RandomCells::Space); }
+
+void CaveStore::ConvertRandomsToLayout() { convertRandoms(RandomCells::Layout); }
+
+void CaveStore::KeepRandomsConvertParams() { convertRandoms(RandomCells::Keep); }
+
+void CaveStore::convertRandoms(RandomCells choice) {
+    const LibraryApi& lib = game_.lib;
+    const uint32_t caves = lib.CSD_GetCaves();
+    for (uint32_t cave = 0; cave < caves; ++cave) {
+        // Builds the play layer of the current level: its flags mark the cells still random.
+        MapDataHandle* map = lib.CSD_AtMapData(cave, game_.gra.level, 1);
+        CaveParamsBlock* params = lib.CSD_AtCaveParams(cave);
+        if (!map || !params)
+            continue;
+        if (choice != RandomCells::Keep)
+            for (uint32_t y = 0; y < mapSide(params->height); ++y)
+                for (uint32_t x = 0; x < mapSide(params->width); ++x) {
+                    const MapCell* cell = MapDataAtElement(lib, map, x, y, kPlayLayer);
+                    if (!cell || cell->flag == 0)
+                        continue;
+                    const uint8_t element = choice == RandomCells::Space ? uint8_t{kLibSpace} : cell->element;
+                    lib.MD_SetElement(map, x, y, element, kBaseLayer);
+                }
+        if (params->oldFormat != 0)
+            lib.CP_TransformFromOldQX7K(params);
+    }
+}
+
+} // namespace qx7k::editor

@@ -1,0 +1,124 @@
+// Storing the edited cave and the cave list into the set file, and the cave
+// sets themselves: saving with its five modes, new caves, new, deleted and
+// renamed sets, copying and moving caves, validation, and the conversion of a
+// set in the older own format into a BDCFF set.
+#pragma once
+
+#include "editor/core/set_file_names.h"
+#include "game/core/game_state.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace qx7k::editor {
+
+class EditorSession;
+class IEditorWindow;
+
+inline constexpr const char* kSaveError = "An error occured while trying to save the file";
+inline constexpr const char* kFileExists = "This file already exists!";
+inline constexpr const char* kDeleteSetQuestion =
+    "Do you really want to delete this cave set? It will be erased from disk!";
+inline constexpr const char* kNoFreeSetName = "No free file name is left for the cave set in Levels.";
+inline constexpr const char* kSetNotDeleted = "The cave set could not be deleted.";
+inline constexpr const char16_t* kNewSetName = u"New cave set";
+
+// ZapiszEtap's modes.
+enum SaveMode : int32_t {
+    kSaveNoCaveChange = -1,
+    kSaveCave = 0,
+    kAppendCave = 1,
+    kInsertCave = 2,
+    kRemoveCave = 3,
+};
+
+// A new cave: 40 x 22, steel walls around, the inbox and the outbox at the top left.
+inline constexpr uint32_t kNewCaveWidth = 40;
+inline constexpr uint32_t kNewCaveHeight = 22;
+inline constexpr uint32_t kNewCaveTime = 100;
+// The library's predefined colours of slots 1..9: Black, Gray1, Purple, White,
+// Green, Blue, Yellow, LightRed, Gray2.
+inline constexpr std::array<uint8_t, 9> kNewCaveColours{0, 11, 4, 1, 5, 6, 7, 10, 12};
+
+// The time of day, locale-free "hh:mm:ss", that new caves and sets are dated with.
+std::string localTimeOfDay();
+
+class CaveStore {
+public:
+    CaveStore(GameState& game, EditorSession& session);
+
+    void setTimeOfDay(std::function<std::string()> timeOfDay) { timeOfDay_ = std::move(timeOfDay); }
+    // The letters of a set's file name when the numbered names are all taken.
+    void setRandomDraw(RandomDraw draw) { draw_ = std::move(draw); }
+
+    // Saves the set with the cave list changed by mode (SaveMode) and reads it
+    // back; then loads the cave of list row `row`, or for -1 the new cave of an
+    // append, else the row that was selected. A set of the older own format is
+    // written as a new ".bd" file that becomes the current set. False when it
+    // was not saved: the library keeps the change, the old file stays whole, a
+    // changed cave stays changed.
+    bool ZapiszEtap(int32_t mode, int32_t row);
+    // The defaults of a cave just inserted at this index.
+    void StworzNowyEtap(int32_t cave);
+
+    // Save needs an inbox and an outbox in the cave.
+    bool BtnZapiszClick();
+    // New cave at the end, new cave before the current one, delete the current
+    // cave ("Are you sure?"). The cave list's operations are refused while the
+    // cave is changed or tested; a set of the older own format is offered the
+    // conversion instead.
+    bool Nowyetap1Click();
+    bool Wstawetap1Click();
+    bool Usunetap1Click();
+    // The copy and move dialog, then its OK: the current cave copied to or
+    // moved to the position (0-based). Nothing is stored from the editor: the
+    // cave is unchanged while they are reachable.
+    bool copyCaveByDialog();
+    bool moveCaveByDialog();
+    bool copyCaveTo(int32_t position);
+    bool moveCaveTo(int32_t position);
+
+    // New, delete and rename cave set.
+    void Nowyzestaw1Click();
+    void Usunzestaw1Click();
+    void Zmiennazwe1Click();
+
+    // The settings into the cave and the library's validation remarks shown;
+    // nothing written, the changed state as it was.
+    void BtnValidateClick();
+
+    // True when the set may be edited as it is (not of the older own format);
+    // otherwise offers the conversion, converts and saves as the user chose,
+    // and returns false.
+    bool ConvertOldSetRandoms();
+    // Every cave's cells left to the random fill: space, the element the
+    // current level draws, or kept; each cave's values converted.
+    void ConvertRandomsToSpace();
+    void ConvertRandomsToLayout();
+    void KeepRandomsConvertParams();
+
+private:
+    enum class RandomCells { Space, Layout, Keep };
+    void convertRandoms(RandomCells choice);
+    IEditorWindow& window();
+    bool caveListUsable() const;
+    bool caveMoveByDialog(bool copy);
+    int32_t rowAfterSave(int32_t mode, int32_t row) const;
+    void loadCaveRow(int32_t row);
+    void afterFailedSave(int32_t mode, int32_t row);
+    bool loadSelectedSet();
+    // A new set of one new cave written to path; false when the export failed.
+    bool createSet(const std::filesystem::path& path, const std::string& name, const std::string& author,
+                   const std::string& www, const std::string& description);
+
+    GameState& game_;
+    EditorSession& session_;
+    std::function<std::string()> timeOfDay_;
+    RandomDraw draw_;
+};
+
+} // namespace qx7k::editor

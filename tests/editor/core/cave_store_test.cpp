@@ -1,0 +1,805 @@
+// Saving caves and cave sets from the editor: the five save modes, copy and
+// move, new caves, new, deleted and renamed sets, validation, a failing
+// export, and the conversion of a set in the older own format, on the real
+// library in a folder of the test's own.
+#include "editor/core/cave_store.h"
+#include "editor/core/editor_session.h"
+#include "editor/core/format_conversion_dialog.h"
+#include "game/core/cave_set_list.h"
+#include "session_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qx7k::editor {
+namespace {
+
+using qx7k::test::readFile;
+using test::caveOf;
+using test::setOf;
+
+// An inbox at grid cell (3,2) and an outbox at (8,2).
+const std::string kCaveMap = "WWWWWWWWWW\n"
+                             "W.P....X.W\n"
+                             "W........W\n"
+                             "W........W\n"
+                             "W........W\n"
+                             "WWWWWWWWWW\n";
+// A border that differs from the background: storing the cave would make it the background's.
+const std::string kOwnBorder = "Colors=Red Black Orange Gray1 White\n";
+
+std::string fiveCaves() {
+    std::string caves;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        caves += caveOf(name, kCaveMap, kOwnBorder);
+    return caves;
+}
+
+int32_t failingExport(const char*, uint8_t, int32_t) { return GALLMOND_CANNOT_OPEN; }
+
+class CaveStoreTest : public test::SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        makeGame();
+        store().setTimeOfDay([] { return std::string("12:34:56"); });
+    }
+
+    // The five caves A..E in "Five.bd", the editor on cave `cave`.
+    void enterFive(int32_t cave) {
+        writeLevel("Five.bd", setOf("Five", fiveCaves()));
+        game().gra.currentCave = cave;
+        enterEditor();
+    }
+
+    CaveStore& store() { return session().store(); }
+
+    // The cave list's menu items, the copy and move dialog answering OK.
+    std::vector<std::pair<const char*, std::function<bool()>>> caveListOperations() {
+        return {
+            {"append", [this] { return store().Nowyetap1Click(); }},
+            {"insert", [this] { return store().Wstawetap1Click(); }},
+            {"remove", [this] { return store().Usunetap1Click(); }},
+            {"copy", [this] { return store().copyCaveByDialog(); }},
+            {"move", [this] { return store().moveCaveByDialog(); }},
+        };
+    }
+
+    // The cave changed by a boulder at grid cell (5,3), and saved.
+    bool saveABoulder() {
+        session().ChkZmienionyClick(true);
+        game().grid.code(5, 3) = kBoulder;
+        return store().BtnZapiszClick();
+    }
+
+    // The names of the library's caves in order.
+    std::vector<std::string> caveNames() {
+        std::vector<std::string> names;
+        for (uint32_t i = 0; i < game().lib.CSD_GetCaves(); ++i)
+            names.push_back(CaveParamsGetName(game().lib, game().lib.CSD_AtCaveParams(i)));
+        return names;
+    }
+    std::string loadedName() { return CaveParamsGetName(game().lib, game().currentParams); }
+
+    // The cave's sections as the set file holds them.
+    static std::vector<std::string> caveSections(const std::string& file) {
+        std::vector<std::string> sections;
+        for (std::size_t at = file.find("[cave]"); at != std::string::npos;) {
+            const std::size_t end = file.find("[/cave]", at);
+            sections.push_back(file.substr(at, end - at));
+            at = file.find("[cave]", end);
+        }
+        return sections;
+    }
+};
+
+// A new cave as the library and the editor make it.
+bool isNewCave(const CaveParamsBlock* params) {
+    return params && params->width == 40 && params->height == 22;
+}
+
+TEST_F(CaveStoreTest, TheFiveModesLoadTheCaveTheListShowsAfterwards) {
+    struct Case {
+        const char* what;
+        int32_t start;
+        std::function<bool(CaveStore&)> action;
+        // "*" is the new cave.
+        std::vector<std::string> order;
+        int32_t loaded;
+        std::string written = ""; // found in the file afterwards
+    };
+    const Case cases[] = {
+        {"save",
+         2,
+         [this](CaveStore&) { return saveABoulder(); },
+         {"A", "B", "C", "D", "E"},
+         2,
+         "W...r....W"},
+        {"no cave change",
+         2,
+         [](CaveStore& saver) { return saver.ZapiszEtap(kSaveNoCaveChange, -1); },
+         {"A", "B", "C", "D", "E"},
+         2},
+        {"append",
+         2,
+         [](CaveStore& saver) { return saver.Nowyetap1Click(); },
+         {"A", "B", "C", "D", "E", "*"},
+         6},
+        {"insert",
+         2,
+         [](CaveStore& saver) { return saver.Wstawetap1Click(); },
+         {"A", "*", "B", "C", "D", "E"},
+         2},
+        {"remove", 2, [](CaveStore& saver) { return saver.Usunetap1Click(); }, {"A", "C", "D", "E"}, 2},
+        {"remove the last",
+         5,
+         [](CaveStore& saver) { return saver.Usunetap1Click(); },
+         {"A", "B", "C", "D"},
+         1},
+        {"row given",
+         2,
+         [](CaveStore& saver) { return saver.ZapiszEtap(kSaveNoCaveChange, 3); },
+         {"A", "B", "C", "D", "E"},
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enterFive(c.start);
+        ASSERT_FALSE(HasFatalFailure());
+        const uint32_t loads = game().caveSetLoads;
+        EXPECT_TRUE(c.action(store()));
+        EXPECT_TRUE(window_.messages.empty());
+        EXPECT_GT(game().caveSetLoads, loads) << "read back";
+        const std::vector<std::string> names = caveNames();
+        ASSERT_EQ(names.size(), c.order.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (c.order[i] == "*") {
+                EXPECT_TRUE(isNewCave(game().lib.CSD_AtCaveParams(static_cast<uint32_t>(i)))) << i;
+            } else {
+                EXPECT_EQ(names[i], c.order[i]) << i;
+            }
+        }
+        EXPECT_EQ(game().caveCount, c.order.size());
+        EXPECT_EQ(game().gra.currentCave, c.loaded);
+        EXPECT_EQ(session().caveRow(), c.loaded - 1);
+        EXPECT_EQ(window_.caveSelection, c.loaded - 1);
+        EXPECT_EQ(game().currentParams, game().lib.CSD_AtCaveParams(static_cast<uint32_t>(c.loaded - 1)));
+        EXPECT_FALSE(session().caveChanged());
+        EXPECT_FALSE(game().editor.mapMode);
+        if (!c.written.empty()) {
+            EXPECT_NE(readFile("Levels/Five.bd").find(c.written), std::string::npos);
+        }
+        session().WylaczEdytor();
+    }
+}
+
+TEST_F(CaveStoreTest, NoToTheQuestionAndASingleCaveKeepTheCave) {
+    enterFive(2);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string before = readFile("Levels/Five.bd");
+    window_.answers = {false};
+    EXPECT_FALSE(store().Usunetap1Click());
+    EXPECT_EQ(window_.questions, (std::vector<std::string>{"Question: Are you sure?"}));
+    EXPECT_EQ(caveNames().size(), 5u);
+    EXPECT_EQ(readFile("Levels/Five.bd"), before);
+
+    writeLevel("One.bd", setOf("One", caveOf("A", kCaveMap)));
+    std::filesystem::remove("Levels/Five.bd");
+    enterEditor();
+    window_.questions.clear();
+    EXPECT_FALSE(store().Usunetap1Click());
+    EXPECT_TRUE(window_.questions.empty()) << "the last cave cannot be deleted";
+    EXPECT_EQ(game().lib.CSD_GetCaves(), 1u);
+}
+
+TEST_F(CaveStoreTest, TheCaveListIsLockedWhileTheCaveIsChanged) {
+    enterFive(2);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string before = readFile("Levels/Five.bd");
+    ASSERT_TRUE(session().ChkZmienionyClick(true));
+    window_.chosenPosition = 0;
+    for (const auto& [what, operation] : caveListOperations()) {
+        EXPECT_FALSE(operation()) << what;
+        EXPECT_EQ(caveNames().size(), 5u) << what;
+    }
+    EXPECT_EQ(readFile("Levels/Five.bd"), before);
+    EXPECT_TRUE(session().caveChanged());
+}
+
+TEST_F(CaveStoreTest, CopyAndMoveStoreNothingAndOpenTheCaveAtItsNewPlace) {
+    enterFive(3);
+    ASSERT_FALSE(HasFatalFailure());
+    // Written by the library first, so that sections compare as it writes them.
+    ASSERT_TRUE(store().ZapiszEtap(kSaveNoCaveChange, -1));
+    const std::vector<std::string> before = caveSections(readFile("Levels/Five.bd"));
+    ASSERT_EQ(before.size(), 5u);
+
+    window_.chosenPosition = 0;
+    EXPECT_TRUE(store().copyCaveByDialog());
+    EXPECT_TRUE(window_.called("copy dialog from 2"));
+    EXPECT_EQ(caveNames(), (std::vector<std::string>{"C", "A", "B", "C", "D", "E"}));
+    EXPECT_EQ(game().gra.currentCave, 1) << "the copy is opened";
+    const std::vector<std::string> copied = caveSections(readFile("Levels/Five.bd"));
+    ASSERT_EQ(copied.size(), 6u);
+    EXPECT_EQ(copied[0], before[2]);
+    EXPECT_EQ(copied[3], before[2]) << "the source keeps its own border";
+
+    enterFive(2);
+    ASSERT_FALSE(HasFatalFailure());
+    window_.chosenPosition = 3;
+    EXPECT_TRUE(store().moveCaveByDialog());
+    EXPECT_TRUE(window_.called("move dialog from 1"));
+    EXPECT_EQ(caveNames(), (std::vector<std::string>{"A", "C", "D", "B", "E"}));
+    EXPECT_EQ(game().gra.currentCave, 4) << "the moved cave is opened";
+    EXPECT_EQ(loadedName(), "B");
+    EXPECT_TRUE(window_.messages.empty());
+}
+
+TEST_F(CaveStoreTest, ACancelledOrEmptyCopyOrMoveWritesNothing) {
+    enterFive(2);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string before = readFile("Levels/Five.bd");
+    const uint32_t loads = game().caveSetLoads;
+    window_.chosenPosition = std::nullopt;
+    EXPECT_FALSE(store().copyCaveByDialog());
+    EXPECT_FALSE(store().moveCaveByDialog());
+    EXPECT_FALSE(store().moveCaveTo(1)) << "onto itself";
+    EXPECT_FALSE(store().moveCaveTo(5)) << "past the end";
+    EXPECT_FALSE(store().copyCaveTo(6)) << "past the end";
+    EXPECT_EQ(readFile("Levels/Five.bd"), before);
+    EXPECT_EQ(game().caveSetLoads, loads);
+    EXPECT_EQ(caveNames().size(), 5u);
+}
+
+TEST_F(CaveStoreTest, AFailedExportIsReportedAndKeepsEverything) {
+    struct Case {
+        const char* what;
+        int32_t start;
+        std::function<bool(CaveStore&)> action;
+        std::vector<std::string> library; // the library's caves after it
+        int32_t loaded;
+        std::string loadedName;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"save", 2, [this](CaveStore&) { return saveABoulder(); }, {"A", "B", "C", "D", "E"}, 2, "B", true},
+        {"remove",
+         2,
+         [](CaveStore& saver) { return saver.Usunetap1Click(); },
+         {"A", "C", "D", "E"},
+         2,
+         "C",
+         false},
+        {"append",
+         5,
+         [](CaveStore& saver) { return saver.Nowyetap1Click(); },
+         {"A", "B", "C", "D", "E", "*"},
+         6,
+         "*",
+         false},
+        {"move",
+         2,
+         [](CaveStore& saver) { return saver.moveCaveTo(3); },
+         {"A", "C", "D", "B", "E"},
+         4,
+         "B",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        api_.CSD_Export = linkedLibrary().CSD_Export;
+        enterFive(c.start);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string before = readFile("Levels/Five.bd");
+        const uint32_t loads = game().caveSetLoads;
+        window_.messages.clear();
+        api_.CSD_Export = failingExport;
+
+        EXPECT_FALSE(c.action(store()));
+        EXPECT_EQ(window_.messages, (std::vector<std::string>{kSaveError}));
+        EXPECT_EQ(readFile("Levels/Five.bd"), before);
+        EXPECT_EQ(game().caveSetLoads, loads) << "not read back";
+        const std::vector<std::string> names = caveNames();
+        ASSERT_EQ(names.size(), c.library.size());
+        EXPECT_EQ(game().caveCount, c.library.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (c.library[i] != "*") {
+                EXPECT_EQ(names[i], c.library[i]) << i;
+            }
+        }
+        EXPECT_EQ(game().gra.currentCave, c.loaded);
+        EXPECT_EQ(game().currentParams, game().lib.CSD_AtCaveParams(static_cast<uint32_t>(c.loaded - 1)))
+            << "handles of the cave shown";
+        if (c.loadedName == "*") {
+            EXPECT_TRUE(isNewCave(game().currentParams));
+        } else {
+            EXPECT_EQ(loadedName(), c.loadedName);
+        }
+        EXPECT_EQ(session().caveChanged(), c.changed);
+        EXPECT_EQ(window_.changedShown, c.changed);
+
+        // Saved once the file can be written: nothing was lost.
+        api_.CSD_Export = linkedLibrary().CSD_Export;
+        if (c.changed) {
+            EXPECT_TRUE(store().BtnZapiszClick());
+            EXPECT_EQ(game().grid.code(5, 3), kBoulder) << "the edit read back from the file";
+        } else {
+            EXPECT_TRUE(store().ZapiszEtap(kSaveNoCaveChange, -1));
+        }
+        EXPECT_EQ(caveNames().size(), c.library.size());
+        session().WylaczEdytor();
+    }
+}
+
+TEST_F(CaveStoreTest, SavingTwiceWithoutAChangeWritesTheSameBytes) {
+    const std::string randomMap = "WWWWWWWWWW\n"
+                                  "W.P.@..X.W\n"
+                                  "W..@@....W\n"
+                                  "W........W\n"
+                                  "W...r..d.W\n"
+                                  "WWWWWWWWWW\n";
+    writeLevel("Twice.bd", setOf("Twice", caveOf("A", randomMap, "RandomFill=BOULDER 40 DIAMOND 10\n") +
+                                              caveOf("B", kCaveMap, kOwnBorder)));
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(session().ChkZmienionyClick(true));
+        ASSERT_TRUE(store().BtnZapiszClick());
+        files.push_back(readFile("Levels/Twice.bd"));
+    }
+    EXPECT_EQ(files[1], files[0]);
+    EXPECT_EQ(files[2], files[0]);
+}
+
+TEST_F(CaveStoreTest, TheSetsOwnFileIsWrittenWhateverTheCaseOfItsName) {
+    writeLevel("kavrix.bd", setOf("Kavrix", caveOf("A", kCaveMap)));
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string before = readFile("Levels/kavrix.bd");
+    ASSERT_TRUE(session().ChkZmienionyClick(true));
+    game().grid.code(5, 3) = kDiamond;
+    ASSERT_TRUE(store().BtnZapiszClick());
+    EXPECT_EQ(qx7k::test::folderEntries("Levels"), (std::vector<std::string>{"kavrix.bd"}));
+    EXPECT_NE(readFile("Levels/kavrix.bd"), before);
+}
+
+TEST_F(CaveStoreTest, ACaveWithoutExitIsNotSaved) {
+    enterFive(2);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string before = readFile("Levels/Five.bd");
+    ASSERT_TRUE(session().ChkZmienionyClick(true));
+    game().grid.code(8, 2) = kDirt;
+    EXPECT_FALSE(store().BtnZapiszClick());
+    EXPECT_EQ(host_.errors, (std::vector<std::string>{kNoInboxOrOutbox}));
+    EXPECT_EQ(readFile("Levels/Five.bd"), before);
+    EXPECT_TRUE(session().caveChanged());
+}
+
+TEST_F(CaveStoreTest, ANewCaveHasTheDefaults) {
+    writeLevel("New.bd", "[BDCFF]\n[game]\nName=New\nAuthor=Ann\nWWW=http://ann.example\nLevels=5\n" +
+                             caveOf("A", kCaveMap) + "[/game]\n[/BDCFF]\n");
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    // What the library gives an inserted cave's border.
+    game().lib.CSD_InsertCave(1);
+    const CaveColor border = game().lib.CSD_AtCaveParams(1)->colors[0];
+    game().lib.CSD_RemoveCave(1);
+
+    ASSERT_TRUE(store().Nowyetap1Click());
+    ASSERT_EQ(game().gra.currentCave, 2);
+    const LibraryApi& lib = game().lib;
+    CaveParamsBlock* p = game().currentParams;
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->width, 40u);
+    EXPECT_EQ(p->height, 22u);
+    EXPECT_EQ(p->diamondValue, 1u);
+    EXPECT_EQ(p->extraDiamondValue, 1u);
+    for (int level = 0; level < GALLMOND_LEVELS; ++level)
+        EXPECT_EQ(p->caveTime[level], 100u) << level;
+    const uint8_t colourIds[] = {0, 11, 4, 1, 5, 6, 7, 10, 12};
+    for (int slot = 1; slot <= 9; ++slot)
+        EXPECT_EQ(p->colors[slot].id, colourIds[slot - 1]) << slot;
+    EXPECT_EQ(p->colors[0].id, border.id);
+    EXPECT_EQ(p->colors[0].red, border.red);
+    EXPECT_EQ(CaveParamsGetAuthor(lib, p), "Ann");
+    EXPECT_EQ(CaveParamsGetWWW(lib, p), "http://ann.example");
+    EXPECT_EQ(CaveParamsGetDate(lib, p), "12:34:56");
+
+    // The map as the game shows it: the steel ring, the inbox and the outbox.
+    for (int32_t y = 1; y <= 22; ++y)
+        for (int32_t x = 1; x <= 40; ++x) {
+            const int32_t code = game().grid.code(x, y);
+            const int32_t expected = x == 1 || x == 40 || y == 1 || y == 22 ? kSteelWall
+                                     : x == 2 && y == 2                     ? kPlayer
+                                     : x == 3 && y == 2                     ? kOutbox
+                                                                            : game().grid.code(20, 10);
+            EXPECT_EQ(code, expected) << x << "," << y;
+        }
+    EXPECT_NE(game().grid.code(20, 10), kSteelWall);
+}
+
+TEST_F(CaveStoreTest, TheTimeOfDayHasOneForm) {
+    const std::string time = localTimeOfDay();
+    ASSERT_EQ(time.size(), 8u) << time;
+    for (std::size_t i = 0; i < time.size(); ++i)
+        if (i == 2 || i == 5)
+            EXPECT_EQ(time[i], ':') << time;
+        else
+            EXPECT_TRUE(time[i] >= '0' && time[i] <= '9') << time;
+    EXPECT_LE(time.substr(0, 2), "23");
+    EXPECT_LE(time.substr(3, 2), "59");
+}
+
+// The set files of the folder, sorted.
+std::vector<std::string> setFiles() { return qx7k::test::folderEntries("Levels"); }
+
+TEST_F(CaveStoreTest, ANewSetIsWrittenAndBecomesCurrent) {
+    writeLevel("Beta.bd", setOf("Beta", caveOf("A", kCaveMap) + caveOf("B", kCaveMap)));
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    game().gra.level = 0;
+    window_.typedNames.push_back({true, {u"  Ćma set ", u"Ann", u"http://ann.example", u"Moths"}});
+    store().Nowyzestaw1Click();
+    ASSERT_EQ(window_.nameDialogs.size(), 1u);
+    EXPECT_EQ(window_.nameDialogs[0].layout, NameDialogLayout::Long);
+    EXPECT_EQ(window_.nameDialogs[0].texts, (NameDialogTexts{u"New cave set", u"", u"", u""}));
+    EXPECT_TRUE(window_.messages.empty());
+    const std::string name = "\xC6ma set";
+    EXPECT_EQ(setFiles(), (std::vector<std::string>{"Beta.bd", name + ".bd"}));
+    ASSERT_EQ(game().caveSets.size(), 2u);
+    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, name);
+    EXPECT_EQ(window_.setSelection, game().selectedSet);
+    const LibraryApi& lib = game().lib;
+    EXPECT_EQ(copyText(lib.CSD_GetName()), name);
+    EXPECT_EQ(copyText(lib.CSD_GetAuthor()), "Ann");
+    EXPECT_EQ(copyText(lib.CSD_GetWWW()), "http://ann.example");
+    EXPECT_EQ(copyText(lib.CSD_GetDesc()), "Moths");
+    EXPECT_EQ(copyText(lib.CSD_GetDate()), "12:34:56");
+    EXPECT_EQ(lib.CSD_GetCaves(), 1u);
+    EXPECT_EQ(game().gra.currentCave, 1);
+    EXPECT_TRUE(isNewCave(game().currentParams));
+    EXPECT_EQ(CaveParamsGetAuthor(lib, game().currentParams), "Ann");
+}
+
+TEST_F(CaveStoreTest, ANewSetIsRefusedOrCancelledWithoutWriting) {
+    struct Case {
+        const char* what;
+        bool ok;
+        std::u16string name;
+        std::string message;
+        std::string current; // the set current afterwards
+    };
+    const Case cases[] = {
+        {"taken, other case", true, u"beta", kFileExists, "Alpha"},
+        {"taken, same name", true, u"Beta", kFileExists, "Beta"},
+        {"a folder", true, u"../Beta", "The name must not contain / \\ or .., nor begin with a dot.", "Beta"},
+        {"hidden", true, u".beta", "The name must not contain / \\ or .., nor begin with a dot.", "Beta"},
+        {"empty", true, u"  ", "Please enter a name.", "Beta"},
+        {"cancelled", false, u"New cave set", "", "Alpha"},
+        {"cancelled on a set's name", false, u"Beta", "", "Beta"},
+    };
+    writeLevel("Alpha.bd", setOf("Alpha", caveOf("A", kCaveMap)));
+    writeLevel("Beta.bd", setOf("Beta", caveOf("B", kCaveMap) + caveOf("B2", kCaveMap)));
+    const std::vector<std::string> files = setFiles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enterEditor();
+        ASSERT_FALSE(HasFatalFailure());
+        session().ListaZestawowClick(1);
+        ASSERT_EQ(game().selectedSet, 1);
+        window_.messages.clear();
+        window_.typedNames = {{c.ok, {c.name, u"", u"", u""}}};
+        store().Nowyzestaw1Click();
+        EXPECT_EQ(setFiles(), files);
+        EXPECT_EQ(window_.messages,
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, c.current);
+        EXPECT_EQ(copyText(game().lib.CSD_GetName()), c.current) << "the set read";
+        session().WylaczEdytor();
+    }
+}
+
+TEST_F(CaveStoreTest, ANewSetThatCannotBeWrittenReadsThePreviousSetAgain) {
+    writeLevel("Alpha.bd", setOf("Alpha", caveOf("A", kCaveMap)));
+    writeLevel("Beta.bd", setOf("Beta", caveOf("B", kCaveMap) + caveOf("B2", kCaveMap)));
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    session().ListaZestawowClick(1);
+    api_.CSD_Export = failingExport;
+    window_.typedNames = {{true, {u"Gamma", u"", u"", u""}}};
+    store().Nowyzestaw1Click();
+    EXPECT_EQ(window_.messages, (std::vector<std::string>{kSaveError}));
+    EXPECT_EQ(setFiles(), (std::vector<std::string>{"Alpha.bd", "Beta.bd"}));
+    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, "Beta");
+    EXPECT_EQ(caveNames(), (std::vector<std::string>{"B", "B2"}));
+    EXPECT_NE(game().currentParams, nullptr);
+}
+
+TEST_F(CaveStoreTest, DeletingASetErasesItsFileAndTheNextBecomesCurrent) {
+    writeLevel("Alpha.bd", setOf("Alpha", caveOf("A", kCaveMap)));
+    writeLevel("beta.bd", setOf("Beta", caveOf("B", kCaveMap)));
+    writeLevel("Gamma.bd", setOf("Gamma", caveOf("G", kCaveMap)));
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    session().ListaZestawowClick(1);
+
+    window_.answers = {false};
+    store().Usunzestaw1Click();
+    EXPECT_EQ(window_.questions, (std::vector<std::string>{std::string("Question: ") + kDeleteSetQuestion}));
+    EXPECT_EQ(setFiles().size(), 3u) << "No keeps it";
+
+    store().Usunzestaw1Click();
+    EXPECT_EQ(setFiles(), (std::vector<std::string>{"Alpha.bd", "Gamma.bd"})) << "the file as it is on disk";
+    EXPECT_EQ(game().selectedSet, 1);
+    EXPECT_EQ(copyText(game().lib.CSD_GetName()), "Gamma");
+    EXPECT_EQ(window_.setSelection, 1);
+
+    store().Usunzestaw1Click();
+    EXPECT_EQ(setFiles(), (std::vector<std::string>{"Alpha.bd"}));
+    EXPECT_EQ(game().selectedSet, 0) << "past the end: the first";
+    EXPECT_EQ(copyText(game().lib.CSD_GetName()), "Alpha");
+
+    window_.questions.clear();
+    store().Usunzestaw1Click();
+    EXPECT_TRUE(window_.questions.empty()) << "the last set stays";
+    EXPECT_EQ(setFiles(), (std::vector<std::string>{"Alpha.bd"}));
+}
+
+TEST_F(CaveStoreTest, RenamingASetNeverReplacesAnother) {
+    struct Case {
+        const char* what;
+        bool ok;
+        std::u16string name;
+        std::vector<std::string> files;
+        std::string message;
+        std::string current;
+    };
+    const Case cases[] = {
+        {"renamed", true, u" Delta ", {"Alpha.bd", "Delta.Bd"}, "", "Delta"},
+        {"its own name in other letters", true, u"BETA", {"Alpha.bd", "BETA.Bd"}, "", "BETA"},
+        {"onto another set", true, u"alpha", {"Alpha.bd", "Beta.Bd"}, kFileExists, "Beta"},
+        {"unchanged", true, u"Beta", {"Alpha.bd", "Beta.Bd"}, "", "Beta"},
+        {"a folder",
+         true,
+         u"a/b",
+         {"Alpha.bd", "Beta.Bd"},
+         "The name must not contain / \\ or .., nor begin with a dot.",
+         "Beta"},
+        {"cancelled", false, u"Delta", {"Alpha.bd", "Beta.Bd"}, "", "Alpha"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& file : setFiles())
+            std::filesystem::remove(std::filesystem::path("Levels") / file);
+        writeLevel("Alpha.bd", setOf("Alpha", caveOf("A", kCaveMap)));
+        writeLevel("Beta.Bd", setOf("Beta", caveOf("B", kCaveMap)));
+        enterEditor();
+        ASSERT_FALSE(HasFatalFailure());
+        session().ListaZestawowClick(1);
+        ASSERT_EQ(game().caveSets[1].name, "Beta");
+        window_.messages.clear();
+        window_.nameDialogs.clear();
+        window_.typedNames = {{c.ok, {c.name, u"", u"", u""}}};
+        store().Zmiennazwe1Click();
+        ASSERT_EQ(window_.nameDialogs.size(), 1u);
+        EXPECT_EQ(window_.nameDialogs[0].layout, NameDialogLayout::Short);
+        EXPECT_EQ(window_.nameDialogs[0].texts.name, u"Beta");
+        EXPECT_EQ(setFiles(), c.files);
+        EXPECT_EQ(window_.messages,
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, c.current);
+        session().WylaczEdytor();
+    }
+}
+
+TEST_F(CaveStoreTest, ValidationStoresOnlyAChangedCaveAndWritesNothing) {
+    enterFive(2);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string before = readFile("Levels/Five.bd");
+    CaveParamsBlock* p = game().currentParams;
+    const CaveColor border = p->colors[0];
+    game().gra.bonusLifePoints = 777;
+
+    store().BtnValidateClick();
+    EXPECT_TRUE(window_.called("commit cell edit"));
+    EXPECT_TRUE(window_.called("files page"));
+    EXPECT_NE(p->bonusLife, 777u) << "an unchanged cave stays as the library has it";
+    EXPECT_EQ(p->colors[0].id, border.id);
+    EXPECT_FALSE(session().caveChanged());
+
+    ASSERT_TRUE(session().ChkZmienionyClick(true));
+    game().gra.bonusLifePoints = 777;
+    store().BtnValidateClick();
+    EXPECT_EQ(game().currentParams, p);
+    EXPECT_EQ(p->bonusLife, 777u);
+    EXPECT_TRUE(session().caveChanged());
+    EXPECT_EQ(readFile("Levels/Five.bd"), before);
+}
+
+// Levels/Relics.map as the game ships it.
+class OlderSetTest : public CaveStoreTest {
+protected:
+    void SetUp() override {
+        CaveStoreTest::SetUp();
+        std::filesystem::copy_file(std::filesystem::path(QX7K_LEVELS_DIR) / "Relics.map",
+                                   "Levels/Relics.map");
+        map_ = readFile("Levels/Relics.map");
+        ASSERT_FALSE(map_.empty());
+    }
+
+    // Each cave's play layer at a level, its cells in rows.
+    std::vector<std::vector<MapCell>> playLayers(int32_t level, uint8_t format) {
+        const LibraryApi& lib = game().lib;
+        std::vector<std::vector<MapCell>> caves;
+        for (uint32_t i = 0; i < lib.CSD_GetCaves(); ++i) {
+            MapDataHandle* map = lib.CSD_AtMapData(i, level, format);
+            const CaveParamsBlock* p = lib.CSD_AtCaveParams(i);
+            std::vector<MapCell> cells;
+            for (uint32_t y = 0; y < p->height; ++y)
+                for (uint32_t x = 0; x < p->width; ++x)
+                    cells.push_back(*MapDataAtElement(lib, map, x, y, 0));
+            caves.push_back(cells);
+        }
+        return caves;
+    }
+
+    static int flagged(const std::vector<std::vector<MapCell>>& caves) {
+        int n = 0;
+        for (const auto& cave : caves)
+            for (const MapCell& cell : cave)
+                n += cell.flag != 0;
+        return n;
+    }
+
+    // The values that the older format counts otherwise.
+    struct TimingValues {
+        std::array<uint32_t, GALLMOND_LEVELS> frameTime{};
+        float amoebaSlow = 0;
+        std::array<float, GALLMOND_LEVELS> slime{};
+    };
+    std::vector<TimingValues> timingValues() {
+        std::vector<TimingValues> caves;
+        for (uint32_t i = 0; i < game().lib.CSD_GetCaves(); ++i) {
+            const CaveParamsBlock* p = game().lib.CSD_AtCaveParams(i);
+            TimingValues values;
+            std::copy(std::begin(p->frameTime), std::end(p->frameTime), values.frameTime.begin());
+            values.amoebaSlow = p->amoebaGrowthSlow;
+            std::copy(std::begin(p->slimePermeability), std::end(p->slimePermeability), values.slime.begin());
+            caves.push_back(values);
+        }
+        return caves;
+    }
+
+    std::string map_;
+};
+
+TEST_F(OlderSetTest, EachConversionWritesANewSetBesideTheUntouchedFile) {
+    struct Case {
+        const char* what;
+        int result;
+        bool takenBefore; // a "relics.BD" is there already
+    };
+    const Case cases[] = {
+        {"space", kConversionResults[0], false},
+        {"layout", kConversionResults[1], true},
+        {"keep", kConversionResults[2], false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& file : setFiles())
+            if (file != "Relics.map")
+                std::filesystem::remove(std::filesystem::path("Levels") / file);
+        if (c.takenBefore)
+            writeLevel("relics.BD", setOf("Other", caveOf("A", kCaveMap)));
+        enterEditor();
+        ASSERT_FALSE(HasFatalFailure());
+        const int32_t relics = findCaveSetIndex(game().caveSets, "Relics", CaveSetFormat::OldQX7K);
+        ASSERT_GE(relics, 0);
+        if (game().selectedSet != relics)
+            session().ListaZestawowClick(relics);
+        ASSERT_EQ(game().selectedSet, relics);
+        session().UDLevelClick(2);
+        const auto before = playLayers(2, 1);
+        const uint32_t caves = game().lib.CSD_GetCaves();
+        ASSERT_GT(flagged(before), 0) << "the set has random cells";
+
+        window_.conversionResult = c.result;
+        EXPECT_FALSE(session().offerOldSetConversion()) << "the tools' offer";
+        EXPECT_TRUE(window_.messages.empty());
+        EXPECT_EQ(readFile("Levels/Relics.map"), map_);
+        const std::string written = c.takenBefore ? "Relics (1)" : "Relics";
+        std::vector<std::string> expected{"Relics.map", written + ".bd"};
+        if (c.takenBefore)
+            expected.insert(expected.begin(), "relics.BD");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(setFiles(), expected);
+        const TZestawEtapow& current = game().caveSets[static_cast<std::size_t>(game().selectedSet)];
+        EXPECT_EQ(current.name, written);
+        EXPECT_EQ(current.format, CaveSetFormat::BDCFF);
+        ASSERT_EQ(game().lib.CSD_GetCaves(), caves);
+        for (uint32_t i = 0; i < caves; ++i)
+            EXPECT_EQ(game().lib.CSD_AtCaveParams(i)->oldFormat, 0) << i;
+
+        const auto after = playLayers(2, 0);
+        if (c.result == kConversionResults[0]) {
+            EXPECT_EQ(flagged(playLayers(0, 0)), 0);
+            EXPECT_EQ(flagged(after), 0);
+        } else if (c.result == kConversionResults[1]) {
+            EXPECT_EQ(flagged(after), 0);
+            for (uint32_t i = 0; i < caves; ++i)
+                for (std::size_t cell = 0; cell < after[i].size(); ++cell)
+                    EXPECT_EQ(after[i][cell].element, before[i][cell].element) << i << " " << cell;
+        } else {
+            for (uint32_t i = 0; i < caves; ++i)
+                for (std::size_t cell = 0; cell < after[i].size(); ++cell)
+                    EXPECT_EQ(after[i][cell].flag != 0, before[i][cell].flag != 0) << i << " " << cell;
+        }
+        EXPECT_TRUE(session().offerOldSetConversion()) << "the new set is edited as it is";
+        const std::vector<TimingValues> saved = timingValues();
+        session().WylaczEdytor();
+
+        // The values are the older set's as the library converts them.
+        CSD_Reset();
+        game().dropCaveHandles();
+        ASSERT_EQ(CSD_Import("Levels/Relics.map", 1), GALLMOND_OK);
+        for (uint32_t i = 0; i < CSD_GetCaves(); ++i)
+            CP_TransformFromOldQX7K(CSD_AtCaveParams(i));
+        const std::vector<TimingValues> converted = timingValues();
+        ASSERT_EQ(saved.size(), converted.size());
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            EXPECT_EQ(saved[i].frameTime, converted[i].frameTime) << i;
+            EXPECT_NEAR(saved[i].amoebaSlow, converted[i].amoebaSlow, 1e-6) << i;
+            for (int level = 0; level < GALLMOND_LEVELS; ++level)
+                EXPECT_NEAR(saved[i].slime[level], converted[i].slime[level], 1e-6) << i << " " << level;
+        }
+    }
+}
+
+TEST_F(OlderSetTest, CaveListOperationsOfferTheConversionFirst) {
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    const uint32_t caves = game().lib.CSD_GetCaves();
+    window_.conversionResult = kConversionCancelled;
+    window_.chosenPosition = 0;
+    for (const auto& [what, operation] : caveListOperations()) {
+        window_.calls.clear();
+        EXPECT_FALSE(operation()) << what;
+        EXPECT_EQ(window_.count("conversion offer"), 1) << what;
+        EXPECT_EQ(setFiles(), (std::vector<std::string>{"Relics.map"})) << what;
+        EXPECT_EQ(game().lib.CSD_GetCaves(), caves) << what;
+    }
+    EXPECT_TRUE(window_.questions.empty()) << "no question before the offer";
+
+    // Converted, the set is new: the insertion is not made on top.
+    window_.conversionResult = kConversionResults[0];
+    EXPECT_FALSE(store().Wstawetap1Click());
+    EXPECT_EQ(setFiles(), (std::vector<std::string>{"Relics.bd", "Relics.map"}));
+    EXPECT_EQ(game().lib.CSD_GetCaves(), caves);
+    EXPECT_TRUE(store().Wstawetap1Click());
+    EXPECT_EQ(game().lib.CSD_GetCaves(), caves + 1);
+}
+
+TEST_F(OlderSetTest, AFailedConversionSaveLeavesTheOlderSetCurrent) {
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    api_.CSD_Export = failingExport;
+    window_.conversionResult = kConversionResults[2];
+    EXPECT_FALSE(session().offerOldSetConversion());
+    EXPECT_EQ(window_.messages, (std::vector<std::string>{kSaveError}));
+    EXPECT_EQ(setFiles(), (std::vector<std::string>{"Relics.map"}));
+    EXPECT_EQ(readFile("Levels/Relics.map"), map_);
+    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, "Relics");
+    EXPECT_EQ(game().currentParams, game().lib.CSD_AtCaveParams(0));
+}
+
+} // namespace
+} // namespace qx7k::editor

@@ -1,4 +1,5 @@
-// Importing a generated set of 100 caves of 40 x 22 with objects and maps.
+// Importing generated sets: 100 caves of 40 x 22 with objects and maps, and 40
+// caves built like the published sets.
 #include "cave_set_data.h"
 #include "generated_set.h"
 
@@ -22,5 +23,20 @@ void import100Caves(benchmark::State& state) {
     std::filesystem::remove(file);
 }
 BENCHMARK(import100Caves)->Unit(benchmark::kMillisecond);
+
+// The time per cave is the figure to compare with the published sets'.
+void import40RealisticCaves(benchmark::State& state) {
+    const auto file = std::filesystem::temp_directory_path() / "gallmond-bench-import-realistic.bd";
+    std::ofstream(file, std::ios::binary) << gallmond::bench::realisticSet();
+    for (auto _ : state) {
+        CSD_Reset();
+        benchmark::DoNotOptimize(CSD_Import(file.string().c_str(), 0));
+    }
+    state.counters["caves"] = CSD_GetCaves();
+    state.counters["perCave"] = benchmark::Counter(static_cast<double>(state.iterations()) * CSD_GetCaves(),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    std::filesystem::remove(file);
+}
+BENCHMARK(import40RealisticCaves)->Unit(benchmark::kMicrosecond);
 
 } // namespace

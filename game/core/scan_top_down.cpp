@@ -11,10 +11,11 @@
 namespace qx7k {
 namespace {
 
-// Codes with a rule of their own; most cells of a cave (space, dirt, walls)
-// have none.
-constexpr std::array<bool, kStonefly + 4> kHasRule = [] {
-    std::array<bool, kStonefly + 4> rules{};
+// By code, marked ones included: the codes with a rule of their own. Most
+// cells of a cave (space, dirt, walls) have none, and the scan passes them with
+// one look-up.
+constexpr std::array<bool, 2 * kMovedMark> kHasRule = [] {
+    std::array<bool, 2 * kMovedMark> rules{};
     for (int32_t c : {kBoulder, kDiamond, kAmoeba, kSlime, kMagicWall, kFallingBoulder, kFallingDiamond,
                       kExpandingWallHorizontal, kExpandingWallVertical, kExpandingWall})
         rules[static_cast<std::size_t>(c)] = true;
@@ -23,12 +24,13 @@ constexpr std::array<bool, kStonefly + 4> kHasRule = [] {
             rules[static_cast<std::size_t>(base + d)] = true;
     for (int32_t stage = kExplodeToBoulder; stage <= kDiamondBirth + 4; ++stage)
         rules[static_cast<std::size_t>(stage)] = true;
+    for (int32_t c = kMovedMark; c < 2 * kMovedMark; ++c)
+        rules[static_cast<std::size_t>(c)] = true;
     return rules;
 }();
 
 bool hasRule(int32_t element) {
-    return isMarked(element) || (element >= 0 && element < static_cast<int32_t>(kHasRule.size()) &&
-                                 kHasRule[static_cast<std::size_t>(element)]);
+    return static_cast<uint32_t>(element) < kHasRule.size() && kHasRule[static_cast<std::size_t>(element)];
 }
 
 class TopDownScan {
@@ -37,9 +39,21 @@ public:
 
     void run() {
         const bool classic = !game_.optionOn(kOptionControlMode);
-        for (int y = 1; y <= game_.gra.innerHeight + 2; ++y)
-            for (int x = 1; x <= game_.gra.innerWidth + 2; ++x) {
-                if (hasRule(code(x, y)))
+        for (int y = 1; y <= game_.gra.innerHeight + 2; ++y) {
+            const int32_t* row = &code(0, y);
+            int x = 1;
+            while (x <= game_.gra.innerWidth + 2) {
+                // Only a rule or the player's move can change anything, so
+                // the cells before the next of either are passed in one go.
+                const int end = game_.gra.innerWidth + 2;
+                const int player = game_.player.x;
+                const int stop =
+                    classic && y == game_.player.y && player >= x && player <= end ? player : end + 1;
+                while (x < stop && !hasRule(row[x]))
+                    ++x;
+                if (x > end)
+                    break;
+                if (hasRule(row[x]))
                     cell(x, y);
                 if (classic && x == game_.player.x && y == game_.player.y)
                     MovePlayer(game_);
@@ -47,7 +61,9 @@ public:
                     skipNext_ = false;
                     ++x;
                 }
+                ++x;
             }
+        }
         finish();
     }
 
@@ -282,8 +298,8 @@ private:
     void finish() {
         endScanSounds(game_, seen_);
         const int width = game_.gra.innerWidth, height = game_.gra.innerHeight;
-        for (int x = 1; x <= width + 2; ++x)
-            for (int y = 1; y <= height + 2; ++y) {
+        for (int y = 1; y <= height + 2; ++y)
+            for (int x = 1; x <= width + 2; ++x) {
                 int32_t& c = code(x, y);
                 if (isMarked(c))
                     c -= kMovedMark;

@@ -3,8 +3,10 @@
 
 #include <gallmond/gallmond.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace gallmond {
 
@@ -13,5 +15,23 @@ inline constexpr std::size_t kMapSize = GALLMOND_MAP_SIZE;
 using MapLayer = std::array<MapCell, kMapSize * kMapSize>;
 
 constexpr std::size_t cellIndex(std::size_t x, std::size_t y) { return y * kMapSize + x; }
+
+// What a cleared layer of a cave holds: `inside` in its width x height corner,
+// `outside` everywhere else.
+struct LayerClear {
+    MapCell inside;
+    MapCell outside;
+    uint32_t width = 0;
+    uint32_t height = 0;
+
+    void fill(MapLayer& layer) const {
+        for (uint32_t y = 0; y < kMapSize; ++y) {
+            MapCell* row = layer.data() + cellIndex(0, y);
+            const uint32_t filled = y < height ? width : 0;
+            std::fill(row, row + filled, inside);
+            std::fill(row + filled, row + kMapSize, outside);
+        }
+    }
+};
 
 } // namespace gallmond

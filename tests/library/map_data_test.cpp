@@ -41,6 +41,37 @@ TEST_F(MapDataTest, ConstructionLeavesTheClearedDefaultCave) {
     EXPECT_EQ(map.GetElementCount(E_DIRT, 1), 40u * 22u);
 }
 
+// The set's one work map shows the clear of whichever map was cleared last,
+// whatever was drawn into it before, and a set with no clear yet shows dirt.
+TEST_F(MapDataTest, TheWorkMapShowsTheLastClear) {
+    {
+        CaveSetData fresh;
+        EXPECT_EQ(fresh.workMap()[cellIndex(0, 0)], (MapCell{E_DIRT, 0}));
+        EXPECT_EQ(fresh.workMap()[cellIndex(199, 199)], (MapCell{E_DIRT, 0}));
+    }
+    auto wide = makeCave(30, 10, E_DIAMOND);
+    wide->AtMapData().Init(-1, MM_Work);
+    EXPECT_EQ(context().workMap()[cellIndex(29, 9)], (MapCell{E_DIAMOND, 0}));
+    auto small = makeCave(6, 4);
+    small->AtParams().initialFill = E_SPACE;
+    wide->AtMapData().Init(-1, MM_Work);
+    small->AtMapData().Clear();
+    struct Case {
+        uint32_t x, y;
+        MapCell cell;
+    };
+    for (const Case& c :
+         {Case{0, 0, {E_SPACE, 1}}, Case{5, 3, {E_SPACE, 1}}, Case{6, 3, {E_STEELWALL, 1}},
+          Case{5, 4, {E_STEELWALL, 1}}, Case{29, 9, {E_STEELWALL, 1}}, Case{199, 199, {E_STEELWALL, 1}}})
+        EXPECT_EQ(context().workMap()[cellIndex(c.x, c.y)], c.cell) << c.x << "," << c.y;
+    // A clear after the work map was used reaches it too.
+    wide->AtMapData().Init(-1, MM_Work);
+    EXPECT_EQ(context().workMap()[cellIndex(0, 0)], (MapCell{E_DIAMOND, 0}));
+    small->AtMapData().Clear();
+    EXPECT_EQ(context().workMap()[cellIndex(0, 0)], (MapCell{E_SPACE, 1}));
+    EXPECT_EQ(context().workMap()[cellIndex(6, 0)], (MapCell{E_STEELWALL, 1}));
+}
+
 TEST_F(MapDataTest, WithoutRandomCellsOrObjectsEveryLevelIsTheBaseLayer) {
     auto cave = makeCave(6, 4);
     MapData& map = cave->AtMapData();

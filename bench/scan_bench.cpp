@@ -236,9 +236,23 @@ BENCHMARK_CAPTURE(scan, BottomUp40x22, 40, 22, true, false)->UseManualTime()->Un
 BENCHMARK_CAPTURE(scan, TopDown200x200Particles, 200, 200, false, true)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(levels, TopDownLevels200x200, true, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(levels, BottomUpLevels200x200, true, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(levels, TopDownLevels40x22, false, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(levels, BottomUpLevels40x22, false, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A fixed count of runs: the copying of the starts, untimed, outweighs the
+// scans of caves at rest, and would stretch an adaptive count's runs.
+BENCHMARK_CAPTURE(levels, TopDownLevels200x200, true, false)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(levels, BottomUpLevels200x200, true, true)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(levels, TopDownLevels40x22, false, false)
+    ->UseManualTime()
+    ->Iterations(400)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(levels, BottomUpLevels40x22, false, true)
+    ->UseManualTime()
+    ->Iterations(400)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -9,25 +9,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
-void import100Caves(benchmark::State& state) {
-    const auto file = std::filesystem::temp_directory_path() / "gallmond-bench-import.bd";
-    std::ofstream(file, std::ios::binary) << gallmond::bench::generatedSet();
-    for (auto _ : state) {
-        CSD_Reset();
-        benchmark::DoNotOptimize(CSD_Import(file.string().c_str(), 0));
-    }
-    state.counters["caves"] = CSD_GetCaves();
-    std::filesystem::remove(file);
-}
-BENCHMARK(import100Caves)->Unit(benchmark::kMillisecond);
-
 // The time per cave is the figure to compare with the published sets'.
-void import40RealisticCaves(benchmark::State& state) {
-    const auto file = std::filesystem::temp_directory_path() / "gallmond-bench-import-realistic.bd";
-    std::ofstream(file, std::ios::binary) << gallmond::bench::realisticSet();
+void importSet(benchmark::State& state, const std::string& text) {
+    const auto file = std::filesystem::temp_directory_path() / "gallmond-bench-import.bd";
+    std::ofstream(file, std::ios::binary) << text;
     for (auto _ : state) {
         CSD_Reset();
         benchmark::DoNotOptimize(CSD_Import(file.string().c_str(), 0));
@@ -37,6 +26,11 @@ void import40RealisticCaves(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     std::filesystem::remove(file);
 }
+
+void import100Caves(benchmark::State& state) { importSet(state, gallmond::bench::generatedSet()); }
+BENCHMARK(import100Caves)->Unit(benchmark::kMillisecond);
+
+void import40RealisticCaves(benchmark::State& state) { importSet(state, gallmond::bench::realisticSet()); }
 BENCHMARK(import40RealisticCaves)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -24,12 +24,21 @@ struct LayerClear {
     uint32_t width = 0;
     uint32_t height = 0;
 
+    // One row of each kind is filled cell by cell and copied to the others:
+    // copying whole rows is several times faster than filling two-byte cells.
     void fill(MapLayer& layer) const {
+        const uint32_t rows = std::min<uint32_t>(height, kMapSize);
+        const uint32_t filled = std::min<uint32_t>(width, kMapSize);
+        MapCell* const cells = layer.data();
         for (uint32_t y = 0; y < kMapSize; ++y) {
-            MapCell* row = layer.data() + cellIndex(0, y);
-            const uint32_t filled = y < height ? width : 0;
-            std::fill(row, row + filled, inside);
-            std::fill(row + filled, row + kMapSize, outside);
+            MapCell* row = cells + cellIndex(0, y);
+            if (y == 0 || y == rows) {
+                const uint32_t inRow = y < rows ? filled : 0;
+                std::fill(row, row + inRow, inside);
+                std::fill(row + inRow, row + kMapSize, outside);
+            } else {
+                std::copy_n(cells + cellIndex(0, y < rows ? 0 : rows), kMapSize, row);
+            }
         }
     }
 };

@@ -41,6 +41,27 @@ TEST_F(MapDataTest, ConstructionLeavesTheClearedDefaultCave) {
     EXPECT_EQ(map.GetElementCount(E_DIRT, 1), 40u * 22u);
 }
 
+// Every cell of a cleared layer, for corners of every shape, over a layer
+// that held something else.
+TEST_F(MapDataTest, AClearedLayerHoldsTheFillInItsCornerAndTheBorderElsewhere) {
+    const MapCell inside{E_SPACE, 1}, outside{E_STEELWALL, 1};
+    struct Size {
+        uint32_t width, height;
+    };
+    auto layer = std::make_unique<MapLayer>();
+    for (Size size : {Size{6, 4}, Size{0, 0}, Size{0, 5}, Size{5, 0}, Size{1, 1}, Size{200, 200},
+                      Size{200, 1}, Size{1, 200}, Size{199, 199}}) {
+        layer->fill(MapCell{E_DIAMOND, 0});
+        LayerClear{inside, outside, size.width, size.height}.fill(*layer);
+        uint32_t wrong = 0;
+        for (uint32_t y = 0; y < kMapSize; ++y)
+            for (uint32_t x = 0; x < kMapSize; ++x)
+                if ((*layer)[cellIndex(x, y)] != (x < size.width && y < size.height ? inside : outside))
+                    ++wrong;
+        EXPECT_EQ(wrong, 0u) << size.width << " x " << size.height;
+    }
+}
+
 // The set's one work map shows the clear of whichever map was cleared last,
 // whatever was drawn into it before, and a set with no clear yet shows dirt.
 TEST_F(MapDataTest, TheWorkMapShowsTheLastClear) {

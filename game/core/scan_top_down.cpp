@@ -32,7 +32,7 @@ enum class Rule : uint8_t {
 // have no rule, and the scan passes them with one look-up.
 constexpr std::array<Rule, 2 * kMovedMark> kRules = [] {
     std::array<Rule, 2 * kMovedMark> rules{};
-    auto set = [&rules](int32_t c, Rule rule) { rules[static_cast<std::size_t>(c)] = rule; };
+    auto set = [&rules](int32_t code, Rule rule) { rules[static_cast<std::size_t>(code)] = rule; };
     set(kBoulder, Rule::Resting);
     set(kDiamond, Rule::Resting);
     set(kFallingBoulder, Rule::Falling);

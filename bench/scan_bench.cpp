@@ -1,12 +1,20 @@
 // Timings of one cave scan of each engine on a busy cave: falling boulders and
-// diamonds, creatures, amoeba and slime, 200 x 200 and 40 x 22 cells. Each
-// timed run starts again from the same cave and reports the time per scan.
+// diamonds, creatures, amoeba and slime, 200 x 200 and 40 x 22 cells, the worst
+// case; and on the caves of our own set, mostly dirt, space and walls, as they
+// are and tiled to 200 x 200. Each timed run starts again from the same caves
+// and reports the time per scan.
+#include "game/core/cave_start.h"
 #include "game/core/game_state.h"
 #include "game/core/scans.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -120,6 +128,103 @@ void scan(benchmark::State& state, int width, int height, bool oldFormat, bool p
     }
 }
 
+// The caves of levels/Kavrix.bd at level 1 as the game starts them, each with
+// its record; or one cave of 200 x 200 tiled from them.
+class LevelCaves {
+public:
+    explicit LevelCaves(bool tiled) : game(linkedLibrary(), host, sound) {
+        if (game.lib.CSD_Import(QX7K_LEVELS_DIR "/Kavrix.bd", 0) != GALLMOND_OK) {
+            std::fputs("levels/Kavrix.bd does not import\n", stderr);
+            std::abort();
+        }
+        game.caveCount = static_cast<uint16_t>(game.lib.CSD_GetCaves());
+        for (int32_t n = 1; n <= game.caveCount; ++n) {
+            Cave& cave = caves.emplace_back();
+            cave.record.level = 0;
+            cave.params = game.lib.CSD_AtCaveParams(static_cast<uint32_t>(n - 1));
+            if (!StartCave(game, cave.record, cave.start, n, true)) {
+                std::fputs("a cave of levels/Kavrix.bd does not start\n", stderr);
+                std::abort();
+            }
+        }
+        if (tiled)
+            tile();
+    }
+
+    // Scans every cave `scans` times from its start; the time of all of them.
+    double run(int scans, bool bottomUp) {
+        double seconds = 0;
+        for (Cave& cave : caves) {
+            game.gra = cave.record;
+            game.currentParams = cave.params;
+            game.player.x = 0;
+            game.player.y = 0;
+            game.player.magicWallState = MagicWallState::Dormant;
+            game.random.seed(7);
+            for (int y = 0; y <= cave.record.innerHeight + 3; ++y)
+                for (int x = 0; x <= cave.record.innerWidth + 3; ++x)
+                    game.grid.copyCell(x, y, cave.start, x, y);
+            const auto begin = std::chrono::steady_clock::now();
+            for (int i = 0; i < scans; ++i) {
+                if (bottomUp)
+                    ScanCaveBottomUp(game);
+                else
+                    ScanCaveTopDown(game);
+            }
+            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begin;
+            seconds += elapsed.count();
+        }
+        return seconds;
+    }
+
+    QuietHost host;
+    SilentSound sound;
+    GameState game;
+    struct Cave {
+        Tgra record;
+        CellGrid start;
+        CaveParamsBlock* params = nullptr;
+    };
+    std::vector<Cave> caves;
+
+private:
+    // The caves side by side, their rings included, in rows of 200 cells, in a
+    // ring of their own.
+    void tile() {
+        constexpr int kSide = 200;
+        Cave tiled;
+        tiled.record = caves[0].record;
+        tiled.params = caves[0].params;
+        tiled.record.innerWidth = kSide - 2;
+        tiled.record.innerHeight = kSide - 2;
+        std::size_t next = 0;
+        for (int top = 1; top <= kSide; top += caves[0].record.innerHeight + 2)
+            for (int left = 1; left <= kSide; left += caves[0].record.innerWidth + 2) {
+                const Cave& from = caves[next++ % caves.size()];
+                const int width = std::min(from.record.innerWidth + 2, kSide + 1 - left);
+                const int height = std::min(from.record.innerHeight + 2, kSide + 1 - top);
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x)
+                        tiled.start.copyCell(left + x, top + y, from.start, 1 + x, 1 + y);
+            }
+        for (int i = 1; i <= kSide; ++i)
+            for (auto [x, y] : {std::pair{i, 1}, std::pair{i, kSide}, std::pair{1, i}, std::pair{kSide, i}})
+                tiled.start.code(x, y) = kSteelWall;
+        caves.assign(1, tiled);
+    }
+};
+
+void levels(benchmark::State& state, bool tiled, bool bottomUp) {
+    LevelCaves caves(tiled);
+    caves.game.config.options[kOptionParticles] = 0;
+    constexpr int kScans = 8;
+    for (auto _ : state) {
+        const double seconds = caves.run(kScans, bottomUp);
+        benchmark::DoNotOptimize(caves.game.grid.code(20, 11));
+        state.SetIterationTime(seconds / kScans / static_cast<double>(caves.caves.size()));
+    }
+}
+
 BENCHMARK_CAPTURE(scan, TopDown200x200, 200, 200, false, false)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
@@ -130,6 +235,24 @@ BENCHMARK_CAPTURE(scan, TopDown40x22, 40, 22, false, false)->UseManualTime()->Un
 BENCHMARK_CAPTURE(scan, BottomUp40x22, 40, 22, true, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(scan, TopDown200x200Particles, 200, 200, false, true)
     ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+// A fixed count of runs: the copying of the starts, untimed, outweighs the
+// scans of caves at rest, and would stretch an adaptive count's runs.
+BENCHMARK_CAPTURE(levels, TopDownLevels200x200, true, false)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(levels, BottomUpLevels200x200, true, true)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(levels, TopDownLevels40x22, false, false)
+    ->UseManualTime()
+    ->Iterations(400)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(levels, BottomUpLevels40x22, false, true)
+    ->UseManualTime()
+    ->Iterations(400)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

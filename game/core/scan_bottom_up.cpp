@@ -31,6 +31,26 @@ bool fallsOnInto(int32_t below) {
 
 bool isFallingObject(int32_t element) { return element == kFallingBoulder || element == kFallingDiamond; }
 
+// By code, marked ones included: the codes a rule of this engine starts from.
+// Every other cell is passed with one look-up.
+constexpr std::array<bool, 2 * kMovedMark> kStartsRule = [] {
+    std::array<bool, 2 * kMovedMark> rules{};
+    for (int32_t c : std::initializer_list<int32_t>{kBoulder, kDiamond, kFallingBoulder, kFallingDiamond,
+                                                    kFallingBoulder + kMovedMark, kMagicWall,
+                                                    kExpandingWallHorizontal, kAmoeba, kAmoeba + kMovedMark})
+        rules[static_cast<std::size_t>(c)] = true;
+    for (int32_t base :
+         std::initializer_list<int32_t>{kButterfly, kFirefly, kButterfly + kMovedMark, kFirefly + kMovedMark})
+        for (int d = 0; d < 4; ++d)
+            rules[static_cast<std::size_t>(base + d)] = true;
+    return rules;
+}();
+
+bool startsRule(int32_t element) {
+    return static_cast<uint32_t>(element) < kStartsRule.size() &&
+           kStartsRule[static_cast<std::size_t>(element)];
+}
+
 class BottomUpScan {
 public:
     explicit BottomUpScan(GameState& game) : game_(game), grid_(game.grid) {
@@ -40,14 +60,23 @@ public:
     }
 
     void run() {
-        for (int y = game_.gra.innerHeight + 2; y >= 2; --y)
-            for (int x = 1; x <= game_.gra.innerWidth + 2; ++x) {
+        for (int y = game_.gra.innerHeight + 2; y >= 2; --y) {
+            const int32_t* row = &code(0, y);
+            int x = 1;
+            while (x <= game_.gra.innerWidth + 2) {
+                const int end = game_.gra.innerWidth + 2;
+                while (x <= end && !startsRule(row[x]))
+                    ++x;
+                if (x > end)
+                    break;
                 cell(x, y);
                 if (skipNext_) {
                     skipNext_ = false;
                     ++x;
                 }
+                ++x;
             }
+        }
         finish();
     }
 

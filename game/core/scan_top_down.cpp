@@ -11,25 +11,57 @@
 namespace qx7k {
 namespace {
 
-// Codes with a rule of their own; most cells of a cave (space, dirt, walls)
-// have none.
-constexpr std::array<bool, kStonefly + 4> kHasRule = [] {
-    std::array<bool, kStonefly + 4> rules{};
-    for (int32_t c : {kBoulder, kDiamond, kAmoeba, kSlime, kMagicWall, kFallingBoulder, kFallingDiamond,
-                      kExpandingWallHorizontal, kExpandingWallVertical, kExpandingWall})
-        rules[static_cast<std::size_t>(c)] = true;
+// What the scan does with a cell, by its code.
+enum class Rule : uint8_t {
+    None,
+    Resting,
+    Falling,
+    Amoeba,
+    Slime,
+    MagicWall,
+    ExpandSideways,
+    ExpandUpDown,
+    ExpandAllWays,
+    NextStage, // an explosion or a diamond birth goes on
+    LastStage, // and ends in its element
+    Unmark,
+    Creature,
+};
+
+// By code, marked ones included. Most cells of a cave (space, dirt, walls)
+// have no rule, and the scan passes them with one look-up.
+constexpr std::array<Rule, 2 * kMovedMark> kRules = [] {
+    std::array<Rule, 2 * kMovedMark> rules{};
+    auto set = [&rules](int32_t code, Rule rule) { rules[static_cast<std::size_t>(code)] = rule; };
+    set(kBoulder, Rule::Resting);
+    set(kDiamond, Rule::Resting);
+    set(kFallingBoulder, Rule::Falling);
+    set(kFallingDiamond, Rule::Falling);
+    set(kAmoeba, Rule::Amoeba);
+    set(kSlime, Rule::Slime);
+    set(kMagicWall, Rule::MagicWall);
+    set(kExpandingWallHorizontal, Rule::ExpandSideways);
+    set(kExpandingWallVertical, Rule::ExpandUpDown);
+    set(kExpandingWall, Rule::ExpandAllWays);
+    for (int32_t first : {kExplodeToBoulder, kExplodeToSpace, kDiamondBirth}) {
+        for (int32_t stage = first; stage < first + 4; ++stage)
+            set(stage, Rule::NextStage);
+        set(first + 4, Rule::LastStage);
+    }
     for (int32_t base : {kButterfly, kFirefly, kStonefly})
         for (int d = 0; d < 4; ++d)
-            rules[static_cast<std::size_t>(base + d)] = true;
-    for (int32_t stage = kExplodeToBoulder; stage <= kDiamondBirth + 4; ++stage)
-        rules[static_cast<std::size_t>(stage)] = true;
+            set(base + d, Rule::Creature);
+    for (int32_t c = kMovedMark; c < 2 * kMovedMark; ++c)
+        set(c, Rule::Unmark);
     return rules;
 }();
 
-bool hasRule(int32_t element) {
-    return isMarked(element) || (element >= 0 && element < static_cast<int32_t>(kHasRule.size()) &&
-                                 kHasRule[static_cast<std::size_t>(element)]);
+Rule ruleOf(int32_t element) {
+    return static_cast<uint32_t>(element) < kRules.size() ? kRules[static_cast<std::size_t>(element)]
+                                                          : Rule::None;
 }
+
+bool hasRule(int32_t element) { return ruleOf(element) != Rule::None; }
 
 class TopDownScan {
 public:
@@ -37,9 +69,21 @@ public:
 
     void run() {
         const bool classic = !game_.optionOn(kOptionControlMode);
-        for (int y = 1; y <= game_.gra.innerHeight + 2; ++y)
-            for (int x = 1; x <= game_.gra.innerWidth + 2; ++x) {
-                if (hasRule(code(x, y)))
+        for (int y = 1; y <= game_.gra.innerHeight + 2; ++y) {
+            const int32_t* row = &code(0, y);
+            int x = 1;
+            while (x <= game_.gra.innerWidth + 2) {
+                // Only a rule or the player's move can change anything, so
+                // the cells before the next of either are passed in one go.
+                const int end = game_.gra.innerWidth + 2;
+                const int player = game_.player.x;
+                const int stop =
+                    classic && y == game_.player.y && player >= x && player <= end ? player : end + 1;
+                while (x < stop && !hasRule(row[x]))
+                    ++x;
+                if (x > end)
+                    break;
+                if (hasRule(row[x]))
                     cell(x, y);
                 if (classic && x == game_.player.x && y == game_.player.y)
                     MovePlayer(game_);
@@ -47,7 +91,9 @@ public:
                     skipNext_ = false;
                     ++x;
                 }
+                ++x;
             }
+        }
         finish();
     }
 
@@ -55,54 +101,47 @@ private:
     int32_t& code(int x, int y) { return grid_.code(x, y); }
 
     void cell(int x, int y) {
-        const int32_t c = code(x, y);
-        switch (c) {
-        case kBoulder:
-        case kDiamond:
+        int32_t& c = code(x, y);
+        switch (ruleOf(c)) {
+        case Rule::None:
+            return;
+        case Rule::Resting:
             resting(x, y, c);
             return;
-        case kFallingBoulder:
-        case kFallingDiamond:
+        case Rule::Falling:
             falling(x, y, c);
             return;
-        case kAmoeba:
+        case Rule::Amoeba:
             amoeba(x, y);
             return;
-        case kSlime:
+        case Rule::Slime:
             slime(x, y);
             return;
-        case kMagicWall:
+        case Rule::MagicWall:
             activeMagicWall(game_, x, y);
             return;
-        case kExpandingWallHorizontal:
+        case Rule::ExpandSideways:
             expand(x, y, c, {3, 1});
             return;
-        case kExpandingWallVertical:
+        case Rule::ExpandUpDown:
             expand(x, y, c, {0, 2});
             return;
-        case kExpandingWall:
+        case Rule::ExpandAllWays:
             expand(x, y, c, {3, 1, 0, 2});
             return;
-        case kExplodeToBoulder + 4:
-            code(x, y) = kBoulder;
+        case Rule::NextStage:
+            ++c;
             return;
-        case kExplodeToSpace + 4:
-            code(x, y) = kSpace;
+        case Rule::LastStage:
+            c = c == kExplodeToBoulder + 4 ? kBoulder : c == kExplodeToSpace + 4 ? kSpace : kDiamond;
             return;
-        case kDiamondBirth + 4:
-            code(x, y) = kDiamond;
+        case Rule::Unmark:
+            c -= kMovedMark;
             return;
-        default:
-            break;
-        }
-        if ((c >= kExplodeToBoulder && c < kExplodeToBoulder + 4) ||
-            (c >= kExplodeToSpace && c < kExplodeToSpace + 4) ||
-            (c >= kDiamondBirth && c < kDiamondBirth + 4))
-            code(x, y) = c + 1;
-        else if (isMarked(c))
-            code(x, y) = c - kMovedMark;
-        else if (isButterfly(c) || isFirefly(c) || isStonefly(c))
+        case Rule::Creature:
             creature(x, y, c);
+            return;
+        }
     }
 
     // Rolls the object off what is under it, left first; fallingElement is the code it keeps
@@ -282,8 +321,8 @@ private:
     void finish() {
         endScanSounds(game_, seen_);
         const int width = game_.gra.innerWidth, height = game_.gra.innerHeight;
-        for (int x = 1; x <= width + 2; ++x)
-            for (int y = 1; y <= height + 2; ++y) {
+        for (int y = 1; y <= height + 2; ++y)
+            for (int x = 1; x <= width + 2; ++x) {
                 int32_t& c = code(x, y);
                 if (isMarked(c))
                     c -= kMovedMark;

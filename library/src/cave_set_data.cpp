@@ -24,10 +24,22 @@ void CaveSetData::replaceInstance() {
     slot = new CaveSetData;
 }
 
-CaveSetData::CaveSetData() : workMap_(std::make_unique<MapLayer>()) {
-    workMap_->fill(MapCell{E_DIRT, 0});
+CaveSetData::CaveSetData() {
     ClearRemarks(4);
     Reset();
+}
+
+MapLayer& CaveSetData::workMap() {
+    if (!workMap_) {
+        workMap_ = std::make_unique_for_overwrite<MapLayer>();
+        if (!workMapClear_)
+            workMap_->fill(MapCell{E_DIRT, 0});
+    }
+    if (workMapClear_) {
+        workMapClear_->fill(*workMap_);
+        workMapClear_.reset();
+    }
+    return *workMap_;
 }
 
 CaveSetData::~CaveSetData() = default;

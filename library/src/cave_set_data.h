@@ -11,6 +11,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,8 +110,11 @@ public:
     // and gives false.
     bool setLevels(uint32_t value);
 
-    // The converter's work map (map mode MM_Work).
-    MapLayer& workMap() { return *workMap_; }
+    // The converter's work map (map mode MM_Work), made on first use; the clear
+    // last asked for is done then.
+    MapLayer& workMap();
+    // The work map as the clear leaves it, once it is next used.
+    void clearWorkMap(const LayerClear& clear) { workMapClear_ = clear; }
 
     CaveSetParams& params() { return params_; }
     const CaveSetParams& params() const { return params_; }
@@ -136,6 +140,7 @@ public:
 
 private:
     std::unique_ptr<MapLayer> workMap_;
+    std::optional<LayerClear> workMapClear_;
     std::vector<std::unique_ptr<CaveData>> caves_;
     RemarkLists remarks_;
 };

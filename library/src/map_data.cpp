@@ -27,11 +27,8 @@ bool hasRandomFill(const CaveParamsExt& params) {
 
 MapLayer& MapData::workMap() const { return owner_->caveSet().workMap(); }
 
-MapData::MapData(CaveParamsExt& owner) : owner_(&owner) {
-    play_.fill(MapCell{E_DIRT, 0});
-    base_.fill(MapCell{E_DIRT, 0});
-    Clear();
-}
+// The layers are left unset until the clear: it sets every cell.
+MapData::MapData(CaveParamsExt& owner) : owner_(&owner) { Clear(); }
 
 MapData::~MapData() = default;
 
@@ -40,17 +37,12 @@ CaveObjectExt* MapData::atObject(uint32_t index) const {
 }
 
 void MapData::Clear() {
-    const MapCell inside{fillElement(*owner_), 1};
-    const MapCell outside{E_STEELWALL, 1};
-    const uint32_t width = owner_->areaWidth();
-    const uint32_t height = owner_->areaHeight();
-    for (MapLayer* layer : {&play_, &base_, &workMap()})
-        for (uint32_t y = 0; y < kMapSize; ++y) {
-            MapCell* row = layer->data() + cellIndex(0, y);
-            const uint32_t filled = y < height ? width : 0;
-            std::fill(row, row + filled, inside);
-            std::fill(row + filled, row + kMapSize, outside);
-        }
+    const LayerClear clear{
+        {fillElement(*owner_), 1}, {E_STEELWALL, 1}, owner_->areaWidth(), owner_->areaHeight()};
+    clear.fill(play_);
+    clear.fill(base_);
+    // Only the converter reads the work map: it is cleared when it is next used.
+    owner_->caveSet().clearWorkMap(clear);
     ClearObjects();
 }
 

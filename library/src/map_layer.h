@@ -3,8 +3,10 @@
 
 #include <gallmond/gallmond.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace gallmond {
 
@@ -13,5 +15,32 @@ inline constexpr std::size_t kMapSize = GALLMOND_MAP_SIZE;
 using MapLayer = std::array<MapCell, kMapSize * kMapSize>;
 
 constexpr std::size_t cellIndex(std::size_t x, std::size_t y) { return y * kMapSize + x; }
+
+// What a cleared layer of a cave holds: `inside` in its width x height corner,
+// `outside` everywhere else.
+struct LayerClear {
+    MapCell inside;
+    MapCell outside;
+    uint32_t width = 0;
+    uint32_t height = 0;
+
+    // One row of each kind is filled cell by cell and copied to the others:
+    // copying whole rows is several times faster than filling two-byte cells.
+    void fill(MapLayer& layer) const {
+        const uint32_t rows = std::min<uint32_t>(height, kMapSize);
+        const uint32_t filled = std::min<uint32_t>(width, kMapSize);
+        MapCell* const cells = layer.data();
+        for (uint32_t y = 0; y < kMapSize; ++y) {
+            MapCell* row = cells + cellIndex(0, y);
+            if (y == 0 || y == rows) {
+                const uint32_t inRow = y < rows ? filled : 0;
+                std::fill(row, row + inRow, inside);
+                std::fill(row + inRow, row + kMapSize, outside);
+            } else {
+                std::copy_n(cells + cellIndex(0, y < rows ? 0 : rows), kMapSize, row);
+            }
+        }
+    }
+};
 
 } // namespace gallmond

@@ -41,6 +41,58 @@ TEST_F(MapDataTest, ConstructionLeavesTheClearedDefaultCave) {
     EXPECT_EQ(map.GetElementCount(E_DIRT, 1), 40u * 22u);
 }
 
+// Every cell of a cleared layer, for corners of every shape, over a layer
+// that held something else.
+TEST_F(MapDataTest, AClearedLayerHoldsTheFillInItsCornerAndTheBorderElsewhere) {
+    const MapCell inside{E_SPACE, 1}, outside{E_STEELWALL, 1};
+    struct Size {
+        uint32_t width, height;
+    };
+    auto layer = std::make_unique<MapLayer>();
+    for (Size size : {Size{6, 4}, Size{0, 0}, Size{0, 5}, Size{5, 0}, Size{1, 1}, Size{200, 200},
+                      Size{200, 1}, Size{1, 200}, Size{199, 199}}) {
+        layer->fill(MapCell{E_DIAMOND, 0});
+        LayerClear{inside, outside, size.width, size.height}.fill(*layer);
+        uint32_t wrong = 0;
+        for (uint32_t y = 0; y < kMapSize; ++y)
+            for (uint32_t x = 0; x < kMapSize; ++x)
+                if ((*layer)[cellIndex(x, y)] != (x < size.width && y < size.height ? inside : outside))
+                    ++wrong;
+        EXPECT_EQ(wrong, 0u) << size.width << " x " << size.height;
+    }
+}
+
+// The set's one work map shows the clear of whichever map was cleared last,
+// whatever was drawn into it before, and a set with no clear yet shows dirt.
+TEST_F(MapDataTest, TheWorkMapShowsTheLastClear) {
+    {
+        CaveSetData fresh;
+        EXPECT_EQ(fresh.workMap()[cellIndex(0, 0)], (MapCell{E_DIRT, 0}));
+        EXPECT_EQ(fresh.workMap()[cellIndex(199, 199)], (MapCell{E_DIRT, 0}));
+    }
+    auto wide = makeCave(30, 10, E_DIAMOND);
+    wide->AtMapData().Init(-1, MM_Work);
+    EXPECT_EQ(context().workMap()[cellIndex(29, 9)], (MapCell{E_DIAMOND, 0}));
+    auto small = makeCave(6, 4);
+    small->AtParams().initialFill = E_SPACE;
+    wide->AtMapData().Init(-1, MM_Work);
+    small->AtMapData().Clear();
+    struct Case {
+        uint32_t x, y;
+        MapCell cell;
+    };
+    for (const Case& c :
+         {Case{0, 0, {E_SPACE, 1}}, Case{5, 3, {E_SPACE, 1}}, Case{6, 3, {E_STEELWALL, 1}},
+          Case{5, 4, {E_STEELWALL, 1}}, Case{29, 9, {E_STEELWALL, 1}}, Case{199, 199, {E_STEELWALL, 1}}})
+        EXPECT_EQ(context().workMap()[cellIndex(c.x, c.y)], c.cell) << c.x << "," << c.y;
+    // A clear after the work map was used reaches it too.
+    wide->AtMapData().Init(-1, MM_Work);
+    EXPECT_EQ(context().workMap()[cellIndex(0, 0)], (MapCell{E_DIAMOND, 0}));
+    small->AtMapData().Clear();
+    EXPECT_EQ(context().workMap()[cellIndex(0, 0)], (MapCell{E_SPACE, 1}));
+    EXPECT_EQ(context().workMap()[cellIndex(6, 0)], (MapCell{E_STEELWALL, 1}));
+}
+
 TEST_F(MapDataTest, WithoutRandomCellsOrObjectsEveryLevelIsTheBaseLayer) {
     auto cave = makeCave(6, 4);
     MapData& map = cave->AtMapData();

@@ -3,6 +3,8 @@
 // next tick is due.
 #pragma once
 
+#include "editor/ui/element_icons.h"
+#include "editor/ui/palette_window.h"
 #include "game/assets/model_table.h"
 #include "game/core/game_state.h"
 #include "game/core/tick_scheduler.h"
@@ -36,6 +38,7 @@ public:
     QtGameHost& host() { return host_; }
     KeyStateTable& keys() { return keys_; }
     editor::EditorSession& editor() { return *editor_; }
+    editor::TForm2& palette() { return *palette_; }
 
     // Reads the configuration and sets up the screen; false when the program
     // must end (the message was shown).
@@ -90,6 +93,10 @@ private:
     std::unique_ptr<GameState> game_;
     std::unique_ptr<BareEditorWindow> editorWindow_;
     std::unique_ptr<editor::EditorSession> editor_;
+    editor::ElementIcons editorIcons_;
+    // The editor's window once the assets are loaded; the bare window keeps
+    // the game window's side (placement, focus and questions).
+    std::unique_ptr<editor::TForm2> palette_;
     TextureSlots textures_;
     DisplayLists lists_;
     ModelTable models_;

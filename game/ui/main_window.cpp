@@ -1,5 +1,7 @@
 #include "game/ui/main_window.h"
 
+#include "editor/ui/element_icons.h"
+#include "editor/ui/palette_window.h"
 #include "game/config/config_file.h"
 #include "game/config/safe_file.h"
 #include "game/core/cave_set_list.h"
@@ -196,11 +198,12 @@ void TForm1::LoadGameData() {
         closed_ = true;
         return;
     }
-    if (!editorIcons_.WczytajIkony("Data/obrazki.tga", host_)) {
+    editorIcons_ = std::make_unique<editor::ElementIcons>();
+    if (!editorIcons_->WczytajIkony("Data/obrazki.tga", host_)) {
         closed_ = true;
         return;
     }
-    palette_ = std::make_unique<editor::TForm2>(g, *editor_, editorIcons_, *editorWindow_, this);
+    palette_ = std::make_unique<editor::TForm2>(g, *editor_, *editorIcons_, *editorWindow_, this);
     SetDisplayMode(g, g.config.displayMode);
     g.view.zoom = g.view.defaultZoom = g.view.distance = 22;
     g.editorOn = false;

@@ -3,8 +3,6 @@
 // next tick is due.
 #pragma once
 
-#include "editor/ui/element_icons.h"
-#include "editor/ui/palette_window.h"
 #include "game/assets/model_table.h"
 #include "game/core/game_state.h"
 #include "game/core/tick_scheduler.h"
@@ -25,6 +23,11 @@
 #include <memory>
 
 class GLUquadric;
+
+namespace qx7k::editor {
+class ElementIcons;
+class TForm2;
+} // namespace qx7k::editor
 
 namespace qx7k {
 
@@ -93,7 +96,7 @@ private:
     std::unique_ptr<GameState> game_;
     std::unique_ptr<BareEditorWindow> editorWindow_;
     std::unique_ptr<editor::EditorSession> editor_;
-    editor::ElementIcons editorIcons_;
+    std::unique_ptr<editor::ElementIcons> editorIcons_;
     // The editor's window once the assets are loaded; the bare window keeps
     // the game window's side (placement, focus and questions).
     std::unique_ptr<editor::TForm2> palette_;

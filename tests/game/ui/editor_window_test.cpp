@@ -1,7 +1,10 @@
 // The real game window in the editor state: a mouse stroke edits the cave,
-// Ctrl+T tests it, and closing the window asks before edits are lost.
+// Ctrl+T tests it, closing the window asks before edits are lost, and the
+// palette's exit leaves an unchanged cave.
 #include "editor/core/editor_session.h"
 #include "main_window_fixture.h"
+
+#include "editor/ui/palette_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -64,12 +64,29 @@ QPushButton* button(const char* caption, QWidget* parent) {
     return new QPushButton(QString::fromLatin1(caption), parent);
 }
 
-QLabel* bold(const char* caption, QWidget* parent) {
-    auto* label = new QLabel(QString::fromLatin1(caption), parent);
+QVBoxLayout* columnOf(QWidget* widget, int margin) {
+    auto* column = new QVBoxLayout(widget);
+    column->setContentsMargins(margin, margin, margin, margin);
+    return column;
+}
+
+// The program's selection: the list's user handlers do not run.
+void selectQuietly(QListWidget& list, int row) {
+    const QSignalBlocker blocker(&list);
+    list.setCurrentRow(row);
+}
+
+// A bold title over the content, in a box of the parent.
+QWidget* titledBox(const char* title, QWidget* content, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* column = columnOf(box, 0);
+    auto* label = new QLabel(QString::fromLatin1(title), box);
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
-    return label;
+    column->addWidget(label);
+    column->addWidget(content);
+    return box;
 }
 
 } // namespace
@@ -94,8 +111,7 @@ TForm2::TForm2(GameState& game, EditorSession& session, const ElementIcons& icon
             caves_->viewport()->update();
     });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
+    auto* layout = columnOf(this, 2);
     layout->setSpacing(2);
     layout->addWidget(makeTopPanel());
     layout->addWidget(makeFilePanel());
@@ -164,8 +180,7 @@ QWidget* TForm2::makeTopPanel() {
 
 QWidget* TForm2::makeFilePanel() {
     auto* panel = new QWidget(this);
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = columnOf(panel, 0);
     column->setSpacing(2);
 
     auto* first = new QHBoxLayout;
@@ -210,39 +225,26 @@ QWidget* TForm2::makeFilePanel() {
 
 QWidget* TForm2::makeFilesPage() {
     auto* page = new QWidget(this);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(2, 2, 2, 2);
+    auto* column = columnOf(page, 2);
     splitZestawy_ = new QSplitter(Qt::Vertical, page);
 
-    auto* setBox = new QWidget(splitZestawy_);
-    auto* setColumn = new QVBoxLayout(setBox);
-    setColumn->setContentsMargins(0, 0, 0, 0);
-    setColumn->addWidget(bold("Cave sets", setBox));
-    sets_ = new QListWidget(setBox);
+    sets_ = new QListWidget;
     sets_->setItemDelegate(new SetListDelegate(game_, sets_));
     sets_->setUniformItemSizes(true);
-    setColumn->addWidget(sets_);
+    titledBox("Cave sets", sets_, splitZestawy_);
 
-    auto* caveBox = new QWidget(splitZestawy_);
-    auto* caveColumn = new QVBoxLayout(caveBox);
-    caveColumn->setContentsMargins(0, 0, 0, 0);
-    caveColumn->addWidget(bold("Caves", caveBox));
-    caves_ = new QListWidget(caveBox);
+    caves_ = new QListWidget;
     caves_->setItemDelegate(new CaveListDelegate(
         game_, [this](int32_t cave) -> const RgbImage& { return session_.caveThumbnail(cave); }, caves_));
     caves_->setUniformItemSizes(true);
     QFont caveFont("Arial", 13);
     caveFont.setBold(true);
     caves_->setFont(caveFont);
-    caveColumn->addWidget(caves_);
+    titledBox("Caves", caves_, splitZestawy_);
 
-    remarksPanel_ = new QWidget(splitZestawy_);
-    auto* remarksColumn = new QVBoxLayout(remarksPanel_);
-    remarksColumn->setContentsMargins(0, 0, 0, 0);
-    remarksColumn->addWidget(bold("Remarks", remarksPanel_));
-    remarks_ = new QPlainTextEdit(remarksPanel_);
+    remarks_ = new QPlainTextEdit;
     remarks_->setReadOnly(true);
-    remarksColumn->addWidget(remarks_);
+    remarksPanel_ = titledBox("Remarks", remarks_, splitZestawy_);
     remarksPanel_->hide();
     splitZestawy_->setStretchFactor(0, 1);
     splitZestawy_->setStretchFactor(1, 3);
@@ -262,8 +264,7 @@ QWidget* TForm2::makeFilesPage() {
 
 QWidget* TForm2::makeToolsPage() {
     auto* page = new QWidget(this);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(2, 2, 2, 2);
+    auto* column = columnOf(page, 2);
     elements_ = new ElementButtonPanel(icons_, page);
     connect(elements_, &ElementButtonPanel::elementChosen, this,
             [this](int code) { game_.editor.element = code; });
@@ -290,8 +291,7 @@ QWidget* TForm2::makeToolsPage() {
 
 QWidget* TForm2::makeSettingsPage() {
     auto* page = new QWidget(this);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(2, 2, 2, 2);
+    auto* column = columnOf(page, 2);
     settingsPages_ = new QTabWidget(page);
     for (int settingsPage = 0; settingsPage < kSettingsPages; ++settingsPage) {
         auto* table = new SettingsTable(settingsPages_);
@@ -418,15 +418,9 @@ void TForm2::fillCaveList(const std::vector<std::string>& texts, int32_t selecte
     fillList(*caves_, texts, selected);
 }
 
-void TForm2::selectSet(int32_t row) {
-    const QSignalBlocker blocker(sets_);
-    sets_->setCurrentRow(row);
-}
+void TForm2::selectSet(int32_t row) { selectQuietly(*sets_, row); }
 
-void TForm2::selectCave(int32_t row) {
-    const QSignalBlocker blocker(caves_);
-    caves_->setCurrentRow(row);
-}
+void TForm2::selectCave(int32_t row) { selectQuietly(*caves_, row); }
 
 void TForm2::focusSetList() { sets_->setFocus(); }
 

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -267,6 +268,32 @@ TEST_F(PaletteWindowTest, AValueTypedIntoASettingsCellAndEnterChangesTheCave) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return game().gra.diamondsRequired[0] == 7; }, 20000));
     EXPECT_TRUE(form.ChkZmieniony()->isChecked()) << "typing marks the cave changed";
     EXPECT_EQ(table.item(needed.row, needed.column + 1)->text(), QString("7"));
+}
+
+TEST_F(PaletteWindowTest, DockButtonsExcludeEachOtherAndGiveTheGameTheRest) {
+    enterKavrix();
+    ASSERT_FALSE(HasFatalFailure());
+    TForm2& form = palette();
+    const QRect area = form.screen()->availableGeometry();
+
+    form.BtnDopasuj()->click();
+    ASSERT_TRUE(form.BtnDopasuj()->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.frameGeometry().left() == area.left(); }, 20000));
+    const Rect docked = form.paletteFrame();
+    EXPECT_EQ(window_.game, (Rect{docked.right(), area.top(), area.width() - docked.width, area.height()}));
+
+    form.BtnDopasujPrawa()->click();
+    EXPECT_TRUE(form.BtnDopasujPrawa()->isChecked());
+    EXPECT_FALSE(form.BtnDopasuj()->isChecked()) << "one button down at a time";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.frameGeometry().right() == area.right(); }, 20000));
+    EXPECT_EQ(window_.game.left, area.left());
+
+    form.BtnDopasujPrawa()->click();
+    EXPECT_FALSE(form.BtnDopasujPrawa()->isChecked()) << "both may be up";
+    form.BtnDopasuj()->click();
+    form.undock();
+    EXPECT_FALSE(form.BtnDopasuj()->isChecked());
+    EXPECT_FALSE(form.BtnDopasujPrawa()->isChecked());
 }
 
 TEST_F(PaletteWindowTest, ScreenshotsOfEachPage) {

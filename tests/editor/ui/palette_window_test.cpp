@@ -247,27 +247,53 @@ TEST_F(PaletteWindowTest, TheToolsPageChoosesElementAndToolAndShowsTheCopyBuffer
     EXPECT_EQ(game().optionOn(kOptionEditorLabels), form.ChPokazPytajniki()->isChecked());
 }
 
-TEST_F(PaletteWindowTest, AValueTypedIntoASettingsCellAndEnterChangesTheCave) {
+class PaletteSettingsTest : public PaletteWindowTest {
+protected:
+    // Types the text into the cell of "Diamonds needed" at level 1, leaving its editor open.
+    QWidget* typeDiamondsNeeded(const char* text) {
+        TForm2& form = palette();
+        form.Pg()->setCurrentIndex(kPageSettings);
+        const SettingPlace needed = session().settings().FindSetting(10);
+        EXPECT_GE(needed.page, 0);
+        form.PgUs()->setCurrentIndex(needed.page);
+        table_ = form.settingsTable(needed.page);
+        cell_ = {needed.row, needed.column + 1};
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        table_->setFocus();
+        table_->setCurrentCell(cell_.x(), cell_.y());
+        QTest::keyClicks(table_, text);
+        return QApplication::focusWidget();
+    }
+    QString cellText() const { return table_->item(cell_.x(), cell_.y())->text(); }
+
+    QTableWidget* table_ = nullptr;
+    QPoint cell_; // row, column
+};
+
+TEST_F(PaletteSettingsTest, AValueTypedIntoACellAndEnterChangesTheCave) {
     enterKavrix();
     ASSERT_FALSE(HasFatalFailure());
-    TForm2& form = palette();
-    form.Pg()->setCurrentIndex(kPageSettings);
-    const SettingPlace needed = session().settings().FindSetting(10); // diamonds needed, level 1
-    ASSERT_GE(needed.page, 0);
-    form.PgUs()->setCurrentIndex(needed.page);
-    QTableWidget& table = *form.settingsTable(needed.page);
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    table.setFocus();
-    table.setCurrentCell(needed.row, needed.column + 1);
-    QTest::keyClicks(table.viewport()->focusWidget() ? table.viewport()->focusWidget() : &table, "7");
-    QWidget* editor = QApplication::focusWidget();
+    QWidget* editor = typeDiamondsNeeded("7");
     ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, table_) << "typing opens the cell editor";
     QTest::keyClick(editor, Qt::Key_Return);
     // The cell editor hands its text over in a queued call.
     EXPECT_TRUE(QTest::qWaitFor([&] { return game().gra.diamondsRequired[0] == 7; }, 20000));
-    EXPECT_TRUE(form.ChkZmieniony()->isChecked()) << "typing marks the cave changed";
-    EXPECT_EQ(table.item(needed.row, needed.column + 1)->text(), QString("7"));
+    EXPECT_TRUE(palette().ChkZmieniony()->isChecked()) << "typing marks the cave changed";
+    EXPECT_EQ(cellText(), QString("7"));
+}
+
+TEST_F(PaletteSettingsTest, AValueLeftHalfTypedCountsWhenTheGameWindowTakesTheKeys) {
+    enterKavrix();
+    ASSERT_FALSE(HasFatalFailure());
+    QWidget* editor = typeDiamondsNeeded("9");
+    ASSERT_NE(editor, table_);
+    // What the game window does when the mouse comes over it.
+    session().applyEditedGrid();
+    EXPECT_EQ(game().gra.diamondsRequired[0], 9);
+    EXPECT_TRUE(palette().ChkZmieniony()->isChecked());
+    EXPECT_EQ(cellText(), QString("9"));
 }
 
 TEST_F(PaletteWindowTest, DockButtonsExcludeEachOtherAndGiveTheGameTheRest) {

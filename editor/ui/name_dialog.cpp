@@ -78,7 +78,7 @@ void TFrmNazwa::SetLongLayout(bool longLayout) {
     setFixedSize(kNameDialogWidth, height);
 }
 
-void TFrmNazwa::setTexts(const NameDialogTexts& texts) {
+void TFrmNazwa::setTexts(const NameDialogFields& texts) {
     nameEdit_->setText(fromCp1250(texts.name));
     authorEdit_->setText(fromCp1250(texts.author));
     wwwEdit_->setText(fromCp1250(texts.www));
@@ -117,7 +117,7 @@ void TFrmNazwa::showEvent(QShowEvent* event) {
     nameEdit_->setFocus();
 }
 
-std::optional<NameDialogResult> askName(QWidget* parent, bool longLayout, const NameDialogTexts& texts,
+std::optional<NameDialogResult> askName(QWidget* parent, bool longLayout, const NameDialogFields& texts,
                                         const ModalNotice& notice, NameCheck check) {
     TFrmNazwa dialog(parent);
     dialog.SetLongLayout(longLayout);

@@ -22,7 +22,7 @@ inline constexpr int kNameDialogLongHeight = 273;
 inline constexpr int kNameDialogShortHeight = 101;
 
 // What the dialog opens with, Windows-1250 as the library and the files keep it.
-struct NameDialogTexts {
+struct NameDialogFields {
     std::string name, author, www, description;
 };
 // What OK gives: the name as typed (the caller's own check trims and converts
@@ -42,7 +42,7 @@ public:
 
     void SetLongLayout(bool longLayout);
     // Every field, so nothing of an earlier use stays.
-    void setTexts(const NameDialogTexts& texts);
+    void setTexts(const NameDialogFields& texts);
     // Without one, names are checked as typed names of the editor are.
     void setNameCheck(NameCheck check) { check_ = std::move(check); }
     // Valid after OK.
@@ -71,7 +71,7 @@ private:
 };
 
 // Shows the dialog modally; nothing on Cancel.
-std::optional<NameDialogResult> askName(QWidget* parent, bool longLayout, const NameDialogTexts& texts,
+std::optional<NameDialogResult> askName(QWidget* parent, bool longLayout, const NameDialogFields& texts,
                                         const ModalNotice& notice, NameCheck check = {});
 
 } // namespace qx7k::editor

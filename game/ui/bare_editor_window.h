@@ -1,7 +1,7 @@
-// The editor's window as the program has it until the palette window exists:
-// the palette's lists, labels, buttons and grids are absent, so what the
-// session shows in them goes nowhere, while the game window's placement,
-// focus and the questions are real. The palette window replaces it.
+// The game window's side of the editor's window: its placement, focus and the
+// questions (through the host, so the ticks wait for them). The session uses
+// it alone until the palette window exists; the palette then shows the lists,
+// labels, buttons and grids and hands the game window's calls on to it.
 #pragma once
 
 #include "editor/core/editor_window.h"

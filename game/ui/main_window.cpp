@@ -1,5 +1,7 @@
 #include "game/ui/main_window.h"
 
+#include "editor/ui/element_icons.h"
+#include "editor/ui/palette_window.h"
 #include "game/config/config_file.h"
 #include "game/config/safe_file.h"
 #include "game/core/cave_set_list.h"
@@ -196,6 +198,12 @@ void TForm1::LoadGameData() {
         closed_ = true;
         return;
     }
+    editorIcons_ = std::make_unique<editor::ElementIcons>();
+    if (!editorIcons_->WczytajIkony("Data/obrazki.tga", host_)) {
+        closed_ = true;
+        return;
+    }
+    palette_ = std::make_unique<editor::TForm2>(g, *editor_, *editorIcons_, *editorWindow_, this);
     SetDisplayMode(g, g.config.displayMode);
     g.view.zoom = g.view.defaultZoom = g.view.distance = 22;
     g.editorOn = false;
@@ -299,14 +307,6 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         (event->modifiers() & Qt::ControlModifier) && !event->isAutoRepeat()) {
         editor_->BtnTestujClick();
         return;
-    }
-    if (game_->state == GameStateId::Editor && !game_->testPlay && event->key() == Qt::Key_Escape) {
-        // Without the palette nothing can be saved or left by its button: Escape
-        // drops the changes (the set is read again from its file) and leaves.
-        if (editor_->caveChanged())
-            editor_->BtnAnulujClick();
-        if (editor_->WylaczEdytor())
-            return;
     }
     if (event->key() == Qt::Key_Alt)
         return; // no menu handling for Alt

@@ -24,6 +24,11 @@
 
 class GLUquadric;
 
+namespace qx7k::editor {
+class ElementIcons;
+class TForm2;
+} // namespace qx7k::editor
+
 namespace qx7k {
 
 class TForm1 : public QOpenGLWidget {
@@ -36,6 +41,7 @@ public:
     QtGameHost& host() { return host_; }
     KeyStateTable& keys() { return keys_; }
     editor::EditorSession& editor() { return *editor_; }
+    editor::TForm2& palette() { return *palette_; }
 
     // Reads the configuration and sets up the screen; false when the program
     // must end (the message was shown).
@@ -90,6 +96,10 @@ private:
     std::unique_ptr<GameState> game_;
     std::unique_ptr<BareEditorWindow> editorWindow_;
     std::unique_ptr<editor::EditorSession> editor_;
+    std::unique_ptr<editor::ElementIcons> editorIcons_;
+    // The editor's window once the assets are loaded; the bare window keeps
+    // the game window's side (placement, focus and questions).
+    std::unique_ptr<editor::TForm2> palette_;
     TextureSlots textures_;
     DisplayLists lists_;
     ModelTable models_;

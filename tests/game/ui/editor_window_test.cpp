@@ -1,11 +1,16 @@
 // The real game window in the editor state: a mouse stroke edits the cave,
-// Ctrl+T tests it, and closing the window asks before edits are lost.
+// Ctrl+T tests it, closing the window asks before edits are lost, and the
+// palette's exit leaves an unchanged cave.
 #include "editor/core/editor_session.h"
 #include "main_window_fixture.h"
 
+#include "editor/ui/palette_window.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -183,21 +188,32 @@ TEST_F(EditorWindowTest, ClosingTheWindowOverUnsavedEditsAsksFirst) {
     EXPECT_FALSE(window.isVisible());
 }
 
-// Without the palette, Escape is the way out: the changes are dropped (the set
-// is read again from its file) and the title comes back.
-TEST_F(EditorWindowTest, EscapeDropsTheChangesAndLeavesForTheTitle) {
+// The palette is the way out: its exit is disabled while the cave is
+// changed; cancelling the changes enables it again, and it leaves for the title.
+TEST_F(EditorWindowTest, ThePalettesExitLeavesOnlyAnUnchangedCave) {
     TForm1 window;
     enterEditor(window);
     ASSERT_FALSE(HasFatalFailure());
     GameState& game = window.game();
+    editor::TForm2& palette = window.palette();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
+    EXPECT_EQ(palette.LbEtapWczytany()->text(), QString("Cave 1/1"));
     game.editor.ready = false;
     window.editor().ChkZmienionyClick(true);
     game.editor.ready = true;
     ASSERT_TRUE(window.editor().caveChanged());
+    EXPECT_FALSE(palette.BtnZamknij()->isEnabled());
     QTest::keyClick(&window, Qt::Key_Escape);
-    ASSERT_TRUE(waitFor([&] { return game.state == GameStateId::Title; })) << "Escape leaves the editor";
-    EXPECT_FALSE(game.editorOn);
+    waitTicks(game, 5);
+    EXPECT_EQ(game.state, GameStateId::Editor) << "Escape no longer leaves";
+
+    QTest::mouseClick(palette.BtnAnuluj(), Qt::LeftButton);
     EXPECT_FALSE(window.editor().caveChanged());
+    ASSERT_TRUE(palette.BtnZamknij()->isEnabled());
+    QTest::mouseClick(palette.BtnZamknij(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return game.state == GameStateId::Title; })) << "the exit leaves the editor";
+    EXPECT_FALSE(game.editorOn);
+    EXPECT_FALSE(palette.isVisible());
 }
 
 } // namespace

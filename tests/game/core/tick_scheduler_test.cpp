@@ -112,8 +112,9 @@ LoopRun runLoopFor(std::chrono::seconds length, std::chrono::milliseconds late =
 
 TEST(LoopPass, WakingWhenToldRunsOneTickAPassAtSixtyASecond) {
     const LoopRun run = runLoopFor(10s);
-    const auto elapsed = run.lastPass - (Clock::time_point{} + 100s);
-    EXPECT_EQ(run.ticks, elapsed * 60 / 1s) << "no tick lost or gained";
+    // The test's own clock: its time moves only by the ticks and sleeps above.
+    const auto simulatedSpan = run.lastPass - (Clock::time_point{} + 100s);
+    EXPECT_EQ(run.ticks, simulatedSpan * 60 / 1s) << "no tick lost or gained";
     ASSERT_EQ(run.ticksPerPass.size(), static_cast<std::size_t>(run.passes));
     EXPECT_EQ(run.ticksPerPass.front(), 0) << "the first pass starts the count";
     for (std::size_t i = 1; i < run.ticksPerPass.size(); ++i)

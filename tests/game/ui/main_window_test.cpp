@@ -49,10 +49,9 @@ TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
     QTest::keyRelease(&window, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return g.state == GameStateId::Playing; }, kDeadlineMs))
         << "uncovered and playing";
-    // A frame follows a pass that ran a tick, never an empty one; the first
-    // show and exposures may add a frame or two of their own.
+    // Frames are drawn (that a frame follows only a pass that ran a tick is
+    // tested on the loop with its own clock: LoopPass tests).
     EXPECT_GT(window.framesDrawn(), 0);
-    EXPECT_LE(window.framesDrawn(), g.tickCount + 2);
     // The cave is drawn: many colours from the sprite sheet, not a cleared window.
     const QImage frame = window.grabFramebuffer();
     std::set<QRgb> colours;

@@ -1,5 +1,7 @@
 #include "editor/core/palette_views.h"
 
+#include "game/core/text_routines.h"
+
 #include <algorithm>
 #include <array>
 
@@ -16,15 +18,6 @@ constexpr uint32_t kNotValidatedFont = 0x808080;
 constexpr uint32_t kImportDirtyFont = 0x0000D0;
 
 constexpr std::array<const char*, 4> kRemarkKinds = {"Original", "Import", "Validate", "Custom"};
-
-// White space as the remarks' trimming sees it: every control character too.
-bool blankCharacter(char character) { return static_cast<unsigned char>(character) <= ' '; }
-
-std::string trimmed(const std::string& text) {
-    const auto first = std::find_if_not(text.begin(), text.end(), blankCharacter);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), blankCharacter).base();
-    return first < last ? std::string(first, last) : std::string();
-}
 
 bool anyRemark(const LibraryApi& library, CaveParamsBlock* params) {
     for (uint8_t kind = 0; kind < kRemarkKinds.size(); ++kind)
@@ -91,7 +84,7 @@ std::string caveRemarksText(const LibraryApi& library, CaveParamsBlock* params) 
                 text += "[" + std::string(kRemarkKinds[kind]) + "] " + remark + "\r\n";
         }
     }
-    return trimmed(text);
+    return std::string(trimmedText(text));
 }
 
 ItemColours listItemColours(bool selected, bool listEnabled) {

@@ -1,4 +1,5 @@
 #include "game/core/profiles.h"
+#include "game/core/text_routines.h"
 
 #include "game/common/ascii_case.h"
 #include "game/config/byte_stream.h"
@@ -28,16 +29,6 @@ int compareFolded(std::string_view first, std::string_view second) {
             return x < y ? -1 : 1;
     }
     return first.size() == second.size() ? 0 : (first.size() < second.size() ? -1 : 1);
-}
-
-bool isBlank(char character) { return static_cast<unsigned char>(character) <= ' '; }
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 bool isControl(unsigned char character) { return character < 0x20 || character == 0x7F; }
@@ -182,7 +173,7 @@ bool isUsableProfileName(std::string_view name) {
 }
 
 AddProfileResult addProfile(ProfileList& list, std::string_view typed) {
-    const std::string_view name = trimmed(typed);
+    const std::string_view name = trimmedText(typed);
     if (name.empty())
         return AddProfileResult::Empty;
     if (!isUsableProfileName(name))

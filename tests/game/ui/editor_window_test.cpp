@@ -2,94 +2,24 @@
 // Ctrl+T tests it, closing the window asks before edits are lost, and the
 // palette's exit leaves an unchanged cave.
 #include "editor/core/editor_session.h"
-#include "main_window_fixture.h"
+#include "editor_e2e_support.h"
 
 #include "editor/ui/palette_window.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 
 namespace qx7k {
 namespace {
 
-using test::kDeadlineMs;
-using test::MainWindowTest;
-
-// Answers the next message box with the button given, keeping its text.
-class BoxAnswerer {
-public:
-    explicit BoxAnswerer(QMessageBox::StandardButton button) {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this, button] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            text_ = box->text().toStdString();
-            timer_.stop();
-            box->button(button)->click();
-        });
-        timer_.start();
-    }
-    bool answered() const { return !text_.empty(); }
-    const std::string& text() const { return text_; }
-
-private:
-    QTimer timer_;
-    std::string text_;
-};
-
-class EditorWindowTest : public MainWindowTest {
-protected:
-    // The title's editor key, then the editor state.
-    static void enterEditor(TForm1& window) {
-        startUp(window);
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        GameState& g = window.game();
-        ASSERT_TRUE(waitFor([&] { return g.tickCount >= 10; }));
-        tap(window, Qt::Key_E);
-        ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }))
-            << "the editor key opens the editor";
-        ASSERT_TRUE(g.editorOn);
-    }
-
-    static void waitTicks(const GameState& game, int ticks) {
-        const int32_t until = game.tickCount + ticks;
-        ASSERT_TRUE(waitFor([&] { return game.tickCount >= until; }));
-    }
-
-    // Until the camera has come to rest: the view's offsets hold for a while.
-    static void waitForStillView(const GameState& game) {
-        double ox = NAN, oy = NAN;
-        ASSERT_TRUE(waitFor([&] {
-            if (game.view.ox == ox && game.view.oy == oy)
-                return true;
-            ox = game.view.ox;
-            oy = game.view.oy;
-            const int32_t until = game.tickCount + 20;
-            waitFor([&] { return game.tickCount >= until; });
-            return false;
-        }));
-    }
-
-    // The window pixel at the centre of grid cell (x, y), by the cursor's cell rule.
-    static QPoint cellCentre(const GameState& game, int x, int y) {
-        const ViewState& v = game.view;
-        const double w = game.gra.visibleWidth2, h = game.gra.visibleHeight2;
-        const double px = (x - 1.5 - (w / 2 - v.ox)) * v.clientWidth / v.columns;
-        const double py = (y - 1.5 - (v.oy - v.rows + h / 2)) * v.clientHeight / v.rows;
-        return {static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))};
-    }
-};
+using test::BoxAnswerer;
+using test::EditorWindowTest;
 
 TEST_F(EditorWindowTest, AMouseStrokeFillsARectangleOfCells) {
     TForm1 window;

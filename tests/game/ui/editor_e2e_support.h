@@ -1,0 +1,89 @@
+// The real game window in the editor state: entered from the title, with
+// helpers to wait for ticks and a still view, to find a cell's pixel, and to
+// answer the message boxes the editor asks.
+#pragma once
+
+#include "main_window_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cmath>
+#include <string>
+
+namespace qx7k::test {
+
+// Answers the next message box with the button given, keeping its text.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton button) {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            text_ = box->text().toStdString();
+            timer_.stop();
+            box->button(button)->click();
+        });
+        timer_.start();
+    }
+    bool answered() const { return !text_.empty(); }
+    const std::string& text() const { return text_; }
+
+private:
+    QTimer timer_;
+    std::string text_;
+};
+
+class EditorWindowTest : public MainWindowTest {
+protected:
+    // The start-up, the title's editor key, then the editor state.
+    static void enterEditor(TForm1& window) {
+        startUp(window);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        openEditor(window);
+    }
+
+    // From the title of a window started up.
+    static void openEditor(TForm1& window) {
+        GameState& g = window.game();
+        ASSERT_TRUE(waitFor([&] { return g.tickCount >= 10; }));
+        tap(window, Qt::Key_E);
+        ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }))
+            << "the editor key opens the editor";
+        ASSERT_TRUE(g.editorOn);
+    }
+
+    static void waitTicks(const GameState& game, int ticks) {
+        const int32_t until = game.tickCount + ticks;
+        ASSERT_TRUE(waitFor([&] { return game.tickCount >= until; }));
+    }
+
+    // Until the camera has come to rest: the view's offsets hold for a while.
+    static void waitForStillView(const GameState& game) {
+        double ox = NAN, oy = NAN;
+        ASSERT_TRUE(waitFor([&] {
+            if (game.view.ox == ox && game.view.oy == oy)
+                return true;
+            ox = game.view.ox;
+            oy = game.view.oy;
+            const int32_t until = game.tickCount + 20;
+            waitFor([&] { return game.tickCount >= until; });
+            return false;
+        }));
+    }
+
+    // The window pixel at the centre of grid cell (x, y), by the cursor's cell rule.
+    static QPoint cellCentre(const GameState& game, int x, int y) {
+        const ViewState& v = game.view;
+        const double w = game.gra.visibleWidth2, h = game.gra.visibleHeight2;
+        const double px = (x - 1.5 - (w / 2 - v.ox)) * v.clientWidth / v.columns;
+        const double py = (y - 1.5 - (v.oy - v.rows + h / 2)) * v.clientHeight / v.rows;
+        return {static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))};
+    }
+};
+
+} // namespace qx7k::test

@@ -1,6 +1,7 @@
 // Timings of the editor's heaviest ticks on the largest cave (200 x 200 cells,
 // one in eight left to the random fill): a paste of a 200 x 200 buffer, with
 // the play layer rebuilt after it, and a count over the whole cave.
+#include "bench_folder.h"
 #include "editor/core/editor_tools.h"
 #include "game/core/cave_set_list.h"
 #include "game/core/cave_start.h"
@@ -9,10 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -49,16 +47,10 @@ public:
 // The cave loaded into the editor in a folder of its own, shown one pixel a
 // cell, so that mouse (x, y) is cell (x + 1, y + 1).
 class LargestCave {
+    bench::BenchFolder folder_{"bench.bd", largestCave()};
+
 public:
     LargestCave() : game(linkedLibrary(), host, sound) {
-        char name[] = "/tmp/editor_bench.XXXXXX";
-        if (!mkdtemp(name))
-            std::abort();
-        folder_ = name;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::create_directory(folder_ / "Levels");
-        std::ofstream(folder_ / "Levels" / "bench.bd", std::ios::binary) << largestCave();
-        std::filesystem::current_path(folder_);
         if (!FindCaveSets(game, false) || !LoadCaveSet(game, false))
             std::abort();
         game.editorOn = true;
@@ -75,10 +67,6 @@ public:
         game.view.columns = game.view.rows = kSide;
         game.view.clientWidth = game.view.clientHeight = kSide;
         game.view.ox = game.view.oy = kSide / 2;
-    }
-    ~LargestCave() {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
     }
     LargestCave(const LargestCave&) = delete;
     LargestCave& operator=(const LargestCave&) = delete;
@@ -107,10 +95,6 @@ public:
     GameState game;
     ChangedCave hooks;
     EditorTools tools;
-
-private:
-    std::filesystem::path folder_;
-    std::filesystem::path previous_;
 };
 
 void pasteTick(benchmark::State& state) {

@@ -3,6 +3,7 @@
 // cave list once through, each page painted with its thumbnails made as they
 // come into view. Run it under xvfb-run from the build folder (without a
 // display it falls back to Qt's offscreen platform).
+#include "bench_folder.h"
 #include "editor/core/editor_session.h"
 #include "editor/ui/element_icons.h"
 #include "editor/ui/palette_window.h"
@@ -22,10 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <unistd.h>
 
 namespace qx7k {
 namespace {
@@ -38,16 +36,6 @@ constexpr int kCaves = 100;
 class EditorOnScreen {
 public:
     EditorOnScreen() : game_(linkedLibrary(), host_, sound_) {
-        char name[] = "/tmp/editor_window_bench.XXXXXX";
-        if (!mkdtemp(name))
-            std::abort();
-        folder_ = name;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::create_directory(folder_ / "Levels");
-        std::ofstream(folder_ / "Levels" / "Generated.bd", std::ios::binary)
-            << gallmond::bench::generatedSet();
-        std::filesystem::current_path(folder_);
-
         game_.keys = &keys_;
         host_.setGame(&game_);
         gameWindow_.resize(648, 480);
@@ -61,11 +49,8 @@ public:
         palette_ = std::make_unique<editor::TForm2>(game_, *session_, icons_, *side_, &gameWindow_);
         EnterTitleState(game_);
     }
-    ~EditorOnScreen() {
-        palette_.reset();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
-    }
+    // The palette goes before the game and the session it shows.
+    ~EditorOnScreen() { palette_.reset(); }
     EditorOnScreen(const EditorOnScreen&) = delete;
     EditorOnScreen& operator=(const EditorOnScreen&) = delete;
 
@@ -88,6 +73,7 @@ public:
     editor::TForm2& palette() { return *palette_; }
 
 private:
+    bench::BenchFolder folder_{"Generated.bd", gallmond::bench::generatedSet()};
     QtGameHost host_;
     SilentSound sound_;
     KeyStateTable keys_;
@@ -97,8 +83,6 @@ private:
     std::unique_ptr<editor::EditorSession> session_;
     editor::ElementIcons icons_;
     std::unique_ptr<editor::TForm2> palette_;
-    std::filesystem::path folder_;
-    std::filesystem::path previous_;
 };
 
 void enterEditor(benchmark::State& state) {

@@ -3,7 +3,7 @@
 // loading a cave, a mouse stroke locking the lists, a test play that gives the
 // grid back, leaving for the title, the level selector with its thumbnails,
 // and pictures of the editor at work.
-// The game window first: its sound header must come before Qt's keywords.
+// First: the game's sound header names a method slots(), which Qt's keywords would hide.
 #include "editor_e2e_support.h"
 
 #include "editor/core/editor_session.h"
@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

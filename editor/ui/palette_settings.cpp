@@ -1,15 +1,63 @@
-// The palette's settings pages: each grid's clicks, keys and hints, and the
-// "Options" panel of the General page with the two cave-info buttons.
+// The palette's settings side: each grid's clicks, keys and hints, the
+// "Options" panel of the General page with the two cave-info buttons, and
+// docking kept up: while a dock button is down, a change of the palette's size
+// or of a screen's work area lays the palette at its edge again and gives the
+// game window the rest.
 #include "editor/core/settings_fill.h"
 #include "editor/ui/palette_window.h"
 #include "editor/ui/settings_grid_input.h"
 
+#include <QEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <utility>
+
 namespace qx7k::editor {
+namespace {
+
+class DockKeeper final : public QObject {
+public:
+    DockKeeper(QWidget& palette, std::function<void()> relayout)
+        : QObject(&palette), palette_(palette), relayout_(std::move(relayout)) {
+        palette_.installEventFilter(this);
+        for (QScreen* screen : QGuiApplication::screens())
+            watch(screen);
+        connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) { watch(screen); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &palette_ && event->type() == QEvent::Resize)
+            relayout();
+        return false;
+    }
+
+private:
+    void watch(QScreen* screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this, [this] { relayout(); });
+    }
+
+    // Laying out resizes the palette, which comes back here once.
+    void relayout() {
+        if (busy_ || !palette_.isVisible())
+            return;
+        busy_ = true;
+        relayout_();
+        busy_ = false;
+    }
+
+    QWidget& palette_;
+    std::function<void()> relayout_;
+    bool busy_ = false;
+};
+
+} // namespace
 
 QWidget* TForm2::installSettingsInput(int page, QTableWidget* table) {
     new SettingsGridInput({session_, game_.random, icons_, modalNotice_, this}, page, *table);
@@ -42,6 +90,22 @@ QWidget* TForm2::makeOptionsPanel(QWidget* parent) {
     column->addWidget(fetchCaveInfo_);
     optionsPanel_ = panel;
     return panel;
+}
+
+bool TForm2::docked() const { return dockLeft_->isChecked() || dockRight_->isChecked(); }
+
+void TForm2::watchDocking() {
+    new DockKeeper(*this, [this] {
+        if (docked())
+            dock(dockLeft_->isChecked(), true);
+    });
+}
+
+void TForm2::stopWatching() {
+    qDeleteAll(findChildren<SettingsGridInput*>());
+    for (QObject* child : children())
+        if (auto* keeper = dynamic_cast<DockKeeper*>(child))
+            delete keeper;
 }
 
 } // namespace qx7k::editor

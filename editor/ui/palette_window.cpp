@@ -152,7 +152,12 @@ TForm2::TForm2(GameState& game, EditorSession& session, const ElementIcons& icon
         handle->setProperty(kKeysStayOut, true);
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2() {
+    // Tearing the widgets down sends focus and resize events that nothing of
+    // the editor may answer any more; the session gets its first window back.
+    stopWatching();
+    session_.setWindow(gameSide_);
+}
 
 QWidget* TForm2::makeTopPanel() {
     auto* panel = new QWidget(this);

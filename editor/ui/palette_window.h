@@ -180,6 +180,8 @@ private:
     QWidget* makeOptionsPanel(QWidget* parent);
     // Docked, the layout follows the palette's size and the screen's work area.
     void watchDocking();
+    // The pages' and the docking's watchers go before the widgets they watch.
+    void stopWatching();
 
     GameState& game_;
     EditorSession& session_;

@@ -37,7 +37,8 @@ bool isNavigationKey(int key) {
 
 SettingsGridInput::SettingsGridInput(const Context& context, int32_t page, QTableWidget& table)
     : QObject(&table), session_(context.session), seeds_(context.seeds), icons_(context.icons),
-      modalNotice_(context.modalNotice), owner_(context.owner), page_(page), table_(table) {
+      modalNotice_(context.modalNotice), owner_(context.owner), page_(page), table_(table),
+      viewport_(table.viewport()) {
     table_.setMouseTracking(true);
     table_.viewport()->setMouseTracking(true);
     table_.installEventFilter(this);
@@ -50,7 +51,7 @@ SettingsGridInput::SettingsGridInput(const Context& context, int32_t page, QTabl
 }
 
 bool SettingsGridInput::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == table_.viewport())
+    if (watched == viewport_)
         return viewportEvent(*event);
     if (watched == &table_)
         return tableEvent(*event);

@@ -69,6 +69,7 @@ private:
     QWidget* owner_;
     int32_t page_;
     QTableWidget& table_;
+    QWidget* viewport_;
     QString hint_;
     // The element cell whose press waits for its release to open the picker.
     struct PickerOpening {

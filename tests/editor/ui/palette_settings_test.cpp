@@ -124,10 +124,11 @@ TEST_F(PaletteSettingsGridTest, AValueTypedIntoEachPageAndEnterChangesTheCave) {
         std::function<bool(const GameState&)> holds;
     };
     const Case cases[] = {
-        {kCaveSetPage, 509, "42", "42", [](const GameState& g) { return g.gra.maxLives == 42; }},
-        {kGeneralPage, 3, "10000", "9999", [](const GameState& g) { return g.gra.bonusLifePoints == 9999; }},
-        {kRandomPage, 21, "-5", "-1", [](const GameState& g) { return g.gra.seeds[1] == -1; }},
-        {kLevelsPage, 25, "0", "1", [](const GameState& g) { return g.gra.scanPeriods[0] == 1; }},
+        {kCaveSetPage, 509, "42", "42", [](const GameState& game) { return game.gra.maxLives == 42; }},
+        {kGeneralPage, 3, "10000", "9999",
+         [](const GameState& game) { return game.gra.bonusLifePoints == 9999; }},
+        {kRandomPage, 21, "-5", "-1", [](const GameState& game) { return game.gra.seeds[1] == -1; }},
+        {kLevelsPage, 25, "0", "1", [](const GameState& game) { return game.gra.scanPeriods[0] == 1; }},
     };
     for (const Case& c : cases) {
         QTableWidget& table = showPage(c.page);

@@ -105,9 +105,11 @@ bool SettingsGridInput::tableEvent(QEvent& event) {
     }
     if (event.type() == QEvent::FocusOut) {
         // The cell editor taking the keys is no leaving; a box opened by the
-        // apply itself (the question before a change) is part of it.
+        // apply itself (the question before a change) is part of it; a grid
+        // disabled for a test play was applied when the test began.
         const QWidget* focus = QApplication::focusWidget();
-        if (!QApplication::activeModalWidget() && !(focus && table_.isAncestorOf(focus)))
+        if (table_.isEnabled() && !QApplication::activeModalWidget() &&
+            !(focus && table_.isAncestorOf(focus)))
             session_.applyEditedGrid();
     }
     return false;

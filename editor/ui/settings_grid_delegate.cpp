@@ -15,7 +15,6 @@ constexpr int32_t kSlimeSpeedId = 35;
 constexpr int32_t kSlimeMaskId = 40;
 constexpr int kIconIds = 128;
 constexpr uint32_t kZeroShareColour = 0xD0D0D0;
-constexpr int32_t kShareColumn = 3;
 
 SettingsCellLook textCell(std::string caption, bool selected) {
     SettingsCellLook look;

@@ -4,6 +4,7 @@
 #include "editor/ui/cell_text_dialog.h"
 #include "editor/ui/element_icons.h"
 #include "editor/ui/element_picker_popup.h"
+#include "editor/ui/settings_grid_delegate.h"
 #include "game/ui/start/cp1250_text.h"
 
 #include <QApplication>
@@ -147,7 +148,7 @@ bool SettingsGridInput::mousePress(const QMouseEvent& event) {
     }
     // A refused cell leaves the selection as it is. A share only ends the editing.
     const bool refused = !cellSelectable(grids, page_, column, row);
-    const bool share = page_ == kRandomPage && column == 3;
+    const bool share = page_ == kRandomPage && column == kShareColumn;
     if (refused || share || grids.SettingKindAt(page_, row, column) == kCheckSetting)
         session_.window().commitCellEdit();
     return refused;

@@ -9,6 +9,7 @@
 #include "editor/ui/element_icons.h"
 #include "editor/ui/element_picker_popup.h"
 #include "editor/ui/palette_window.h"
+#include "editor/ui/settings_grid_delegate.h"
 #include "editor/ui/settings_grid_input.h"
 #include "game/core/element_codes.h"
 #include "session_test_support.h"
@@ -193,6 +194,12 @@ TEST_F(PaletteSettingsGridTest, PlaceholdersLabelsAndElementCellsNeverBecomeTheS
     table.setCurrentCell(grids().firstRandomRow(), 2);
     table.setCurrentCell(grids().firstRandomRow(), 1);
     EXPECT_EQ(table.currentColumn(), 2) << "an entry's element is the picker's";
+
+    // A share is worked out from the probabilities, never typed.
+    table.setCurrentCell(grids().firstRandomRow(), kShareColumn);
+    ASSERT_EQ(table.currentColumn(), kShareColumn);
+    QTest::keyClick(&table, Qt::Key_5);
+    EXPECT_EQ(QApplication::focusWidget(), &table) << "no cell editor on a share";
     EXPECT_FALSE(changed());
 }
 

@@ -86,6 +86,9 @@ bool SettingsGridInput::viewportEvent(QEvent& event) {
         if (!hint_.isEmpty())
             QToolTip::showText(static_cast<const QHelpEvent&>(event).globalPos(), hint_, table_.viewport());
         return true;
+    case QEvent::Resize:
+        fitColumns();
+        return false;
     case QEvent::KeyPress:
         // The arrows and the page keys reach the grid from an open cell editor,
         // which ignores them: the cell's text counts before the grid moves on.
@@ -176,6 +179,13 @@ void SettingsGridInput::showHint(const QPoint& viewportPoint, const QPoint& scre
         QToolTip::hideText();
     else
         QToolTip::showText(screenPoint, hint_, table_.viewport());
+}
+
+void SettingsGridInput::fitColumns() {
+    const ColumnWidths widths = settingsColumnWidths(viewport_->width(), table_.columnCount());
+    table_.setColumnWidth(0, widths.first);
+    for (int column = 1; column < table_.columnCount(); ++column)
+        table_.setColumnWidth(column, widths.others);
 }
 
 void SettingsGridInput::refuseSelection(int row, int column, int previousRow, int previousColumn) {

@@ -1,7 +1,8 @@
 // The mouse and the keys of one settings grid: the buttons at the right end of
 // cells (a seed's "?", a text's "...", an element's drop-down), the cells that
-// refuse the selection, Enter, the arrows and leaving the grid, and the rows'
-// hints. What the clicks do to the cells is the session's.
+// refuse the selection, Enter, the arrows and leaving the grid, the rows'
+// hints, and the column widths as the grid's width changes. What the clicks
+// do to the cells is the session's.
 #pragma once
 
 #include "editor/core/editor_session.h"
@@ -56,6 +57,8 @@ private:
     bool mousePress(const QMouseEvent& event);
     bool mouseRelease(const QMouseEvent& event);
     void showHint(const QPoint& viewportPoint, const QPoint& screenPoint);
+    // TbUstawieniaResize: the column widths follow the grid's width.
+    void fitColumns();
     void refuseSelection(int row, int column, int previousRow, int previousColumn);
     void openElementPicker(int row, int column, const QPoint& screenPoint);
     void openTextEditor(int row, int column, const QPoint& screenPoint);

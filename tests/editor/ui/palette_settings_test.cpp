@@ -341,6 +341,23 @@ TEST_F(PaletteSettingsGridTest, TheOptionsPanelCopiesCaveInfoBothWays) {
     EXPECT_EQ(CaveParamsGetAuthor(game().lib, second), "Set Author");
 }
 
+TEST_F(PaletteSettingsGridTest, TheColumnsFollowTheGridsWidth) {
+    for (const int page : {kGeneralPage, kLevelsPage}) {
+        QTableWidget& table = showPage(page);
+        auto fitted = [&] {
+            const ColumnWidths widths = settingsColumnWidths(table.viewport()->width(), table.columnCount());
+            return table.columnWidth(0) == widths.first &&
+                   table.columnWidth(table.columnCount() - 1) == widths.others;
+        };
+        // The page's change lays the columns out once.
+        ASSERT_TRUE(QTest::qWaitFor(fitted, kDeadlineMs)) << "page " << page;
+        const int wider = palette().width() + 90;
+        palette().resize(wider, palette().height());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return palette().width() == wider && fitted(); }, kDeadlineMs))
+            << "page " << page;
+    }
+}
+
 TEST_F(PaletteSettingsGridTest, DockedTheLayoutFollowsThePalettesSizeAndTheWorkArea) {
     TForm2& form = palette();
     const QRect area = form.screen()->availableGeometry();

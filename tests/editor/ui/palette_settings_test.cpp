@@ -110,6 +110,31 @@ protected:
     }
 
     QString cellText(QTableWidget& table, QPoint cell) { return table.item(cell.x(), cell.y())->text(); }
+
+    // The picker a click on the cell opened, or null.
+    static TfrmComboElement* clickForPicker(QTableWidget& table, QPoint cell, QPoint& at) {
+        at = pointIn(table, cell);
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, at);
+        TfrmComboElement* picker = nullptr;
+        if (!QTest::qWaitFor(
+                [&] { return (picker = qobject_cast<TfrmComboElement*>(QApplication::activePopupWidget())); },
+                kDeadlineMs) ||
+            !QTest::qWaitForWindowExposed(picker))
+            return nullptr;
+        return picker;
+    }
+
+    // A click on the element's icon in the picker.
+    static void choose(TfrmComboElement& picker, uint8_t element) {
+        int entry = 0;
+        while (entry < kPickerCount && kPickerElements[static_cast<std::size_t>(entry)] != element)
+            ++entry;
+        ASSERT_LT(entry, kPickerCount);
+        const PickerRect icon = pickerIconRect(entry, kIconSize, kIconSize);
+        const QPoint centre((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+        QTest::mousePress(&picker, Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(&picker, Qt::LeftButton, {}, centre);
+    }
     bool changed() { return palette().ChkZmieniony()->isChecked(); }
 
     ElementIcons icons_;
@@ -225,27 +250,17 @@ TEST_F(PaletteSettingsGridTest, TheElementPickerOpensOnTheReleaseAndWritesItsCho
     // The third entry: unused, its probability 0.
     const QPoint element{grids().firstRandomRow() + 2, 1};
     ASSERT_EQ(cellText(table, {element.x(), 2}), QString("0"));
-    const QPoint point = pointIn(table, element);
-
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, point);
-    TfrmComboElement* picker = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (picker = qobject_cast<TfrmComboElement*>(QApplication::activePopupWidget())); },
-        kDeadlineMs));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
+    QPoint point;
+    TfrmComboElement* picker = clickForPicker(table, element, point);
+    ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->geometry().topLeft(), table.viewport()->mapToGlobal(point)) << "at the click";
     EXPECT_EQ(picker->picker().current(), kLibSpace) << "the cell's element is the current one";
     EXPECT_EQ(cellText(table, element), QString("1")) << "the opening click chooses nothing";
     EXPECT_FALSE(changed());
     EXPECT_TRUE(test::saveScreenshot(*picker, "settings_element_picker"));
 
-    int amoeba = 0;
-    while (kPickerElements[static_cast<std::size_t>(amoeba)] != kLibAmoeba)
-        ++amoeba;
-    const PickerRect icon = pickerIconRect(amoeba, kIconSize, kIconSize);
-    const QPoint iconCentre((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
-    QTest::mousePress(picker, Qt::LeftButton, {}, iconCentre);
-    QTest::mouseRelease(picker, Qt::LeftButton, {}, iconCentre);
+    choose(*picker, kLibAmoeba);
+    ASSERT_FALSE(HasFatalFailure());
 
     using Fill = std::vector<std::pair<uint8_t, int32_t>>;
     EXPECT_TRUE(QTest::qWaitFor([&] { return randomFillOf(game()).size() == 3; }, kDeadlineMs));
@@ -255,6 +270,22 @@ TEST_F(PaletteSettingsGridTest, TheElementPickerOpensOnTheReleaseAndWritesItsCho
     EXPECT_EQ(cellText(table, {element.x(), 2}), QString("1"));
     EXPECT_EQ(table.currentRow(), element.x());
     EXPECT_EQ(table.currentColumn(), 2) << "the selection moves to the probability";
+    EXPECT_TRUE(changed());
+}
+
+TEST_F(PaletteSettingsGridTest, TheInitialFillTakesThePickersChoice) {
+    QTableWidget& table = showPage(kRandomPage);
+    const QPoint fill{grids().SettingRow(kInitialFillId), 1};
+    ASSERT_EQ(cellText(table, fill), QString::number(kLibDirt));
+    QPoint point;
+    TfrmComboElement* picker = clickForPicker(table, fill, point);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->picker().current(), kLibDirt);
+    choose(*picker, kLibBoulder);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game().gra.initialFill == kLibBoulder; }, kDeadlineMs));
+    EXPECT_EQ(cellText(table, fill), QString::number(kLibBoulder));
+    EXPECT_EQ(randomFillOf(game()).size(), 2U) << "the entries stay as they were";
     EXPECT_TRUE(changed());
 }
 

@@ -130,8 +130,9 @@ public:
     void settingsCheckClicked(int32_t page, int32_t column, int32_t row);
     // The "?" of a seed cell: a random seed from `generator`, applied.
     void settingsSeedClicked(int32_t row, GameRandom& generator);
-    // The element picker wrote its choice into (column, row) of the page.
-    void WMElementChosen(int32_t page, int32_t row, int32_t column);
+    // The element picker wrote its choice into (column, row) of the page; the
+    // cell the selection moves to, if it moves.
+    std::optional<CellPlace> WMElementChosen(int32_t page, int32_t row, int32_t column);
     void btnAutoSkopiujCaveInfoClick();
     void btnAutoPobierzCaveInfoZSetuClick();
 

@@ -80,15 +80,17 @@ void EditorSession::settingsSeedClicked(int32_t row, GameRandom& generator) {
     applySettingsGrids();
 }
 
-void EditorSession::WMElementChosen(int32_t page, int32_t row, int32_t column) {
+std::optional<CellPlace> EditorSession::WMElementChosen(int32_t page, int32_t row, int32_t column) {
     // The choice is an edit: it is applied, and the cave written, as one.
     if (!changeAllowed()) {
         FillSettingsGrids();
-        return;
+        return std::nullopt;
     }
-    if (const std::optional<CellPlace> selected = qx7k::editor::WMElementChosen(settings_, page, row, column))
+    const std::optional<CellPlace> selected = qx7k::editor::WMElementChosen(settings_, page, row, column);
+    if (selected)
         randomRow_ = selected->row;
     applySettingsGrids();
+    return selected;
 }
 
 void EditorSession::btnAutoSkopiujCaveInfoClick() { qx7k::editor::btnAutoSkopiujCaveInfoClick(game_, *this); }

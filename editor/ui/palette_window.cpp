@@ -128,6 +128,7 @@ TForm2::TForm2(GameState& game, EditorSession& session, const ElementIcons& icon
     });
     layout->addWidget(pages_, 1);
     makeMenus();
+    watchDocking();
 
     // Previews the keys, so a cell editor holding the focus does not take it.
     auto* testKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
@@ -151,7 +152,12 @@ TForm2::TForm2(GameState& game, EditorSession& session, const ElementIcons& icon
         handle->setProperty(kKeysStayOut, true);
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2() {
+    // Tearing the widgets down sends focus and resize events that nothing of
+    // the editor may answer any more; the session gets its first window back.
+    stopWatching();
+    session_.setWindow(gameSide_);
+}
 
 QWidget* TForm2::makeTopPanel() {
     auto* panel = new QWidget(this);
@@ -314,7 +320,8 @@ QWidget* TForm2::makeSettingsPage() {
             session_.StrZliczanieSelectCell(settingsPage, cell, row);
         });
         settingsTables_[static_cast<std::size_t>(settingsPage)] = table;
-        settingsPages_->addTab(table, fromCp1250(session_.settings().grid(settingsPage).title()));
+        settingsPages_->addTab(installSettingsInput(settingsPage, table),
+                               fromCp1250(session_.settings().grid(settingsPage).title()));
     }
     connect(settingsPages_, &QTabWidget::currentChanged, this, [this] {
         QMetaObject::invokeMethod(

@@ -8,12 +8,14 @@
 
 #include "editor/core/editor_session.h"
 #include "editor/core/editor_window.h"
+#include "editor/ui/dialog_support.h"
 
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -143,6 +145,16 @@ public:
     void PopupZestawPopup();
     void PopupEtapPopup();
 
+    // The panel "Options" on the General settings page and its two buttons.
+    QWidget* pnlAutomat1() const { return optionsPanel_; }
+    QPushButton* btnAutoSkopiujCaveInfo() const { return copyCaveInfo_; }
+    QPushButton* btnAutoPobierzCaveInfoZSetu() const { return fetchCaveInfo_; }
+    // A dock button is down: the palette keeps to its edge, the game window fills the rest.
+    bool docked() const;
+
+    // Told when a dialog's modal loop starts and ends (the game stops its ticks meanwhile).
+    void setModalNotice(ModalNotice notice) { modalNotice_ = std::move(notice); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -162,6 +174,14 @@ private:
     void WMRefreshGrids();
     void tmrGridOdswiezTimer();
     void settingsCellEdited(int page, int row, int column);
+    // The page's clicks, keys and hints; what the page's tab shows (the General
+    // page with the "Options" panel under its grid).
+    QWidget* installSettingsInput(int page, QTableWidget* table);
+    QWidget* makeOptionsPanel(QWidget* parent);
+    // Docked, the layout follows the palette's size and the screen's work area.
+    void watchDocking();
+    // The pages' and the docking's watchers go before the widgets they watch.
+    void stopWatching();
 
     GameState& game_;
     EditorSession& session_;
@@ -200,6 +220,10 @@ private:
     std::array<QTableWidget*, kSettingsPages> settingsTables_{};
     QTimer* gridTimer_ = nullptr;
     QTimer* thumbnailTimer_ = nullptr;
+    QWidget* optionsPanel_ = nullptr;
+    QPushButton* copyCaveInfo_ = nullptr;
+    QPushButton* fetchCaveInfo_ = nullptr;
+    ModalNotice modalNotice_;
 };
 
 } // namespace qx7k::editor

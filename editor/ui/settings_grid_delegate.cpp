@@ -55,7 +55,7 @@ SettingsCellLook randomPageLook(const SettingsGrids& grids, int32_t column, int3
         SettingsCellLook look = textCell(text, selected);
         if (!selected)
             look.background = background;
-        if (column == 3 && !selected && grids.randomFill().entry(entry).share == 0)
+        if (column == kShareColumn && !selected && grids.randomFill().entry(entry).share == 0)
             look.text = CellColour::ZeroShare;
         return look;
     }
@@ -246,7 +246,9 @@ void showSettingsPage(QTableWidget& table, const SettingsGrids& grids, int32_t p
             Qt::ItemFlags flags = Qt::ItemIsEnabled;
             if (cellSelectable(grids, page, column, row)) {
                 flags |= Qt::ItemIsSelectable;
-                if (grids.SettingKindAt(page, row, column) != kCheckSetting)
+                // Shares are worked out from the probabilities, never typed.
+                const bool share = page == kRandomPage && column == kShareColumn;
+                if (grids.SettingKindAt(page, row, column) != kCheckSetting && !share)
                     flags |= Qt::ItemIsEditable;
             }
             item->setFlags(flags);

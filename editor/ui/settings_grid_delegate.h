@@ -15,6 +15,9 @@ namespace qx7k::editor {
 
 class ElementIcons;
 
+// The Random page's column of the entries' shares.
+inline constexpr int32_t kShareColumn = 3;
+
 // The window system's colours a cell is drawn in.
 enum class CellColour { Face, Window, Shadow, Highlight, ButtonText, WindowText, HighlightText, ZeroShare };
 enum class CellButton { None, DropDown, Question, Ellipsis };

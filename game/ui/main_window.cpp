@@ -204,6 +204,7 @@ void TForm1::LoadGameData() {
         return;
     }
     palette_ = std::make_unique<editor::TForm2>(g, *editor_, *editorIcons_, *editorWindow_, this);
+    palette_->setModalNotice([this](bool open) { host_.noteModalLoop(open); });
     SetDisplayMode(g, g.config.displayMode);
     g.view.zoom = g.view.defaultZoom = g.view.distance = 22;
     g.editorOn = false;
@@ -290,7 +291,9 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     QOpenGLWidget::resizeEvent(event);
     // Once per user resize: the corrected size is asked for only when it differs
     // from what was last asked, so a window manager that bounces it cannot loop.
-    if (fullScreen_ || isMaximized() || isFullScreen() || width() < 1 || height() < 1)
+    // Docked beside the palette, the window fills the rest of the work area exactly.
+    if (fullScreen_ || isMaximized() || isFullScreen() || width() < 1 || height() < 1 ||
+        (palette_ && palette_->docked()))
         return;
     const ClientSize snapped = snapClientSize(width(), height());
     const QSize wanted(std::max(snapped.width, minimumWidth()), std::max(snapped.height, minimumHeight()));

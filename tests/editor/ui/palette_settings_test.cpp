@@ -1,0 +1,428 @@
+// The palette's settings pages on a real session, driven by mouse and keys:
+// typing into each page, Enter and the arrows, the cells that refuse the
+// selection, the buttons at the cells' right ends (seed, element picker, text
+// editor), the rows' hints, the "Options" panel and keeping the docked layout.
+#include "dialog_test_support.h"
+#include "editor/core/cell_text_edit.h"
+#include "editor/core/settings_fill.h"
+#include "editor/ui/cell_text_dialog.h"
+#include "editor/ui/element_icons.h"
+#include "editor/ui/element_picker_popup.h"
+#include "editor/ui/palette_window.h"
+#include "editor/ui/settings_grid_delegate.h"
+#include "editor/ui/settings_grid_input.h"
+#include "game/core/element_codes.h"
+#include "session_test_support.h"
+#include "tests/support/recording_asset_host.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qx7k::editor {
+namespace {
+
+using test::caveOf;
+using test::kTestMap;
+using test::randomFillOf;
+
+constexpr int kDeadlineMs = 20000;
+
+// A set of five levels with texts of its own and two caves; the first has a
+// random fill of two entries.
+std::string settingsSet() {
+    return "[BDCFF]\n[game]\nName=Setty\nAuthor=Set Author\nWWW=set.example\nLevels=5\nLives=3 9\n" +
+           caveOf("K1", kTestMap, "InitialFill=DIRT\nRandomFill=BOULDER 40 DIAMOND 10\n") +
+           caveOf("K2", kTestMap) + "[/game]\n[/BDCFF]\n";
+}
+
+class PaletteSettingsGridTest : public test::SessionTest {
+protected:
+    void SetUp() override {
+        test::SessionTest::SetUp();
+        qx7k::test::RecordingAssetHost assets;
+        ASSERT_TRUE(icons_.WczytajIkony(std::string(QX7K_DATA_DIR) + "/obrazki.tga", assets));
+        writeLevel("Setty.bd", settingsSet());
+        makeGame();
+        palette_ = std::make_unique<TForm2>(game(), session(), icons_, window_, nullptr);
+        enterEditor();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get()));
+        palette_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(palette_.get()));
+    }
+    void TearDown() override {
+        palette_.reset();
+        test::SessionTest::TearDown();
+    }
+
+    TForm2& palette() { return *palette_; }
+    const SettingsGrids& grids() { return session().settings(); }
+
+    // The page on show; its table.
+    QTableWidget& showPage(int page) {
+        palette().Pg()->setCurrentIndex(kPageSettings);
+        palette().PgUs()->setCurrentIndex(page);
+        QTableWidget& table = *palette().settingsTable(page);
+        table.setFocus();
+        return table;
+    }
+
+    // The setting's own cell: table row and column.
+    static QPoint cellOf(const SettingsGrids& grids, int32_t id) {
+        const SettingPlace place = grids.FindSetting(id);
+        return {place.row, place.column + 1};
+    }
+
+    // A viewport point in the cell: `fromRight` pixels left of its right end,
+    // or its centre for a negative value.
+    static QPoint pointIn(QTableWidget& table, QPoint cell, int fromRight = -1) {
+        QTableWidgetItem* item = table.item(cell.x(), cell.y());
+        table.scrollToItem(item);
+        const QRect rect = table.visualItemRect(item);
+        return fromRight < 0 ? rect.center() : QPoint(rect.right() - fromRight, rect.center().y());
+    }
+
+    // Types into the current cell as a user does: the first key opens the cell editor.
+    static QWidget* typeInto(QTableWidget& table, QPoint cell, const QString& text) {
+        table.setCurrentCell(cell.x(), cell.y());
+        QTest::keyClick(&table, text.at(0).toLatin1());
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClicks(editor, text.mid(1));
+        return editor;
+    }
+
+    QString cellText(QTableWidget& table, QPoint cell) { return table.item(cell.x(), cell.y())->text(); }
+
+    // The picker a click on the cell opened, or null.
+    static TfrmComboElement* clickForPicker(QTableWidget& table, QPoint cell, QPoint& at) {
+        at = pointIn(table, cell);
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, at);
+        TfrmComboElement* picker = nullptr;
+        if (!QTest::qWaitFor(
+                [&] { return (picker = qobject_cast<TfrmComboElement*>(QApplication::activePopupWidget())); },
+                kDeadlineMs) ||
+            !QTest::qWaitForWindowExposed(picker))
+            return nullptr;
+        return picker;
+    }
+
+    // A click on the element's icon in the picker.
+    static void choose(TfrmComboElement& picker, uint8_t element) {
+        int entry = 0;
+        while (entry < kPickerCount && kPickerElements[static_cast<std::size_t>(entry)] != element)
+            ++entry;
+        ASSERT_LT(entry, kPickerCount);
+        const PickerRect icon = pickerIconRect(entry, kIconSize, kIconSize);
+        const QPoint centre((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+        QTest::mousePress(&picker, Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(&picker, Qt::LeftButton, {}, centre);
+    }
+    bool changed() { return palette().ChkZmieniony()->isChecked(); }
+
+    ElementIcons icons_;
+    std::unique_ptr<TForm2> palette_;
+};
+
+TEST_F(PaletteSettingsGridTest, AValueTypedIntoEachPageAndEnterChangesTheCave) {
+    struct Case {
+        int page;
+        int32_t id;
+        const char* typed;
+        const char* shown; // after the apply
+        std::function<bool(const GameState&)> holds;
+    };
+    const Case cases[] = {
+        {kCaveSetPage, 509, "42", "42", [](const GameState& game) { return game.gra.maxLives == 42; }},
+        {kGeneralPage, 3, "10000", "9999",
+         [](const GameState& game) { return game.gra.bonusLifePoints == 9999; }},
+        {kRandomPage, 21, "-5", "-1", [](const GameState& game) { return game.gra.seeds[1] == -1; }},
+        {kLevelsPage, 25, "0", "1", [](const GameState& game) { return game.gra.scanPeriods[0] == 1; }},
+    };
+    for (const Case& c : cases) {
+        QTableWidget& table = showPage(c.page);
+        const QPoint cell = cellOf(grids(), c.id);
+        ASSERT_EQ(grids().FindSetting(c.id).page, c.page) << c.id;
+        QWidget* editor = typeInto(table, cell, c.typed);
+        ASSERT_NE(editor, &table) << "typing opens the cell editor, setting " << c.id;
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.holds(game()); }, kDeadlineMs)) << c.id;
+        EXPECT_EQ(cellText(table, cell), QString(c.shown)) << c.id;
+        EXPECT_TRUE(changed()) << c.id;
+    }
+}
+
+TEST_F(PaletteSettingsGridTest, ArrowsAndPageKeysInACellEditorApplyItsTextAndLeavingTheGridToo) {
+    QTableWidget& table = showPage(kLevelsPage);
+    const QPoint needed = cellOf(grids(), 10); // the top data row
+    const QPoint time = cellOf(grids(), 15);
+    ASSERT_EQ(time.x(), needed.x() + 1);
+
+    QTest::keyClick(typeInto(table, needed, "12"), Qt::Key_Down);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game().gra.diamondsRequired[0] == 12; }, kDeadlineMs));
+    EXPECT_EQ(table.currentRow(), time.x()) << "Down moves on";
+
+    QTest::keyClick(typeInto(table, time, "30"), Qt::Key_PageUp);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game().gra.caveTimes[0] == 30; }, kDeadlineMs));
+
+    // Nowhere to go above the top data row: the text counts all the same.
+    QTest::keyClick(typeInto(table, needed, "5"), Qt::Key_Up);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game().gra.diamondsRequired[0] == 5; }, kDeadlineMs));
+    EXPECT_EQ(table.currentRow(), needed.x()) << "the header row is never selected";
+
+    const QPoint timeTwo = cellOf(grids(), 16);
+    typeInto(table, timeTwo, "8");
+    palette().UDLevel()->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game().gra.caveTimes[1] == 8; }, kDeadlineMs))
+        << "leaving the grid applies what was typed";
+    EXPECT_TRUE(changed());
+}
+
+TEST_F(PaletteSettingsGridTest, PlaceholdersLabelsAndElementCellsNeverBecomeTheSelection) {
+    QTableWidget& table = showPage(kRandomPage);
+    const int seedRow = grids().firstSeedRow();
+    const int fillRow = grids().SettingRow(kInitialFillId);
+    ASSERT_TRUE(grids().grid(kRandomPage).unusedCell(2, seedRow));
+    ASSERT_TRUE(grids().grid(kRandomPage).unusedCell(2, fillRow));
+    table.setCurrentCell(seedRow, 1);
+    ASSERT_EQ(table.currentColumn(), 1);
+    ASSERT_TRUE(table.item(seedRow, 1)->isSelected());
+
+    const QPoint refused[] = {{seedRow, 2}, {seedRow, 3}, {seedRow, 0}, {fillRow, 2}};
+    for (const QPoint cell : refused) {
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, pointIn(table, cell));
+        EXPECT_EQ(table.currentRow(), seedRow) << cell.x() << "," << cell.y();
+        EXPECT_EQ(table.currentColumn(), 1) << cell.x() << "," << cell.y();
+        EXPECT_TRUE(table.item(seedRow, 1)->isSelected()) << "the selection stays";
+    }
+    QTest::keyClick(&table, Qt::Key_Right);
+    EXPECT_EQ(table.currentColumn(), 1) << "nor by the keys";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table.item(seedRow, 1)->isSelected(); }, kDeadlineMs));
+
+    table.setCurrentCell(grids().firstRandomRow(), 2);
+    table.setCurrentCell(grids().firstRandomRow(), 1);
+    EXPECT_EQ(table.currentColumn(), 2) << "an entry's element is the picker's";
+
+    // A share is worked out from the probabilities, never typed.
+    table.setCurrentCell(grids().firstRandomRow(), kShareColumn);
+    ASSERT_EQ(table.currentColumn(), kShareColumn);
+    QTest::keyClick(&table, Qt::Key_5);
+    EXPECT_EQ(QApplication::focusWidget(), &table) << "no cell editor on a share";
+    EXPECT_FALSE(changed());
+}
+
+TEST_F(PaletteSettingsGridTest, TheSeedButtonDrawsASeedFromTheGamesGenerator) {
+    QTableWidget& table = showPage(kRandomPage);
+    const QPoint seed = cellOf(grids(), kFirstSeedId);
+    session().markCaveChanged();
+    const int32_t before = game().gra.seeds[0];
+
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, pointIn(table, seed, kCellButtonZone + 3));
+    EXPECT_EQ(game().gra.seeds[0], before) << "left of the button the click selects";
+
+    GameRandom copy = game().random;
+    const int32_t drawn = copy.next(99999);
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, pointIn(table, seed, 3));
+    EXPECT_EQ(game().gra.seeds[0], drawn);
+    EXPECT_EQ(cellText(table, seed), QString::number(drawn));
+    EXPECT_EQ(game().random.state(), copy.state()) << "one number drawn";
+}
+
+TEST_F(PaletteSettingsGridTest, TheElementPickerOpensOnTheReleaseAndWritesItsChoice) {
+    QTableWidget& table = showPage(kRandomPage);
+    // The third entry: unused, its probability 0.
+    const QPoint element{grids().firstRandomRow() + 2, 1};
+    ASSERT_EQ(cellText(table, {element.x(), 2}), QString("0"));
+    QPoint point;
+    TfrmComboElement* picker = clickForPicker(table, element, point);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->geometry().topLeft(), table.viewport()->mapToGlobal(point)) << "at the click";
+    EXPECT_EQ(picker->picker().current(), kLibSpace) << "the cell's element is the current one";
+    EXPECT_EQ(cellText(table, element), QString("1")) << "the opening click chooses nothing";
+    EXPECT_FALSE(changed());
+    EXPECT_TRUE(test::saveScreenshot(*picker, "settings_element_picker"));
+
+    choose(*picker, kLibAmoeba);
+    ASSERT_FALSE(HasFatalFailure());
+
+    using Fill = std::vector<std::pair<uint8_t, int32_t>>;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return randomFillOf(game()).size() == 3; }, kDeadlineMs));
+    EXPECT_EQ(randomFillOf(game()), (Fill{{kLibBoulder, 40}, {kLibDiamond, 10}, {kLibAmoeba, 1}}))
+        << "the chosen element with probability 1 joins the fill";
+    EXPECT_EQ(cellText(table, element), QString::number(kLibAmoeba));
+    EXPECT_EQ(cellText(table, {element.x(), 2}), QString("1"));
+    EXPECT_EQ(table.currentRow(), element.x());
+    EXPECT_EQ(table.currentColumn(), 2) << "the selection moves to the probability";
+    EXPECT_TRUE(changed());
+}
+
+TEST_F(PaletteSettingsGridTest, TheInitialFillTakesThePickersChoice) {
+    QTableWidget& table = showPage(kRandomPage);
+    const QPoint fill{grids().SettingRow(kInitialFillId), 1};
+    ASSERT_EQ(cellText(table, fill), QString::number(kLibDirt));
+    QPoint point;
+    TfrmComboElement* picker = clickForPicker(table, fill, point);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->picker().current(), kLibDirt);
+    choose(*picker, kLibBoulder);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game().gra.initialFill == kLibBoulder; }, kDeadlineMs));
+    EXPECT_EQ(cellText(table, fill), QString::number(kLibBoulder));
+    EXPECT_EQ(randomFillOf(game()).size(), 2U) << "the entries stay as they were";
+    EXPECT_TRUE(changed());
+}
+
+TEST_F(PaletteSettingsGridTest, TheTextEditorWritesItsCellInsideTheModalNotices) {
+    QTableWidget& table = showPage(kGeneralPage);
+    const QPoint name = cellOf(grids(), 400);
+    test::ModalRecord modal;
+    palette().setModalNotice(modal.notice());
+
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, pointIn(table, name, kCellButtonZone + 3));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "left of the button the click selects";
+    EXPECT_EQ(table.currentRow(), name.x());
+
+    const QString typed = "Cave one\nSecond line";
+    test::duringModal<TfrmComboText>([&](TfrmComboText& dialog) {
+        EXPECT_EQ(modal.depth, 1) << "the game is told of the modal loop";
+        auto* memo = test::child<QPlainTextEdit>(dialog, "memTekst");
+        EXPECT_EQ(memo->toPlainText(), QString("K1"));
+        EXPECT_TRUE(test::saveScreenshot(dialog, "settings_text_editor"));
+        memo->setPlainText(typed);
+        QTest::mouseClick(test::child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+    });
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, pointIn(table, name, 3));
+    EXPECT_EQ(modal.opened, 1);
+    EXPECT_EQ(modal.closed, 1);
+    const std::string written = cellTextOfMemo(typed.toStdString());
+    EXPECT_EQ(CaveParamsGetName(game().lib, game().currentParams), written);
+    EXPECT_EQ(cellText(table, name), QString::fromStdString(written));
+    EXPECT_TRUE(changed());
+}
+
+TEST_F(PaletteSettingsGridTest, ARowsHintIsItsLabelLineByLine) {
+    struct Case {
+        int page;
+        int32_t id;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {kCaveSetPage, 508, "Lives\nStarting number of lives\n1..99 int"},
+        {kGeneralPage, 6, "Amoeba growth speed\n0..1 float"},
+        {kGeneralPage, 400, "Name"},
+        {kRandomPage, kFirstSeedId, "Randseed 1\nRandseed for level 1\n0..99999 int"},
+        {kRandomPage, kFirstRandomEntryId + 2, "Random element 3\nRandom element 3\n0..255 int"},
+        {kLevelsPage, 10, "Diamonds needed\nHow much diamonds is needed to finish the cave\n0..999 int"},
+    };
+    for (const Case& c : cases) {
+        QTableWidget& table = showPage(c.page);
+        const SettingPlace place = grids().FindSetting(c.id);
+        test::moveMouse(table.viewport(), pointIn(table, {place.row, 0}));
+        EXPECT_EQ(table.toolTip(), QString(c.hint)) << c.id;
+        EXPECT_EQ(QToolTip::text(), QString(c.hint)) << c.id << ": shown at once";
+        test::moveMouse(table.viewport(), pointIn(table, {0, 0}));
+        EXPECT_EQ(table.toolTip(), QString()) << "no hint over the header row";
+    }
+}
+
+TEST_F(PaletteSettingsGridTest, TheOptionsPanelCopiesCaveInfoBothWays) {
+    showPage(kGeneralPage);
+    QWidget* panel = palette().pnlAutomat1();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(palette().PgUs()->widget(kGeneralPage)->isAncestorOf(panel)) << "on the General page";
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(qobject_cast<QGroupBox*>(panel)->title(), QString("Options"));
+    QPushButton* copy = palette().btnAutoSkopiujCaveInfo();
+    QPushButton* fetch = palette().btnAutoPobierzCaveInfoZSetu();
+    EXPECT_EQ(copy->text(), QString("Copy cave info to other caves"));
+    EXPECT_EQ(copy->toolTip(), QString(kCopyCaveInfoHint));
+    EXPECT_EQ(fetch->text(), QString("Get cave info from caveset info"));
+    EXPECT_EQ(fetch->toolTip(), QString(kGetCaveInfoHint));
+
+    window_.answers = {false};
+    QTest::mouseClick(fetch, Qt::LeftButton);
+    EXPECT_EQ(window_.questions.back(), std::string("Question: ") + kAreYouSure);
+    EXPECT_FALSE(changed()) << "No changes nothing";
+    QTest::mouseClick(fetch, Qt::LeftButton);
+    EXPECT_EQ(CaveParamsGetAuthor(game().lib, game().currentParams), "Set Author");
+    EXPECT_EQ(cellText(*palette().settingsTable(kGeneralPage), cellOf(grids(), 402)), QString("Set Author"));
+    EXPECT_TRUE(changed());
+
+    QTest::mouseClick(copy, Qt::LeftButton);
+    CaveParamsBlock* second = game().lib.CSD_AtCaveParams(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(CaveParamsGetName(game().lib, second), "K1");
+    EXPECT_EQ(CaveParamsGetAuthor(game().lib, second), "Set Author");
+}
+
+TEST_F(PaletteSettingsGridTest, TheColumnsFollowTheGridsWidth) {
+    for (const int page : {kGeneralPage, kLevelsPage}) {
+        QTableWidget& table = showPage(page);
+        auto fitted = [&] {
+            const ColumnWidths widths = settingsColumnWidths(table.viewport()->width(), table.columnCount());
+            return table.columnWidth(0) == widths.first &&
+                   table.columnWidth(table.columnCount() - 1) == widths.others;
+        };
+        // The page's change lays the columns out once.
+        ASSERT_TRUE(QTest::qWaitFor(fitted, kDeadlineMs)) << "page " << page;
+        const int wider = palette().width() + 90;
+        palette().resize(wider, palette().height());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return palette().width() == wider && fitted(); }, kDeadlineMs))
+            << "page " << page;
+    }
+}
+
+TEST_F(PaletteSettingsGridTest, DockedTheLayoutFollowsThePalettesSizeAndTheWorkArea) {
+    TForm2& form = palette();
+    const QRect area = form.screen()->availableGeometry();
+    auto rest = [&] {
+        const Rect docked = form.paletteFrame();
+        return Rect{area.left(), area.top(), area.width() - docked.width, area.height()};
+    };
+    form.BtnDopasujPrawa()->click();
+    ASSERT_TRUE(form.docked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.frameGeometry().right() == area.right(); }, kDeadlineMs));
+    EXPECT_EQ(window_.game, rest());
+
+    const int wider = form.width() + 40;
+    form.resize(wider, form.height());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form.width() == wider && form.frameGeometry().right() == area.right(); }, kDeadlineMs))
+        << "the palette keeps to its edge";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_.game == rest(); }, kDeadlineMs))
+        << "the game window gives way";
+
+    const Rect moved{10, 20, 300, 200};
+    window_.game = moved;
+    emit form.screen()->availableGeometryChanged(area);
+    EXPECT_EQ(window_.game, rest()) << "a new work area lays both out again";
+
+    form.BtnDopasujPrawa()->click();
+    ASSERT_FALSE(form.docked());
+    window_.game = moved;
+    const int narrower = form.width() - 40;
+    form.resize(narrower, form.height());
+    emit form.screen()->availableGeometryChanged(area);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.width() == narrower; }, kDeadlineMs));
+    EXPECT_EQ(window_.game, moved) << "undocked, nothing follows";
+}
+
+} // namespace
+} // namespace qx7k::editor

@@ -316,6 +316,7 @@ QWidget* TForm2::makeSettingsPage() {
         settingsTables_[static_cast<std::size_t>(settingsPage)] = table;
         settingsPages_->addTab(table, fromCp1250(session_.settings().grid(settingsPage).title()));
     }
+    settingsPages_->addTab(makeColoursPage(), "Colors");
     connect(settingsPages_, &QTabWidget::currentChanged, this, [this] {
         QMetaObject::invokeMethod(
             this, [this] { WMRefreshGrids(); }, Qt::QueuedConnection);

@@ -33,6 +33,7 @@ class QWidget;
 
 namespace qx7k::editor {
 
+class ColoursPage;
 class CountGrid;
 class ElementButtonPanel;
 class ElementIcons;
@@ -91,8 +92,8 @@ public:
     void stopThumbnailTimer() override;
     void settingsGridsChanged() override;
     void commitCellEdit() override;
-    void caveColoursChanged() override {}
-    void colourSchemesChanged(int32_t) override {}
+    void caveColoursChanged() override;
+    void colourSchemesChanged(int32_t selected) override;
     // The conversion dialog is not among the palette's windows yet: no offer is made.
     bool conversionDialogOpen() const override { return false; }
     // The storing dialogs are not wired into the palette yet: the game side
@@ -138,6 +139,8 @@ public:
     QTableWidget* settingsTable(int page) const { return settingsTables_[static_cast<std::size_t>(page)]; }
     QTimer* tmrGridOdswiez() const { return gridTimer_; }
     QTimer* tmrMiniaturyOdswiez() const { return thumbnailTimer_; }
+    // The settings pages' fifth page, "Colors".
+    ColoursPage* TbKolory() const { return colours_; }
 
     // Enables the menu items by their rules, as on pop-up.
     void PopupZestawPopup();
@@ -162,6 +165,7 @@ private:
     void WMRefreshGrids();
     void tmrGridOdswiezTimer();
     void settingsCellEdited(int page, int row, int column);
+    QWidget* makeColoursPage();
 
     GameState& game_;
     EditorSession& session_;
@@ -200,6 +204,7 @@ private:
     std::array<QTableWidget*, kSettingsPages> settingsTables_{};
     QTimer* gridTimer_ = nullptr;
     QTimer* thumbnailTimer_ = nullptr;
+    ColoursPage* colours_ = nullptr;
 };
 
 } // namespace qx7k::editor

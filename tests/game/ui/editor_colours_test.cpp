@@ -136,11 +136,12 @@ TEST_F(EditorColoursTest, ABarRandomAndUseRecolourTheCaveView) {
         EXPECT_EQ(editor::caveColourBytes(g.gra), bytes);
         EXPECT_EQ(requests_.back(), bytes);
         // The dirt filling the view takes the scheme's colour through the sprite sheet.
-        const auto [redShare, blueShare] = redAndBlue(window);
-        if (scheme == 0)
-            EXPECT_GT(blueShare, 0.3) << "red share " << redShare;
-        else
-            EXPECT_GT(redShare, 0.3) << "blue share " << blueShare;
+        // (The view may still be settling after entering: wait for it.)
+        EXPECT_TRUE(waitFor([&] {
+            const auto [redShare, blueShare] = redAndBlue(window);
+            return (scheme == 0 ? blueShare : redShare) > 0.3;
+        })) << "scheme "
+            << scheme;
     }
     EXPECT_EQ(requests_.size(), 4u);
 }

@@ -211,12 +211,12 @@ QWidget* ColoursPage::makeSchemePanel() {
         if (schemes_->currentIndex() >= 0)
             session_.useScheme(schemes_->currentIndex());
     });
-    connect(add_, &QPushButton::clicked, this, [this] { BtnKolorDodajClick(); });
+    connect(add_, &QPushButton::clicked, this, [this] { addSchemeClicked(); });
     connect(delete_, &QPushButton::clicked, this, [this] {
         if (schemes_->currentIndex() >= 0)
             session_.deleteScheme(schemes_->currentIndex());
     });
-    connect(rename_, &QPushButton::clicked, this, [this] { BtnKoloryZmienNazweClick(); });
+    connect(rename_, &QPushButton::clicked, this, [this] { renameSchemeClicked(); });
     return panel;
 }
 
@@ -322,13 +322,13 @@ void ColoursPage::repaintScrollBox() {
         child->update();
 }
 
-void ColoursPage::BtnKolorDodajClick() {
+void ColoursPage::addSchemeClicked() {
     NameDialogTexts texts;
     if (askName_ && askName_(texts))
         session_.addScheme(texts.name);
 }
 
-void ColoursPage::BtnKoloryZmienNazweClick() {
+void ColoursPage::renameSchemeClicked() {
     const int index = schemes_->currentIndex();
     if (index < 0)
         return;

@@ -126,8 +126,8 @@ protected:
 private:
     QWidget* makeSchemePanel();
     QScrollArea* makeScrollBox();
-    void BtnKolorDodajClick();
-    void BtnKoloryZmienNazweClick();
+    void addSchemeClicked();
+    void renameSchemeClicked();
     // Keeps the content and the variety title as wide as the scroll box.
     void ScrollKoloryResize();
 

@@ -42,12 +42,12 @@ std::string dirtSet() {
 }
 
 // Colour 0, the background, black; the sprites' colours all one colour.
-SchemeBytes spritesIn(uint8_t r, uint8_t g, uint8_t b) {
+SchemeBytes spritesIn(uint8_t red, uint8_t green, uint8_t blue) {
     SchemeBytes bytes{};
     for (int k = 1; k < editor::kCaveColourCount; ++k) {
-        bytes[3 * k] = r;
-        bytes[3 * k + 1] = g;
-        bytes[3 * k + 2] = b;
+        bytes[3 * k] = red;
+        bytes[3 * k + 1] = green;
+        bytes[3 * k + 2] = blue;
     }
     return bytes;
 }
@@ -129,8 +129,9 @@ TEST_F(EditorColoursTest, ABarRandomAndUseRecolourTheCaveView) {
     ASSERT_EQ(requests_.size(), 2u) << "Random recolours once";
     EXPECT_EQ(requests_.back(), editor::caveColourBytes(g.gra));
 
-    for (const auto& [scheme, bytes] :
-         {std::pair{0, spritesIn(0, 0, 255)}, std::pair{1, spritesIn(255, 0, 0)}}) {
+    const SchemeBytes schemes[] = {spritesIn(0, 0, 255), spritesIn(255, 0, 0)};
+    for (int scheme = 0; scheme < 2; ++scheme) {
+        const SchemeBytes& bytes = schemes[scheme];
         page.CmbListaKolorow()->setCurrentIndex(scheme);
         QTest::mouseClick(page.BtnKolorUzyj(), Qt::LeftButton);
         EXPECT_EQ(editor::caveColourBytes(g.gra), bytes);

@@ -75,14 +75,6 @@ public:
     }
 };
 
-QSlider* makeBar(int maximum, int page, QWidget* parent) {
-    auto* bar = new QSlider(Qt::Horizontal, parent);
-    bar->setRange(0, maximum);
-    bar->setPageStep(page);
-    bar->setTickPosition(QSlider::NoTicks);
-    return bar;
-}
-
 QPushButton* makeButton(const char* caption, QWidget* parent) {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     // The page is as narrow as the palette: the buttons share what there is.
@@ -220,6 +212,20 @@ QWidget* ColoursPage::makeSchemePanel() {
     return panel;
 }
 
+QSlider* ColoursPage::addBar(int top, int maximum, int page, BarChange change, int tag, QLabel*& label) {
+    auto* bar = new QSlider(Qt::Horizontal, content_);
+    bar->setRange(0, maximum);
+    bar->setPageStep(page);
+    bar->setTickPosition(QSlider::NoTicks);
+    bar->setGeometry(kColourBarLeft, top, kColourBarWidth, kColourBarHeight);
+    // Only the user's moves: the program sets the bars under a blocker.
+    connect(bar, &QSlider::valueChanged, this,
+            [this, change, tag](int position) { (session_.*change)(tag, position); });
+    label = new QLabel(content_);
+    label->move(kColourLabelLeft, top + 2);
+    return bar;
+}
+
 QScrollArea* ColoursPage::makeScrollBox() {
     scroll_ = new QScrollArea(this);
     scroll_->setWidgetResizable(false);
@@ -229,14 +235,9 @@ QScrollArea* ColoursPage::makeScrollBox() {
         for (int k = 0; k < 3; ++k) {
             const int tag = j * 3 + k;
             const int top = groupTop + k * kColourBarStep;
-            QSlider* bar = makeBar(255, kColourBarPage, content_);
-            bar->setGeometry(kColourBarLeft, top, kColourBarWidth, kColourBarHeight);
-            connect(bar, &QSlider::valueChanged, this,
-                    [this, tag](int position) { session_.ColorBarChange(tag, position); });
-            bars_[static_cast<std::size_t>(tag)] = bar;
-            auto* label = new QLabel(content_);
-            label->move(kColourLabelLeft, top + 2);
-            labels_[static_cast<std::size_t>(tag)] = label;
+            bars_[static_cast<std::size_t>(tag)] =
+                addBar(top, 255, kColourBarPage, &EditorSession::ColorBarChange, tag,
+                       labels_[static_cast<std::size_t>(tag)]);
         }
         auto* swatch = new ColourSwatch(content_);
         swatch->setGeometry(kSwatchLeft, groupTop + 4, kSwatchWidth, kSwatchHeight);
@@ -252,14 +253,9 @@ QScrollArea* ColoursPage::makeScrollBox() {
     const int titleHeight = varietyTitle_->height();
     for (int i = 0; i < kColourVarieties; ++i) {
         const int top = kVarietyBarsTop + titleHeight + i * kColourBarStep;
-        QSlider* bar = makeBar(100, kVarietyBarPage, content_);
-        bar->setGeometry(kColourBarLeft, top, kColourBarWidth, kColourBarHeight);
-        connect(bar, &QSlider::valueChanged, this,
-                [this, i](int position) { session_.VarietyBarChange(i, position); });
-        varietyBars_[static_cast<std::size_t>(i)] = bar;
-        auto* label = new QLabel(content_);
-        label->move(kColourLabelLeft, top + 2);
-        varietyLabels_[static_cast<std::size_t>(i)] = label;
+        varietyBars_[static_cast<std::size_t>(i)] =
+            addBar(top, 100, kVarietyBarPage, &EditorSession::VarietyBarChange, i,
+                   varietyLabels_[static_cast<std::size_t>(i)]);
         auto* picture = new ElementPicture(icons_, {varietyPictureButton(i)}, content_);
         picture->setGeometry(kSwatchLeft, top, kColourPictureWidth, kVarietyPictureHeight);
         varietyPictures_[static_cast<std::size_t>(i)] = picture;

@@ -89,19 +89,21 @@ QStringList comboTexts(const QComboBox& combo) {
 
 class ColoursPageTest : public test::SessionTest {
 protected:
-    void SetUp() override {
-        test::SessionTest::SetUp();
-        qx7k::test::RecordingAssetHost assets;
-        ASSERT_TRUE(icons_.WczytajIkony(std::string(QX7K_DATA_DIR) + "/obrazki.tga", assets));
-    }
     void TearDown() override {
         page_.reset();
         test::SessionTest::TearDown();
     }
 
+    void loadIcons() {
+        qx7k::test::RecordingAssetHost assets;
+        ASSERT_TRUE(icons_.WczytajIkony(std::string(QX7K_DATA_DIR) + "/obrazki.tga", assets));
+    }
+
     // Two caves of different colours, the schemes file given ("" for none),
     // the page on the session and the editor entered; no recolouring recorded yet.
     void enterWithPage(const std::string& schemes = "") {
+        loadIcons();
+        ASSERT_FALSE(HasFatalFailure());
         if (!schemes.empty())
             qx7k::test::writeFile(kSchemeFileName, schemes);
         writeLevel("Kavrix.bd",
@@ -462,8 +464,11 @@ TEST(SchemeItemTest, SwatchesAcrossTheItemAFocusFrameOnePixelInAndAShadowedName)
 class PaletteColoursTest : public ColoursPageTest {
 protected:
     void enterPalette(const std::string& schemes) {
+        loadIcons();
+        ASSERT_FALSE(HasFatalFailure());
         qx7k::test::writeFile(kSchemeFileName, schemes);
-        writeLevel("Kavrix.bd", test::setOf("Kavrix", test::caveOf("K1", test::kTestMap)));
+        writeLevel("Kavrix.bd", test::setOf("Kavrix", test::caveOf("K1", test::kTestMap,
+                                                                   "Colors=#806040 #204080 #C0A020\n")));
         makeGame();
         palette_ = std::make_unique<TForm2>(game(), session(), icons_, window_, nullptr);
         enterEditor();

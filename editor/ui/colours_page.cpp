@@ -31,6 +31,8 @@
 namespace qx7k::editor {
 namespace {
 
+constexpr int kColourLabelPixels = 10;
+
 QColor qColour(const Rgb& colour) { return QColor(colour.r, colour.g, colour.b); }
 
 // The glyphs of palette buttons in 15 x 15 squares, in the order (0, 0),
@@ -222,6 +224,10 @@ QSlider* ColoursPage::addBar(int top, int maximum, int page, BarChange change, i
     connect(bar, &QSlider::valueChanged, this,
             [this, change, tag](int position) { (session_.*change)(tag, position); });
     label = new QLabel(content_);
+    // "G: 255" fits between the bar and the swatch.
+    QFont small = label->font();
+    small.setPixelSize(kColourLabelPixels);
+    label->setFont(small);
     label->move(kColourLabelLeft, top + 2);
     return bar;
 }

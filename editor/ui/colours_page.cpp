@@ -214,15 +214,15 @@ QWidget* ColoursPage::makeSchemePanel() {
     return panel;
 }
 
-QSlider* ColoursPage::addBar(int top, int maximum, int page, BarChange change, int tag, QLabel*& label) {
+QSlider* ColoursPage::addBar(int top, int maximum, int page, const std::function<void(int)>& changed,
+                             QLabel*& label) {
     auto* bar = new QSlider(Qt::Horizontal, content_);
     bar->setRange(0, maximum);
     bar->setPageStep(page);
     bar->setTickPosition(QSlider::NoTicks);
     bar->setGeometry(kColourBarLeft, top, kColourBarWidth, kColourBarHeight);
     // Only the user's moves: the program sets the bars under a blocker.
-    connect(bar, &QSlider::valueChanged, this,
-            [this, change, tag](int position) { (session_.*change)(tag, position); });
+    connect(bar, &QSlider::valueChanged, this, changed);
     label = new QLabel(content_);
     // "G: 255" fits between the bar and the swatch.
     QFont small = label->font();
@@ -241,9 +241,10 @@ QScrollArea* ColoursPage::makeScrollBox() {
         for (int k = 0; k < 3; ++k) {
             const int tag = j * 3 + k;
             const int top = groupTop + k * kColourBarStep;
-            bars_[static_cast<std::size_t>(tag)] =
-                addBar(top, 255, kColourBarPage, &EditorSession::ColorBarChange, tag,
-                       labels_[static_cast<std::size_t>(tag)]);
+            bars_[static_cast<std::size_t>(tag)] = addBar(
+                top, 255, kColourBarPage,
+                [this, tag](int position) { session_.ColorBarChange(tag, position); },
+                labels_[static_cast<std::size_t>(tag)]);
         }
         auto* swatch = new ColourSwatch(content_);
         swatch->setGeometry(kSwatchLeft, groupTop + 4, kSwatchWidth, kSwatchHeight);
@@ -259,9 +260,9 @@ QScrollArea* ColoursPage::makeScrollBox() {
     const int titleHeight = varietyTitle_->height();
     for (int i = 0; i < kColourVarieties; ++i) {
         const int top = kVarietyBarsTop + titleHeight + i * kColourBarStep;
-        varietyBars_[static_cast<std::size_t>(i)] =
-            addBar(top, 100, kVarietyBarPage, &EditorSession::VarietyBarChange, i,
-                   varietyLabels_[static_cast<std::size_t>(i)]);
+        varietyBars_[static_cast<std::size_t>(i)] = addBar(
+            top, 100, kVarietyBarPage, [this, i](int position) { session_.VarietyBarChange(i, position); },
+            varietyLabels_[static_cast<std::size_t>(i)]);
         auto* picture = new ElementPicture(icons_, {varietyPictureButton(i)}, content_);
         picture->setGeometry(kSwatchLeft, top, kColourPictureWidth, kVarietyPictureHeight);
         varietyPictures_[static_cast<std::size_t>(i)] = picture;

@@ -126,10 +126,9 @@ protected:
 private:
     QWidget* makeSchemePanel();
     QScrollArea* makeScrollBox();
-    // ColorBarChange or VarietyBarChange, given the bar's tag and position.
-    using BarChange = void (EditorSession::*)(int, int);
-    // A bar in the scroll box at `top`, with its label to the right.
-    QSlider* addBar(int top, int maximum, int page, BarChange change, int tag, QLabel*& label);
+    // A bar in the scroll box at `top`, with its label to the right; `changed`
+    // gets the positions the user moves it to.
+    QSlider* addBar(int top, int maximum, int page, const std::function<void(int)>& changed, QLabel*& label);
     void addSchemeClicked();
     void renameSchemeClicked();
     // Keeps the content and the variety title as wide as the scroll box.

@@ -99,17 +99,21 @@ protected:
         ASSERT_TRUE(icons_.WczytajIkony(std::string(QX7K_DATA_DIR) + "/obrazki.tga", assets));
     }
 
-    // Two caves of different colours, the schemes file given ("" for none),
-    // the page on the session and the editor entered; no recolouring recorded yet.
-    void enterWithPage(const std::string& schemes = "") {
+    // The set given (by default two caves of different colours), the schemes
+    // file given ("" for none), the page on the session and the editor
+    // entered; no recolouring recorded yet.
+    void enterWithPage(const std::string& schemes = "", const std::string& set = "") {
         loadIcons();
         ASSERT_FALSE(HasFatalFailure());
         if (!schemes.empty())
             qx7k::test::writeFile(kSchemeFileName, schemes);
-        writeLevel("Kavrix.bd",
-                   test::setOf("Kavrix",
-                               test::caveOf("K1", test::kTestMap, "Colors=#806040 #204080 #C0A020\n") +
-                                   test::caveOf("K2", test::kTestMap, "Colors=#10C020 #F0E0D0 #3050A0\n")));
+        writeLevel(
+            "Kavrix.bd",
+            !set.empty()
+                ? set
+                : test::setOf("Kavrix",
+                              test::caveOf("K1", test::kTestMap, "Colors=#806040 #204080 #C0A020\n") +
+                                  test::caveOf("K2", test::kTestMap, "Colors=#10C020 #F0E0D0 #3050A0\n")));
         makeGame();
         page_ =
             std::make_unique<ColoursPage>(game(), session(), icons_, random_, [this](NameDialogTexts& texts) {
@@ -309,6 +313,38 @@ TEST_F(ColoursPageTest, TheUsersMoveOfABarChangesItsByteLabelAndSwatchAndMarksTh
         EXPECT_TRUE(session().caveChanged());
         EXPECT_TRUE(pageWindow_.changedShown);
     }
+}
+
+TEST_F(ColoursPageTest, AMoveRefusedWithTheCaveUnchangedPutsTheBarBack) {
+    // A boulder on level 2 only: marking the cave changed asks first.
+    enterWithPage("", test::setOf("Level",
+                                  "[cave]\nName=Level\nCaveScheduling=ms\nSize=10 6 0 0 9 5\n[objects]\n"
+                                  "FillRect=0 0 9 5 STEELWALL DIRT\nPoint=2 1 INBOX\nPoint=7 1 OUTBOX\n"
+                                  "[Level=2]\nPoint=4 3 BOULDER\n[/Level]\n[/objects]\n[/cave]\n",
+                                  2));
+    ASSERT_FALSE(HasFatalFailure());
+    const SchemeBytes colours = caveColourBytes(game().gra);
+    const float dirt = game().currentParams->sizeVariationDirt;
+    struct Bar {
+        QSlider* bar;
+        QLabel* label;
+    };
+    const Bar bars[] = {{page().colourBar(4), page().colourLabel(4)},
+                        {page().varietyBar(0), page().varietyLabel(0)}};
+    std::size_t asked = 0;
+    for (const Bar& bar : bars) {
+        const int position = bar.bar->value();
+        const QString label = bar.label->text();
+        pageWindow_.answers = {false};
+        QTest::keyClick(bar.bar, position < 50 ? Qt::Key_PageUp : Qt::Key_PageDown);
+        EXPECT_EQ(pageWindow_.questions.size(), ++asked) << "the flattening question is asked";
+        EXPECT_EQ(bar.bar->value(), position) << "No puts the bar back";
+        EXPECT_EQ(bar.label->text(), label);
+    }
+    EXPECT_EQ(caveColourBytes(game().gra), colours);
+    EXPECT_EQ(game().currentParams->sizeVariationDirt, dirt);
+    EXPECT_FALSE(session().caveChanged());
+    EXPECT_TRUE(host_.textures.empty());
 }
 
 TEST_F(ColoursPageTest, TheVarietyBarsWriteAHundredthOfThePosition) {

@@ -323,6 +323,7 @@ QWidget* TForm2::makeSettingsPage() {
         settingsPages_->addTab(installSettingsInput(settingsPage, table),
                                fromCp1250(session_.settings().grid(settingsPage).title()));
     }
+    settingsPages_->addTab(makeColoursPage(), "Colors");
     connect(settingsPages_, &QTabWidget::currentChanged, this, [this] {
         QMetaObject::invokeMethod(
             this, [this] { WMRefreshGrids(); }, Qt::QueuedConnection);

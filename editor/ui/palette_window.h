@@ -35,6 +35,7 @@ class QWidget;
 
 namespace qx7k::editor {
 
+class ColoursPage;
 class CountGrid;
 class ElementButtonPanel;
 class ElementIcons;
@@ -93,8 +94,8 @@ public:
     void stopThumbnailTimer() override;
     void settingsGridsChanged() override;
     void commitCellEdit() override;
-    void caveColoursChanged() override {}
-    void colourSchemesChanged(int32_t) override {}
+    void caveColoursChanged() override;
+    void colourSchemesChanged(int32_t selected) override;
     // The conversion dialog is not among the palette's windows yet: no offer is made.
     bool conversionDialogOpen() const override { return false; }
     // The storing dialogs are not wired into the palette yet: the game side
@@ -140,6 +141,8 @@ public:
     QTableWidget* settingsTable(int page) const { return settingsTables_[static_cast<std::size_t>(page)]; }
     QTimer* tmrGridOdswiez() const { return gridTimer_; }
     QTimer* tmrMiniaturyOdswiez() const { return thumbnailTimer_; }
+    // The settings pages' fifth page, "Colors".
+    ColoursPage* TbKolory() const { return colours_; }
 
     // Enables the menu items by their rules, as on pop-up.
     void PopupZestawPopup();
@@ -182,6 +185,7 @@ private:
     void watchDocking();
     // The pages' and the docking's watchers go before the widgets they watch.
     void stopWatching();
+    QWidget* makeColoursPage();
 
     GameState& game_;
     EditorSession& session_;
@@ -224,6 +228,7 @@ private:
     QPushButton* copyCaveInfo_ = nullptr;
     QPushButton* fetchCaveInfo_ = nullptr;
     ModalNotice modalNotice_;
+    ColoursPage* colours_ = nullptr;
 };
 
 } // namespace qx7k::editor

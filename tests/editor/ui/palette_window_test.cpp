@@ -114,7 +114,7 @@ TEST_F(PaletteWindowTest, MadeWithItsCaptionsPasteOffAnEmptyBufferAndNoWayToClos
               QStringList({"New cave set", "Delete cave set", "Rename", "Refresh list (with validation)"}));
     EXPECT_EQ(actionTexts(*form.PopupEtap()),
               QStringList({"New cave", "Insert cave", "Delete cave", "Kopiuj etap", "Przenies etap"}));
-    ASSERT_EQ(form.PgUs()->count(), kSettingsPages);
+    ASSERT_EQ(form.PgUs()->count(), kSettingsPages + 1) << "the four settings pages and Colors";
     EXPECT_EQ(form.PgUs()->tabText(0), QString("Cave set"));
     EXPECT_EQ(form.PgUs()->tabText(3), QString("Levels"));
 

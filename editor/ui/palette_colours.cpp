@@ -1,0 +1,27 @@
+// TForm2's Colors page: made into the settings pages, shown again when the
+// session's colours or schemes change, repainted by the grid timer.
+#include "editor/ui/colours_page.h"
+#include "editor/ui/palette_window.h"
+
+#include <QTabWidget>
+#include <QTimer>
+
+namespace qx7k::editor {
+
+QWidget* TForm2::makeColoursPage() {
+    colours_ = new ColoursPage(
+        game_, session_, icons_, game_.random,
+        [this](NameDialogTexts& texts) { return runNameDialog(NameDialogLayout::Short, texts); },
+        settingsPages_);
+    connect(gridTimer_, &QTimer::timeout, colours_, [this] {
+        if (pages_->currentIndex() == kPageSettings && settingsPages_->currentWidget() == colours_)
+            colours_->repaintScrollBox();
+    });
+    return colours_;
+}
+
+void TForm2::caveColoursChanged() { colours_->showCaveColours(); }
+
+void TForm2::colourSchemesChanged(int32_t selected) { colours_->showSchemes(selected); }
+
+} // namespace qx7k::editor

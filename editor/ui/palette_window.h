@@ -8,12 +8,14 @@
 
 #include "editor/core/editor_session.h"
 #include "editor/core/editor_window.h"
+#include "editor/ui/dialog_support.h"
 
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -93,17 +95,11 @@ public:
     void commitCellEdit() override;
     void caveColoursChanged() override {}
     void colourSchemesChanged(int32_t) override {}
-    // The conversion dialog is not among the palette's windows yet: no offer is made.
-    bool conversionDialogOpen() const override { return false; }
-    // The storing dialogs are not wired into the palette yet: the game side
-    // answers them as cancelled.
-    bool runNameDialog(NameDialogLayout layout, NameDialogTexts& texts) override {
-        return gameSide_.runNameDialog(layout, texts);
-    }
-    int runConversionDialog() override { return gameSide_.runConversionDialog(); }
-    std::optional<int32_t> runCaveMoveDialog(CaveMoveMode mode, int32_t source) override {
-        return gameSide_.runCaveMoveDialog(mode, source);
-    }
+    // The storing dialogs are the palette's, each run with the modal notice.
+    bool conversionDialogOpen() const override { return conversionOpen_; }
+    bool runNameDialog(NameDialogLayout layout, NameDialogTexts& texts) override;
+    int runConversionDialog() override;
+    std::optional<int32_t> runCaveMoveDialog(CaveMoveMode mode, int32_t source) override;
     void showFilesPage() override;
     bool ask(const std::string& text, const std::string& caption) override {
         return gameSide_.ask(text, caption);
@@ -143,6 +139,10 @@ public:
     void PopupZestawPopup();
     void PopupEtapPopup();
 
+    // Told before and after every modal loop of the palette's dialogs, so the game pauses meanwhile.
+    void setModalNotice(ModalNotice notice) { modalNotice_ = std::move(notice); }
+    const ModalNotice& modalNotice() const { return modalNotice_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -162,6 +162,12 @@ private:
     void WMRefreshGrids();
     void tmrGridOdswiezTimer();
     void settingsCellEdited(int page, int row, int column);
+    // Save, Validate and the set and cave menus run the session's storing routines.
+    void connectStore();
+    // A page change, refused when it leaves the Files page with a set of the older own format.
+    void PgChange(int page);
+    // The conversion offer the refused change makes.
+    void PgChanging();
 
     GameState& game_;
     EditorSession& session_;
@@ -200,6 +206,14 @@ private:
     std::array<QTableWidget*, kSettingsPages> settingsTables_{};
     QTimer* gridTimer_ = nullptr;
     QTimer* thumbnailTimer_ = nullptr;
+    QAction* newSet_ = nullptr;
+    QAction* newCave_ = nullptr;
+    QAction* insertCave_ = nullptr;
+    QAction* copyCave_ = nullptr;
+    QAction* moveCave_ = nullptr;
+    ModalNotice modalNotice_;
+    bool conversionOpen_ = false;
+    int shownPage_ = kPageFiles;
 };
 
 } // namespace qx7k::editor

@@ -204,6 +204,7 @@ void TForm1::LoadGameData() {
         return;
     }
     palette_ = std::make_unique<editor::TForm2>(g, *editor_, *editorIcons_, *editorWindow_, this);
+    palette_->setModalNotice([this](bool open) { host_.editorModalLoop(open); });
     SetDisplayMode(g, g.config.displayMode);
     g.view.zoom = g.view.defaultZoom = g.view.distance = 22;
     g.editorOn = false;

@@ -21,6 +21,8 @@ public:
     void setEditor(editor::EditorSession* session) { editor_ = session; }
     // While a message box is open no tick may run.
     bool modalOpen() const { return modalDepth_ > 0; }
+    // An editor dialog's modal loop starts (true) or ends (false): the ticks wait for it too.
+    void editorModalLoop(bool open) { modalDepth_ += open ? 1 : -1; }
     bool closeRequested() const { return closeRequested_; }
 
     // Renderer and profile hooks, filled in by the window once they exist.

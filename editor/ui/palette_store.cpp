@@ -52,7 +52,7 @@ void TForm2::connectStore() {
     connect(deleteCave_, &QAction::triggered, this, [&store] { store.Usunetap1Click(); });
     connect(copyCave_, &QAction::triggered, this, [&store] { store.copyCaveByDialog(); });
     connect(moveCave_, &QAction::triggered, this, [&store] { store.moveCaveByDialog(); });
-    connect(pages_, &QTabWidget::currentChanged, this, [this](int page) { PgChange(page); });
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int page) { pageChosen(page); });
 }
 
 bool TForm2::runNameDialog(NameDialogLayout layout, NameDialogTexts& texts) {
@@ -96,24 +96,24 @@ std::optional<int32_t> TForm2::runCaveMoveDialog(CaveMoveMode mode, int32_t sour
     return *position;
 }
 
-void TForm2::PgChange(int page) {
-    if (shownPage_ == kPageFiles && page != kPageFiles &&
-        selectedSetFormat(game_) == CaveSetFormat::OldQX7K) {
-        {
-            const QSignalBlocker blocker(pages_);
-            pages_->setCurrentIndex(kPageFiles);
-        }
-        // Outside the tab bar's own mouse handling, which the dialog's loop would run inside.
-        QMetaObject::invokeMethod(
-            this, [this] { PgChanging(); }, Qt::QueuedConnection);
+void TForm2::pageChosen(int page) {
+    if (shownPage_ == kPageFiles && page != kPageFiles && !PgChanging()) {
+        // The framework has no veto: the change is taken back.
+        const QSignalBlocker blocker(pages_);
+        pages_->setCurrentIndex(kPageFiles);
         return;
     }
     shownPage_ = page;
 }
 
-void TForm2::PgChanging() {
-    // Converted or not, the page stays: the converted set is now the current one.
-    session_.offerOldSetConversion();
+bool TForm2::PgChanging() {
+    if (selectedSetFormat(game_) != CaveSetFormat::OldQX7K)
+        return true;
+    // Outside the tab bar's own mouse handling, which the dialog's loop would
+    // run inside. Converted or not, the page stays: a converted set is a new one.
+    QMetaObject::invokeMethod(
+        this, [this] { session_.offerOldSetConversion(); }, Qt::QueuedConnection);
+    return false;
 }
 
 } // namespace qx7k::editor

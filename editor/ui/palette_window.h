@@ -164,10 +164,11 @@ private:
     void settingsCellEdited(int page, int row, int column);
     // Save, Validate and the set and cave menus run the session's storing routines.
     void connectStore();
-    // A page change, refused when it leaves the Files page with a set of the older own format.
-    void PgChange(int page);
-    // The conversion offer the refused change makes.
-    void PgChanging();
+    // A page chosen; taken back when PgChanging refuses to leave the Files page.
+    void pageChosen(int page);
+    // Leaving the Files page: refused for a set of the older own format, which
+    // is offered the conversion.
+    bool PgChanging();
 
     GameState& game_;
     EditorSession& session_;

@@ -42,6 +42,7 @@ using qx7k::test::readFile;
 using test::caveNamesInFile;
 using test::caveOf;
 using test::ModalAnswerer;
+using test::setFiles;
 using test::setOf;
 
 // The inbox at grid cell (3,2), the outbox at (8,2).
@@ -57,14 +58,6 @@ std::string cavesNamed(const std::vector<std::string>& names) {
     for (const std::string& name : names)
         caves += caveOf(name, kMap);
     return caves;
-}
-
-std::vector<std::string> setFiles() {
-    std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator("Levels"))
-        files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 class PaletteStoreTest : public test::SessionTest {

@@ -1,14 +1,17 @@
 // Helpers of the storing tests over the palette: the next modal window of a
-// kind answered from a timer while its loop runs, and the caves a written set
-// file holds, by name.
+// kind answered from a timer while its loop runs, the files in "Levels/", and
+// the caves a written set file holds, by name.
 #pragma once
 
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qx7k::editor::test {
@@ -35,6 +38,15 @@ private:
     QTimer timer_;
     bool answered_ = false;
 };
+
+// The names of the files in "Levels/", sorted.
+inline std::vector<std::string> setFiles() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator("Levels"))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 // The "Name=" of each [cave] section of a set file, in order.
 inline std::vector<std::string> caveNamesInFile(const std::string& file) {

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ namespace {
 
 using editor::test::caveNamesInFile;
 using editor::test::ModalAnswerer;
+using editor::test::setFiles;
 using test::MainWindowTest;
 using test::readFile;
 
@@ -45,14 +47,6 @@ std::string caveText(const std::string& name) {
     return "[cave]\nName=" + name +
            "\nCaveScheduling=ms\nSize=10 6 0 0 9 5\nFrameTime=100\nCaveTime=50\nDiamondsRequired=2\n"
            "[map]\nWWWWWWWWWW\nW.P....X.W\nW........W\nW........W\nW........W\nWWWWWWWWWW\n[/map]\n[/cave]\n";
-}
-
-std::vector<std::string> setFiles() {
-    std::vector<std::string> files;
-    for (const auto& entry : test::fs::directory_iterator("Levels"))
-        files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 class EditorStoreTest : public MainWindowTest {
@@ -65,21 +59,29 @@ protected:
         ASSERT_TRUE(writeConfig([](ConfigRecord& config) { config.lastCaveSet = "Store.bd"; }));
     }
 
-    // The title's editor key, then the editor on Store.bd with its palette shown.
-    static void enterEditor(TForm1& window) {
-        startUp(window);
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        GameState& g = window.game();
+    void TearDown() override { window_.reset(); }
+
+    // The game window started, its title's editor key, then the editor on
+    // Store.bd with its palette shown.
+    void enterEditor() {
+        window_ = std::make_unique<TForm1>();
+        startUp(*window_);
+        ASSERT_FALSE(HasFatalFailure());
+        GameState& g = game();
         ASSERT_TRUE(waitFor([&] { return g.tickCount >= 10; }));
-        tap(window, Qt::Key_E);
+        tap(*window_, Qt::Key_E);
         ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.palette()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette()));
         ASSERT_EQ(g.caveSets[static_cast<std::size_t>(g.selectedSet)].fileName, "Store.bd");
     }
+    TForm1& window() { return *window_; }
+    GameState& game() { return window_->game(); }
+    editor::TForm2& palette() { return window_->palette(); }
+    editor::EditorSession& session() { return window_->editor(); }
 
     // The cave list's row clicked as the user does.
-    static void clickCave(editor::TForm2& palette, int row) {
-        QListWidget& list = *palette.ListaEtapow();
+    void clickCave(int row) {
+        QListWidget& list = *palette().ListaEtapow();
         list.scrollToItem(list.item(row));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
     }
@@ -95,36 +97,36 @@ protected:
         (*item)->trigger();
     }
 
-    static std::string loadedName(GameState& game) { return CaveParamsGetName(game.lib, game.currentParams); }
+    std::string loadedName() { return CaveParamsGetName(game().lib, game().currentParams); }
+
+    std::unique_ptr<TForm1> window_;
 };
 
 TEST_F(EditorStoreTest, SaveWritesTheSetThatReadsBackWithTheEditAndCancelDropsAChange) {
-    TForm1 window;
-    enterEditor(window);
+    enterEditor();
     ASSERT_FALSE(HasFatalFailure());
-    GameState& g = window.game();
-    editor::TForm2& palette = window.palette();
+    GameState& g = game();
     const std::string before = readFile("Levels/Store.bd");
 
-    palette.Pg()->setCurrentIndex(editor::kPageTools);
-    QTest::mouseClick(palette.BtnValidate(), Qt::LeftButton);
-    EXPECT_EQ(palette.Pg()->currentIndex(), editor::kPageFiles) << "validation shows the Files page";
+    palette().Pg()->setCurrentIndex(editor::kPageTools);
+    QTest::mouseClick(palette().BtnValidate(), Qt::LeftButton);
+    EXPECT_EQ(palette().Pg()->currentIndex(), editor::kPageFiles) << "validation shows the Files page";
     EXPECT_EQ(readFile("Levels/Store.bd"), before) << "validation writes nothing";
 
-    window.editor().markCaveChanged();
-    ASSERT_TRUE(palette.BtnZapisz()->isEnabled());
+    session().markCaveChanged();
+    ASSERT_TRUE(palette().BtnZapisz()->isEnabled());
     g.grid.code(5, 3) = kBoulder;
-    QTest::mouseClick(palette.BtnZapisz(), Qt::LeftButton);
-    EXPECT_FALSE(palette.ChkZmieniony()->isChecked());
+    QTest::mouseClick(palette().BtnZapisz(), Qt::LeftButton);
+    EXPECT_FALSE(palette().ChkZmieniony()->isChecked());
     const std::string saved = readFile("Levels/Store.bd");
     EXPECT_NE(saved.find("W...r....W"), std::string::npos) << saved;
     EXPECT_EQ(caveNamesInFile(saved), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
 
     // Cancel reads the set from its file again: the saved boulder stays, the new diamond goes.
-    window.editor().markCaveChanged();
+    session().markCaveChanged();
     g.grid.code(6, 4) = kDiamond;
-    QTest::mouseClick(palette.BtnAnuluj(), Qt::LeftButton);
-    EXPECT_FALSE(palette.ChkZmieniony()->isChecked());
+    QTest::mouseClick(palette().BtnAnuluj(), Qt::LeftButton);
+    EXPECT_FALSE(palette().ChkZmieniony()->isChecked());
     EXPECT_EQ(g.grid.code(5, 3), kBoulder);
     EXPECT_NE(g.grid.code(6, 4), kDiamond);
     EXPECT_EQ(readFile("Levels/Store.bd"), saved);
@@ -132,11 +134,9 @@ TEST_F(EditorStoreTest, SaveWritesTheSetThatReadsBackWithTheEditAndCancelDropsAC
 }
 
 TEST_F(EditorStoreTest, TheCaveMenuGivesTheCaveOrderInTheWrittenFile) {
-    TForm1 window;
-    enterEditor(window);
+    enterEditor();
     ASSERT_FALSE(HasFatalFailure());
-    GameState& g = window.game();
-    editor::TForm2& palette = window.palette();
+    GameState& g = game();
     struct Step {
         int row; // selected first
         const char* item;
@@ -153,7 +153,7 @@ TEST_F(EditorStoreTest, TheCaveMenuGivesTheCaveOrderInTheWrittenFile) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.item);
-        clickCave(palette, step.row);
+        clickCave(step.row);
         ASSERT_EQ(g.gra.currentCave, step.row + 1);
         ModalAnswerer<editor::TfrmCaveMove> dialog([&](editor::TfrmCaveMove& shown) {
             shown.findChild<QSlider*>("trPozycja")->setValue(step.position);
@@ -164,22 +164,20 @@ TEST_F(EditorStoreTest, TheCaveMenuGivesTheCaveOrderInTheWrittenFile) {
             question = box.text().toStdString();
             box.button(QMessageBox::Yes)->click();
         });
-        choose(*palette.PopupEtap(), step.item);
+        choose(*palette().PopupEtap(), step.item);
         EXPECT_EQ(dialog.answered(), step.position >= 0);
         EXPECT_EQ(question, std::string(step.item) == "Delete cave" ? "Are you sure?" : "");
         EXPECT_EQ(caveNamesInFile(readFile("Levels/Store.bd")), step.order);
         EXPECT_EQ(g.gra.currentCave, step.loaded);
-        EXPECT_EQ(palette.ListaEtapow()->count(), static_cast<int>(step.order.size()));
-        EXPECT_EQ(loadedName(g), step.order[static_cast<std::size_t>(step.loaded - 1)]);
+        EXPECT_EQ(palette().ListaEtapow()->count(), static_cast<int>(step.order.size()));
+        EXPECT_EQ(loadedName(), step.order[static_cast<std::size_t>(step.loaded - 1)]);
     }
 }
 
 TEST_F(EditorStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
-    TForm1 window;
-    enterEditor(window);
+    enterEditor();
     ASSERT_FALSE(HasFatalFailure());
-    GameState& g = window.game();
-    editor::TForm2& palette = window.palette();
+    GameState& g = game();
     const std::vector<std::string> shipped = setFiles();
     auto withFile = [&](const std::string& file) {
         std::vector<std::string> files = shipped;
@@ -196,16 +194,16 @@ TEST_F(EditorStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
 
     {
         ModalAnswerer<editor::TFrmNazwa> dialog(typeName("Fresh"));
-        choose(*palette.PopupZestaw(), "New cave set");
+        choose(*palette().PopupZestaw(), "New cave set");
         ASSERT_TRUE(dialog.answered());
     }
     EXPECT_EQ(setFiles(), withFile("Fresh.bd"));
     EXPECT_EQ(g.caveSets[static_cast<std::size_t>(g.selectedSet)].fileName, "Fresh.bd");
-    EXPECT_EQ(palette.ListaEtapow()->count(), 1);
+    EXPECT_EQ(palette().ListaEtapow()->count(), 1);
 
     {
         ModalAnswerer<editor::TFrmNazwa> dialog(typeName("Renamed"));
-        choose(*palette.PopupZestaw(), "Rename");
+        choose(*palette().PopupZestaw(), "Rename");
         ASSERT_TRUE(dialog.answered());
     }
     EXPECT_EQ(setFiles(), withFile("Renamed.bd"));
@@ -216,10 +214,10 @@ TEST_F(EditorStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
         question = box.text().toStdString();
         box.button(QMessageBox::Yes)->click();
     });
-    choose(*palette.PopupZestaw(), "Delete cave set");
+    choose(*palette().PopupZestaw(), "Delete cave set");
     EXPECT_EQ(question, editor::kDeleteSetQuestion);
     EXPECT_EQ(setFiles(), shipped);
-    EXPECT_EQ(palette.ListaZestawow()->count(), static_cast<int>(shipped.size()));
+    EXPECT_EQ(palette().ListaZestawow()->count(), static_cast<int>(shipped.size()));
     EXPECT_EQ(g.state, GameStateId::Editor);
 }
 
@@ -250,14 +248,12 @@ private:
 };
 
 TEST_F(EditorStoreTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo) {
-    TForm1 window;
-    enterEditor(window);
+    enterEditor();
     ASSERT_FALSE(HasFatalFailure());
-    GameState& g = window.game();
-    editor::TForm2& palette = window.palette();
+    GameState& g = game();
     const std::string before = readFile("Levels/Store.bd");
     const std::vector<std::string> files = setFiles();
-    window.editor().markCaveChanged();
+    session().markCaveChanged();
     g.grid.code(5, 3) = kBoulder;
 
     std::string message;
@@ -268,24 +264,23 @@ TEST_F(EditorStoreTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo) {
             message = box.text().toStdString();
             box.accept();
         });
-        QTest::mouseClick(palette.BtnZapisz(), Qt::LeftButton);
+        QTest::mouseClick(palette().BtnZapisz(), Qt::LeftButton);
     }
     EXPECT_EQ(message, editor::kSaveError);
     EXPECT_EQ(readFile("Levels/Store.bd"), before);
     EXPECT_EQ(setFiles(), files) << "no half-written file is left";
-    EXPECT_TRUE(palette.ChkZmieniony()->isChecked()) << "the edit is kept";
+    EXPECT_TRUE(palette().ChkZmieniony()->isChecked()) << "the edit is kept";
     EXPECT_EQ(g.grid.code(5, 3), kBoulder);
 
-    QTest::mouseClick(palette.BtnZapisz(), Qt::LeftButton);
-    EXPECT_FALSE(palette.ChkZmieniony()->isChecked()) << "saved once the disk takes it";
+    QTest::mouseClick(palette().BtnZapisz(), Qt::LeftButton);
+    EXPECT_FALSE(palette().ChkZmieniony()->isChecked()) << "saved once the disk takes it";
     EXPECT_NE(readFile("Levels/Store.bd").find("W...r....W"), std::string::npos);
 }
 
 TEST_F(EditorStoreTest, NoGameTickRunsWhileAnEditorDialogIsOpen) {
-    TForm1 window;
-    enterEditor(window);
+    enterEditor();
     ASSERT_FALSE(HasFatalFailure());
-    GameState& g = window.game();
+    GameState& g = game();
     const int32_t running = g.tickCount + 10;
     ASSERT_TRUE(waitFor([&] { return g.tickCount >= running; })) << "the editor's ticks run";
 
@@ -297,10 +292,10 @@ TEST_F(EditorStoreTest, NoGameTickRunsWhileAnEditorDialogIsOpen) {
         closing = g.tickCount;
         shown.findChild<QPushButton*>("btnAnuluj")->click();
     });
-    choose(*window.palette().PopupEtap(), "Kopiuj etap");
+    choose(*palette().PopupEtap(), "Kopiuj etap");
     ASSERT_TRUE(dialog.answered());
     EXPECT_EQ(closing, opened);
-    EXPECT_FALSE(window.host().modalOpen());
+    EXPECT_FALSE(window().host().modalOpen());
     EXPECT_TRUE(waitFor([&] { return g.tickCount > closing + 10; })) << "the ticks run again";
 }
 

@@ -53,10 +53,11 @@ const std::string kMap = "WWWWWWWWWW\n"
                          "W........W\n"
                          "WWWWWWWWWW\n";
 
+// Colours, so the thumbnails in the pictures are not black.
 std::string cavesNamed(const std::vector<std::string>& names) {
     std::string caves;
     for (const std::string& name : names)
-        caves += caveOf(name, kMap);
+        caves += caveOf(name, kMap, "Colors=Black Black Orange Gray1 White\n");
     return caves;
 }
 

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,25 +19,35 @@
 
 namespace qx7k::editor::test {
 
-// Answers the next modal window of type W once it shows; the answer runs inside its loop.
+// Answers the next modal window of type W once it shows; the answer runs
+// inside its loop. A modal window of another kind still open after a generous
+// while fails the test and is closed, so that no test hangs on it.
 template <class W> class ModalAnswerer {
 public:
     explicit ModalAnswerer(std::function<void(W&)> answer) : answer_(std::move(answer)) {
         timer_.setInterval(20);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* shown = qobject_cast<W*>(QApplication::activeModalWidget());
-            if (!shown || !shown->isVisible())
-                return;
-            timer_.stop();
-            answered_ = true;
-            answer_(*shown);
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* shown = qobject_cast<W*>(modal);
+            if (shown && shown->isVisible()) {
+                timer_.stop();
+                answered_ = true;
+                answer_(*shown);
+            } else if (modal && waited_.elapsed() > kGiveUpMs) {
+                timer_.stop();
+                ADD_FAILURE() << "another modal window is open: " << modal->metaObject()->className();
+                modal->close();
+            }
         });
+        waited_.start();
         timer_.start();
     }
     bool answered() const { return answered_; }
 
 private:
+    static constexpr int kGiveUpMs = 60000;
     std::function<void(W&)> answer_;
+    QElapsedTimer waited_;
     QTimer timer_;
     bool answered_ = false;
 };

@@ -90,10 +90,7 @@ std::optional<int32_t> TForm2::runCaveMoveDialog(CaveMoveMode mode, int32_t sour
                                                      game_.lib.CSD_AtCaveParams(static_cast<uint32_t>(cave)));
                         }};
     TfrmCaveMove dialog(std::move(caves), modalNotice_, this);
-    const std::optional<int> position = dialog.Execute(mode, source);
-    if (!position)
-        return std::nullopt;
-    return *position;
+    return dialog.Execute(mode, source);
 }
 
 void TForm2::pageChosen(int page) {

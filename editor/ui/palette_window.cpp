@@ -129,6 +129,7 @@ TForm2::TForm2(GameState& game, EditorSession& session, const ElementIcons& icon
     layout->addWidget(pages_, 1);
     makeMenus();
     watchDocking();
+    connectStore();
 
     // Previews the keys, so a cell editor holding the focus does not take it.
     auto* testKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
@@ -220,8 +221,6 @@ QWidget* TForm2::makeFilePanel() {
     cancel_->setEnabled(false);
     connect(cancel_, &QPushButton::clicked, this, [this] { session_.BtnAnulujClick(); });
     validate_ = button("Validate", panel);
-    // Saving and validating the set have no routine yet: nothing to run.
-    validate_->setEnabled(false);
     third->addWidget(save_);
     third->addWidget(cancel_);
     third->addWidget(validate_);
@@ -334,9 +333,7 @@ QWidget* TForm2::makeSettingsPage() {
 
 void TForm2::makeMenus() {
     setMenu_ = new QMenu(this);
-    // Making, deleting and renaming sets have no routine yet: their items stay disabled.
-    QAction* newSet = setMenu_->addAction("New cave set");
-    newSet->setEnabled(false);
+    newSet_ = setMenu_->addAction("New cave set");
     deleteSet_ = setMenu_->addAction("Delete cave set");
     renameSet_ = setMenu_->addAction("Rename");
     refreshSets_ = setMenu_->addAction("Refresh list (with validation)");
@@ -344,26 +341,21 @@ void TForm2::makeMenus() {
     connect(setMenu_, &QMenu::aboutToShow, this, [this] { PopupZestawPopup(); });
 
     caveMenu_ = new QMenu(this);
-    for (const char* caption : {"New cave", "Insert cave"})
-        caveMenu_->addAction(caption)->setEnabled(false);
+    newCave_ = caveMenu_->addAction("New cave");
+    insertCave_ = caveMenu_->addAction("Insert cave");
     deleteCave_ = caveMenu_->addAction("Delete cave");
-    for (const char* caption : {"Kopiuj etap", "Przenies etap"})
-        caveMenu_->addAction(caption)->setEnabled(false);
+    copyCave_ = caveMenu_->addAction("Kopiuj etap");
+    moveCave_ = caveMenu_->addAction("Przenies etap");
     connect(caveMenu_, &QMenu::aboutToShow, this, [this] { PopupEtapPopup(); });
 }
 
 void TForm2::PopupZestawPopup() {
-    // The rules say when these could run; without their routines they stay off.
     const bool selection = sets_->currentRow() >= 0;
-    const bool routinesExist = false;
-    deleteSet_->setEnabled(routinesExist && selection && sets_->count() >= 2);
-    renameSet_->setEnabled(routinesExist && selection);
+    deleteSet_->setEnabled(selection && sets_->count() >= 2);
+    renameSet_->setEnabled(selection);
 }
 
-void TForm2::PopupEtapPopup() {
-    const bool routineExists = false;
-    deleteCave_->setEnabled(routineExists && caves_->currentRow() >= 0 && caves_->count() >= 2);
-}
+void TForm2::PopupEtapPopup() { deleteCave_->setEnabled(caves_->currentRow() >= 0 && caves_->count() >= 2); }
 
 void TForm2::dock(bool left, bool down) {
     QToolButton* other = left ? dockRight_ : dockLeft_;

@@ -96,17 +96,11 @@ public:
     void commitCellEdit() override;
     void caveColoursChanged() override;
     void colourSchemesChanged(int32_t selected) override;
-    // The conversion dialog is not among the palette's windows yet: no offer is made.
-    bool conversionDialogOpen() const override { return false; }
-    // The storing dialogs are not wired into the palette yet: the game side
-    // answers them as cancelled.
-    bool runNameDialog(NameDialogLayout layout, NameDialogTexts& texts) override {
-        return gameSide_.runNameDialog(layout, texts);
-    }
-    int runConversionDialog() override { return gameSide_.runConversionDialog(); }
-    std::optional<int32_t> runCaveMoveDialog(CaveMoveMode mode, int32_t source) override {
-        return gameSide_.runCaveMoveDialog(mode, source);
-    }
+    // The storing dialogs are the palette's, each run with the modal notice.
+    bool conversionDialogOpen() const override { return conversionOpen_; }
+    bool runNameDialog(NameDialogLayout layout, NameDialogTexts& texts) override;
+    int runConversionDialog() override;
+    std::optional<int32_t> runCaveMoveDialog(CaveMoveMode mode, int32_t source) override;
     void showFilesPage() override;
     bool ask(const std::string& text, const std::string& caption) override {
         return gameSide_.ask(text, caption);
@@ -155,8 +149,9 @@ public:
     // A dock button is down: the palette keeps to its edge, the game window fills the rest.
     bool docked() const;
 
-    // Told when a dialog's modal loop starts and ends (the game stops its ticks meanwhile).
+    // Told before and after every modal loop of the palette's dialogs, so the game pauses meanwhile.
     void setModalNotice(ModalNotice notice) { modalNotice_ = std::move(notice); }
+    const ModalNotice& modalNotice() const { return modalNotice_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -186,6 +181,13 @@ private:
     // The pages' and the docking's watchers go before the widgets they watch.
     void stopWatching();
     QWidget* makeColoursPage();
+    // Save, Validate and the set and cave menus run the session's storing routines.
+    void connectStore();
+    // A page chosen; taken back when PgChanging refuses to leave the Files page.
+    void pageChosen(int page);
+    // Leaving the Files page: refused for a set of the older own format, which
+    // is offered the conversion.
+    bool PgChanging();
 
     GameState& game_;
     EditorSession& session_;
@@ -229,6 +231,13 @@ private:
     QPushButton* fetchCaveInfo_ = nullptr;
     ModalNotice modalNotice_;
     ColoursPage* colours_ = nullptr;
+    QAction* newSet_ = nullptr;
+    QAction* newCave_ = nullptr;
+    QAction* insertCave_ = nullptr;
+    QAction* copyCave_ = nullptr;
+    QAction* moveCave_ = nullptr;
+    bool conversionOpen_ = false;
+    int shownPage_ = kPageFiles;
 };
 
 } // namespace qx7k::editor

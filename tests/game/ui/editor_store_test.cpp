@@ -1,0 +1,303 @@
+// Storing from the real game window's editor: Save writes the set file that
+// reads back with the edit, Cancel drops a change, the cave menu's items give
+// their cave order in the written file, sets are made, renamed and deleted on
+// disk, a failed save keeps the old file and says so, and no game tick runs
+// while an editor dialog is open.
+#include "editor/core/cave_store.h"
+#include "editor/core/editor_session.h"
+#include "main_window_fixture.h"
+
+// Qt's keywords come after the game's headers.
+#include "editor/ui/cave_move_dialog.h"
+#include "editor/ui/name_dialog.h"
+#include "editor/ui/palette_window.h"
+#include "store_test_support.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qx7k {
+namespace {
+
+using editor::test::caveNamesInFile;
+using editor::test::ModalAnswerer;
+using editor::test::setFiles;
+using test::MainWindowTest;
+using test::readFile;
+
+// The inbox at grid cell (3,2), the outbox at (8,2).
+std::string caveText(const std::string& name) {
+    return "[cave]\nName=" + name +
+           "\nCaveScheduling=ms\nSize=10 6 0 0 9 5\nFrameTime=100\nCaveTime=50\nDiamondsRequired=2\n"
+           "[map]\nWWWWWWWWWW\nW.P....X.W\nW........W\nW........W\nW........W\nWWWWWWWWWW\n[/map]\n[/cave]\n";
+}
+
+class EditorStoreTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        test::writeFile("Levels/Store.bd", "[BDCFF]\n[game]\nName=Store\nLevels=1\nLives=3 9\n" +
+                                               caveText("Alpha") + caveText("Beta") + caveText("Gamma") +
+                                               "[/game]\n[/BDCFF]\n");
+        ASSERT_TRUE(writeConfig([](ConfigRecord& config) { config.lastCaveSet = "Store.bd"; }));
+    }
+
+    void TearDown() override { window_.reset(); }
+
+    // The game window started, its title's editor key, then the editor on
+    // Store.bd with its palette shown.
+    void enterEditor() {
+        window_ = std::make_unique<TForm1>();
+        startUp(*window_);
+        ASSERT_FALSE(HasFatalFailure());
+        GameState& g = game();
+        ASSERT_TRUE(waitFor([&] { return g.tickCount >= 10; }));
+        tap(*window_, Qt::Key_E);
+        ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette()));
+        ASSERT_EQ(g.caveSets[static_cast<std::size_t>(g.selectedSet)].fileName, "Store.bd");
+    }
+    TForm1& window() { return *window_; }
+    GameState& game() { return window_->game(); }
+    editor::TForm2& palette() { return window_->palette(); }
+    editor::EditorSession& session() { return window_->editor(); }
+
+    // The cave list's row clicked as the user does.
+    void clickCave(int row) {
+        QListWidget& list = *palette().ListaEtapow();
+        list.scrollToItem(list.item(row));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+    }
+
+    // The menu as it pops up, and its item chosen.
+    static void choose(QMenu& menu, const char* caption) {
+        emit menu.aboutToShow();
+        const QList<QAction*> items = menu.actions();
+        const auto item = std::find_if(items.begin(), items.end(),
+                                       [&](const QAction* action) { return action->text() == caption; });
+        ASSERT_NE(item, items.end()) << caption;
+        ASSERT_TRUE((*item)->isEnabled()) << caption;
+        (*item)->trigger();
+    }
+
+    std::string loadedName() { return CaveParamsGetName(game().lib, game().currentParams); }
+
+    std::unique_ptr<TForm1> window_;
+};
+
+TEST_F(EditorStoreTest, SaveWritesTheSetThatReadsBackWithTheEditAndCancelDropsAChange) {
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = game();
+    const std::string before = readFile("Levels/Store.bd");
+
+    palette().Pg()->setCurrentIndex(editor::kPageTools);
+    QTest::mouseClick(palette().BtnValidate(), Qt::LeftButton);
+    EXPECT_EQ(palette().Pg()->currentIndex(), editor::kPageFiles) << "validation shows the Files page";
+    EXPECT_EQ(readFile("Levels/Store.bd"), before) << "validation writes nothing";
+
+    session().markCaveChanged();
+    ASSERT_TRUE(palette().BtnZapisz()->isEnabled());
+    g.grid.code(5, 3) = kBoulder;
+    QTest::mouseClick(palette().BtnZapisz(), Qt::LeftButton);
+    EXPECT_FALSE(palette().ChkZmieniony()->isChecked());
+    const std::string saved = readFile("Levels/Store.bd");
+    EXPECT_NE(saved.find("W...r....W"), std::string::npos) << saved;
+    EXPECT_EQ(caveNamesInFile(saved), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+
+    // Cancel reads the set from its file again: the saved boulder stays, the new diamond goes.
+    session().markCaveChanged();
+    g.grid.code(6, 4) = kDiamond;
+    QTest::mouseClick(palette().BtnAnuluj(), Qt::LeftButton);
+    EXPECT_FALSE(palette().ChkZmieniony()->isChecked());
+    EXPECT_EQ(g.grid.code(5, 3), kBoulder);
+    EXPECT_NE(g.grid.code(6, 4), kDiamond);
+    EXPECT_EQ(readFile("Levels/Store.bd"), saved);
+    EXPECT_EQ(g.state, GameStateId::Editor);
+}
+
+TEST_F(EditorStoreTest, TheCaveMenuGivesTheCaveOrderInTheWrittenFile) {
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = game();
+    struct Step {
+        int row; // selected first
+        const char* item;
+        int position;                   // chosen in the copy and move dialog
+        std::vector<std::string> order; // "" a new cave
+        int loaded;
+    };
+    const Step steps[] = {
+        {0, "New cave", -1, {"Alpha", "Beta", "Gamma", ""}, 4},
+        {1, "Insert cave", -1, {"Alpha", "", "Beta", "Gamma", ""}, 2},
+        {1, "Delete cave", -1, {"Alpha", "Beta", "Gamma", ""}, 2},
+        {1, "Kopiuj etap", 0, {"Beta", "Alpha", "Beta", "Gamma", ""}, 1},
+        {0, "Przenies etap", 3, {"Alpha", "Beta", "Gamma", "Beta", ""}, 4},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.item);
+        clickCave(step.row);
+        ASSERT_EQ(g.gra.currentCave, step.row + 1);
+        ModalAnswerer<editor::TfrmCaveMove> dialog([&](editor::TfrmCaveMove& shown) {
+            shown.findChild<QSlider*>("trPozycja")->setValue(step.position);
+            shown.findChild<QPushButton*>("btnOK")->click();
+        });
+        std::string question;
+        ModalAnswerer<QMessageBox> yes([&](QMessageBox& box) {
+            question = box.text().toStdString();
+            box.button(QMessageBox::Yes)->click();
+        });
+        choose(*palette().PopupEtap(), step.item);
+        EXPECT_EQ(dialog.answered(), step.position >= 0);
+        EXPECT_EQ(question, std::string(step.item) == "Delete cave" ? "Are you sure?" : "");
+        EXPECT_EQ(caveNamesInFile(readFile("Levels/Store.bd")), step.order);
+        EXPECT_EQ(g.gra.currentCave, step.loaded);
+        EXPECT_EQ(palette().ListaEtapow()->count(), static_cast<int>(step.order.size()));
+        EXPECT_EQ(loadedName(), step.order[static_cast<std::size_t>(step.loaded - 1)]);
+    }
+}
+
+TEST_F(EditorStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = game();
+    const std::vector<std::string> shipped = setFiles();
+    auto withFile = [&](const std::string& file) {
+        std::vector<std::string> files = shipped;
+        files.push_back(file);
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    auto typeName = [](const char* name) {
+        return [name](editor::TFrmNazwa& dialog) {
+            dialog.findChild<QLineEdit*>("EdNazwa")->setText(name);
+            dialog.findChild<QPushButton*>("BtnOk")->click();
+        };
+    };
+
+    {
+        ModalAnswerer<editor::TFrmNazwa> dialog(typeName("Fresh"));
+        choose(*palette().PopupZestaw(), "New cave set");
+        ASSERT_TRUE(dialog.answered());
+    }
+    EXPECT_EQ(setFiles(), withFile("Fresh.bd"));
+    EXPECT_EQ(g.caveSets[static_cast<std::size_t>(g.selectedSet)].fileName, "Fresh.bd");
+    EXPECT_EQ(palette().ListaEtapow()->count(), 1);
+
+    {
+        ModalAnswerer<editor::TFrmNazwa> dialog(typeName("Renamed"));
+        choose(*palette().PopupZestaw(), "Rename");
+        ASSERT_TRUE(dialog.answered());
+    }
+    EXPECT_EQ(setFiles(), withFile("Renamed.bd"));
+    EXPECT_EQ(g.caveSets[static_cast<std::size_t>(g.selectedSet)].fileName, "Renamed.bd");
+
+    std::string question;
+    ModalAnswerer<QMessageBox> yes([&](QMessageBox& box) {
+        question = box.text().toStdString();
+        box.button(QMessageBox::Yes)->click();
+    });
+    choose(*palette().PopupZestaw(), "Delete cave set");
+    EXPECT_EQ(question, editor::kDeleteSetQuestion);
+    EXPECT_EQ(setFiles(), shipped);
+    EXPECT_EQ(palette().ListaZestawow()->count(), static_cast<int>(shipped.size()));
+    EXPECT_EQ(g.state, GameStateId::Editor);
+}
+
+// The file may not grow past a few bytes while the save runs: the export
+// fails as on a full disk (read-only folders do not stop root).
+class FileSizeLimit {
+public:
+    FileSizeLimit() {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved_;
+        small.rlim_cur = 64;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { lift(); }
+    void lift() {
+        if (lifted_)
+            return;
+        lifted_ = true;
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+    bool lifted_ = false;
+};
+
+TEST_F(EditorStoreTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo) {
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = game();
+    const std::string before = readFile("Levels/Store.bd");
+    const std::vector<std::string> files = setFiles();
+    session().markCaveChanged();
+    g.grid.code(5, 3) = kBoulder;
+
+    std::string message;
+    {
+        FileSizeLimit limit;
+        ModalAnswerer<QMessageBox> ok([&](QMessageBox& box) {
+            limit.lift();
+            message = box.text().toStdString();
+            box.accept();
+        });
+        QTest::mouseClick(palette().BtnZapisz(), Qt::LeftButton);
+    }
+    EXPECT_EQ(message, editor::kSaveError);
+    EXPECT_EQ(readFile("Levels/Store.bd"), before);
+    EXPECT_EQ(setFiles(), files) << "no half-written file is left";
+    EXPECT_TRUE(palette().ChkZmieniony()->isChecked()) << "the edit is kept";
+    EXPECT_EQ(g.grid.code(5, 3), kBoulder);
+
+    QTest::mouseClick(palette().BtnZapisz(), Qt::LeftButton);
+    EXPECT_FALSE(palette().ChkZmieniony()->isChecked()) << "saved once the disk takes it";
+    EXPECT_NE(readFile("Levels/Store.bd").find("W...r....W"), std::string::npos);
+}
+
+TEST_F(EditorStoreTest, NoGameTickRunsWhileAnEditorDialogIsOpen) {
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = game();
+    const int32_t running = g.tickCount + 10;
+    ASSERT_TRUE(waitFor([&] { return g.tickCount >= running; })) << "the editor's ticks run";
+
+    int32_t opened = -1, closing = -1;
+    ModalAnswerer<editor::TfrmCaveMove> dialog([&](editor::TfrmCaveMove& shown) {
+        opened = g.tickCount;
+        // Long enough for dozens of ticks, were they let run.
+        QTest::qWait(1500);
+        closing = g.tickCount;
+        shown.findChild<QPushButton*>("btnAnuluj")->click();
+    });
+    choose(*palette().PopupEtap(), "Kopiuj etap");
+    ASSERT_TRUE(dialog.answered());
+    EXPECT_EQ(closing, opened);
+    EXPECT_FALSE(window().host().modalOpen());
+    EXPECT_TRUE(waitFor([&] { return g.tickCount > closing + 10; })) << "the ticks run again";
+}
+
+} // namespace
+} // namespace qx7k

@@ -29,6 +29,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -120,8 +121,11 @@ TForm2::TForm2(GameState& game, EditorSession& session, const ElementIcons& icon
     pages_->addTab(makeToolsPage(), "Tools");
     pages_->addTab(makeSettingsPage(), "Settings");
     pages_->setCurrentIndex(kPageFiles);
-    pages_->installEventFilter(this);
-    pages_->setMouseTracking(true);
+    // The mouse over the pages or their tabs gives the palette the focus.
+    for (QWidget* watched : {static_cast<QWidget*>(pages_), static_cast<QWidget*>(pages_->tabBar())}) {
+        watched->installEventFilter(this);
+        watched->setMouseTracking(true);
+    }
     connect(pages_, &QTabWidget::currentChanged, this, [this] {
         QMetaObject::invokeMethod(
             this, [this] { WMRefreshGrids(); }, Qt::QueuedConnection);
@@ -542,7 +546,8 @@ void TForm2::showEvent(QShowEvent* event) {
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pages_ && event->type() == QEvent::Enter && !isActiveWindow()) {
+    if ((watched == pages_ || watched == pages_->tabBar()) &&
+        (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) && !isActiveWindow()) {
         activateWindow();
         return false;
     }

@@ -1,0 +1,110 @@
+// The palette's frame around its lists: the focus taken when the mouse moves
+// over the pages, and where the set list stands when the palette is shown and
+// when its lists are filled again.
+#include "editor/ui/element_icons.h"
+#include "editor/ui/list_delegates.h"
+#include "editor/ui/palette_window.h"
+#include "session_test_support.h"
+#include "tests/support/recording_asset_host.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace qx7k::editor {
+namespace {
+
+constexpr int kDeadlineMs = 20000;
+constexpr int kSets = 40;
+
+class PaletteFrameTest : public test::SessionTest {
+protected:
+    void SetUp() override {
+        test::SessionTest::SetUp();
+        qx7k::test::RecordingAssetHost assets;
+        ASSERT_TRUE(icons_.WczytajIkony(std::string(QX7K_DATA_DIR) + "/obrazki.tga", assets));
+    }
+    void TearDown() override {
+        palette_.reset();
+        test::SessionTest::TearDown();
+    }
+
+    // Many one-cave sets, the editor entered with the set of the given row current.
+    void enterWithSet(int row) {
+        for (int set = 0; set < kSets; ++set) {
+            const std::string name = "Set" + std::string(set < 10 ? "0" : "") + std::to_string(set);
+            writeLevel(name + ".bd", test::setOf(name, test::caveOf("C", test::kTestMap)));
+        }
+        makeGame();
+        palette_ = std::make_unique<TForm2>(game(), session(), icons_, window_, nullptr);
+        palette_->resize(kPaletteWidth, 600);
+        ASSERT_TRUE(FindCaveSets(game(), false));
+        ASSERT_EQ(static_cast<int>(game().caveSets.size()), kSets);
+        game().selectedSet = row;
+        game().state = GameStateId::Title;
+        session().WlaczEdytor();
+        ASSERT_EQ(game().state, GameStateId::Editor);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get()));
+    }
+
+    QListWidget& sets() { return *palette_->ListaZestawow(); }
+    int setsTop() { return sets().indexAt(QPoint(1, 1)).row(); }
+
+    ElementIcons icons_;
+    std::unique_ptr<TForm2> palette_;
+};
+
+TEST_F(PaletteFrameTest, ShownWithALaterSetCurrentTheSetListCentresIt) {
+    enterWithSet(30);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(sets().currentRow(), 30);
+    const int visibleRows = sets().viewport()->height() / kSetItemHeight;
+    ASSERT_GT(visibleRows, 2);
+    ASSERT_LT(visibleRows, 30) << "the list must be shorter than the sets for the case to show";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return setsTop() == 30 - visibleRows / 2; }, kDeadlineMs))
+        << "top row " << setsTop() << " for " << visibleRows << " visible rows";
+}
+
+TEST_F(PaletteFrameTest, RefillingTheListsKeepsTheSetListsTopRow) {
+    enterWithSet(0);
+    ASSERT_FALSE(HasFatalFailure());
+    sets().scrollToItem(sets().item(12), QAbstractItemView::PositionAtTop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return setsTop() == 12; }, kDeadlineMs));
+    session().FillSetLists();
+    EXPECT_EQ(sets().currentRow(), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(setsTop(), 12);
+}
+
+TEST_F(PaletteFrameTest, AMouseMoveOverThePagesOrTheirTabsGivesTheUnfocusedPaletteTheFocus) {
+    enterWithSet(0);
+    ASSERT_FALSE(HasFatalFailure());
+    QWidget other;
+    other.setGeometry(600, 100, 200, 200);
+    other.show();
+    QTabWidget& pages = *palette_->Pg();
+    for (QWidget* target : {static_cast<QWidget*>(&pages), static_cast<QWidget*>(pages.tabBar())}) {
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        ASSERT_FALSE(palette_->isActiveWindow());
+        // The mouse is already over them: it moves there without entering.
+        const QPoint point(target->width() - 2, target->height() / 2);
+        QMouseEvent move(QEvent::MouseMove, point, target->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return palette_->isActiveWindow(); }, kDeadlineMs))
+            << target->metaObject()->className();
+    }
+}
+
+} // namespace
+} // namespace qx7k::editor

@@ -1,5 +1,6 @@
 #include "editor/ui/palette_window.h"
 
+#include "editor/core/palette.h"
 #include "editor/ui/colour.h"
 #include "editor/ui/count_grid.h"
 #include "editor/ui/element_buttons.h"
@@ -382,7 +383,13 @@ void TForm2::dock(bool left, bool down) {
     gameSide_.setGameWindowFrame({gameLeft, area.top(), area.width() - frame.width(), area.height()});
 }
 
-void TForm2::showPalette() { show(); }
+void TForm2::showPalette() {
+    // Entering chose space: the element buttons show what the tools draw.
+    for (int row = 0; row < kPaletteSize; ++row)
+        if (kPalette[static_cast<std::size_t>(row)].code == game_.editor.element)
+            elements_->button(row)->setChecked(true);
+    show();
+}
 
 void TForm2::hidePalette() { hide(); }
 

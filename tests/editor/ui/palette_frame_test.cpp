@@ -1,6 +1,8 @@
-// The palette's frame around its lists: the focus taken when the mouse moves
-// over the pages, and where the set list stands when the palette is shown and
-// when its lists are filled again.
+// The palette's frame around its pages: the focus taken when the mouse moves
+// over the pages, where the set list stands when the palette is shown and when
+// its lists are filled again, and the element shown when the editor is entered.
+#include "editor/core/palette.h"
+#include "editor/ui/element_buttons.h"
 #include "editor/ui/element_icons.h"
 #include "editor/ui/list_delegates.h"
 #include "editor/ui/palette_window.h"
@@ -104,6 +106,23 @@ TEST_F(PaletteFrameTest, AMouseMoveOverThePagesOrTheirTabsGivesTheUnfocusedPalet
         EXPECT_TRUE(QTest::qWaitFor([&] { return palette_->isActiveWindow(); }, kDeadlineMs))
             << target->metaObject()->className();
     }
+}
+
+TEST_F(PaletteFrameTest, EnteringAgainShowsSpaceDownOnTheElementButtons) {
+    enterWithSet(0);
+    ASSERT_FALSE(HasFatalFailure());
+    palette_->Pg()->setCurrentIndex(kPageTools);
+    ElementButtonPanel& elements = *palette_->PanelNarzedziaGuz();
+    QTest::mouseClick(elements.button(2), Qt::LeftButton);
+    ASSERT_EQ(game().editor.element, kPalette[2].code);
+
+    ASSERT_TRUE(session().WylaczEdytor());
+    game().state = GameStateId::Title;
+    session().WlaczEdytor();
+    ASSERT_EQ(game().state, GameStateId::Editor);
+    EXPECT_EQ(game().editor.element, kPalette[0].code) << "entering chooses space";
+    EXPECT_TRUE(elements.button(0)->isChecked()) << "and its button shows it";
+    EXPECT_FALSE(elements.button(2)->isChecked());
 }
 
 } // namespace

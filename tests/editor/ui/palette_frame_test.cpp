@@ -1,6 +1,7 @@
 // The palette's frame around its pages: the focus taken when the mouse moves
 // over the pages, where the set list stands when the palette is shown and when
-// its lists are filled again, and the element shown when the editor is entered.
+// its lists are filled again, the remarks panel, and the element shown when the
+// editor is entered.
 #include "editor/core/palette.h"
 #include "editor/ui/element_buttons.h"
 #include "editor/ui/element_icons.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -123,6 +125,28 @@ TEST_F(PaletteFrameTest, EnteringAgainShowsSpaceDownOnTheElementButtons) {
     EXPECT_EQ(game().editor.element, kPalette[0].code) << "entering chooses space";
     EXPECT_TRUE(elements.button(0)->isChecked()) << "and its button shows it";
     EXPECT_FALSE(elements.button(2)->isChecked());
+}
+
+TEST_F(PaletteFrameTest, ACaveWithRemarksShowsThemAndOneWithoutHidesThePanel) {
+    writeLevel("Remarks.bd",
+               test::setOf("Remarks", test::caveOf("Plain", test::kTestMap) +
+                                          test::caveOf("Noted", test::kTestMap, "Remark=look here\n")));
+    makeGame();
+    palette_ = std::make_unique<TForm2>(game(), session(), icons_, window_, nullptr);
+    palette_->resize(kPaletteWidth, 700);
+    enterEditor();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get()));
+    EXPECT_FALSE(palette_->pnlRemarks()->isVisible());
+    QListWidget& caves = *palette_->ListaEtapow();
+    QTest::mouseClick(caves.viewport(), Qt::LeftButton, {}, caves.visualItemRect(caves.item(1)).center());
+    ASSERT_EQ(game().gra.currentCave, 2);
+    EXPECT_TRUE(palette_->pnlRemarks()->isVisible());
+    EXPECT_EQ(palette_->memRemarks()->toPlainText(), QString("[Original] look here"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return palette_->memRemarks()->height() > 0; }, kDeadlineMs))
+        << "the splitter gives the shown panel room";
+    QTest::mouseClick(caves.viewport(), Qt::LeftButton, {}, caves.visualItemRect(caves.item(0)).center());
+    EXPECT_FALSE(palette_->pnlRemarks()->isVisible());
+    EXPECT_TRUE(palette_->memRemarks()->toPlainText().isEmpty());
 }
 
 } // namespace

@@ -569,7 +569,8 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     if (mouse->button() != Qt::RightButton)
         return false;
     // A right-click never selects: the menu acts on the set and cave shown as current.
-    if (type == QEvent::MouseButtonPress)
+    // A list locked by a change offers no menu.
+    if (type == QEvent::MouseButtonPress && static_cast<QWidget*>(watched)->isEnabled())
         (setView ? setMenu_ : caveMenu_)->popup(mouse->globalPosition().toPoint());
     return true;
 }

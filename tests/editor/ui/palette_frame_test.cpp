@@ -1,7 +1,7 @@
 // The palette's frame around its pages: the focus taken when the mouse moves
 // over the pages, where the set list stands when the palette is shown and when
-// its lists are filled again, the remarks panel, and the element shown when the
-// editor is entered.
+// its lists are filled again, their menus, the remarks panel, and the element
+// shown when the editor is entered.
 #include "editor/core/palette.h"
 #include "editor/ui/element_buttons.h"
 #include "editor/ui/element_icons.h"
@@ -12,8 +12,10 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -147,6 +149,28 @@ TEST_F(PaletteFrameTest, ACaveWithRemarksShowsThemAndOneWithoutHidesThePanel) {
     QTest::mouseClick(caves.viewport(), Qt::LeftButton, {}, caves.visualItemRect(caves.item(0)).center());
     EXPECT_FALSE(palette_->pnlRemarks()->isVisible());
     EXPECT_TRUE(palette_->memRemarks()->toPlainText().isEmpty());
+}
+
+TEST_F(PaletteFrameTest, TheListsLockedByAChangeOpenNoMenuUntilItIsCancelled) {
+    enterWithSet(0);
+    ASSERT_FALSE(HasFatalFailure());
+    QListWidget& caves = *palette_->ListaEtapow();
+    const auto rightClick = [](QListWidget& list, QMenu& menu) {
+        QTest::mouseClick(list.viewport(), Qt::RightButton, {}, list.visualItemRect(list.item(0)).center());
+        // The press pops the menu up at once.
+        const bool opened = menu.isVisible();
+        menu.close();
+        return opened;
+    };
+    session().markCaveChanged();
+    ASSERT_FALSE(sets().isEnabled());
+    EXPECT_FALSE(rightClick(sets(), *palette_->PopupZestaw()));
+    EXPECT_FALSE(rightClick(caves, *palette_->PopupEtap()));
+
+    QTest::mouseClick(palette_->BtnAnuluj(), Qt::LeftButton);
+    ASSERT_TRUE(sets().isEnabled());
+    EXPECT_TRUE(rightClick(sets(), *palette_->PopupZestaw()));
+    EXPECT_TRUE(rightClick(caves, *palette_->PopupEtap()));
 }
 
 } // namespace

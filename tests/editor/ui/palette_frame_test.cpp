@@ -7,8 +7,7 @@
 #include "editor/ui/element_icons.h"
 #include "editor/ui/list_delegates.h"
 #include "editor/ui/palette_window.h"
-#include "session_test_support.h"
-#include "tests/support/recording_asset_host.h"
+#include "palette_test_support.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -32,26 +31,15 @@ namespace {
 constexpr int kDeadlineMs = 20000;
 constexpr int kSets = 40;
 
-class PaletteFrameTest : public test::SessionTest {
+class PaletteFrameTest : public test::PaletteTest {
 protected:
-    void SetUp() override {
-        test::SessionTest::SetUp();
-        qx7k::test::RecordingAssetHost assets;
-        ASSERT_TRUE(icons_.WczytajIkony(std::string(QX7K_DATA_DIR) + "/obrazki.tga", assets));
-    }
-    void TearDown() override {
-        palette_.reset();
-        test::SessionTest::TearDown();
-    }
-
     // Many one-cave sets, the editor entered with the set of the given row current.
     void enterWithSet(int row) {
         for (int set = 0; set < kSets; ++set) {
             const std::string name = "Set" + std::string(set < 10 ? "0" : "") + std::to_string(set);
             writeLevel(name + ".bd", test::setOf(name, test::caveOf("C", test::kTestMap)));
         }
-        makeGame();
-        palette_ = std::make_unique<TForm2>(game(), session(), icons_, window_, nullptr);
+        makePalette();
         palette_->resize(kPaletteWidth, 600);
         ASSERT_TRUE(FindCaveSets(game(), false));
         ASSERT_EQ(static_cast<int>(game().caveSets.size()), kSets);
@@ -64,9 +52,6 @@ protected:
 
     QListWidget& sets() { return *palette_->ListaZestawow(); }
     int setsTop() { return sets().indexAt(QPoint(1, 1)).row(); }
-
-    ElementIcons icons_;
-    std::unique_ptr<TForm2> palette_;
 };
 
 TEST_F(PaletteFrameTest, ShownWithALaterSetCurrentTheSetListCentresIt) {

@@ -8,7 +8,7 @@
 #include "editor/ui/element_icons.h"
 #include "editor/ui/format_conversion_offer.h"
 #include "editor/ui/name_dialog.h"
-#include "session_test_support.h"
+#include "palette_test_support.h"
 #include "store_test_support.h"
 #include "tests/support/recording_asset_host.h"
 #include "ui_test_support.h"
@@ -61,18 +61,8 @@ std::string cavesNamed(const std::vector<std::string>& names) {
     return caves;
 }
 
-class PaletteStoreTest : public test::SessionTest {
+class PaletteStoreTest : public test::PaletteTest {
 protected:
-    void SetUp() override {
-        test::SessionTest::SetUp();
-        qx7k::test::RecordingAssetHost assets;
-        ASSERT_TRUE(icons_.WczytajIkony(std::string(QX7K_DATA_DIR) + "/obrazki.tga", assets));
-    }
-    void TearDown() override {
-        palette_.reset();
-        test::SessionTest::TearDown();
-    }
-
     // The palette on a fresh game and session (an earlier one goes), told of
     // every modal loop; the editor entered on the set of this file.
     void enterOn(const std::string& fileName) {
@@ -106,8 +96,6 @@ protected:
         }
     }
 
-    TForm2& palette() { return *palette_; }
-
     static QAction* menuItem(QMenu& menu, const QString& caption) {
         for (QAction* action : menu.actions())
             if (action->text() == caption)
@@ -127,8 +115,6 @@ protected:
 
     std::string loadedName() { return CaveParamsGetName(game().lib, game().currentParams); }
 
-    ElementIcons icons_;
-    std::unique_ptr<TForm2> palette_;
     int modalDepth_ = 0;
     int notices_ = 0;
 };

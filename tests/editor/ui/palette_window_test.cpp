@@ -6,9 +6,8 @@
 #include "editor/ui/count_grid.h"
 #include "editor/ui/element_buttons.h"
 #include "editor/ui/element_icons.h"
+#include "palette_test_support.h"
 #include "platform/keys/qt/key_event_filter.h"
-#include "session_test_support.h"
-#include "tests/support/recording_asset_host.h"
 #include "ui_test_support.h"
 
 #include <QAction>
@@ -51,24 +50,8 @@ QStringList actionTexts(const QMenu& menu) {
     return texts;
 }
 
-class PaletteWindowTest : public test::SessionTest {
+class PaletteWindowTest : public test::PaletteTest {
 protected:
-    void SetUp() override {
-        test::SessionTest::SetUp();
-        qx7k::test::RecordingAssetHost assets;
-        ASSERT_TRUE(icons_.WczytajIkony(std::string(QX7K_DATA_DIR) + "/obrazki.tga", assets));
-    }
-    void TearDown() override {
-        palette_.reset();
-        test::SessionTest::TearDown();
-    }
-
-    // The palette on a fresh game, standing in for the window the session had.
-    void makePalette() {
-        makeGame();
-        palette_ = std::make_unique<TForm2>(game(), session(), icons_, window_, nullptr);
-    }
-
     // Kavrix.bd with five caves of five levels (and a second set), entered from the title.
     void enterKavrix() {
         std::string caves;
@@ -81,11 +64,6 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get()));
     }
-
-    TForm2& palette() { return *palette_; }
-
-    ElementIcons icons_;
-    std::unique_ptr<TForm2> palette_;
 };
 
 TEST_F(PaletteWindowTest, MadeWithItsCaptionsPasteOffAnEmptyBufferAndNoWayToCloseIt) {

@@ -554,7 +554,8 @@ void TForm2::showEvent(QShowEvent* event) {
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == pages_ || watched == pages_->tabBar()) &&
-        (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) && !isActiveWindow()) {
+        (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) && !isActiveWindow() &&
+        isEnabled()) {
         activateWindow();
         return false;
     }

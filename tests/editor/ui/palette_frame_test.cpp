@@ -95,6 +95,22 @@ TEST_F(PaletteFrameTest, AMouseMoveOverThePagesOrTheirTabsGivesTheUnfocusedPalet
         EXPECT_TRUE(QTest::qWaitFor([&] { return palette_->isActiveWindow(); }, kDeadlineMs))
             << target->metaObject()->className();
     }
+
+    // Shaded while a test plays, the palette leaves the keys with the game.
+    session().BtnTestujClick();
+    ASSERT_TRUE(game().testPlay);
+    ASSERT_FALSE(palette_->isEnabled());
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    for (QWidget* target : {static_cast<QWidget*>(&pages), static_cast<QWidget*>(pages.tabBar())}) {
+        const QPoint point(target->width() - 2, target->height() / 2);
+        QMouseEvent move(QEvent::MouseMove, point, target->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+    }
+    QTest::qWait(300);
+    EXPECT_TRUE(other.isActiveWindow());
+    EXPECT_FALSE(palette_->isActiveWindow());
 }
 
 TEST_F(PaletteFrameTest, EnteringAgainShowsSpaceDownOnTheElementButtons) {

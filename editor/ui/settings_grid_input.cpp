@@ -120,7 +120,8 @@ bool SettingsGridInput::tableEvent(QEvent& event) {
 }
 
 bool SettingsGridInput::mousePress(const QMouseEvent& event) {
-    if (event.button() != Qt::LeftButton)
+    // A grid shaded for a test play still sees the clicks here: they open nothing.
+    if (event.button() != Qt::LeftButton || !table_.isEnabled())
         return false;
     const QPoint point = event.position().toPoint();
     const int row = table_.rowAt(point.y());

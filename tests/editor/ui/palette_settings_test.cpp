@@ -245,6 +245,24 @@ TEST_F(PaletteSettingsGridTest, TheSeedButtonDrawsASeedFromTheGamesGenerator) {
     EXPECT_EQ(game().random.state(), copy.state()) << "one number drawn";
 }
 
+TEST_F(PaletteSettingsGridTest, WhileATestPlaysAClickOnAGridOpensNoPickerAndDrawsNoSeed) {
+    QTableWidget& table = showPage(kRandomPage);
+    const QPoint element{grids().firstRandomRow() + 2, 1};
+    const QPoint seed = cellOf(grids(), kFirstSeedId);
+    const QString seedText = cellText(table, seed);
+    session().BtnTestujClick();
+    ASSERT_TRUE(game().testPlay);
+    ASSERT_FALSE(table.isEnabled()) << "the palette is shaded";
+    const int32_t seedBefore = game().gra.seeds[0];
+
+    // The picker would open on the release, at once.
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, pointIn(table, element));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no element picker";
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, pointIn(table, seed, 3));
+    EXPECT_EQ(game().gra.seeds[0], seedBefore) << "no seed drawn into the playing cave";
+    EXPECT_EQ(cellText(table, seed), seedText);
+}
+
 TEST_F(PaletteSettingsGridTest, TheElementPickerOpensOnTheReleaseAndWritesItsChoice) {
     QTableWidget& table = showPage(kRandomPage);
     // The third entry: unused, its probability 0.

@@ -269,7 +269,8 @@ TEST_F(PaletteSettingsGridTest, TheGridsAreFlatOnTheFaceColourAndPlaceholdersSho
     EXPECT_EQ(table.frameShape(), QFrame::NoFrame);
     const QColor face = table.palette().color(QPalette::Button);
     ASSERT_NE(face, table.palette().color(QPalette::Base));
-    const int below = table.rowViewportPosition(table.rowCount() - 1) + table.rowHeight(table.rowCount() - 1) + 4;
+    const int below =
+        table.rowViewportPosition(table.rowCount() - 1) + table.rowHeight(table.rowCount() - 1) + 4;
     ASSERT_TRUE(QTest::qWaitFor([&] { return table.viewport()->height() > below; }, kDeadlineMs));
     const QImage image = table.viewport()->grab().toImage();
     EXPECT_EQ(image.pixelColor(table.columnWidth(0) + 10, below), face) << "below the rows";

@@ -264,6 +264,17 @@ TEST_F(PaletteSettingsFlattenTest, TypingRefusedAtTheFirstKeyDropsTheTextAndLeav
     EXPECT_TRUE(changed()) << "agreed, the first key marks the cave changed";
 }
 
+TEST_F(PaletteSettingsGridTest, APaletteClosedWhileACellIsTypedIntoAnswersNothingAnyMore) {
+    QTableWidget& table = showPage(kLevelsPage);
+    const int32_t before = game().gra.diamondsRequired[0];
+    typeInto(table, cellOf(grids(), 10), "7");
+    ASSERT_TRUE(changed());
+    window_.calls.clear();
+    palette_.reset();
+    EXPECT_EQ(window_.calls, std::vector<std::string>()) << "the torn-down cell editor's text goes nowhere";
+    EXPECT_EQ(game().gra.diamondsRequired[0], before);
+}
+
 TEST_F(PaletteSettingsGridTest, TheGridsAreFlatOnTheFaceColourAndPlaceholdersShowOnlyIt) {
     QTableWidget& table = showPage(kCaveSetPage);
     EXPECT_EQ(table.frameShape(), QFrame::NoFrame);

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -273,6 +275,37 @@ TEST_F(PaletteSettingsGridTest, APaletteClosedWhileACellIsTypedIntoAnswersNothin
     palette_.reset();
     EXPECT_EQ(window_.calls, std::vector<std::string>()) << "the torn-down cell editor's text goes nowhere";
     EXPECT_EQ(game().gra.diamondsRequired[0], before);
+}
+
+TEST_F(PaletteSettingsGridTest, AClickOnAPlaceholderAShareOrACheckBoxLeavesTheCellEditor) {
+    struct Case {
+        int page;
+        int32_t typedId;
+        QPoint clicked; // table row, column
+        const char* what;
+    };
+    const int seedRow = grids().firstSeedRow();
+    const Case cases[] = {
+        {kRandomPage, kFirstSeedId, {seedRow, 2}, "a placeholder"},
+        {kRandomPage, kFirstSeedId + 1, {grids().firstRandomRow(), kShareColumn}, "a share"},
+        {kGeneralPage, 3, cellOf(grids(), 2), "a check box"},
+    };
+    for (const Case& c : cases) {
+        QTableWidget& table = showPage(c.page);
+        const QPoint typed = cellOf(grids(), c.typedId);
+        QWidget* editor = typeInto(table, typed, "4321");
+        ASSERT_NE(editor, &table) << c.what;
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, pointIn(table, c.clicked));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grids().GetSettingText(c.typedId) == "4321"; }, kDeadlineMs))
+            << c.what;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<QLineEdit*> editors = table.viewport()->findChildren<QLineEdit*>();
+                return std::none_of(editors.begin(), editors.end(), [](QLineEdit* e) { return e->isVisible(); });
+            },
+            kDeadlineMs))
+            << "the cell editor closed on " << c.what;
+    }
 }
 
 TEST_F(PaletteSettingsGridTest, TheGridsAreFlatOnTheFaceColourAndPlaceholdersShowOnlyIt) {

@@ -301,7 +301,7 @@ TEST_F(PaletteSettingsGridTest, AClickOnAPlaceholderAShareOrACheckBoxLeavesTheCe
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 const QList<QLineEdit*> editors = table.viewport()->findChildren<QLineEdit*>();
-                return std::none_of(editors.begin(), editors.end(), [](QLineEdit* e) { return e->isVisible(); });
+                return std::none_of(editors.begin(), editors.end(), [](QLineEdit* editor) { return editor->isVisible(); });
             },
             kDeadlineMs))
             << "the cell editor closed on " << c.what;

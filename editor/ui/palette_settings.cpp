@@ -103,6 +103,9 @@ void TForm2::watchDocking() {
 
 void TForm2::stopWatching() {
     qDeleteAll(findChildren<SettingsGridInput*>());
+    // A cell editor torn down with its grid commits what it holds.
+    for (QTableWidget* table : settingsTables_)
+        QObject::disconnect(table, nullptr, this, nullptr);
     for (QObject* child : children())
         if (auto* keeper = dynamic_cast<DockKeeper*>(child))
             delete keeper;

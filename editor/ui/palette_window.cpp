@@ -309,6 +309,9 @@ QWidget* TForm2::makeSettingsPage() {
             session_.settings(), settingsPage, icons_, [this] { return game_.gra.levelCount; }, table));
         table->horizontalHeader()->hide();
         table->verticalHeader()->hide();
+        // Flat, no border, on the face colour below its rows.
+        table->setFrameShape(QFrame::NoFrame);
+        table->viewport()->setBackgroundRole(QPalette::Button);
         table->verticalHeader()->setDefaultSectionSize(20);
         table->setSelectionMode(QAbstractItemView::SingleSelection);
         table->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |

@@ -159,8 +159,12 @@ SettingsCellLook settingsCellLook(const SettingsGrids& grids, int32_t page, int3
         look.caption = labelCaption(text);
         return look;
     }
-    if (grid.unusedCell(column, row))
-        return {};
+    if (grid.unusedCell(column, row)) {
+        // Only the grid's own colour.
+        SettingsCellLook look;
+        look.background = CellColour::Face;
+        return look;
+    }
     if (page == kRandomPage) {
         bool handled = false;
         SettingsCellLook look = randomPageLook(grids, column, row, levelCount, selected, text, handled);

@@ -8,9 +8,11 @@
 #include "game/ui/start/cp1250_text.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
@@ -29,6 +31,8 @@ PickerIcons pickerIcons(const ElementIcons& icons) {
         made.push_back(icons.icon(id));
     return made;
 }
+
+constexpr const char* kWatchedEditor = "qx7kWatchedEditor";
 
 bool isNavigationKey(int key) {
     return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
@@ -93,7 +97,12 @@ bool SettingsGridInput::viewportEvent(QEvent& event) {
         // The arrows and the page keys reach the grid from an open cell editor,
         // which ignores them: the cell's text counts before the grid moves on.
         if (isNavigationKey(static_cast<const QKeyEvent&>(event).key()))
-            session_.applyEditedGrid();
+            keyApplies();
+        return false;
+    case QEvent::ChildPolished:
+        // A cell editor is polished as it opens, before the key that opened it arrives.
+        if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent&>(event).child()))
+            watchCellEditor(*editor);
         return false;
     default:
         return false;
@@ -104,7 +113,7 @@ bool SettingsGridInput::tableEvent(QEvent& event) {
     if (event.type() == QEvent::KeyPress) {
         const int key = static_cast<const QKeyEvent&>(event).key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            session_.applyEditedGrid();
+            keyApplies();
         return false;
     }
     if (event.type() == QEvent::FocusOut) {
@@ -117,6 +126,22 @@ bool SettingsGridInput::tableEvent(QEvent& event) {
             session_.applyEditedGrid();
     }
     return false;
+}
+
+void SettingsGridInput::keyApplies() {
+    if (session_.settingsCellTyped())
+        session_.applyEditedGrid();
+}
+
+void SettingsGridInput::watchCellEditor(QLineEdit& editor) {
+    if (editor.property(kWatchedEditor).toBool())
+        return;
+    editor.setProperty(kWatchedEditor, true);
+    // The first key typed marks the cave changed; refused, the text goes.
+    connect(&editor, &QLineEdit::textEdited, this, [this, &editor] {
+        if (!session_.settingsCellTyped())
+            emit table_.itemDelegate()->closeEditor(&editor, QAbstractItemDelegate::RevertModelCache);
+    });
 }
 
 bool SettingsGridInput::mousePress(const QMouseEvent& event) {

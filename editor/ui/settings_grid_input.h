@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 
+class QLineEdit;
 class QMouseEvent;
 class QTableWidget;
 class QWidget;
@@ -56,6 +57,10 @@ private:
     // True when the press was a button's and the grid must not see it.
     bool mousePress(const QMouseEvent& event);
     bool mouseRelease(const QMouseEvent& event);
+    // Enter, or an arrow or page key leaving an open cell editor: the cave is
+    // marked changed and the cells applied.
+    void keyApplies();
+    void watchCellEditor(QLineEdit& editor);
     void showHint(const QPoint& viewportPoint, const QPoint& screenPoint);
     // TbUstawieniaResize: the column widths follow the grid's width.
     void fitColumns();

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,7 +61,7 @@ protected:
         test::SessionTest::SetUp();
         qx7k::test::RecordingAssetHost assets;
         ASSERT_TRUE(icons_.WczytajIkony(std::string(QX7K_DATA_DIR) + "/obrazki.tga", assets));
-        writeLevel("Setty.bd", settingsSet());
+        writeLevel("Setty.bd", setText());
         makeGame();
         palette_ = std::make_unique<TForm2>(game(), session(), icons_, window_, nullptr);
         enterEditor();
@@ -73,6 +75,7 @@ protected:
         test::SessionTest::TearDown();
     }
 
+    virtual std::string setText() { return settingsSet(); }
     TForm2& palette() { return *palette_; }
     const SettingsGrids& grids() { return session().settings(); }
 
@@ -193,6 +196,134 @@ TEST_F(PaletteSettingsGridTest, ArrowsAndPageKeysInACellEditorApplyItsTextAndLea
     EXPECT_TRUE(QTest::qWaitFor([&] { return game().gra.caveTimes[1] == 8; }, kDeadlineMs))
         << "leaving the grid applies what was typed";
     EXPECT_TRUE(changed());
+}
+
+TEST_F(PaletteSettingsGridTest, TheFirstKeyTypedMarksTheCaveChangedAndSoDoEnterAndTheArrowsOnTheirOwn) {
+    QTableWidget& table = showPage(kLevelsPage);
+    const QPoint needed = cellOf(grids(), 10);
+    const int32_t before = game().gra.diamondsRequired[0];
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool applies; // the typed 7 reaches the cave
+    };
+    const Case cases[] = {
+        {"one key typed, the cell editor still open", [&] { typeInto(table, needed, "7"); }, false},
+        {"Enter on a cell with no editor open",
+         [&] {
+             table.setCurrentCell(needed.x(), needed.y());
+             QTest::keyClick(&table, Qt::Key_Return);
+         },
+         false},
+        {"Down from a cell editor opened without typing",
+         [&] {
+             table.setCurrentCell(needed.x(), needed.y());
+             QTest::keyClick(&table, Qt::Key_F2);
+             QWidget* editor = QApplication::focusWidget();
+             ASSERT_NE(editor, &table) << "F2 opens the cell editor";
+             QTest::keyClick(editor, Qt::Key_Down);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(changed()) << c.what;
+        c.act();
+        EXPECT_TRUE(changed()) << c.what;
+        EXPECT_TRUE(palette().BtnZapisz()->isEnabled()) << c.what;
+        EXPECT_EQ(game().gra.diamondsRequired[0], before) << "nothing applied before Enter: " << c.what;
+        palette().commitCellEdit();
+        session().BtnAnulujClick();
+        table.setFocus();
+    }
+}
+
+// A first cave with a boulder on level 2 only: marking it changed asks first.
+class PaletteSettingsFlattenTest : public PaletteSettingsGridTest {
+protected:
+    std::string setText() override {
+        return "[BDCFF]\n[game]\nName=Setty\nLevels=2\n[cave]\nName=K1\nSize=10 6 0 0 9 5\n[objects]\n"
+               "FillRect=0 0 9 5 STEELWALL DIRT\nPoint=2 1 INBOX\nPoint=7 1 OUTBOX\n[Level=2]\n"
+               "Point=4 3 BOULDER\n[/Level]\n[/objects]\n[/cave]\n[/game]\n[/BDCFF]\n";
+    }
+};
+
+TEST_F(PaletteSettingsFlattenTest, TypingRefusedAtTheFirstKeyDropsTheTextAndLeavesTheCave) {
+    QTableWidget& table = showPage(kLevelsPage);
+    const QPoint needed = cellOf(grids(), 10);
+    const std::string before = grids().GetSettingText(10);
+    window_.answers = {false};
+    typeInto(table, needed, "7");
+    ASSERT_EQ(window_.questions.size(), 1u);
+    EXPECT_FALSE(changed());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &table; }, kDeadlineMs))
+        << "the cell editor closed";
+    EXPECT_EQ(cellText(table, needed), QString::fromStdString(before));
+    EXPECT_EQ(grids().GetSettingText(10), before);
+    EXPECT_EQ(window_.questions.size(), 1u) << "asked once";
+
+    typeInto(table, needed, "7");
+    EXPECT_EQ(window_.questions.size(), 2u);
+    EXPECT_TRUE(changed()) << "agreed, the first key marks the cave changed";
+}
+
+TEST_F(PaletteSettingsGridTest, APaletteClosedWhileACellIsTypedIntoAnswersNothingAnyMore) {
+    QTableWidget& table = showPage(kLevelsPage);
+    const int32_t before = game().gra.diamondsRequired[0];
+    typeInto(table, cellOf(grids(), 10), "7");
+    ASSERT_TRUE(changed());
+    window_.calls.clear();
+    palette_.reset();
+    EXPECT_EQ(window_.calls, std::vector<std::string>()) << "the torn-down cell editor's text goes nowhere";
+    EXPECT_EQ(game().gra.diamondsRequired[0], before);
+}
+
+TEST_F(PaletteSettingsGridTest, AClickOnAPlaceholderAShareOrACheckBoxLeavesTheCellEditor) {
+    struct Case {
+        int page;
+        int32_t typedId;
+        QPoint clicked; // table row, column
+        const char* what;
+    };
+    const int seedRow = grids().firstSeedRow();
+    const Case cases[] = {
+        {kRandomPage, kFirstSeedId, {seedRow, 2}, "a placeholder"},
+        {kRandomPage, kFirstSeedId + 1, {grids().firstRandomRow(), kShareColumn}, "a share"},
+        {kGeneralPage, 3, cellOf(grids(), 2), "a check box"},
+    };
+    for (const Case& c : cases) {
+        QTableWidget& table = showPage(c.page);
+        const QPoint typed = cellOf(grids(), c.typedId);
+        QWidget* editor = typeInto(table, typed, "4321");
+        ASSERT_NE(editor, &table) << c.what;
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, pointIn(table, c.clicked));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grids().GetSettingText(c.typedId) == "4321"; }, kDeadlineMs))
+            << c.what;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<QLineEdit*> editors = table.viewport()->findChildren<QLineEdit*>();
+                return std::none_of(editors.begin(), editors.end(), [](QLineEdit* editor) { return editor->isVisible(); });
+            },
+            kDeadlineMs))
+            << "the cell editor closed on " << c.what;
+    }
+}
+
+TEST_F(PaletteSettingsGridTest, TheGridsAreFlatOnTheFaceColourAndPlaceholdersShowOnlyIt) {
+    QTableWidget& table = showPage(kCaveSetPage);
+    EXPECT_EQ(table.frameShape(), QFrame::NoFrame);
+    const QColor face = table.palette().color(QPalette::Button);
+    ASSERT_NE(face, table.palette().color(QPalette::Base));
+    const int below =
+        table.rowViewportPosition(table.rowCount() - 1) + table.rowHeight(table.rowCount() - 1) + 4;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table.viewport()->height() > below; }, kDeadlineMs));
+    const QImage image = table.viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(table.columnWidth(0) + 10, below), face) << "below the rows";
+    const QPoint placeholder{grids().firstSeedRow(), 2};
+    QTableWidget& random = showPage(kRandomPage);
+    ASSERT_TRUE(grids().grid(kRandomPage).unusedCell(placeholder.y(), placeholder.x()));
+    const QRect cell = random.visualItemRect(random.item(placeholder.x(), placeholder.y()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return random.viewport()->rect().contains(cell); }, kDeadlineMs));
+    EXPECT_EQ(random.viewport()->grab().toImage().pixelColor(cell.center()), face) << "a placeholder";
 }
 
 TEST_F(PaletteSettingsGridTest, PlaceholdersLabelsAndElementCellsNeverBecomeTheSelection) {

@@ -80,9 +80,9 @@ TEST_F(SettingsGridDelegateTest, EachKindOfCellHasItsLook) {
         {"a label shows the part before ##",
          settingsCellLook(grids_, kLevelsPage, 0, grids_.SettingRow(10), 2, false),
          look(C::Face, C::ButtonText, "Diamonds needed")},
-        {"a placeholder is blank, selected or not",
+        {"a placeholder shows the grid's colour only, selected or not",
          settingsCellLook(grids_, kRandomPage, 2, grids_.SettingRow(kInitialFillId), 2, true),
-         {}},
+         look(C::Face, C::WindowText, "")},
         {"a value", cellLook(10), look(C::Window, C::WindowText, "12")},
         {"a selected value", cellLook(10, 0, 2, true), look(C::Highlight, C::HighlightText, "12")},
         {"a level beyond the set's", cellLook(12), look(C::Shadow, C::Face, "12")},
@@ -147,6 +147,8 @@ TEST_F(SettingsGridDelegateTest, TheRandomPageIsDrawnAndItsRefusedCellsCannotBeS
     const QPalette palette = table.palette();
     const QRect unused = table.visualRect(table.model()->index(place(kFirstRandomEntryId + 2).row, 2));
     EXPECT_EQ(image.pixel(unused.left() + 1, unused.top() + 1), palette.color(QPalette::Dark).rgb());
+    const QRect placeholder = table.visualRect(table.model()->index(fill.row, 2));
+    EXPECT_EQ(image.pixel(placeholder.center()), palette.color(QPalette::Button).rgb());
     const QRect seed = table.visualRect(table.model()->index(place(kFirstSeedId).row, 1));
     EXPECT_EQ(image.pixel(seed.left() + 1, seed.top() + 1), palette.color(QPalette::Base).rgb());
     EXPECT_EQ(image.pixel(seed.right() + 1 - seed.height(), seed.center().y()),

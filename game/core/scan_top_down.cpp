@@ -65,17 +65,20 @@ bool hasRule(int32_t element) { return ruleOf(element) != Rule::None; }
 
 class TopDownScan {
 public:
-    explicit TopDownScan(GameState& game) : game_(game), grid_(game.grid) {}
+    explicit TopDownScan(GameState& game)
+        : game_(game), grid_(game.grid), particles_(game.optionOn(kOptionParticles)) {}
 
     void run() {
         const bool classic = !game_.optionOn(kOptionControlMode);
-        for (int y = 1; y <= game_.gra.innerHeight + 2; ++y) {
+        // No rule changes the cave's size.
+        const int end = game_.gra.innerWidth + 2;
+        const int bottom = game_.gra.innerHeight + 2;
+        for (int y = 1; y <= bottom; ++y) {
             const int32_t* row = &code(0, y);
             int x = 1;
-            while (x <= game_.gra.innerWidth + 2) {
+            while (x <= end) {
                 // Only a rule or the player's move can change anything, so
                 // the cells before the next of either are passed in one go.
-                const int end = game_.gra.innerWidth + 2;
                 const int player = game_.player.x;
                 const int stop =
                     classic && y == game_.player.y && player >= x && player <= end ? player : end + 1;
@@ -83,8 +86,7 @@ public:
                     ++x;
                 if (x > end)
                     break;
-                if (hasRule(row[x]))
-                    cell(x, y);
+                cell(x, y);
                 if (classic && x == game_.player.x && y == game_.player.y)
                     MovePlayer(game_);
                 if (skipNext_) {
@@ -99,6 +101,8 @@ public:
 
 private:
     int32_t& code(int x, int y) { return grid_.code(x, y); }
+    // effectChance without its call when particles are off: no draw then either.
+    bool effect(int32_t odds) { return particles_ && effectChance(game_, odds); }
 
     void cell(int x, int y) {
         int32_t& c = code(x, y);
@@ -161,7 +165,7 @@ private:
 
     void resting(int x, int y, int32_t element) {
         const bool boulder = element == kBoulder;
-        if (!boulder && effectChance(game_, 80))
+        if (!boulder && effect(80))
             spawnSparkle(game_, x, y);
         if (code(x, y + 1) == kSpace) {
             SwapCells(game_, x, y, x, y + 1);
@@ -175,7 +179,7 @@ private:
     void falling(int x, int y, int32_t element) {
         const bool boulder = element == kFallingBoulder;
         const int sound = boulder ? kEventBoulder : kEventDiamond;
-        if (boulder && effectChance(game_, 3))
+        if (boulder && effect(3))
             spawnBoulderDust(game_, x, y);
         const int32_t below = code(x, y + 1);
         if (below == kSpace) {
@@ -322,11 +326,7 @@ private:
         endScanSounds(game_, seen_);
         const int width = game_.gra.innerWidth, height = game_.gra.innerHeight;
         for (int y = 1; y <= height + 2; ++y)
-            for (int x = 1; x <= width + 2; ++x) {
-                int32_t& c = code(x, y);
-                if (isMarked(c))
-                    c -= kMovedMark;
-            }
+            rewriteRowCodes(&code(0, y), 1, width + 2, [](int32_t c) { return unmarked(c); });
         if (game_.gra.amoebaHold)
             return;
         if ((enclosed_ && seen_) || convertsAmoebaNow_)
@@ -337,6 +337,7 @@ private:
 
     GameState& game_;
     CellGrid& grid_;
+    const bool particles_;
     bool enclosed_ = true;
     bool seen_ = false;
     int32_t count_ = 0;

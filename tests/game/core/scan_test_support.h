@@ -180,4 +180,43 @@ void checkRuleCases(const RuleCase (&cases)[N], void (*scan)(GameState&), bool o
     }
 }
 
+// Diamonds at rest on steel wall, a dormant magic wall, a wall they cannot
+// roll off and dirt: the cave stays as it is, and with particles on each
+// diamond draws once from the effects generator, whatever lies below it.
+inline void checkRestingDiamondsSparkle(void (*scan)(GameState&), bool oldFormat) {
+    const Rows cave = {"WWWWWWWWWWW", "W         W", "W d d d d W",
+                       "W.W.M.w...W", "W         W", "WWWWWWWWWWW"};
+    constexpr int kDiamonds = 4;
+    // Whether each diamond, in the order of the scan, sparkles.
+    auto draws = [](GameRandom& random) {
+        std::vector<bool> sparkles;
+        for (int i = 0; i < kDiamonds; ++i)
+            sparkles.push_back(random.next(80) == 0);
+        return sparkles;
+    };
+    const std::vector<bool> none(kDiamonds, false);
+    std::vector<bool> lastOnly = none;
+    lastOnly.back() = true;
+    for (const std::vector<bool>& wanted : {none, lastOnly}) {
+        ScanCave scanned;
+        scanned.params.oldFormat = oldFormat ? 1 : 0;
+        scanned.load(cave);
+        scanned.game.config.options[kOptionParticles] = 1;
+        const uint32_t seed = seedWhere([&](GameRandom& random) { return draws(random) == wanted; });
+        scanned.game.effectsRandom.seed(seed);
+        scan(scanned.game);
+        EXPECT_EQ(scanned.dump(), picture(cave));
+        int active = 0;
+        for (const TParticle& particle : scanned.game.particles)
+            active += particle.active ? 1 : 0;
+        EXPECT_EQ(active, wanted == none ? 0 : 1);
+        if (wanted == none) {
+            GameRandom expected;
+            expected.seed(seed);
+            draws(expected);
+            EXPECT_EQ(scanned.game.effectsRandom.state(), expected.state());
+        }
+    }
+}
+
 } // namespace qx7k::test

@@ -326,7 +326,7 @@ private:
         endScanSounds(game_, seen_);
         const int width = game_.gra.innerWidth, height = game_.gra.innerHeight;
         for (int y = 1; y <= height + 2; ++y)
-            rewriteRowCodes(&code(0, y), 1, width + 2, [](int32_t c) { return unmarked(c); });
+            rewriteRowCodes(&code(0, y), 1, width + 2, [](int32_t element) { return unmarked(element); });
         if (game_.gra.amoebaHold)
             return;
         if ((enclosed_ && seen_) || convertsAmoebaNow_)

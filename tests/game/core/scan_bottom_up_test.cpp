@@ -7,7 +7,6 @@ namespace qx7k::test {
 namespace {
 
 void hatching(ScanCave& cave) { cave.game.player.hatchingCounter = 5; }
-void activeWall(ScanCave& cave) { cave.game.player.magicWallState = MagicWallState::Active; }
 void expiredWall(ScanCave& cave) { cave.game.player.magicWallState = MagicWallState::Expired; }
 void fastAmoeba(ScanCave& cave) { cave.game.gra.amoebaSlowGrowth = 1.5; }
 
@@ -121,17 +120,6 @@ const RuleCase kRuleCases[] = {
      1,
      {"WWWWWWW", "W     W", "W v e W", "W  Y  W", "W     W", "WWWWWWW"},
      ""},
-    {"boulders at rest stay on dirt, steel wall, the voodoo doll and a dormant magic wall",
-     {"WWWWWWWWWWW", "W         W", "W r r r r W", "W . W F M W", "W         W", "WWWWWWWWWWW"},
-     1,
-     {"WWWWWWWWWWW", "W         W", "W r r r r W", "W . W F M W", "W         W", "WWWWWWWWWWW"},
-     ""},
-    {"a boulder at rest stays on an active magic wall",
-     {"WWWWW", "W   W", "W r W", "W M W", "W   W", "WWWWW"},
-     1,
-     {"WWWWW", "W   W", "W r W", "W M W", "W   W", "WWWWW"},
-     "8:(2,3)",
-     activeWall},
     {"a boulder at rest rolls left off a diamond",
      {"WWWWWW", "W    W", "W r  W", "W d  W", "WwwwwW", "WWWWWW"},
      1,
@@ -142,11 +130,6 @@ const RuleCase kRuleCases[] = {
      1,
      {"WWWWWW", "W    W", "Ww D W", "Wwr  W", "WwwwwW", "WWWWWW"},
      ""},
-    {"a boulder at rest waits a scan above the cell a firefly has just left",
-     {"WWWWWW", "W    W", "W r  W", "W Q  W", "WwwwwW", "WWWWWW"},
-     1,
-     {"WWWWWW", "W    W", "W r  W", "WQ   W", "WwwwwW", "WWWWWW"},
-     ""},
     {"a butterfly moving up into row 1 is unmarked",
      {"WWWWW", "Ww wW", "WwbwW", "WwwwW", "WWWWW"},
      1,
@@ -155,6 +138,10 @@ const RuleCase kRuleCases[] = {
 };
 
 TEST(BottomUpScanRules, Table) { checkRuleCases(kRuleCases, ScanCaveBottomUp, true); }
+
+TEST(BottomUpScanRules, RestingBouldersThatStay) {
+    checkRuleCases(kRestingBoulderCases, ScanCaveBottomUp, true);
+}
 
 TEST(BottomUpScanRules, RestingDiamondsSparkle) { checkRestingDiamondsSparkle(ScanCaveBottomUp, true); }
 

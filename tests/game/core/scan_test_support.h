@@ -180,6 +180,29 @@ void checkRuleCases(const RuleCase (&cases)[N], void (*scan)(GameState&), bool o
     }
 }
 
+inline void activeWall(ScanCave& cave) { cave.game.player.magicWallState = MagicWallState::Active; }
+
+// Boulders at rest on what neither engine lets them move off, with the same
+// end in both.
+inline const RuleCase kRestingBoulderCases[] = {
+    {"boulders at rest stay on dirt, steel wall, the voodoo doll and a dormant magic wall",
+     {"WWWWWWWWWWW", "W         W", "W r r r r W", "W . W F M W", "W         W", "WWWWWWWWWWW"},
+     1,
+     {"WWWWWWWWWWW", "W         W", "W r r r r W", "W . W F M W", "W         W", "WWWWWWWWWWW"},
+     ""},
+    {"a boulder at rest stays on an active magic wall",
+     {"WWWWW", "W   W", "W r W", "W M W", "W   W", "WWWWW"},
+     1,
+     {"WWWWW", "W   W", "W r W", "W M W", "W   W", "WWWWW"},
+     "8:(2,3)",
+     activeWall},
+    {"a boulder at rest stays above a firefly that moves away this scan",
+     {"WWWWWW", "W    W", "W r  W", "W Q  W", "WwwwwW", "WWWWWW"},
+     1,
+     {"WWWWWW", "W    W", "W r  W", "WQ   W", "WwwwwW", "WWWWWW"},
+     ""},
+};
+
 // Diamonds at rest on steel wall, a dormant magic wall, a wall they cannot
 // roll off and dirt: the cave stays as it is, and with particles on each
 // diamond draws once from the effects generator, whatever lies below it.

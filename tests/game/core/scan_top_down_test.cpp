@@ -11,8 +11,6 @@ void amoebaGrowsRight(ScanCave& cave) {
     cave.game.random.seed(seedDrawing({1}, 4));
 }
 
-void activeWall(ScanCave& cave) { cave.game.player.magicWallState = MagicWallState::Active; }
-
 const RuleCase kRuleCases[] = {
     {"a boulder starts to fall",
      {"WWWWW", "W r W", "W   W", "W   W", "W...W", "WWWWW"},
@@ -195,17 +193,6 @@ const RuleCase kRuleCases[] = {
      1,
      {"WWWWWWW", "W  v  W", "W  v  W", "W  v  W", "WWWWWWW"},
      "1:(3,2)x2"},
-    {"boulders at rest stay on dirt, steel wall, the voodoo doll and a dormant magic wall",
-     {"WWWWWWWWWWW", "W         W", "W r r r r W", "W . W F M W", "W         W", "WWWWWWWWWWW"},
-     1,
-     {"WWWWWWWWWWW", "W         W", "W r r r r W", "W . W F M W", "W         W", "WWWWWWWWWWW"},
-     ""},
-    {"a boulder at rest stays on an active magic wall",
-     {"WWWWW", "W   W", "W r W", "W M W", "W   W", "WWWWW"},
-     1,
-     {"WWWWW", "W   W", "W r W", "W M W", "W   W", "WWWWW"},
-     "8:(2,3)",
-     activeWall},
     {"a boulder at rest rolls left off a diamond",
      {"WWWWWW", "W    W", "W r  W", "W d  W", "WwwwwW", "WWWWWW"},
      1,
@@ -216,11 +203,6 @@ const RuleCase kRuleCases[] = {
      1,
      {"WWWWWW", "W    W", "Ww D W", "Wwr  W", "WwwwwW", "WWWWWW"},
      "2:(2,2)"},
-    {"a boulder at rest stays above a firefly that moves away",
-     {"WWWWWW", "W    W", "W r  W", "W Q  W", "WwwwwW", "WWWWWW"},
-     1,
-     {"WWWWWW", "W    W", "W r  W", "WQ   W", "WwwwwW", "WWWWWW"},
-     ""},
     {"four-way expanding wall",
      {"WWWWWWW", "W     W", "W  e  W", "W     W", "WWWWWWW"},
      1,
@@ -229,6 +211,10 @@ const RuleCase kRuleCases[] = {
 };
 
 TEST(TopDownScanRules, Table) { checkRuleCases(kRuleCases, ScanCaveTopDown, false); }
+
+TEST(TopDownScanRules, RestingBouldersThatStay) {
+    checkRuleCases(kRestingBoulderCases, ScanCaveTopDown, false);
+}
 
 TEST(TopDownScanRules, RestingDiamondsSparkle) { checkRestingDiamondsSparkle(ScanCaveTopDown, false); }
 

@@ -98,10 +98,12 @@ public:
         const int end = game_.gra.innerWidth + 2;
         for (int y = game_.gra.innerHeight + 2; y >= 2; --y) {
             const int32_t* row = &code(0, y);
+            const int32_t* below = &code(0, y + 1);
             int x = 1;
             while (x <= end) {
                 Rule rule = Rule::None;
-                while (x <= end && (rule = ruleOf(row[x])) == Rule::None)
+                while (x <= end && ((rule = ruleOf(row[x])) == Rule::None ||
+                                    (rule == Rule::Resting && staysIdle(row[x], below[x]))))
                     ++x;
                 if (x > end)
                     break;
@@ -123,6 +125,11 @@ private:
     bool chance(int32_t odds) { return game_.random.next(odds) == 0; }
     // effectChance without its call when particles are off: no draw then either.
     bool effect(int32_t odds) { return particles_ && effectChance(game_, odds); }
+    // A boulder at rest, or a diamond while it cannot sparkle, on what it does
+    // nothing on: passed like a cell without a rule.
+    bool staysIdle(int32_t element, int32_t under) const {
+        return (element == kBoulder || !particles_) && !restingMayMove(under);
+    }
 
     bool hasNeighbour(int x, int y, int32_t what) {
         return code(x - 1, y) == what || code(x, y - 1) == what || code(x + 1, y) == what ||
@@ -152,8 +159,8 @@ private:
             creatureMoves(x, y, c, kFirefly);
             return;
         case Rule::Resting:
-            // Most boulders and diamonds of a cave rest on dirt: the checks
-            // below would find nothing to do but let a diamond sparkle.
+            // A diamond the scan did not pass by: on what it cannot move off,
+            // the checks below would find nothing to do but let it sparkle.
             if (!restingMayMove(code(x, y + 1))) {
                 if (c == kDiamond && effect(80))
                     spawnSparkle(game_, x, y);

@@ -23,8 +23,7 @@ inline int32_t unmarked(int32_t code) { return isMarked(code) ? code - kMovedMar
 // blocks of a fixed length, so the compiler does several cells at once, and a
 // block of plain elements alone is passed with one test: the scans end with
 // such a pass over the whole cave.
-template <typename Step>
-inline void rewriteRowCodes(int32_t* row, int first, int last, Step step) {
+template <typename Step> inline void rewriteRowCodes(int32_t* row, int first, int last, Step step) {
     constexpr int kBlock = 8;
     constexpr uint32_t kPlainCodes = 32; // a power of two: one OR tells
     int x = first;
@@ -42,10 +41,11 @@ inline void rewriteRowCodes(int32_t* row, int first, int last, Step step) {
 }
 
 // Boulder, diamond or wall, marked or not: things roll off them.
-inline bool IsRoundedAt(const GameState& game, int x, int y) {
-    const int32_t c = unmarked(game.grid.code(x, y));
+inline bool isRounded(int32_t code) {
+    const int32_t c = unmarked(code);
     return c == kBoulder || c == kDiamond || c == kWall;
 }
+inline bool IsRoundedAt(const GameState& game, int x, int y) { return isRounded(game.grid.code(x, y)); }
 
 inline bool IsCreatureAt(const GameState& game, int x, int y) {
     return isCreature(unmarked(game.grid.code(x, y)));

@@ -75,6 +75,7 @@ public:
         const int bottom = game_.gra.innerHeight + 2;
         for (int y = 1; y <= bottom; ++y) {
             const int32_t* row = &code(0, y);
+            const int32_t* below = &code(0, y + 1);
             int x = 1;
             while (x <= end) {
                 // Only a rule or the player's move can change anything, so
@@ -82,7 +83,7 @@ public:
                 const int player = game_.player.x;
                 const int stop =
                     classic && y == game_.player.y && player >= x && player <= end ? player : end + 1;
-                while (x < stop && !hasRule(row[x]))
+                while (x < stop && (!hasRule(row[x]) || staysIdle(row[x], below[x])))
                     ++x;
                 if (x > end)
                     break;
@@ -103,6 +104,14 @@ private:
     int32_t& code(int x, int y) { return grid_.code(x, y); }
     // effectChance without its call when particles are off: no draw then either.
     bool effect(int32_t odds) { return particles_ && effectChance(game_, odds); }
+
+    // A boulder at rest, or a diamond while it cannot sparkle, on what it can
+    // neither fall into nor roll off: its rule would do nothing. Most boulders
+    // and diamonds of a cave rest so.
+    bool staysIdle(int32_t element, int32_t under) const {
+        return (element == kBoulder || (element == kDiamond && !particles_)) && under != kSpace &&
+               !isRounded(under);
+    }
 
     void cell(int x, int y) {
         int32_t& c = code(x, y);

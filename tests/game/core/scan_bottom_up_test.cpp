@@ -139,8 +139,8 @@ const RuleCase kRuleCases[] = {
 
 TEST(BottomUpScanRules, Table) { checkRuleCases(kRuleCases, ScanCaveBottomUp, true); }
 
-TEST(BottomUpScanRules, RestingBouldersThatStay) {
-    checkRuleCases(kRestingBoulderCases, ScanCaveBottomUp, true);
+TEST(BottomUpScanRules, RestingObjectsThatStay) {
+    checkRuleCases(kRestingObjectCases, ScanCaveBottomUp, true);
 }
 
 TEST(BottomUpScanRules, RestingDiamondsSparkle) { checkRestingDiamondsSparkle(ScanCaveBottomUp, true); }

@@ -182,9 +182,14 @@ void checkRuleCases(const RuleCase (&cases)[N], void (*scan)(GameState&), bool o
 
 inline void activeWall(ScanCave& cave) { cave.game.player.magicWallState = MagicWallState::Active; }
 
-// Boulders at rest on what neither engine lets them move off, with the same
-// end in both.
-inline const RuleCase kRestingBoulderCases[] = {
+// Boulders and diamonds at rest on what neither engine lets them move off,
+// with the same end in both.
+inline const RuleCase kRestingObjectCases[] = {
+    {"diamonds at rest stay on dirt, steel wall, the voodoo doll and a dormant magic wall",
+     {"WWWWWWWWWWW", "W         W", "W d d d d W", "W . W F M W", "W         W", "WWWWWWWWWWW"},
+     1,
+     {"WWWWWWWWWWW", "W         W", "W d d d d W", "W . W F M W", "W         W", "WWWWWWWWWWW"},
+     ""},
     {"boulders at rest stay on dirt, steel wall, the voodoo doll and a dormant magic wall",
      {"WWWWWWWWWWW", "W         W", "W r r r r W", "W . W F M W", "W         W", "WWWWWWWWWWW"},
      1,

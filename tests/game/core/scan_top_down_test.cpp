@@ -212,8 +212,8 @@ const RuleCase kRuleCases[] = {
 
 TEST(TopDownScanRules, Table) { checkRuleCases(kRuleCases, ScanCaveTopDown, false); }
 
-TEST(TopDownScanRules, RestingBouldersThatStay) {
-    checkRuleCases(kRestingBoulderCases, ScanCaveTopDown, false);
+TEST(TopDownScanRules, RestingObjectsThatStay) {
+    checkRuleCases(kRestingObjectCases, ScanCaveTopDown, false);
 }
 
 TEST(TopDownScanRules, RestingDiamondsSparkle) { checkRestingDiamondsSparkle(ScanCaveTopDown, false); }

@@ -172,7 +172,7 @@ int CaveData::ProcessMapRow(std::string_view row, uint32_t y) {
         return 0;
     CaveSetData& set = caveSet();
     auto report = [&](const std::string& message, bool error) {
-        // Made only here: a row of a sound map reports nothing.
+        // Made only here: a row without faults reports nothing.
         const char* name = _params.GetText(CK_Name);
         const std::string prefix =
             SPRTS("CaveIndex[%d].CaveName[%s].", static_cast<int>(set.GetCaves()), name ? name : "");

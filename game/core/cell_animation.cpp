@@ -57,10 +57,6 @@ void ResetCellAnimation(GameState& game, int x, int y, bool randomFrame) {
     cell.scale = 1.0;
 }
 
-void SwapCells(GameState& game, int x1, int y1, int x2, int y2) { game.grid.swap(x1, y1, x2, y2); }
-
-void AddCellRoll(GameState& game, int x, int y, int delta) { game.grid.at(x, y).frame += delta; }
-
 void StartAbsorbAnimation(GameState& game, int cx, int cy, int32_t code, int x, int y, double targetX,
                           double targetY) {
     CellRecord& cell = game.grid.at(cx, cy);

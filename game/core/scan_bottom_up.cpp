@@ -31,45 +31,83 @@ bool fallsOnInto(int32_t below) {
 
 bool isFallingObject(int32_t element) { return element == kFallingBoulder || element == kFallingDiamond; }
 
-// By code, marked ones included: the codes a rule of this engine starts from.
-// Every other cell is passed with one look-up.
-constexpr std::array<bool, 2 * kMovedMark> kStartsRule = [] {
-    std::array<bool, 2 * kMovedMark> rules{};
-    for (int32_t c : std::initializer_list<int32_t>{kBoulder, kDiamond, kFallingBoulder, kFallingDiamond,
-                                                    kFallingBoulder + kMovedMark, kMagicWall,
-                                                    kExpandingWallHorizontal, kAmoeba, kAmoeba + kMovedMark})
-        rules[static_cast<std::size_t>(c)] = true;
+// What the scan does with a cell, by its code.
+enum class Rule : uint8_t {
+    None,
+    Resting, // a boulder or diamond at rest
+    Object,  // a falling one
+    Creature,
+    MagicWall,
+    ExpandSideways,
+    Amoeba,
+};
+
+// By code, marked ones included. Every cell without a rule is passed with one
+// look-up.
+constexpr std::array<Rule, 2 * kMovedMark> kRules = [] {
+    std::array<Rule, 2 * kMovedMark> rules{};
+    auto set = [&rules](int32_t code, Rule rule) { rules[static_cast<std::size_t>(code)] = rule; };
+    set(kBoulder, Rule::Resting);
+    set(kDiamond, Rule::Resting);
+    for (int32_t c :
+         std::initializer_list<int32_t>{kFallingBoulder, kFallingDiamond, kFallingBoulder + kMovedMark})
+        set(c, Rule::Object);
+    set(kMagicWall, Rule::MagicWall);
+    set(kExpandingWallHorizontal, Rule::ExpandSideways);
+    set(kAmoeba, Rule::Amoeba);
+    set(kAmoeba + kMovedMark, Rule::Amoeba);
     for (int32_t base :
          std::initializer_list<int32_t>{kButterfly, kFirefly, kButterfly + kMovedMark, kFirefly + kMovedMark})
         for (int d = 0; d < 4; ++d)
-            rules[static_cast<std::size_t>(base + d)] = true;
+            set(base + d, Rule::Creature);
     return rules;
 }();
 
-bool startsRule(int32_t element) {
-    return static_cast<uint32_t>(element) < kStartsRule.size() &&
-           kStartsRule[static_cast<std::size_t>(element)];
+Rule ruleOf(int32_t element) {
+    return static_cast<uint32_t>(element) < kRules.size() ? kRules[static_cast<std::size_t>(element)]
+                                                          : Rule::None;
+}
+
+// A resting boulder or diamond does anything but sparkle only on these: it
+// falls into space, passes slime, rolls off a boulder, a diamond or a wall.
+// Neither a magic wall nor anything marked moves it.
+bool restingMayMove(int32_t below) {
+    return below == kSpace || below == kSlime || below == kBoulder || below == kDiamond || below == kWall;
+}
+
+// A cell's code after the scan: unmarked, and an explosion or a diamond birth
+// one stage on. Without branches, so that whole rows are done a few cells at once.
+int32_t afterScan(int32_t code) {
+    const int32_t c = unmarked(code);
+    const bool stage =
+        (c >= kExplodeToSpace && c < kExplodeToSpace + 4) || (c >= kDiamondBirth && c < kDiamondBirth + 4);
+    return c == kExplodeToSpace + 4 ? kSpace : c == kDiamondBirth + 4 ? kDiamond : c + (stage ? 1 : 0);
 }
 
 class BottomUpScan {
 public:
-    explicit BottomUpScan(GameState& game) : game_(game), grid_(game.grid) {
+    explicit BottomUpScan(GameState& game)
+        : game_(game), grid_(game.grid), particles_(game.optionOn(kOptionParticles)) {
         const int level = std::clamp(game_.gra.level, 0, kLevelCount - 1);
         slimeChance_ = clampToInt(std::nearbyint(static_cast<double>(game_.gra.slimePermeability[level])));
         amoebaChance_ = clampToInt(std::trunc(game_.gra.amoebaSlowGrowth));
     }
 
     void run() {
+        // No rule changes the cave's size.
+        const int end = game_.gra.innerWidth + 2;
         for (int y = game_.gra.innerHeight + 2; y >= 2; --y) {
             const int32_t* row = &code(0, y);
+            const int32_t* below = &code(0, y + 1);
             int x = 1;
-            while (x <= game_.gra.innerWidth + 2) {
-                const int end = game_.gra.innerWidth + 2;
-                while (x <= end && !startsRule(row[x]))
+            while (x <= end) {
+                Rule rule = Rule::None;
+                while (x <= end && ((rule = ruleOf(row[x])) == Rule::None ||
+                                    (rule == Rule::Resting && staysIdle(row[x], below[x]))))
                     ++x;
                 if (x > end)
                     break;
-                cell(x, y);
+                cell(x, y, rule);
                 if (skipNext_) {
                     skipNext_ = false;
                     ++x;
@@ -85,6 +123,13 @@ private:
     bool hatching() const { return game_.player.hatching(); }
     // 1 in odds; always for odds <= 1.
     bool chance(int32_t odds) { return game_.random.next(odds) == 0; }
+    // effectChance without its call when particles are off: no draw then either.
+    bool effect(int32_t odds) { return particles_ && effectChance(game_, odds); }
+    // A boulder at rest, or a diamond while it cannot sparkle, on what it does
+    // nothing on: passed like a cell without a rule.
+    bool staysIdle(int32_t element, int32_t under) const {
+        return (element == kBoulder || !particles_) && !restingMayMove(under);
+    }
 
     bool hasNeighbour(int x, int y, int32_t what) {
         return code(x - 1, y) == what || code(x, y - 1) == what || code(x + 1, y) == what ||
@@ -102,42 +147,44 @@ private:
 
     // The checks run in the engine's order, each on the code as the checks
     // before it left it; a cell is sent only to the checks its code can meet.
-    void cell(int x, int y) {
+    void cell(int x, int y, Rule rule) {
         int32_t& c = code(x, y);
-        const int32_t first = unmarked(c);
-        if (isFirefly(first) || isButterfly(first)) {
+        switch (rule) {
+        case Rule::None:
+            return;
+        case Rule::Creature:
             creatureExplosions(x, y, c, isFirefly, ExplodeToSpaceBottomUp);
             creatureExplosions(x, y, c, isButterfly, ExplodeToDiamondsBottomUp);
             creatureMoves(x, y, c, kButterfly);
             creatureMoves(x, y, c, kFirefly);
             return;
-        }
-        switch (c) {
-        case kBoulder:
-        case kDiamond:
-        case kFallingBoulder:
-        case kFallingDiamond:
-        case kFallingBoulder + kMovedMark:
+        case Rule::Resting:
+            // A diamond the scan did not pass by: on what it cannot move off,
+            // the checks below would find nothing to do but let it sparkle.
+            if (!restingMayMove(code(x, y + 1))) {
+                if (c == kDiamond && effect(80))
+                    spawnSparkle(game_, x, y);
+                return;
+            }
+            [[fallthrough]];
+        case Rule::Object:
             magicWall(x, y, c);
             slime(x, y, c);
-            if ((c == kFallingBoulder || c == kFallingBoulder + kMovedMark) && effectChance(game_, 3))
+            if ((c == kFallingBoulder || c == kFallingBoulder + kMovedMark) && effect(3))
                 spawnBoulderDust(game_, x, y);
             objectRules(x, y, c, kBoulder, kFallingBoulder, kEventBoulder);
             objectRules(x, y, c, kDiamond, kFallingDiamond, kEventDiamond);
             return;
-        case kMagicWall:
+        case Rule::MagicWall:
             activeMagicWall(game_, x, y);
             return;
-        case kExpandingWallHorizontal:
+        case Rule::ExpandSideways:
             for (int dx : {-1, 1})
                 if (code(x + dx, y) == kSpace)
                     expandWallInto(game_, x, y, x + dx, y, kExpandingWallHorizontal + kMovedMark);
             return;
-        case kAmoeba:
-        case kAmoeba + kMovedMark:
+        case Rule::Amoeba:
             amoeba(x, y, c);
-            return;
-        default:
             return;
         }
     }
@@ -200,7 +247,7 @@ private:
 
     // Falling, rolling and landing of boulders (or diamonds), in the engine's order.
     void objectRules(int x, int y, int32_t& element, int32_t resting, int32_t falling, int sound) {
-        if (resting == kDiamond && element == kDiamond && effectChance(game_, 80))
+        if (resting == kDiamond && element == kDiamond && effect(80))
             spawnSparkle(game_, x, y);
         if ((element == resting || element == falling) && code(x, y + 1) == kSpace) {
             if (element == resting)
@@ -294,18 +341,7 @@ private:
         // Row 1 too: a creature or an explosion can reach it where the cave has
         // no steel border.
         for (int y = height + 2; y >= 1; --y)
-            for (int x = 1; x <= width + 2; ++x) {
-                int32_t& c = code(x, y);
-                c = unmarked(c);
-                if (c == kExplodeToSpace + 4)
-                    c = kSpace;
-                else if (c >= kExplodeToSpace && c < kExplodeToSpace + 4)
-                    ++c;
-                else if (c == kDiamondBirth + 4)
-                    c = kDiamond;
-                else if (c >= kDiamondBirth && c < kDiamondBirth + 4)
-                    ++c;
-            }
+            rewriteRowCodes(&code(0, y), 1, width + 2, afterScan);
         if (enclosed_ && seen_)
             convertAmoeba(game_, 1, width + 2, height + 2, 1, kDiamond);
         if (count_ >= game_.gra.maxAmoeba)
@@ -316,6 +352,7 @@ private:
 
     GameState& game_;
     CellGrid& grid_;
+    const bool particles_;
     int32_t slimeChance_ = 1;
     int32_t amoebaChance_ = 1;
     bool enclosed_ = true;

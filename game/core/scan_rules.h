@@ -18,11 +18,34 @@ inline constexpr std::array<Step, 4> kStep = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}
 inline bool isMarked(int32_t code) { return code >= kMovedMark && code < 2 * kMovedMark; }
 inline int32_t unmarked(int32_t code) { return isMarked(code) ? code - kMovedMark : code; }
 
+// Replaces the codes of cells first..last of a row by step(code), for a step
+// that keeps the codes 0..31, the plain elements most cells of a cave hold. In
+// blocks of a fixed length, so the compiler does several cells at once, and a
+// block of plain elements alone is passed with one test: the scans end with
+// such a pass over the whole cave.
+template <typename Step> inline void rewriteRowCodes(int32_t* row, int first, int last, Step step) {
+    constexpr int kBlock = 8;
+    constexpr uint32_t kPlainCodes = 32; // a power of two: one OR tells
+    int x = first;
+    for (; x + kBlock - 1 <= last; x += kBlock) {
+        uint32_t bits = 0;
+        for (int i = 0; i < kBlock; ++i)
+            bits |= static_cast<uint32_t>(row[x + i]);
+        if (bits < kPlainCodes)
+            continue;
+        for (int i = 0; i < kBlock; ++i)
+            row[x + i] = step(row[x + i]);
+    }
+    for (; x <= last; ++x)
+        row[x] = step(row[x]);
+}
+
 // Boulder, diamond or wall, marked or not: things roll off them.
-inline bool IsRoundedAt(const GameState& game, int x, int y) {
-    const int32_t c = unmarked(game.grid.code(x, y));
+inline bool isRounded(int32_t code) {
+    const int32_t c = unmarked(code);
     return c == kBoulder || c == kDiamond || c == kWall;
 }
+inline bool IsRoundedAt(const GameState& game, int x, int y) { return isRounded(game.grid.code(x, y)); }
 
 inline bool IsCreatureAt(const GameState& game, int x, int y) {
     return isCreature(unmarked(game.grid.code(x, y)));

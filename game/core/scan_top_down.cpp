@@ -65,26 +65,29 @@ bool hasRule(int32_t element) { return ruleOf(element) != Rule::None; }
 
 class TopDownScan {
 public:
-    explicit TopDownScan(GameState& game) : game_(game), grid_(game.grid) {}
+    explicit TopDownScan(GameState& game)
+        : game_(game), grid_(game.grid), particles_(game.optionOn(kOptionParticles)) {}
 
     void run() {
         const bool classic = !game_.optionOn(kOptionControlMode);
-        for (int y = 1; y <= game_.gra.innerHeight + 2; ++y) {
+        // No rule changes the cave's size.
+        const int end = game_.gra.innerWidth + 2;
+        const int bottom = game_.gra.innerHeight + 2;
+        for (int y = 1; y <= bottom; ++y) {
             const int32_t* row = &code(0, y);
+            const int32_t* below = &code(0, y + 1);
             int x = 1;
-            while (x <= game_.gra.innerWidth + 2) {
+            while (x <= end) {
                 // Only a rule or the player's move can change anything, so
                 // the cells before the next of either are passed in one go.
-                const int end = game_.gra.innerWidth + 2;
                 const int player = game_.player.x;
                 const int stop =
                     classic && y == game_.player.y && player >= x && player <= end ? player : end + 1;
-                while (x < stop && !hasRule(row[x]))
+                while (x < stop && (!hasRule(row[x]) || staysIdle(row[x], below[x])))
                     ++x;
                 if (x > end)
                     break;
-                if (hasRule(row[x]))
-                    cell(x, y);
+                cell(x, y);
                 if (classic && x == game_.player.x && y == game_.player.y)
                     MovePlayer(game_);
                 if (skipNext_) {
@@ -99,6 +102,16 @@ public:
 
 private:
     int32_t& code(int x, int y) { return grid_.code(x, y); }
+    // effectChance without its call when particles are off: no draw then either.
+    bool effect(int32_t odds) { return particles_ && effectChance(game_, odds); }
+
+    // A boulder at rest, or a diamond while it cannot sparkle, on what it can
+    // neither fall into nor roll off: its rule would do nothing. Most boulders
+    // and diamonds of a cave rest so.
+    bool staysIdle(int32_t element, int32_t under) const {
+        return (element == kBoulder || (element == kDiamond && !particles_)) && under != kSpace &&
+               !isRounded(under);
+    }
 
     void cell(int x, int y) {
         int32_t& c = code(x, y);
@@ -161,7 +174,7 @@ private:
 
     void resting(int x, int y, int32_t element) {
         const bool boulder = element == kBoulder;
-        if (!boulder && effectChance(game_, 80))
+        if (!boulder && effect(80))
             spawnSparkle(game_, x, y);
         if (code(x, y + 1) == kSpace) {
             SwapCells(game_, x, y, x, y + 1);
@@ -175,7 +188,7 @@ private:
     void falling(int x, int y, int32_t element) {
         const bool boulder = element == kFallingBoulder;
         const int sound = boulder ? kEventBoulder : kEventDiamond;
-        if (boulder && effectChance(game_, 3))
+        if (boulder && effect(3))
             spawnBoulderDust(game_, x, y);
         const int32_t below = code(x, y + 1);
         if (below == kSpace) {
@@ -322,11 +335,7 @@ private:
         endScanSounds(game_, seen_);
         const int width = game_.gra.innerWidth, height = game_.gra.innerHeight;
         for (int y = 1; y <= height + 2; ++y)
-            for (int x = 1; x <= width + 2; ++x) {
-                int32_t& c = code(x, y);
-                if (isMarked(c))
-                    c -= kMovedMark;
-            }
+            rewriteRowCodes(&code(0, y), 1, width + 2, [](int32_t element) { return unmarked(element); });
         if (game_.gra.amoebaHold)
             return;
         if ((enclosed_ && seen_) || convertsAmoebaNow_)
@@ -337,6 +346,7 @@ private:
 
     GameState& game_;
     CellGrid& grid_;
+    const bool particles_;
     bool enclosed_ = true;
     bool seen_ = false;
     int32_t count_ = 0;

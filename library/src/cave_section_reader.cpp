@@ -7,6 +7,8 @@
 #include "log.h"
 #include "text_scan.h"
 
+#include <algorithm>
+
 namespace gallmond {
 namespace {
 
@@ -169,10 +171,11 @@ int CaveData::ProcessMapRow(std::string_view row, uint32_t y) {
     if (row.empty() || row[0] == kTagComment)
         return 0;
     CaveSetData& set = caveSet();
-    const char* name = _params.GetText(CK_Name);
-    const std::string prefix =
-        SPRTS("CaveIndex[%d].CaveName[%s].", static_cast<int>(set.GetCaves()), name ? name : "");
     auto report = [&](const std::string& message, bool error) {
+        // Made only here: a row without faults reports nothing.
+        const char* name = _params.GetText(CK_Name);
+        const std::string prefix =
+            SPRTS("CaveIndex[%d].CaveName[%s].", static_cast<int>(set.GetCaves()), name ? name : "");
         set.Log(prefix + message, true, error, true);
         _params.importDirty = 1;
         set.importDirty = 1;
@@ -184,7 +187,10 @@ int CaveData::ProcessMapRow(std::string_view row, uint32_t y) {
         return 7;
     }
     const bool outOfBoundsTrace = set.params().GetGlobalFlag(GF_LogMapOutOfBounds) != 0;
-    for (uint32_t x = 0; x < kMapSize; ++x) {
+    // Past both the row's end and the cave's width there is nothing to store or report.
+    const uint32_t end = static_cast<uint32_t>(
+        std::min<std::size_t>(std::max<std::size_t>(row.size(), _params.width), kMapSize));
+    for (uint32_t x = 0; x < end; ++x) {
         MapCell& cell = map_.base()[cellIndex(x, y)];
         if (x < row.size()) {
             const char code = row[x];

@@ -46,7 +46,7 @@ CaveSetData::~CaveSetData() = default;
 
 void CaveSetData::Reset() {
     params_.Reset();
-    mapCodes.clear();
+    clearMapCodes();
     loadedText.clear();
     caves_.clear();
     importDirty = 0;

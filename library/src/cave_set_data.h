@@ -9,7 +9,6 @@
 #include "remarks.h"
 
 #include <array>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,10 +71,14 @@ public:
     uint8_t ValidateCavesInternalData();
 
     // The element that the [mapcodes] table gives a map character; GALLMOND_CEID_NONE when none.
-    uint8_t GetElementFromMapCode(char code) const {
-        const auto it = mapCodes.find(code);
-        return it == mapCodes.end() ? uint8_t{GALLMOND_CEID_NONE} : it->second;
+    uint8_t GetElementFromMapCode(char code) const { return mapCodes[static_cast<unsigned char>(code)]; }
+    // Gives a map character its [mapcodes] element; the first one given stays.
+    void addMapCode(char code, uint8_t element) {
+        uint8_t& entry = mapCodes[static_cast<unsigned char>(code)];
+        if (entry == GALLMOND_CEID_NONE)
+            entry = element;
     }
+    void clearMapCodes() { mapCodes.fill(GALLMOND_CEID_NONE); }
 
     // The import's steps.
     int ProcessAsBDCFF();
@@ -132,8 +135,14 @@ public:
     uint8_t validationDirty = 0;
     // The text of the cave-set file last imported.
     std::string loadedText;
-    // The [mapcodes] table of the file last imported: map character -> element.
-    std::map<char, uint8_t> mapCodes;
+    // The [mapcodes] table of the file last imported, by map character: its
+    // element, GALLMOND_CEID_NONE for none. A table, not a search: a map reads
+    // it for every cell.
+    std::array<uint8_t, 256> mapCodes = [] {
+        std::array<uint8_t, 256> none{};
+        none.fill(GALLMOND_CEID_NONE);
+        return none;
+    }();
     // Every cave record is large whatever its map, so this bounds an import's
     // memory. Only tests and the fuzzer lower it.
     uint32_t caveLimit = GALLMOND_MAX_CAVES;

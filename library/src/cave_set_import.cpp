@@ -279,7 +279,7 @@ int CaveSetData::ProcessMapCodes(std::string_view text, std::size_t& pos) {
         logFailedPrecondition("CaveSetData::ProcessMapCodes", "data.empty()");
         return GALLMOND_BAD_ARGUMENT;
     }
-    mapCodes.clear();
+    clearMapCodes();
     const bool echo = params_.GetSectionTrace(S_Mapcodes) != 0;
     while (pos < text.size()) {
         const std::size_t start = pos;
@@ -303,7 +303,7 @@ int CaveSetData::ProcessMapCodes(std::string_view text, std::size_t& pos) {
             continue;
         const CEID element = GetCEIDByName(value);
         if (element < kElementCount) {
-            mapCodes.emplace(name[0], element);
+            addMapCode(name[0], element);
             if (echo)
                 Log(SPRTS("MapCode[%c].Element[%s]", name[0], elementName(element).data()), true, false);
         } else {

@@ -51,10 +51,21 @@ const std::array<CaveElement, kElementCount> CaveElementTable = {{
 CEID GetCEIDFromCode(char code, uint8_t format) {
     if (format > FF_NewQX7K)
         return kNoElement;
-    for (const CaveElement& e : CaveElementTable)
-        if ((format == FF_BDCFF ? e.bdcffCode : e.oldCode) == code)
-            return e.id;
-    return kNoElement;
+    // By map character, for BDCFF and for the own formats: a map reads one
+    // look-up per cell.
+    using CodeTable = std::array<CEID, 256>;
+    static const std::array<CodeTable, 2> kByCode = [] {
+        std::array<CodeTable, 2> tables{};
+        for (CodeTable& table : tables)
+            table.fill(kNoElement);
+        // Backwards, so the first element with a character keeps it.
+        for (auto e = CaveElementTable.rbegin(); e != CaveElementTable.rend(); ++e) {
+            tables[0][static_cast<unsigned char>(e->bdcffCode)] = e->id;
+            tables[1][static_cast<unsigned char>(e->oldCode)] = e->id;
+        }
+        return tables;
+    }();
+    return kByCode[format == FF_BDCFF ? 0 : 1][static_cast<unsigned char>(code)];
 }
 
 CEID GetCEIDFromName(std::string_view name, uint8_t format) {

@@ -195,6 +195,23 @@ TEST_F(ImportTest, MapCodesWithoutClosingTag) {
     EXPECT_EQ(CSD_IsImportDirty(), 1);
 }
 
+TEST_F(ImportTest, MapCodesAndRowsPastTheWidth) {
+    // The first code given to a character stays; a code overrides the map
+    // character of an element; characters above 127 are codes like any other;
+    // a row longer than the cave keeps its cells.
+    const std::string text = "[game]\n[mapcodes]\nq=WALL\nq=BOULDER\nr=DIAMOND\n\xE9=AMOEBA\n[/mapcodes]\n"
+                             "[cave]\nSize=3 2\n[map]\nqr\xE9W.\nd\xE8W\n[/map]\n[/cave]\n[/game]\n";
+    ASSERT_EQ(importText(dir() / "codes.bd", text), 0);
+    ASSERT_EQ(CSD_GetCaves(), 1u);
+    const MapLayer& base = CaveSetData::Instance().AtCave(0)->AtMapData().base();
+    EXPECT_EQ(picture(base, 5, 2), "wdaW.\nd@W..\n");
+    EXPECT_EQ(base[cellIndex(1, 1)], (MapCell{E_VIRTUALRAND, 1}));
+
+    // The next import without [mapcodes] reads the characters as elements again.
+    ASSERT_EQ(importText(dir() / "plain.bd", "[cave]\nSize=2 1\n[map]\nqr\n[/map]\n[/cave]\n"), 0);
+    EXPECT_EQ(picture(CaveSetData::Instance().AtCave(0)->AtMapData().base(), 2, 1), "qr\n");
+}
+
 TEST_F(ImportTest, ObjectsBeforeAnyCave) {
     ASSERT_EQ(importText(dir() / "o.bd", "[game]\n[objects]\n[/objects]\n[/game]\n"), 0);
     EXPECT_NE(errorLog().find("CaveSetData::ProcessAsBDCFF().Tag[objects].Before[cave]"), std::string::npos);

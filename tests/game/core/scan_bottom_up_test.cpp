@@ -7,7 +7,6 @@ namespace qx7k::test {
 namespace {
 
 void hatching(ScanCave& cave) { cave.game.player.hatchingCounter = 5; }
-void activeWall(ScanCave& cave) { cave.game.player.magicWallState = MagicWallState::Active; }
 void expiredWall(ScanCave& cave) { cave.game.player.magicWallState = MagicWallState::Expired; }
 void fastAmoeba(ScanCave& cave) { cave.game.gra.amoebaSlowGrowth = 1.5; }
 
@@ -121,6 +120,16 @@ const RuleCase kRuleCases[] = {
      1,
      {"WWWWWWW", "W     W", "W v e W", "W  Y  W", "W     W", "WWWWWWW"},
      ""},
+    {"a boulder at rest rolls left off a diamond",
+     {"WWWWWW", "W    W", "W r  W", "W d  W", "WwwwwW", "WWWWWW"},
+     1,
+     {"WWWWWW", "W    W", "WR   W", "W d  W", "WwwwwW", "WWWWWW"},
+     ""},
+    {"a diamond at rest rolls right off a boulder",
+     {"WWWWWW", "W    W", "Wwd  W", "Wwr  W", "WwwwwW", "WWWWWW"},
+     1,
+     {"WWWWWW", "W    W", "Ww D W", "Wwr  W", "WwwwwW", "WWWWWW"},
+     ""},
     {"a butterfly moving up into row 1 is unmarked",
      {"WWWWW", "Ww wW", "WwbwW", "WwwwW", "WWWWW"},
      1,
@@ -129,6 +138,12 @@ const RuleCase kRuleCases[] = {
 };
 
 TEST(BottomUpScanRules, Table) { checkRuleCases(kRuleCases, ScanCaveBottomUp, true); }
+
+TEST(BottomUpScanRules, RestingObjectsThatStay) {
+    checkRuleCases(kRestingObjectCases, ScanCaveBottomUp, true);
+}
+
+TEST(BottomUpScanRules, RestingDiamondsSparkle) { checkRestingDiamondsSparkle(ScanCaveBottomUp, true); }
 
 class BottomUpTest : public ScanTest {
 protected:

@@ -180,4 +180,71 @@ void checkRuleCases(const RuleCase (&cases)[N], void (*scan)(GameState&), bool o
     }
 }
 
+inline void activeWall(ScanCave& cave) { cave.game.player.magicWallState = MagicWallState::Active; }
+
+// Boulders and diamonds at rest on what neither engine lets them move off,
+// with the same end in both.
+inline const RuleCase kRestingObjectCases[] = {
+    {"diamonds at rest stay on dirt, steel wall, the voodoo doll and a dormant magic wall",
+     {"WWWWWWWWWWW", "W         W", "W d d d d W", "W . W F M W", "W         W", "WWWWWWWWWWW"},
+     1,
+     {"WWWWWWWWWWW", "W         W", "W d d d d W", "W . W F M W", "W         W", "WWWWWWWWWWW"},
+     ""},
+    {"boulders at rest stay on dirt, steel wall, the voodoo doll and a dormant magic wall",
+     {"WWWWWWWWWWW", "W         W", "W r r r r W", "W . W F M W", "W         W", "WWWWWWWWWWW"},
+     1,
+     {"WWWWWWWWWWW", "W         W", "W r r r r W", "W . W F M W", "W         W", "WWWWWWWWWWW"},
+     ""},
+    {"a boulder at rest stays on an active magic wall",
+     {"WWWWW", "W   W", "W r W", "W M W", "W   W", "WWWWW"},
+     1,
+     {"WWWWW", "W   W", "W r W", "W M W", "W   W", "WWWWW"},
+     "8:(2,3)",
+     activeWall},
+    {"a boulder at rest stays above a firefly that moves away this scan",
+     {"WWWWWW", "W    W", "W r  W", "W Q  W", "WwwwwW", "WWWWWW"},
+     1,
+     {"WWWWWW", "W    W", "W r  W", "WQ   W", "WwwwwW", "WWWWWW"},
+     ""},
+};
+
+// Diamonds at rest on steel wall, a dormant magic wall, a wall they cannot
+// roll off and dirt: the cave stays as it is, and with particles on each
+// diamond draws once from the effects generator, whatever lies below it.
+inline void checkRestingDiamondsSparkle(void (*scan)(GameState&), bool oldFormat) {
+    const Rows cave = {"WWWWWWWWWWW", "W         W", "W d d d d W",
+                       "W.W.M.w...W", "W         W", "WWWWWWWWWWW"};
+    constexpr int kDiamonds = 4;
+    // Whether each diamond, in the order of the scan, sparkles.
+    auto draws = [](GameRandom& random) {
+        std::vector<bool> sparkles;
+        for (int i = 0; i < kDiamonds; ++i)
+            sparkles.push_back(random.next(80) == 0);
+        return sparkles;
+    };
+    const std::vector<bool> none(kDiamonds, false);
+    std::vector<bool> lastOnly = none;
+    lastOnly.back() = true;
+    for (const std::vector<bool>& wanted : {none, lastOnly}) {
+        ScanCave scanned;
+        scanned.params.oldFormat = oldFormat ? 1 : 0;
+        scanned.load(cave);
+        scanned.game.config.options[kOptionParticles] = 1;
+        const uint32_t seed = seedWhere([&](GameRandom& random) { return draws(random) == wanted; });
+        scanned.game.effectsRandom.seed(seed);
+        scan(scanned.game);
+        EXPECT_EQ(scanned.dump(), picture(cave));
+        int active = 0;
+        for (const TParticle& particle : scanned.game.particles)
+            active += particle.active ? 1 : 0;
+        EXPECT_EQ(active, wanted == none ? 0 : 1);
+        if (wanted == none) {
+            GameRandom expected;
+            expected.seed(seed);
+            draws(expected);
+            EXPECT_EQ(scanned.game.effectsRandom.state(), expected.state());
+        }
+    }
+}
+
 } // namespace qx7k::test

@@ -193,6 +193,16 @@ const RuleCase kRuleCases[] = {
      1,
      {"WWWWWWW", "W  v  W", "W  v  W", "W  v  W", "WWWWWWW"},
      "1:(3,2)x2"},
+    {"a boulder at rest rolls left off a diamond",
+     {"WWWWWW", "W    W", "W r  W", "W d  W", "WwwwwW", "WWWWWW"},
+     1,
+     {"WWWWWW", "W    W", "WR   W", "W d  W", "WwwwwW", "WWWWWW"},
+     "1:(2,2)"},
+    {"a diamond at rest rolls right off a boulder",
+     {"WWWWWW", "W    W", "Wwd  W", "Wwr  W", "WwwwwW", "WWWWWW"},
+     1,
+     {"WWWWWW", "W    W", "Ww D W", "Wwr  W", "WwwwwW", "WWWWWW"},
+     "2:(2,2)"},
     {"four-way expanding wall",
      {"WWWWWWW", "W     W", "W  e  W", "W     W", "WWWWWWW"},
      1,
@@ -201,6 +211,12 @@ const RuleCase kRuleCases[] = {
 };
 
 TEST(TopDownScanRules, Table) { checkRuleCases(kRuleCases, ScanCaveTopDown, false); }
+
+TEST(TopDownScanRules, RestingObjectsThatStay) {
+    checkRuleCases(kRestingObjectCases, ScanCaveTopDown, false);
+}
+
+TEST(TopDownScanRules, RestingDiamondsSparkle) { checkRestingDiamondsSparkle(ScanCaveTopDown, false); }
 
 TEST_F(ScanTest, RollsCountTheFrame) {
     load({"WWWWWWW", "W     W", "W r r W", "W d.w W", "WWWWWWW"});

@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,18 @@ namespace {
 
 constexpr int kDeadlineMs = 20000;
 constexpr int kSets = 40;
+
+// Counts the times a window becomes the active one.
+class ActivationCounter final : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::WindowActivate;
+        return false;
+    }
+};
 
 class PaletteFrameTest : public test::PaletteTest {
 protected:
@@ -70,7 +83,13 @@ TEST_F(PaletteFrameTest, RefillingTheListsKeepsTheSetListsTopRow) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return setsTop() == 12; }, kDeadlineMs));
     session().FillSetLists();
     EXPECT_EQ(sets().currentRow(), 0);
-    QApplication::processEvents();
+    // The list lays its items out again from a zero timer; one started now fires after it.
+    QTimer behind;
+    behind.setSingleShot(true);
+    bool settled = false;
+    QObject::connect(&behind, &QTimer::timeout, [&settled] { settled = true; });
+    behind.start(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled; }, kDeadlineMs));
     EXPECT_EQ(setsTop(), 12);
 }
 
@@ -100,14 +119,22 @@ TEST_F(PaletteFrameTest, AMouseMoveOverThePagesOrTheirTabsGivesTheUnfocusedPalet
     ASSERT_FALSE(palette_->isEnabled());
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ActivationCounter activations;
+    palette_->installEventFilter(&activations);
     for (QWidget* target : {static_cast<QWidget*>(&pages), static_cast<QWidget*>(pages.tabBar())}) {
         const QPoint point(target->width() - 2, target->height() / 2);
         QMouseEvent move(QEvent::MouseMove, point, target->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(target, &move);
     }
-    QTest::qWait(300);
-    EXPECT_TRUE(other.isActiveWindow());
+    // The window system handles focus requests in order: once a later one has
+    // come through, one the moves made would have shown as well.
+    QWidget later;
+    later.setGeometry(600, 400, 200, 200);
+    later.show();
+    later.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&later));
+    EXPECT_EQ(activations.count, 0);
     EXPECT_FALSE(palette_->isActiveWindow());
 }
 

@@ -14,6 +14,7 @@
 #include "ui_test_support.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -433,7 +434,20 @@ TEST_F(PaletteOlderSetTest, LeavingTheFilesPageOffersTheConversionAndStays) {
 
     clickTab(kPageTools);
     EXPECT_EQ(form.Pg()->currentIndex(), kPageTools) << "the converted set leaves the page";
-    QTest::qWait(50);
+    // An offer is posted while the click is handled: a call posted after it runs behind it.
+    bool flushed = false;
+    bool offeredAgain = false;
+    QMetaObject::invokeMethod(
+        &form,
+        [&] {
+            offeredAgain = form.conversionDialogOpen();
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+            flushed = true;
+        },
+        Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flushed; }, 60000));
+    EXPECT_FALSE(offeredAgain);
     EXPECT_EQ(offers_, 3);
     clickTab(kPageFiles);
     clickTab(kPageSettings);

@@ -23,6 +23,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -287,8 +288,13 @@ TEST_F(EditorStoreTest, NoGameTickRunsWhileAnEditorDialogIsOpen) {
     int32_t opened = -1, closing = -1;
     ModalAnswerer<editor::TfrmCaveMove> dialog([&](editor::TfrmCaveMove& shown) {
         opened = g.tickCount;
-        // Long enough for dozens of ticks, were they let run.
-        QTest::qWait(1500);
+        // Dozens of rounds of the dialog's loop, each of which would run the
+        // ticks due, were they let run; counted, not timed, so load cannot thin them.
+        int rounds = 0;
+        QTimer round;
+        QObject::connect(&round, &QTimer::timeout, [&rounds] { ++rounds; });
+        round.start(17);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rounds >= 60; }, 60000));
         closing = g.tickCount;
         shown.findChild<QPushButton*>("btnAnuluj")->click();
     });

@@ -252,7 +252,6 @@ TEST_F(PaletteStoreTest, TheCaveMenuGivesTheCaveOrderInTheWrittenFile) {
             EXPECT_EQ(slider->value(), c.cave - 1) << "it opens at the loaded cave";
             EXPECT_EQ(slider->maximum(), copy ? 3 : 2);
             slider->setValue(c.position);
-            QTest::qWait(50);
             EXPECT_TRUE(test::saveScreenshot(dialog, c.screenshot));
             dialog.findChild<QPushButton*>("btnOK")->click();
         });

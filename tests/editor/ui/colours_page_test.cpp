@@ -550,18 +550,6 @@ TEST_F(PaletteColoursTest, ColorsIsTheFifthSettingsPageAndShowsTheSessionsColour
     colours->CmbListaKolorow()->hidePopup();
 }
 
-// Counts the paints of a widget.
-class PaintCounter final : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 TEST_F(PaletteColoursTest, TheGridTimerRepaintsTheColourScrollBoxOnTheColorsPage) {
     enterPalette(schemeFile({}));
     ASSERT_FALSE(HasFatalFailure());
@@ -571,11 +559,11 @@ TEST_F(PaletteColoursTest, TheGridTimerRepaintsTheColourScrollBoxOnTheColorsPage
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.tmrGridOdswiez()->isActive(); }, 20000));
     QApplication::processEvents();
-    PaintCounter counter;
+    test::EventCounter paints(QEvent::Paint);
     // The element pictures are drawn again.
-    form.TbKolory()->colourPicture(3)->installEventFilter(&counter);
+    form.TbKolory()->colourPicture(3)->installEventFilter(&paints);
     form.tmrGridOdswiez()->start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 20000));
 }
 
 } // namespace

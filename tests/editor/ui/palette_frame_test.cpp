@@ -8,6 +8,7 @@
 #include "editor/ui/list_delegates.h"
 #include "editor/ui/palette_window.h"
 #include "palette_test_support.h"
+#include "ui_test_support.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -29,18 +30,6 @@ namespace {
 
 constexpr int kDeadlineMs = 20000;
 constexpr int kSets = 40;
-
-// Counts the times a window becomes the active one.
-class ActivationCounter final : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        count += event->type() == QEvent::WindowActivate;
-        return false;
-    }
-};
 
 class PaletteFrameTest : public test::PaletteTest {
 protected:
@@ -119,7 +108,7 @@ TEST_F(PaletteFrameTest, AMouseMoveOverThePagesOrTheirTabsGivesTheUnfocusedPalet
     ASSERT_FALSE(palette_->isEnabled());
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    ActivationCounter activations;
+    test::EventCounter activations(QEvent::WindowActivate);
     palette_->installEventFilter(&activations);
     for (QWidget* target : {static_cast<QWidget*>(&pages), static_cast<QWidget*>(pages.tabBar())}) {
         const QPoint point(target->width() - 2, target->height() / 2);

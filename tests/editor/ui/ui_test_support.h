@@ -1,10 +1,12 @@
-// Helpers of the editor window tests: a sprite sheet made to order and PNG
-// screenshots in the build's screenshot folder.
+// Helpers of the editor window tests: a sprite sheet made to order, PNG
+// screenshots in the build's screenshot folder, and a count of events.
 #pragma once
 
 #include "tests/support/temp_folder.h"
 
+#include <QEvent>
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <QWidget>
 
@@ -44,5 +46,21 @@ inline bool saveScreenshot(const QImage& image, const std::string& name) {
 inline bool saveScreenshot(QWidget& widget, const std::string& name) {
     return saveScreenshot(widget.grab().toImage(), name);
 }
+
+// Counts the events of one type that the objects it filters receive.
+class EventCounter final : public QObject {
+public:
+    explicit EventCounter(QEvent::Type type) : type_(type) {}
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == type_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+};
 
 } // namespace qx7k::editor::test

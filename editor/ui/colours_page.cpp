@@ -319,12 +319,6 @@ void ColoursPage::showSchemes(int selected) {
     delete_->setEnabled(state.deleteEnabled);
 }
 
-void ColoursPage::repaintScrollBox() {
-    content_->update();
-    for (QWidget* child : content_->findChildren<QWidget*>())
-        child->update();
-}
-
 void ColoursPage::addSchemeClicked() {
     NameDialogTexts texts;
     if (askName_ && askName_(texts))

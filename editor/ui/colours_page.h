@@ -98,8 +98,6 @@ public:
     // OdswiezKolory: the list holds the session's schemes, `selected` chosen
     // (the first when -1 and there are schemes).
     void showSchemes(int selected);
-    // The scroll box and everything in it drawn again (the pictures too).
-    void repaintScrollBox();
 
     // The controls, by the names the program gives them; `tag` is j * 3 + k.
     QScrollArea* ScrollKolory() const { return scroll_; }

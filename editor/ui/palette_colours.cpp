@@ -1,10 +1,9 @@
 // TForm2's Colors page: made into the settings pages, shown again when the
-// session's colours or schemes change, repainted by the grid timer.
+// session's colours or schemes change.
 #include "editor/ui/colours_page.h"
 #include "editor/ui/palette_window.h"
 
 #include <QTabWidget>
-#include <QTimer>
 
 namespace qx7k::editor {
 
@@ -13,10 +12,6 @@ QWidget* TForm2::makeColoursPage() {
         game_, session_, icons_, game_.random,
         [this](NameDialogTexts& texts) { return runNameDialog(NameDialogLayout::Short, texts); },
         settingsPages_);
-    connect(gridTimer_, &QTimer::timeout, colours_, [this] {
-        if (pages_->currentIndex() == kPageSettings && settingsPages_->currentWidget() == colours_)
-            colours_->repaintScrollBox();
-    });
     return colours_;
 }
 

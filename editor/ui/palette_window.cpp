@@ -532,9 +532,13 @@ void TForm2::WMRefreshGrids() {
 }
 
 void TForm2::tmrGridOdswiezTimer() {
-    if (pages_->currentIndex() == kPageSettings)
-        settingsPages_->currentWidget()->update();
-    else if (pages_->currentIndex() == kPageTools)
+    if (pages_->currentIndex() == kPageSettings) {
+        // A widget's update leaves its children (the grid's cells, the colour pictures) as they are.
+        QWidget* page = settingsPages_->currentWidget();
+        page->update();
+        for (QWidget* child : page->findChildren<QWidget*>())
+            child->update();
+    } else if (pages_->currentIndex() == kPageTools)
         count_->viewport()->update();
 }
 

@@ -2,6 +2,7 @@
 
 #include "asset_host.h"
 #include "game/common/ascii_case.h"
+#include "game/common/trimmed_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -26,14 +27,6 @@ std::vector<std::string_view> splitAtSpaces(std::string_view line) {
             tokens.push_back(line.substr(start, at - start));
     }
     return tokens;
-}
-
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-        text.remove_suffix(1);
-    return text;
 }
 
 // A decimal number written with '.' or ',' as its separator; never through the
@@ -145,7 +138,7 @@ bool parseObj(std::string_view text, double scale, TOBJModel& model, int* badLin
                 model.groups.back().faces.push_back(face);
             }
         } else if (keyword == "g") {
-            const std::string name(trimBlanks(line.substr(1)));
+            const std::string name(trimmedText(line.substr(1)));
             if (!renamed)
                 model.groups.front().name = name;
             else

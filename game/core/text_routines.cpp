@@ -5,15 +5,6 @@
 
 namespace qx7k {
 
-std::string_view trimmedText(std::string_view text) {
-    const auto blank = [](char character) { return static_cast<unsigned char>(character) <= ' '; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string IntToStrZeroPad(uint8_t width, int64_t value) {
     std::string text = std::to_string(value);
     if (width == 0)

@@ -1,6 +1,8 @@
 // Small text and number routines shared by the game and the editor.
 #pragma once
 
+#include "game/common/trimmed_text.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -12,9 +14,6 @@ namespace qx7k {
 // The decimal text of value, padded with "0" to width characters; a longer
 // number keeps its last width digits. Width 0 gives the plain text.
 std::string IntToStrZeroPad(uint8_t width, int64_t value);
-// The text without leading and trailing white space: spaces and every control
-// character.
-std::string_view trimmedText(std::string_view text);
 
 // (count x mean + x) / (count + 1).
 double RunningMean(int32_t count, double x, double mean);

@@ -84,10 +84,6 @@ QPushButton* makeButton(const char* caption, QWidget* parent) {
     return button;
 }
 
-std::u16string typedText(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
 } // namespace
 
 void paintSchemeItem(QPainter& painter, const QRect& item, const QString& name, const SchemeBytes& bytes,
@@ -336,7 +332,7 @@ void ColoursPage::renameSchemeClicked() {
     if (index < 0)
         return;
     NameDialogTexts texts;
-    texts.name = typedText(schemes_->itemText(index));
+    texts.name = schemes_->itemText(index).toStdU16String();
     if (askName_ && askName_(texts))
         session_.renameScheme(index, texts.name);
 }

@@ -60,16 +60,22 @@ private:
     std::vector<int> buttons_;
 };
 
+// A scheme's bytes as an item holds them; a short one leaves the rest zero.
+SchemeBytes schemeOf(const QVariant& data) {
+    const QByteArray bytes = data.toByteArray();
+    SchemeBytes scheme{};
+    std::copy_n(bytes.begin(), std::min<qsizetype>(bytes.size(), kSchemeValueCount), scheme.begin());
+    return scheme;
+}
+
 // The popup's items: the item under the mouse is the focused one.
 class SchemeItemDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        const QByteArray bytes = index.data(SchemeComboBox::kSchemeBytesRole).toByteArray();
-        SchemeBytes scheme{};
-        std::copy_n(bytes.begin(), std::min<qsizetype>(bytes.size(), kSchemeValueCount), scheme.begin());
-        paintSchemeItem(*painter, option.rect, index.data(Qt::DisplayRole).toString(), scheme,
+        paintSchemeItem(*painter, option.rect, index.data(Qt::DisplayRole).toString(),
+                        schemeOf(index.data(SchemeComboBox::kSchemeBytesRole)),
                         option.state.testFlag(QStyle::State_Selected));
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -120,10 +126,7 @@ void SchemeComboBox::addScheme(const QString& name, const SchemeBytes& bytes) {
 }
 
 SchemeBytes SchemeComboBox::schemeBytes(int index) const {
-    SchemeBytes scheme{};
-    const QByteArray bytes = itemData(index, kSchemeBytesRole).toByteArray();
-    std::copy_n(bytes.begin(), std::min<qsizetype>(bytes.size(), kSchemeValueCount), scheme.begin());
-    return scheme;
+    return schemeOf(itemData(index, kSchemeBytesRole));
 }
 
 void SchemeComboBox::paintEvent(QPaintEvent*) {

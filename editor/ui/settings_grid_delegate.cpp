@@ -259,4 +259,11 @@ void showSettingsPage(QTableWidget& table, const SettingsGrids& grids, int32_t p
         }
 }
 
+void fitSettingsColumns(QTableWidget& table) {
+    const ColumnWidths widths = settingsColumnWidths(table.viewport()->width(), table.columnCount());
+    table.setColumnWidth(0, widths.first);
+    for (int column = 1; column < table.columnCount(); ++column)
+        table.setColumnWidth(column, widths.others);
+}
+
 } // namespace qx7k::editor

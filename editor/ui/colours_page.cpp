@@ -60,16 +60,22 @@ private:
     std::vector<int> buttons_;
 };
 
+// A scheme's bytes as an item holds them; a short one leaves the rest zero.
+SchemeBytes schemeOf(const QVariant& data) {
+    const QByteArray bytes = data.toByteArray();
+    SchemeBytes scheme{};
+    std::copy_n(bytes.begin(), std::min<qsizetype>(bytes.size(), kSchemeValueCount), scheme.begin());
+    return scheme;
+}
+
 // The popup's items: the item under the mouse is the focused one.
 class SchemeItemDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        const QByteArray bytes = index.data(SchemeComboBox::kSchemeBytesRole).toByteArray();
-        SchemeBytes scheme{};
-        std::copy_n(bytes.begin(), std::min<qsizetype>(bytes.size(), kSchemeValueCount), scheme.begin());
-        paintSchemeItem(*painter, option.rect, index.data(Qt::DisplayRole).toString(), scheme,
+        paintSchemeItem(*painter, option.rect, index.data(Qt::DisplayRole).toString(),
+                        schemeOf(index.data(SchemeComboBox::kSchemeBytesRole)),
                         option.state.testFlag(QStyle::State_Selected));
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -82,10 +88,6 @@ QPushButton* makeButton(const char* caption, QWidget* parent) {
     // The page is as narrow as the palette: the buttons share what there is.
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return button;
-}
-
-std::u16string typedText(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
 } // namespace
@@ -124,10 +126,7 @@ void SchemeComboBox::addScheme(const QString& name, const SchemeBytes& bytes) {
 }
 
 SchemeBytes SchemeComboBox::schemeBytes(int index) const {
-    SchemeBytes scheme{};
-    const QByteArray bytes = itemData(index, kSchemeBytesRole).toByteArray();
-    std::copy_n(bytes.begin(), std::min<qsizetype>(bytes.size(), kSchemeValueCount), scheme.begin());
-    return scheme;
+    return schemeOf(itemData(index, kSchemeBytesRole));
 }
 
 void SchemeComboBox::paintEvent(QPaintEvent*) {
@@ -330,7 +329,7 @@ void ColoursPage::renameSchemeClicked() {
     if (index < 0)
         return;
     NameDialogTexts texts;
-    texts.name = typedText(schemes_->itemText(index));
+    texts.name = schemes_->itemText(index).toStdU16String();
     if (askName_ && askName_(texts))
         session_.renameScheme(index, texts.name);
 }

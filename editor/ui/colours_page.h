@@ -100,7 +100,6 @@ public:
     void showSchemes(int selected);
 
     // The controls, by the names the program gives them; `tag` is j * 3 + k.
-    QScrollArea* ScrollKolory() const { return scroll_; }
     QSlider* colourBar(int tag) const { return bars_[static_cast<std::size_t>(tag)]; }
     QLabel* colourLabel(int tag) const { return labels_[static_cast<std::size_t>(tag)]; }
     ColourSwatch* swatch(int colour) const { return swatches_[static_cast<std::size_t>(colour)]; }

@@ -53,6 +53,8 @@ CountGrid::CountGrid(const ElementIcons& icons, QWidget* parent) : QTableWidget(
     for (int row = 0; row < kCountGridRows; ++row)
         for (int column = 0; column < 2; ++column)
             setItem(row, column, new QTableWidgetItem);
+    item(kCountRows, 0)->setText(QStringLiteral("Dim."));
+    item(kCountRows + 1, 0)->setText(QStringLiteral("Sum"));
     FillCountGrid({});
 }
 
@@ -61,8 +63,6 @@ void CountGrid::FillCountGrid(const ToolHooks::Count& count) {
         item(row, 1)->setText(QString::number(count.rows[static_cast<std::size_t>(row)]));
     item(kCountRows, 1)->setText(QStringLiteral("%1 x %2").arg(count.width).arg(count.height));
     item(kCountRows + 1, 1)->setText(QString::number(count.area));
-    item(kCountRows, 0)->setText(QStringLiteral("Dim."));
-    item(kCountRows + 1, 0)->setText(QStringLiteral("Sum"));
 }
 
 QString CountGrid::cellText(int column, int row) const {

@@ -86,9 +86,7 @@ void TFrmNazwa::setTexts(const NameDialogFields& texts) {
 }
 
 void TFrmNazwa::accept() {
-    const QString typed = nameEdit_->text();
-    const std::u16string name(reinterpret_cast<const char16_t*>(typed.utf16()),
-                              static_cast<std::size_t>(typed.size()));
+    const std::u16string name = nameEdit_->text().toStdU16String();
     const std::string refusal = check_ ? check_(name) : checkTypedName(name).refusal;
     if (!refusal.empty()) {
         QMessageBox::warning(this, QStringLiteral("Error!"), fromCp1250(refusal));

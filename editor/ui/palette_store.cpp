@@ -23,19 +23,11 @@
 namespace qx7k::editor {
 namespace {
 
-QString qtText(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string typedText(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
 // The session's texts came from the library or from an earlier dialog: each
 // has its 8-bit form, and one that had none would open empty.
 std::string cp1250Of(const std::u16string& text) {
     std::string bytes;
-    return toCp1250(qtText(text), bytes) ? bytes : std::string();
+    return toCp1250(QString::fromStdU16String(text), bytes) ? bytes : std::string();
 }
 
 } // namespace
@@ -70,7 +62,7 @@ bool TForm2::runNameDialog(NameDialogLayout layout, NameDialogTexts& texts) {
                                                               {"EdOpis", &texts.description}};
     for (const auto& [name, text] : fields)
         if (const auto* edit = dialog.findChild<QLineEdit*>(QLatin1String(name)))
-            *text = typedText(edit->text());
+            *text = edit->text().toStdU16String();
     return ok;
 }
 

@@ -522,12 +522,8 @@ void TForm2::settingsCellEdited(int page, int row, int column) {
 }
 
 void TForm2::WMRefreshGrids() {
-    for (QTableWidget* table : settingsTables_) {
-        const ColumnWidths widths = settingsColumnWidths(table->viewport()->width(), table->columnCount());
-        table->setColumnWidth(0, widths.first);
-        for (int column = 1; column < table->columnCount(); ++column)
-            table->setColumnWidth(column, widths.others);
-    }
+    for (QTableWidget* table : settingsTables_)
+        fitSettingsColumns(*table);
     gridTimer_->start();
 }
 

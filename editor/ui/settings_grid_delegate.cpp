@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <optional>
+
 namespace qx7k::editor {
 namespace {
 
@@ -43,9 +45,9 @@ SettingsCellLook elementCell(const std::string& text, CellColour background) {
     return look;
 }
 
-SettingsCellLook randomPageLook(const SettingsGrids& grids, int32_t column, int32_t row, int32_t levelCount,
-                                bool selected, const std::string& text, bool& handled) {
-    handled = true;
+// The Random page's own cells: its entries, the initial fill and the seeds.
+std::optional<SettingsCellLook> randomPageLook(const SettingsGrids& grids, int32_t column, int32_t row,
+                                               int32_t levelCount, bool selected, const std::string& text) {
     const int32_t entry = row - grids.firstRandomRow();
     if (grids.firstRandomRow() >= 0 && entry >= 0 && entry < kRandomFillEntries) {
         const CellColour background =
@@ -69,8 +71,7 @@ SettingsCellLook randomPageLook(const SettingsGrids& grids, int32_t column, int3
         look.button = CellButton::Question;
         return look;
     }
-    handled = false;
-    return {};
+    return std::nullopt;
 }
 
 QColor cellColour(CellColour colour, const QPalette& palette) {
@@ -166,10 +167,9 @@ SettingsCellLook settingsCellLook(const SettingsGrids& grids, int32_t page, int3
         return look;
     }
     if (page == kRandomPage) {
-        bool handled = false;
-        SettingsCellLook look = randomPageLook(grids, column, row, levelCount, selected, text, handled);
-        if (handled)
-            return look;
+        if (const std::optional<SettingsCellLook> look =
+                randomPageLook(grids, column, row, levelCount, selected, text))
+            return *look;
     }
     if (page == kLevelsPage) {
         const int32_t level = column - 1;
@@ -257,6 +257,13 @@ void showSettingsPage(QTableWidget& table, const SettingsGrids& grids, int32_t p
             }
             item->setFlags(flags);
         }
+}
+
+void fitSettingsColumns(QTableWidget& table) {
+    const ColumnWidths widths = settingsColumnWidths(table.viewport()->width(), table.columnCount());
+    table.setColumnWidth(0, widths.first);
+    for (int column = 1; column < table.columnCount(); ++column)
+        table.setColumnWidth(column, widths.others);
 }
 
 } // namespace qx7k::editor

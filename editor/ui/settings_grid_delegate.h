@@ -57,5 +57,7 @@ private:
 // model refuses (labels, placeholders, the random page's element cells) from
 // being selected.
 void showSettingsPage(QTableWidget& table, const SettingsGrids& grids, int32_t page);
+// The table's column widths for the width of its viewport.
+void fitSettingsColumns(QTableWidget& table);
 
 } // namespace qx7k::editor

@@ -91,7 +91,8 @@ bool SettingsGridInput::viewportEvent(QEvent& event) {
             QToolTip::showText(static_cast<const QHelpEvent&>(event).globalPos(), hint_, table_.viewport());
         return true;
     case QEvent::Resize:
-        fitColumns();
+        // TbUstawieniaResize: the column widths follow the grid's width.
+        fitSettingsColumns(table_);
         return false;
     case QEvent::KeyPress:
         // The arrows and the page keys reach the grid from an open cell editor,
@@ -205,13 +206,6 @@ void SettingsGridInput::showHint(const QPoint& viewportPoint, const QPoint& scre
         QToolTip::hideText();
     else
         QToolTip::showText(screenPoint, hint_, table_.viewport());
-}
-
-void SettingsGridInput::fitColumns() {
-    const ColumnWidths widths = settingsColumnWidths(viewport_->width(), table_.columnCount());
-    table_.setColumnWidth(0, widths.first);
-    for (int column = 1; column < table_.columnCount(); ++column)
-        table_.setColumnWidth(column, widths.others);
 }
 
 void SettingsGridInput::refuseSelection(int row, int column, int previousRow, int previousColumn) {

@@ -62,8 +62,6 @@ private:
     void keyApplies();
     void watchCellEditor(QLineEdit& editor);
     void showHint(const QPoint& viewportPoint, const QPoint& screenPoint);
-    // TbUstawieniaResize: the column widths follow the grid's width.
-    void fitColumns();
     void refuseSelection(int row, int column, int previousRow, int previousColumn);
     void openElementPicker(int row, int column, const QPoint& screenPoint);
     void openTextEditor(int row, int column, const QPoint& screenPoint);

@@ -206,16 +206,6 @@ int32_t EditorSession::WybierzZestaw(const std::string& name, CaveSetFormat form
     return std::max(setRow_, 0);
 }
 
-SetListItem EditorSession::setListItem(int32_t row, bool listEnabled) const {
-    if (row < 0 || row >= static_cast<int32_t>(game_.caveSets.size()))
-        return {listItemColours(false, listEnabled), {}, {}, kIconBdcff, kNoIcon};
-    return setListItemLook(game_.caveSets[row], row == setRow_, listEnabled);
-}
-
-CaveListItem EditorSession::caveListItem(int32_t row, bool listEnabled) const {
-    return caveListItemLook(game_, row, row == caveRow_, listEnabled);
-}
-
 const RgbImage& EditorSession::caveThumbnail(int32_t cave) {
     static const RgbImage kNone;
     if (cave < 1 || cave > static_cast<int32_t>(thumbnails_.size()))

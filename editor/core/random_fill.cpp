@@ -1,6 +1,7 @@
 #include "editor/core/random_fill.h"
 
 #include "editor/core/cell_numbers.h"
+#include "editor/core/editor_tools.h"
 #include "editor/core/settings_fill.h"
 
 #include <algorithm>
@@ -139,7 +140,7 @@ void ApplyRandomFillGrid(GameState& game, SettingsGrids& grids, SettingsHooks& h
         written = true;
     }
     if (written)
-        rebuildCurrentMap(game);
+        rebuildPlayLayer(game);
     FillSettingsGrids(game, grids, hooks);
 }
 

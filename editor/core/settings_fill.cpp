@@ -1,6 +1,7 @@
 #include "editor/core/settings_fill.h"
 
 #include "editor/core/cell_numbers.h"
+#include "editor/core/editor_tools.h"
 #include "editor/core/random_fill.h"
 #include "game/core/cell_animation.h"
 #include "game/core/element_codes.h"
@@ -255,19 +256,6 @@ CaveSize currentCaveSize(const GameState& game) {
     return {game.gra.innerWidth + 2, game.gra.innerHeight + 2};
 }
 
-void rebuildCurrentMap(GameState& game) {
-    const int32_t cave = game.gra.currentCave - 1;
-    if (cave < 0)
-        return;
-    const CaveSetFormat format =
-        game.selectedSet >= 0 && game.selectedSet < static_cast<int32_t>(game.caveSets.size())
-            ? game.caveSets[game.selectedSet].format
-            : CaveSetFormat::BDCFF;
-    if (MapDataHandle* map =
-            game.lib.CSD_AtMapData(static_cast<uint32_t>(cave), game.gra.level, libraryFormat(format)))
-        game.currentMap = map;
-}
-
 void resizeCave(GameState& game, int32_t innerWidth, int32_t innerHeight) {
     Tgra& record = game.gra;
     CellGrid& grid = game.grid;
@@ -322,7 +310,7 @@ void resizeCave(GameState& game, int32_t innerWidth, int32_t innerHeight) {
         params->visibleX2 = static_cast<uint32_t>(width + 1);
         params->visibleY2 = static_cast<uint32_t>(height + 1);
     }
-    rebuildCurrentMap(game);
+    rebuildPlayLayer(game);
     ComputeViewSize(game, false);
 }
 

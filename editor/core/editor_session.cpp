@@ -12,9 +12,6 @@
 namespace qx7k::editor {
 namespace {
 
-// A cave's side as far as the library's 200 x 200 map holds it.
-int32_t mapSide(uint32_t side) { return static_cast<int32_t>(std::min<uint32_t>(side, 200)); }
-
 bool sameShownCell(const MapCell& flat, const MapCell& level) {
     // A cell still left to the random fill stays so when flattened.
     if (flat.flag != 0 && level.flag != 0)
@@ -240,7 +237,8 @@ bool EditorSession::flatteningChangesLevels() {
         return false;
     const auto cave = static_cast<uint32_t>(game_.gra.currentCave - 1);
     const uint8_t format = libraryFormat(selectedSetFormat(game_));
-    const int32_t width = mapSide(params->width), height = mapSide(params->height);
+    const auto width = static_cast<int32_t>(mapSide(params->width));
+    const auto height = static_cast<int32_t>(mapSide(params->height));
     auto layer = [&](int32_t level) {
         std::vector<MapCell> cells;
         MapDataHandle* map = game_.lib.CSD_AtMapData(cave, level, format);

@@ -91,10 +91,7 @@ public:
         return changed(id) ? parseCellInteger(text(id)) : std::nullopt;
     }
     std::optional<int32_t> clamped(int32_t id, int32_t low, int32_t high) const {
-        const std::optional<int64_t> value = integer(id);
-        if (!value)
-            return std::nullopt;
-        return static_cast<int32_t>(std::clamp<int64_t>(*value, low, high));
+        return changed(id) ? clampedCellInteger(text(id), low, high) : std::nullopt;
     }
     // Non-zero is on.
     std::optional<bool> flag(int32_t id) const {
@@ -243,8 +240,7 @@ void applySetValues(GameState& game, const ChangedCells& cells, SettingsHooks& h
 }
 
 int32_t sizeCell(const SettingsGrids& grids, int32_t id, int32_t fallback) {
-    const std::optional<int64_t> value = parseCellInteger(grids.GetSettingText(id));
-    return value ? static_cast<int32_t>(std::clamp<int64_t>(*value, -1000000, 1000000)) : fallback;
+    return clampedCellInteger(grids.GetSettingText(id), -1000000, 1000000).value_or(fallback);
 }
 
 } // namespace

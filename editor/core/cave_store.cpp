@@ -25,9 +25,6 @@ std::filesystem::path levelsFolder() { return std::filesystem::path(kLevelsFolde
 
 std::string cutSetText(const std::string& text) { return text.substr(0, kSetTextLimit); }
 
-// A cave's side as far as the library's map holds it.
-uint32_t mapSide(uint32_t side) { return std::min<uint32_t>(side, GALLMOND_MAP_SIZE); }
-
 } // namespace
 
 std::string localTimeOfDay() {

@@ -7,6 +7,7 @@
 #include "editor/core/set_file_names.h"
 #include "game/core/game_state.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,9 @@
 #include <utility>
 
 namespace qx7k::editor {
+
+// A cave's side as far as the library's map holds it.
+inline uint32_t mapSide(uint32_t side) { return std::min<uint32_t>(side, GALLMOND_MAP_SIZE); }
 
 class EditorSession;
 class IEditorWindow;

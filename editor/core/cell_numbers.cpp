@@ -70,6 +70,13 @@ std::optional<int64_t> parseCellInteger(std::string_view text) {
     return static_cast<int64_t>(magnitude);
 }
 
+std::optional<int32_t> clampedCellInteger(std::string_view text, int32_t low, int32_t high) {
+    const std::optional<int64_t> number = parseCellInteger(text);
+    if (!number)
+        return std::nullopt;
+    return static_cast<int32_t>(std::clamp<int64_t>(*number, low, high));
+}
+
 std::optional<double> parseCellFloat(std::string_view text) {
     bool negative = false;
     std::string body(unsignedPart(trimmed(text), negative));

@@ -13,6 +13,8 @@ namespace qx7k::editor {
 // else ("$2A" and "4 2" are not numbers). Values beyond 64 bits saturate, so a
 // clamp that follows still gives its bound.
 std::optional<int64_t> parseCellInteger(std::string_view text);
+// A whole number as above, kept to low..high.
+std::optional<int32_t> clampedCellInteger(std::string_view text, int32_t low, int32_t high);
 // A decimal number with "." (or one ",") and an optional exponent. "nan", "inf"
 // and hexadecimal forms are not numbers; values beyond the double range saturate
 // to the largest double of their sign, values below it become 0.

@@ -84,7 +84,9 @@ std::vector<std::string_view> splitLines(std::string_view text, bool cut) {
     return lines;
 }
 
-std::vector<std::size_t> sortedOrder(const std::vector<ColourScheme>& schemes) {
+// Puts the schemes in name order; gives the new place of schemes[tracked], -1
+// when that is no scheme.
+int sortSchemes(std::vector<ColourScheme>& schemes, int tracked) {
     std::vector<std::string> keys;
     keys.reserve(schemes.size());
     for (const ColourScheme& scheme : schemes)
@@ -94,7 +96,16 @@ std::vector<std::size_t> sortedOrder(const std::vector<ColourScheme>& schemes) {
     // std::string compares its bytes as unsigned char.
     std::stable_sort(order.begin(), order.end(),
                      [&keys](std::size_t left, std::size_t right) { return keys[left] < keys[right]; });
-    return order;
+    std::vector<ColourScheme> sorted;
+    sorted.reserve(schemes.size());
+    int position = -1;
+    for (const std::size_t i : order) {
+        if (static_cast<int>(i) == tracked)
+            position = static_cast<int>(sorted.size());
+        sorted.push_back(std::move(schemes[i]));
+    }
+    schemes = std::move(sorted);
+    return position;
 }
 
 std::size_t encodedSize(const std::vector<ColourScheme>& schemes) {
@@ -155,13 +166,7 @@ std::string schemeValuesText(const SchemeBytes& bytes) {
 
 void RebuildSchemeValues(ColourScheme& scheme) { scheme.values = schemeValuesText(scheme.bytes); }
 
-void SortujKolory(std::vector<ColourScheme>& schemes) {
-    std::vector<ColourScheme> sorted;
-    sorted.reserve(schemes.size());
-    for (const std::size_t i : sortedOrder(schemes))
-        sorted.push_back(std::move(schemes[i]));
-    schemes = std::move(sorted);
-}
+void SortujKolory(std::vector<ColourScheme>& schemes) { sortSchemes(schemes, -1); }
 
 SchemeListState OdswiezKolory(std::size_t schemeCount, int selected) {
     if (schemeCount == 0)
@@ -221,20 +226,6 @@ std::string ColourSchemeList::ZapiszKolory() {
     return {};
 }
 
-int ColourSchemeList::sortTracking(int tracked) {
-    const std::vector<std::size_t> order = sortedOrder(schemes_);
-    std::vector<ColourScheme> sorted;
-    sorted.reserve(schemes_.size());
-    int position = -1;
-    for (const std::size_t i : order) {
-        if (static_cast<int>(i) == tracked)
-            position = static_cast<int>(sorted.size());
-        sorted.push_back(std::move(schemes_[i]));
-    }
-    schemes_ = std::move(sorted);
-    return position;
-}
-
 SchemeChange ColourSchemeList::add(std::u16string_view typedName, const SchemeBytes& colours) {
     const TypedName name = checkTypedName(typedName);
     if (!name.accepted())
@@ -245,7 +236,7 @@ SchemeChange ColourSchemeList::add(std::u16string_view typedName, const SchemeBy
             kMaxSchemeFileBytes)
         return {false, -1, "There are too many colour schemes to add another."};
     schemes_.push_back(std::move(scheme));
-    const int index = sortTracking(static_cast<int>(schemes_.size()) - 1);
+    const int index = sortSchemes(schemes_, static_cast<int>(schemes_.size()) - 1);
     return {true, index, ZapiszKolory()};
 }
 
@@ -259,7 +250,7 @@ SchemeChange ColourSchemeList::rename(int index, std::u16string_view typedName) 
     if (encodedSize(schemes_) - current.size() + name.bytes.size() > kMaxSchemeFileBytes)
         return {false, -1, "The name is too long."};
     current = name.bytes;
-    const int moved = sortTracking(index);
+    const int moved = sortSchemes(schemes_, index);
     return {true, moved, ZapiszKolory()};
 }
 
@@ -267,7 +258,7 @@ SchemeChange ColourSchemeList::remove(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= schemes_.size())
         return {};
     schemes_.erase(schemes_.begin() + index);
-    sortTracking(-1);
+    sortSchemes(schemes_, -1);
     return {true, -1, ZapiszKolory()};
 }
 

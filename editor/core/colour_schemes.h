@@ -109,7 +109,6 @@ public:
 
 private:
     std::string ZapiszKolory();
-    int sortTracking(int tracked);
 
     std::filesystem::path file_;
     SchemeFileWriter writer_;

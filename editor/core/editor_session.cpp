@@ -12,9 +12,6 @@
 namespace qx7k::editor {
 namespace {
 
-// A cave's side as far as the library's 200 x 200 map holds it.
-int32_t mapSide(uint32_t side) { return static_cast<int32_t>(std::min<uint32_t>(side, 200)); }
-
 bool sameShownCell(const MapCell& flat, const MapCell& level) {
     // A cell still left to the random fill stays so when flattened.
     if (flat.flag != 0 && level.flag != 0)
@@ -206,16 +203,6 @@ int32_t EditorSession::WybierzZestaw(const std::string& name, CaveSetFormat form
     return std::max(setRow_, 0);
 }
 
-SetListItem EditorSession::setListItem(int32_t row, bool listEnabled) const {
-    if (row < 0 || row >= static_cast<int32_t>(game_.caveSets.size()))
-        return {listItemColours(false, listEnabled), {}, {}, kIconBdcff, kNoIcon};
-    return setListItemLook(game_.caveSets[row], row == setRow_, listEnabled);
-}
-
-CaveListItem EditorSession::caveListItem(int32_t row, bool listEnabled) const {
-    return caveListItemLook(game_, row, row == caveRow_, listEnabled);
-}
-
 const RgbImage& EditorSession::caveThumbnail(int32_t cave) {
     static const RgbImage kNone;
     if (cave < 1 || cave > static_cast<int32_t>(thumbnails_.size()))
@@ -250,7 +237,8 @@ bool EditorSession::flatteningChangesLevels() {
         return false;
     const auto cave = static_cast<uint32_t>(game_.gra.currentCave - 1);
     const uint8_t format = libraryFormat(selectedSetFormat(game_));
-    const int32_t width = mapSide(params->width), height = mapSide(params->height);
+    const auto width = static_cast<int32_t>(mapSide(params->width));
+    const auto height = static_cast<int32_t>(mapSide(params->height));
     auto layer = [&](int32_t level) {
         std::vector<MapCell> cells;
         MapDataHandle* map = game_.lib.CSD_AtMapData(cave, level, format);

@@ -72,8 +72,6 @@ public:
     void SetOdswiez1Click();
     // Selects the set of this name and format; 0 and no selection when there is none.
     int32_t WybierzZestaw(const std::string& name, CaveSetFormat format);
-    SetListItem setListItem(int32_t row, bool listEnabled) const;
-    CaveListItem caveListItem(int32_t row, bool listEnabled) const;
     // Cave n's thumbnail at the current level, made when first asked for.
     const RgbImage& caveThumbnail(int32_t cave);
     void BuildCaveThumbnail(int32_t cave);

@@ -198,6 +198,8 @@ std::string CopyBuffer::sizeText() const {
 }
 
 void rebuildPlayLayer(GameState& game) {
+    if (game.gra.currentCave < 1)
+        return;
     MapDataHandle* map = game.lib.CSD_AtMapData(static_cast<uint32_t>(game.gra.currentCave - 1),
                                                 game.gra.level, libraryFormat(selectedSetFormat(game)));
     if (map)

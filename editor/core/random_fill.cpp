@@ -1,6 +1,7 @@
 #include "editor/core/random_fill.h"
 
 #include "editor/core/cell_numbers.h"
+#include "editor/core/editor_tools.h"
 #include "editor/core/settings_fill.h"
 
 #include <algorithm>
@@ -12,12 +13,6 @@ namespace {
 constexpr int kLastEntry = kRandomFillEntries - 1;
 
 double shareOf(int32_t span) { return span / 256.0 * 100.0; }
-
-// The value of a cell, kept to low..high; `fallback` when it is not a number.
-int32_t cellValue(const std::string& text, int32_t fallback, int32_t low, int32_t high) {
-    const std::optional<int64_t> number = parseCellInteger(text);
-    return number ? static_cast<int32_t>(std::clamp<int64_t>(*number, low, high)) : fallback;
-}
 
 } // namespace
 
@@ -93,14 +88,14 @@ void ApplyRandomFillGrid(GameState& game, SettingsGrids& grids, SettingsHooks& h
             if (!grids.settingChanged(id))
                 continue;
             // -1 asks the library to draw a seed of its own at each build.
-            const int32_t seed = cellValue(grids.GetSettingText(id), 0, -1, 99999);
+            const int32_t seed = clampedCellInteger(grids.GetSettingText(id), -1, 99999).value_or(0);
             game.gra.seeds[level] = seed;
             params->randSeed[level] = seed;
             written = true;
         }
         if (grids.settingChanged(kInitialFillId)) {
-            game.gra.initialFill =
-                cellValue(grids.GetSettingText(kInitialFillId), game.gra.initialFill, 0, 41);
+            game.gra.initialFill = clampedCellInteger(grids.GetSettingText(kInitialFillId), 0, 41)
+                                       .value_or(game.gra.initialFill);
             params->initialFill = static_cast<uint8_t>(game.gra.initialFill);
             written = true;
         }
@@ -111,8 +106,9 @@ void ApplyRandomFillGrid(GameState& game, SettingsGrids& grids, SettingsHooks& h
     for (int i = 0; i <= kLastEntry; ++i) {
         const int32_t row = grids.firstRandomRow() + i;
         TRandomFillRow& entry = copy.entry(i);
-        entry.probability = cellValue(page.cell(2, row), entry.probability, 0, 255);
-        entry.element = static_cast<uint8_t>(cellValue(page.cell(1, row), entry.element, 0, 41));
+        entry.probability = clampedCellInteger(page.cell(2, row), 0, 255).value_or(entry.probability);
+        entry.element =
+            static_cast<uint8_t>(clampedCellInteger(page.cell(1, row), 0, 41).value_or(entry.element));
     }
     const int32_t edited = selectedRow - grids.firstRandomRow();
     makeNonIncreasingAround(copy, edited >= 0 && edited <= kLastEntry ? edited : 0);
@@ -139,7 +135,7 @@ void ApplyRandomFillGrid(GameState& game, SettingsGrids& grids, SettingsHooks& h
         written = true;
     }
     if (written)
-        rebuildCurrentMap(game);
+        rebuildPlayLayer(game);
     FillSettingsGrids(game, grids, hooks);
 }
 

@@ -1,6 +1,7 @@
 #include "editor/core/settings_fill.h"
 
 #include "editor/core/cell_numbers.h"
+#include "editor/core/editor_tools.h"
 #include "editor/core/random_fill.h"
 #include "game/core/cell_animation.h"
 #include "game/core/element_codes.h"
@@ -90,10 +91,7 @@ public:
         return changed(id) ? parseCellInteger(text(id)) : std::nullopt;
     }
     std::optional<int32_t> clamped(int32_t id, int32_t low, int32_t high) const {
-        const std::optional<int64_t> value = integer(id);
-        if (!value)
-            return std::nullopt;
-        return static_cast<int32_t>(std::clamp<int64_t>(*value, low, high));
+        return changed(id) ? clampedCellInteger(text(id), low, high) : std::nullopt;
     }
     // Non-zero is on.
     std::optional<bool> flag(int32_t id) const {
@@ -242,8 +240,7 @@ void applySetValues(GameState& game, const ChangedCells& cells, SettingsHooks& h
 }
 
 int32_t sizeCell(const SettingsGrids& grids, int32_t id, int32_t fallback) {
-    const std::optional<int64_t> value = parseCellInteger(grids.GetSettingText(id));
-    return value ? static_cast<int32_t>(std::clamp<int64_t>(*value, -1000000, 1000000)) : fallback;
+    return clampedCellInteger(grids.GetSettingText(id), -1000000, 1000000).value_or(fallback);
 }
 
 } // namespace
@@ -253,19 +250,6 @@ CaveSize currentCaveSize(const GameState& game) {
         return {static_cast<int32_t>(std::min<uint32_t>(params->width, INT32_MAX)),
                 static_cast<int32_t>(std::min<uint32_t>(params->height, INT32_MAX))};
     return {game.gra.innerWidth + 2, game.gra.innerHeight + 2};
-}
-
-void rebuildCurrentMap(GameState& game) {
-    const int32_t cave = game.gra.currentCave - 1;
-    if (cave < 0)
-        return;
-    const CaveSetFormat format =
-        game.selectedSet >= 0 && game.selectedSet < static_cast<int32_t>(game.caveSets.size())
-            ? game.caveSets[game.selectedSet].format
-            : CaveSetFormat::BDCFF;
-    if (MapDataHandle* map =
-            game.lib.CSD_AtMapData(static_cast<uint32_t>(cave), game.gra.level, libraryFormat(format)))
-        game.currentMap = map;
 }
 
 void resizeCave(GameState& game, int32_t innerWidth, int32_t innerHeight) {
@@ -322,7 +306,7 @@ void resizeCave(GameState& game, int32_t innerWidth, int32_t innerHeight) {
         params->visibleX2 = static_cast<uint32_t>(width + 1);
         params->visibleY2 = static_cast<uint32_t>(height + 1);
     }
-    rebuildCurrentMap(game);
+    rebuildPlayLayer(game);
     ComputeViewSize(game, false);
 }
 

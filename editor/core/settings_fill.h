@@ -46,7 +46,4 @@ inline constexpr const char* kCopyCaveInfoHint =
 inline constexpr const char* kGetCaveInfoHint =
     "Copies cave info (author, date, www) from caveset to this cave";
 
-// The rebuild of the cave's play layer after its parameters changed.
-void rebuildCurrentMap(GameState& game);
-
 } // namespace qx7k::editor

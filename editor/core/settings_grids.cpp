@@ -258,11 +258,9 @@ bool rollSeed(SettingsGrids& grids, int32_t row, const std::function<int32_t(int
 std::optional<int32_t> elementPickerCurrent(const SettingsGrids& grids, int32_t column, int32_t row) {
     if (column != 1 || (!entryRow(grids, row) && row != grids.SettingRow(kInitialFillId)))
         return std::nullopt;
-    const std::optional<int64_t> number = parseCellInteger(grids.grid(kRandomPage).cell(column, row));
-    if (!number)
-        return 0;
-    return static_cast<int32_t>(std::clamp<int64_t>(*number, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return clampedCellInteger(grids.grid(kRandomPage).cell(column, row), std::numeric_limits<int32_t>::min(),
+                              std::numeric_limits<int32_t>::max())
+        .value_or(0);
 }
 
 std::optional<CellPlace> WMElementChosen(SettingsGrids& grids, int32_t page, int32_t row, int32_t column) {

@@ -92,6 +92,12 @@ function(qx7k_add_test name)
         # moment crashes it now and then ("Tracer caught signal 11").
         list(APPEND properties ENVIRONMENT
              "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;LP_NUM_THREADS=0")
+        # Even so the tracer still crashes now and then after the tests passed
+        # (once in hundreds of runs on a loaded machine): such a run is repeated.
+        if(QX7K_SANITIZE)
+            set_target_properties(${name} PROPERTIES
+                CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/leak_check_rerun.sh)
+        endif()
     endif()
     if(properties)
         gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})

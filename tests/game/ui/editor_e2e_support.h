@@ -4,6 +4,8 @@
 #pragma once
 
 #include "main_window_fixture.h"
+// After the game's headers: Qt's "slots" keyword would clash with a member of theirs.
+#include "dialog_test_support.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -62,8 +64,25 @@ protected:
         ASSERT_TRUE(waitFor([&] { return game.tickCount >= until; }));
     }
 
-    // Until the camera has come to rest: the view's offsets hold for a while.
-    static void waitForStillView(const GameState& game) {
+    // The mouse over a pixel of the window, the move delivered at once (see
+    // moveMouse), and two ticks for the cursor's cell to follow.
+    static void hover(TForm1& window, QPoint point) {
+        editor::test::moveMouse(&window, point);
+        waitTicks(window.game(), 2);
+    }
+
+    // The mouse over `point`, and then until the camera has come to rest on the
+    // editor's view: on its target with the mouse over the window (a crossing
+    // event of the real pointer may take the mouse out: it is moved in again),
+    // and the view's offsets holding for a while (a late resize moves them).
+    static void hoverUntilStillView(TForm1& window, QPoint point) {
+        const GameState& game = window.game();
+        editor::test::moveMouse(&window, point);
+        ASSERT_TRUE(waitFor([&] {
+            if (!game.mouse.inside)
+                editor::test::moveMouse(&window, point);
+            return game.mouse.inside && game.view.cx == game.editor.viewX && game.view.cy == game.editor.viewY;
+        })) << "the camera reaches the editor's view";
         double ox = NAN, oy = NAN;
         ASSERT_TRUE(waitFor([&] {
             if (game.view.ox == ox && game.view.oy == oy)

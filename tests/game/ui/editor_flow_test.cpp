@@ -72,8 +72,8 @@ protected:
         GameState& g = window.game();
         const QPoint start = cellCentre(g, from.x(), from.y()), end = cellCentre(g, to.x(), to.y());
         ASSERT_TRUE(window.rect().contains(start) && window.rect().contains(end));
-        QTest::mouseMove(&window, start);
-        waitTicks(g, 2);
+        hover(window, start);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(QPoint(g.editor.cellX, g.editor.cellY), from);
         QTest::mousePress(&window, Qt::LeftButton, {}, start);
         waitTicks(g, 2);
@@ -90,8 +90,9 @@ protected:
     // the outboxes, so the cave can still be tested after they are drawn over.
     static QRect cellsInView(TForm1& window) {
         GameState& g = window.game();
-        QTest::mouseMove(&window, QPoint(window.width() / 2, window.height() / 2));
-        waitForStillView(g);
+        hoverUntilStillView(window, QPoint(window.width() / 2, window.height() / 2));
+        if (::testing::Test::HasFatalFailure())
+            return {};
         const int x1 = std::max(3, g.editor.cellX - 1), y1 = std::max(3, g.editor.cellY - 1);
         const QRect cells(x1, y1, 3, 2);
         for (int y = cells.top(); y <= cells.bottom(); ++y)

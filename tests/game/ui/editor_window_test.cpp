@@ -28,8 +28,7 @@ TEST_F(EditorWindowTest, AMouseStrokeFillsARectangleOfCells) {
     GameState& g = window.game();
     g.editor.tool = EditorTool::Rectangle;
     g.editor.element = kBoulder;
-    QTest::mouseMove(&window, QPoint(window.width() / 2, window.height() / 2));
-    waitForStillView(g);
+    hoverUntilStillView(window, QPoint(window.width() / 2, window.height() / 2));
     ASSERT_FALSE(HasFatalFailure());
 
     ASSERT_GT(g.editor.cellX, 0)
@@ -40,8 +39,8 @@ TEST_F(EditorWindowTest, AMouseStrokeFillsARectangleOfCells) {
     const QPoint from = cellCentre(g, x1, y1), to = cellCentre(g, x2, y2);
     ASSERT_TRUE(window.rect().contains(from) && window.rect().contains(to));
 
-    QTest::mouseMove(&window, from);
-    waitTicks(g, 2);
+    hover(window, from);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(g.editor.cellX, x1);
     ASSERT_EQ(g.editor.cellY, y1);
     BoxAnswerer yes(QMessageBox::Yes);

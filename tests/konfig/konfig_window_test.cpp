@@ -10,6 +10,7 @@
 #include "platform/display/display_modes.h"
 #include "platform/keys/key_state.h"
 #include "platform/keys/qt/key_event_filter.h"
+#include "tests/support/deadline.h"
 #include "tests/support/temp_folder.h"
 
 #include <QAbstractButton>
@@ -66,7 +67,7 @@ protected:
             errors_.push_back(caption + "|" + text);
         };
         window_->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get(), test::kDeadlineMs));
         return *window_;
     }
 

@@ -539,12 +539,12 @@ TEST_F(PaletteColoursTest, ColorsIsTheFifthSettingsPageAndShowsTheSessionsColour
     form.resize(kPaletteWidth + 60, 900);
     form.Pg()->setCurrentIndex(kPageSettings);
     form.PgUs()->setCurrentIndex(kSettingsPages);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::kDeadlineMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.tmrGridOdswiez()->isActive(); }, 20000));
     EXPECT_TRUE(test::saveScreenshot(form, "palette_settings_colours"));
     colours->CmbListaKolorow()->showPopup();
     QWidget* popup = colours->CmbListaKolorow()->view()->window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup, test::kDeadlineMs));
     EXPECT_EQ(colours->CmbListaKolorow()->view()->sizeHintForRow(0), kSchemeItemHeight);
     EXPECT_TRUE(test::saveScreenshot(*popup, "palette_colour_schemes"));
     colours->CmbListaKolorow()->hidePopup();
@@ -556,7 +556,7 @@ TEST_F(PaletteColoursTest, TheGridTimerRepaintsTheColourScrollBoxOnTheColorsPage
     TForm2& form = *palette_;
     form.Pg()->setCurrentIndex(kPageSettings);
     form.PgUs()->setCurrentIndex(kSettingsPages);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::kDeadlineMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.tmrGridOdswiez()->isActive(); }, 20000));
     QApplication::processEvents();
     test::EventCounter paints(QEvent::Paint);

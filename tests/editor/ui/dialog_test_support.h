@@ -43,7 +43,10 @@ template <class Dialog> void duringModal(const std::function<void(Dialog&)>& dur
             ADD_FAILURE() << "no modal dialog is open";
             return;
         }
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, kDeadlineMs));
+        // Which widget has the keys is known only once the window system has
+        // made the dialog active, which comes after it is exposed.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, kDeadlineMs));
         during(*dialog);
         if (dialog->isVisible()) {
             ADD_FAILURE() << "the dialog was still open";

@@ -37,7 +37,7 @@ protected:
             TfrmComboElement::CreateAtCell(nullptr, current, at, icons(), [this](const PickerChoice& choice) {
                 choices_.push_back(choice);
             });
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(popup_.data()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(popup_.data(), kDeadlineMs));
         return popup_.data();
     }
     // The popup deletes itself when it closes.

@@ -46,7 +46,7 @@ TEST(FormatConversionOfferTest, EachWayOfClosingGivesItsResult) {
 TEST(FormatConversionOfferTest, TheOptionsStandUnderTheInfoWithTheirRadiosAndTheButtonsBelow) {
     Dialog dialog;
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kDeadlineMs));
     EXPECT_TRUE(saveScreenshot(dialog, "format_conversion"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Warning"));
     EXPECT_EQ(child<QLabel>(dialog, "lbNaglowek")->text(), QStringLiteral("Warning"));

@@ -47,7 +47,7 @@ protected:
         game().state = GameStateId::Title;
         session().WlaczEdytor();
         ASSERT_EQ(game().state, GameStateId::Editor);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get(), kDeadlineMs));
     }
 
     QListWidget& sets() { return *palette_->ListaZestawow(); }
@@ -91,7 +91,7 @@ TEST_F(PaletteFrameTest, AMouseMoveOverThePagesOrTheirTabsGivesTheUnfocusedPalet
     QTabWidget& pages = *palette_->Pg();
     for (QWidget* target : {static_cast<QWidget*>(&pages), static_cast<QWidget*>(pages.tabBar())}) {
         other.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other, kDeadlineMs));
         ASSERT_FALSE(palette_->isActiveWindow());
         // The mouse is already over them: it moves there without entering.
         const QPoint point(target->width() - 2, target->height() / 2);
@@ -107,7 +107,7 @@ TEST_F(PaletteFrameTest, AMouseMoveOverThePagesOrTheirTabsGivesTheUnfocusedPalet
     ASSERT_TRUE(game().testPlay);
     ASSERT_FALSE(palette_->isEnabled());
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, kDeadlineMs));
     test::EventCounter activations(QEvent::WindowActivate);
     palette_->installEventFilter(&activations);
     for (QWidget* target : {static_cast<QWidget*>(&pages), static_cast<QWidget*>(pages.tabBar())}) {
@@ -122,7 +122,7 @@ TEST_F(PaletteFrameTest, AMouseMoveOverThePagesOrTheirTabsGivesTheUnfocusedPalet
     later.setGeometry(600, 400, 200, 200);
     later.show();
     later.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&later));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&later, kDeadlineMs));
     EXPECT_EQ(activations.count, 0);
     EXPECT_FALSE(palette_->isActiveWindow());
 }
@@ -152,7 +152,7 @@ TEST_F(PaletteFrameTest, ACaveWithRemarksShowsThemAndOneWithoutHidesThePanel) {
     palette_ = std::make_unique<TForm2>(game(), session(), icons_, window_, nullptr);
     palette_->resize(kPaletteWidth, 700);
     enterEditor();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get(), kDeadlineMs));
     EXPECT_FALSE(palette_->pnlRemarks()->isVisible());
     QListWidget& caves = *palette_->ListaEtapow();
     QTest::mouseClick(caves.viewport(), Qt::LeftButton, {}, caves.visualItemRect(caves.item(1)).center());

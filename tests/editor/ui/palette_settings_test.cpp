@@ -66,9 +66,9 @@ protected:
         palette_ = std::make_unique<TForm2>(game(), session(), icons_, window_, nullptr);
         enterEditor();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get(), kDeadlineMs));
         palette_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(palette_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(palette_.get(), kDeadlineMs));
     }
     void TearDown() override {
         palette_.reset();
@@ -122,7 +122,7 @@ protected:
         if (!QTest::qWaitFor(
                 [&] { return (picker = qobject_cast<TfrmComboElement*>(QApplication::activePopupWidget())); },
                 kDeadlineMs) ||
-            !QTest::qWaitForWindowExposed(picker))
+            !QTest::qWaitForWindowExposed(picker, kDeadlineMs))
             return nullptr;
         return picker;
     }
@@ -301,7 +301,8 @@ TEST_F(PaletteSettingsGridTest, AClickOnAPlaceholderAShareOrACheckBoxLeavesTheCe
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 const QList<QLineEdit*> editors = table.viewport()->findChildren<QLineEdit*>();
-                return std::none_of(editors.begin(), editors.end(), [](QLineEdit* editor) { return editor->isVisible(); });
+                return std::none_of(editors.begin(), editors.end(),
+                                    [](QLineEdit* editor) { return editor->isVisible(); });
             },
             kDeadlineMs))
             << "the cell editor closed on " << c.what;

@@ -83,7 +83,7 @@ protected:
         enterEditor();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].fileName, fileName);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get(), test::kDeadlineMs));
     }
 
     // The three caves Alpha, Beta, Gamma in "Abc.bd", and a set "Other.bd".

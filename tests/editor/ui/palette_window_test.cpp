@@ -62,7 +62,7 @@ protected:
         makePalette();
         enterEditor();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get(), test::kDeadlineMs));
     }
 };
 
@@ -102,7 +102,7 @@ TEST_F(PaletteWindowTest, MadeWithItsCaptionsPasteOffAnEmptyBufferAndNoWayToClos
     EXPECT_FALSE(form.tmrMiniaturyOdswiez()->isActive());
 
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::kDeadlineMs));
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(form.isVisible());
 }
@@ -203,7 +203,7 @@ TEST_F(PaletteWindowTest, CtrlTInTheEditorStartsTheTest) {
     enterKavrix();
     ASSERT_FALSE(HasFatalFailure());
     palette().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&palette()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&palette(), test::kDeadlineMs));
     QTest::keyClick(&palette(), Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(game().testPlay);
     EXPECT_FALSE(palette().isEnabled()) << "the palette is shaded while the test plays";
@@ -237,7 +237,7 @@ protected:
         table_ = form.settingsTable(needed.page);
         cell_ = {needed.row, needed.column + 1};
         form.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form, test::kDeadlineMs));
         table_->setFocus();
         table_->setCurrentCell(cell_.x(), cell_.y());
         QTest::keyClicks(table_, text);

@@ -2,6 +2,7 @@
 // screenshots in the build's screenshot folder, and a count of events.
 #pragma once
 
+#include "tests/support/deadline.h"
 #include "tests/support/temp_folder.h"
 
 #include <QEvent>
@@ -16,6 +17,8 @@
 #include <string>
 
 namespace qx7k::editor::test {
+
+using qx7k::test::kDeadlineMs;
 
 // A bottom-up 32-bit TGA of the given size; pixel(x, y) with y from the top
 // gives R, G, B, A.

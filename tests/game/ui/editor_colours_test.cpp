@@ -78,7 +78,7 @@ protected:
         window.host().openEditor();
         ASSERT_EQ(g.state, GameStateId::Editor);
         editor::TForm2& palette = window.palette();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette, test::kDeadlineMs));
         palette.Pg()->setCurrentIndex(editor::kPageSettings);
         palette.PgUs()->setCurrentIndex(editor::kSettingsPages);
         page_ = palette.TbKolory();

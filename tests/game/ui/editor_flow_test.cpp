@@ -63,7 +63,7 @@ protected:
         else
             enterEditor(window);
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.palette()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.palette(), test::kDeadlineMs));
     }
 
     // A stroke of the mouse from cell `from` to cell `to`, the view held

@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return g.tickCount >= 10; }));
         tap(window, Qt::Key_E);
         ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.palette()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.palette(), test::kDeadlineMs));
     }
 
     // The rest of the work area beside the palette.

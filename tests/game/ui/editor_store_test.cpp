@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return g.tickCount >= 10; }));
         tap(*window_, Qt::Key_E);
         ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette(), test::kDeadlineMs));
         ASSERT_EQ(g.caveSets[static_cast<std::size_t>(g.selectedSet)].fileName, "Store.bd");
     }
     TForm1& window() { return *window_; }

@@ -125,7 +125,7 @@ TEST_F(EditorWindowTest, ThePalettesExitLeavesOnlyAnUnchangedCave) {
     ASSERT_FALSE(HasFatalFailure());
     GameState& game = window.game();
     editor::TForm2& palette = window.palette();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette, test::kDeadlineMs));
     EXPECT_EQ(palette.LbEtapWczytany()->text(), QString("Cave 1/1"));
     game.editor.ready = false;
     window.editor().ChkZmienionyClick(true);

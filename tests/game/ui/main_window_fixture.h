@@ -6,6 +6,7 @@
 #include "game/config/config_file.h"
 #include "game/core/actions.h"
 #include "game/ui/main_window.h"
+#include "tests/support/deadline.h"
 #include "tests/support/gl_driver_pin.h"
 #include "tests/support/temp_folder.h"
 
@@ -20,9 +21,6 @@
 namespace qx7k::test {
 
 namespace fs = std::filesystem;
-
-// Long enough for a loaded machine and a sanitizer build; a hang still fails.
-constexpr int kDeadlineMs = 60000;
 
 class MainWindowTest : public test::TempFolderTest {
 protected:

@@ -51,7 +51,7 @@ TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
         << "uncovered and playing";
     // Frames are drawn (that a frame follows only a pass that ran a tick is
     // tested on the loop with its own clock: LoopPass tests).
-    EXPECT_GT(window.framesDrawn(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.framesDrawn() > 0; }, kDeadlineMs));
     // The cave is drawn: many colours from the sprite sheet, not a cleared window.
     const QImage frame = window.grabFramebuffer();
     std::set<QRgb> colours;

@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace qx7k {
 namespace {
@@ -53,50 +59,91 @@ void writeSound(const fs::path& path, int format, int rate, double seconds, doub
     sf_close(f);
 }
 
+constexpr int kOutputRate = 44100;
+// Louder than the driver's dither, which keeps silence at a sample or two.
+constexpr int kSilence = 64;
+
+// The frames the driver has written so far, 16-bit stereo interleaved. Read
+// while it writes, too: the chunk sizes are filled in only when it closes, so
+// until then the data runs to the end of the file.
+std::vector<int16_t> writtenFrames() {
+    const std::string file = test::readFile(waveOutput());
+    std::size_t at = 12; // past "RIFF", its size and "WAVE"
+    while (at + 8 <= file.size()) {
+        uint32_t size = 0;
+        for (int i = 3; i >= 0; --i)
+            size = size << 8 | static_cast<unsigned char>(file[at + 4 + static_cast<std::size_t>(i)]);
+        if (file.compare(at, 4, "data") == 0) {
+            const std::size_t rest = file.size() - at - 8;
+            const std::size_t bytes = (size == 0 ? rest : std::min<std::size_t>(size, rest)) / 4 * 4;
+            std::vector<int16_t> pcm(bytes / 2);
+            std::memcpy(pcm.data(), file.data() + at + 8, bytes);
+            return pcm;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+// The first frame either channel of which is not silent; none when all are.
+std::optional<std::size_t> firstSound(const std::vector<int16_t>& pcm) {
+    const auto loud =
+        std::find_if(pcm.begin(), pcm.end(), [](int16_t sample) { return std::abs(sample) > kSilence; });
+    if (loud == pcm.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(loud - pcm.begin()) / 2;
+}
+
+std::size_t framesOf(double seconds) { return static_cast<std::size_t>(seconds * kOutputRate); }
+
+// Keeps the layer updated, as the game does, until `done` holds for what the
+// driver has written. It writes in real time, and on a loaded machine a sound
+// may start well after the device opened: that only takes longer. False when
+// a generous deadline passes first.
+bool runUntil(OpenAlSoundLayer& layer, const std::function<bool(const std::vector<int16_t>&)>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        layer.update();
+        if (done(writtenFrames()))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    return false;
+}
+
+// Until the output holds `seconds` of sound after its first frame that is not
+// silent; returns that frame.
+std::optional<std::size_t> runUntilHeardFor(OpenAlSoundLayer& layer, double seconds) {
+    std::optional<std::size_t> first;
+    const bool heard = runUntil(layer, [&](const std::vector<int16_t>& pcm) {
+        first = firstSound(pcm);
+        return first && pcm.size() / 2 >= *first + framesOf(seconds);
+    });
+    return heard ? first : std::nullopt;
+}
+
 struct Levels {
     double left = 0, right = 0;
-    sf_count_t frames = 0;
 };
 
-// RMS of each channel of the driver's output, from `from` seconds on.
-Levels levels(double from = 0) {
-    SF_INFO info{};
-    SNDFILE* f = sf_open(waveOutput().c_str(), SFM_READ, &info);
-    Levels l;
-    if (!f)
-        return l;
-    std::vector<short> pcm(static_cast<std::size_t>(info.frames * info.channels));
-    l.frames = sf_readf_short(f, pcm.data(), info.frames);
-    sf_close(f);
-    const auto start = static_cast<std::size_t>(from * info.samplerate);
+// RMS of each channel of the closed output over `seconds` from frame `from`;
+// the window must be there whole.
+Levels levels(std::size_t from, double seconds) {
+    const std::vector<int16_t> pcm = writtenFrames();
+    const std::size_t to = from + framesOf(seconds);
+    EXPECT_GE(pcm.size() / 2, to) << "the output ends inside the window";
     double sl = 0, sr = 0;
     std::size_t n = 0;
-    for (std::size_t i = start; i < static_cast<std::size_t>(l.frames); ++i, ++n) {
-        sl += std::pow(pcm[i * static_cast<std::size_t>(info.channels)], 2);
-        sr += std::pow(pcm[i * static_cast<std::size_t>(info.channels) + 1], 2);
+    for (std::size_t i = from; i < std::min(to, pcm.size() / 2); ++i, ++n) {
+        sl += std::pow(pcm[2 * i], 2);
+        sr += std::pow(pcm[2 * i + 1], 2);
     }
+    Levels l;
     if (n > 0) {
         l.left = std::sqrt(sl / static_cast<double>(n));
         l.right = std::sqrt(sr / static_cast<double>(n));
     }
     return l;
-}
-
-// Keeps the layer updated, as the game does, until the driver has written
-// `seconds` of sound; it writes in real time, so a loaded machine only takes
-// longer. False when a generous deadline passes first.
-bool runUntilWritten(OpenAlSoundLayer& layer, double seconds) {
-    const auto wanted = static_cast<std::uintmax_t>(44 + seconds * 44100 * 4); // header, 16-bit stereo
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        layer.update();
-        std::error_code missing;
-        const std::uintmax_t size = fs::file_size(waveOutput(), missing);
-        if (!missing && size >= wanted)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
-    }
-    return false;
 }
 
 class SoundLayerTest : public ::testing::Test {
@@ -115,14 +162,19 @@ TEST_F(SoundLayerTest, PlayingASampleReachesTheDevice) {
     ASSERT_TRUE(layer.hasDevice());
     const int sample = layer.sampleLoad(tone_, false);
     ASSERT_NE(sample, 0) << layer.errorText();
+    // Looping, so that it still plays whenever the test asks, however late.
+    layer.sampleSetLoop(sample, true);
     layer.setSfxMasterVolume(255);
     const int channel = layer.playSound(sample, false);
     ASSERT_GE(channel, 0);
     EXPECT_TRUE(layer.isPlaying(channel));
-    ASSERT_TRUE(runUntilWritten(layer, 0.3));
+    const auto first = runUntilHeardFor(layer, 0.3);
+    ASSERT_TRUE(first) << "no sound reached the device";
+    EXPECT_TRUE(layer.isPlaying(channel));
+    layer.stopSound(channel);
+    EXPECT_FALSE(layer.isPlaying(channel));
     layer.close();
-    const Levels l = levels();
-    EXPECT_GT(l.frames, 0);
+    const Levels l = levels(*first, 0.3);
     EXPECT_GT(l.left, 500);
     EXPECT_GT(l.right, 500);
 }
@@ -140,9 +192,11 @@ TEST_F(SoundLayerTest, ASoundOnTheLeftIsLouderOnTheLeft) {
         const int channel = layer.playSound(sample, true);
         layer.set3DAttributes(channel, {x, 0, 0});
         layer.setPaused(channel, false);
-        ASSERT_TRUE(runUntilWritten(layer, 0.3));
+        // Within the tone's 0.4 seconds.
+        const auto first = runUntilHeardFor(layer, 0.3);
+        ASSERT_TRUE(first) << "no sound reached the device, x " << x;
         layer.close();
-        const Levels l = levels();
+        const Levels l = levels(*first, 0.3);
         if (x < 0)
             EXPECT_GT(l.left, 1.5 * l.right) << l.left << " " << l.right;
         else
@@ -156,24 +210,34 @@ TEST_F(SoundLayerTest, MasterVolumeZeroSilencesSamplesButNotAnAbsoluteStream) {
     OpenAlSoundLayer layer;
     ASSERT_TRUE(layer.init(SoundLayer::kDeviceOutput, 44100, 32));
     layer.setSfxMasterVolume(0);
-    layer.playSound(layer.sampleLoad(tone_, false), false);
-    ASSERT_TRUE(runUntilWritten(layer, 0.2));
+    const int channel = layer.playSound(layer.sampleLoad(tone_, false), false);
+    ASSERT_GE(channel, 0);
+    // Silence has no first frame to measure from: the source reports the end
+    // once the mixer has played the whole tone, and the output holds it then.
+    std::size_t playedTo = 0;
+    ASSERT_TRUE(runUntil(layer, [&](const std::vector<int16_t>& pcm) {
+        if (playedTo == 0 && !layer.isPlaying(channel))
+            playedTo = pcm.size() / 2 + framesOf(0.05);
+        return playedTo > 0 && pcm.size() / 2 >= playedTo;
+    })) << "the tone never ended";
     layer.close();
-    EXPECT_LT(levels().left, 50);
+    const auto heard = firstSound(writtenFrames());
+    EXPECT_FALSE(heard.has_value()) << "heard from frame " << heard.value_or(0);
 
     fs::remove(waveOutput());
     ASSERT_TRUE(layer.init(SoundLayer::kDeviceOutput, 44100, 32));
     layer.setSfxMasterVolume(0);
     const int stream = layer.streamOpen(music, true);
     ASSERT_NE(stream, 0) << layer.errorText();
-    const int channel = layer.streamPlay(stream, true);
-    layer.setVolumeAbsolute(channel, 255);
-    layer.setPaused(channel, false);
-    // Four times the stream's length: it has to loop and be refilled.
-    ASSERT_TRUE(runUntilWritten(layer, 1.0));
+    const int streamChannel = layer.streamPlay(stream, true);
+    layer.setVolumeAbsolute(streamChannel, 255);
+    layer.setPaused(streamChannel, false);
+    // Six times the stream's length, past the second its buffers hold at the
+    // start: it has to loop and be refilled.
+    const auto first = runUntilHeardFor(layer, 1.5);
+    ASSERT_TRUE(first) << "the stream never reached the device";
     layer.close();
-    const Levels late = levels(0.75);
-    EXPECT_GT(late.left, 500);
+    EXPECT_GT(levels(*first + framesOf(1.25), 0.25).left, 500);
 }
 
 TEST_F(SoundLayerTest, StreamLengthSeekAndTime) {

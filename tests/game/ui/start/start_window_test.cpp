@@ -6,6 +6,7 @@
 #include "game/core/cave_set_list.h"
 #include "game/core/profiles.h"
 #include "game/ui/start/cp1250_text.h"
+#include "tests/support/deadline.h"
 #include "tests/support/recording_asset_host.h"
 
 #include <QApplication>
@@ -102,7 +103,7 @@ protected:
     void showProfiles() {
         form().WyborProfilu();
         form().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), kDeadlineMs));
     }
     void typeAndEnter(const QString& text) {
         edit()->clear();
@@ -145,7 +146,7 @@ private:
 
 TEST_F(StartWindowTest, LoadingModeFollowsTheAssetLoaders) {
     form().showLoading();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), kDeadlineMs));
     auto* gauge = child<QProgressBar>("progres");
     EXPECT_EQ(gauge->maximum(), 17 + 11 + 24);
     EXPECT_FALSE(gauge->isTextVisible());

@@ -98,6 +98,7 @@ inline constexpr auto kCaveValues = std::tuple{
 };
 
 inline constexpr auto kLevelFields = std::tuple{
+    // The Random page edits the seeds, with the random fill.
     LevelField<int32_t, int32_t>{.block = &CaveParamsBlock::randSeed, .record = &Tgra::seeds},
     LevelField<uint32_t, int32_t>{.block = &CaveParamsBlock::diamondsRequired,
                                   .record = &Tgra::diamondsRequired,

@@ -198,11 +198,11 @@ private:
         tiled.record.innerWidth = kSide - 2;
         tiled.record.innerHeight = kSide - 2;
         std::size_t next = 0;
-        for (int top = 1; top <= kSide; top += caves[0].record.innerHeight + 2)
-            for (int left = 1; left <= kSide; left += caves[0].record.innerWidth + 2) {
+        for (int top = 1; top <= kSide; top += caveHeight(caves[0].record))
+            for (int left = 1; left <= kSide; left += caveWidth(caves[0].record)) {
                 const Cave& from = caves[next++ % caves.size()];
-                const int width = std::min(from.record.innerWidth + 2, kSide + 1 - left);
-                const int height = std::min(from.record.innerHeight + 2, kSide + 1 - top);
+                const int width = std::min(caveWidth(from.record), kSide + 1 - left);
+                const int height = std::min(caveHeight(from.record), kSide + 1 - top);
                 for (int y = 0; y < height; ++y)
                     for (int x = 0; x < width; ++x)
                         tiled.start.copyCell(left + x, top + y, from.start, 1 + x, 1 + y);

@@ -18,8 +18,6 @@ namespace qx7k::editor {
 namespace {
 
 constexpr std::size_t kSetTextLimit = 1024;
-constexpr uint8_t kBaseLayer = 1;
-constexpr uint8_t kPlayLayer = 0;
 
 std::filesystem::path levelsFolder() { return std::filesystem::path(kLevelsFolder); }
 
@@ -411,7 +409,7 @@ void CaveStore::convertRandoms(RandomCells choice) {
             for (uint32_t y = 0; y < mapSide(params->height); ++y)
                 for (uint32_t x = 0; x < mapSide(params->width); ++x) {
                     const MapCell* cell = MapDataAtElement(lib, map, x, y, kPlayLayer);
-                    if (!cell || cell->flag == 0)
+                    if (!cell || !leftToRandomFill(*cell))
                         continue;
                     const uint8_t element = choice == RandomCells::Space ? uint8_t{kLibSpace} : cell->element;
                     lib.MD_SetElement(map, x, y, element, kBaseLayer);

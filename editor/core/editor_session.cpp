@@ -1,6 +1,7 @@
 #include "editor/core/editor_session.h"
 
 #include "editor/core/random_fill.h"
+#include "game/core/cave_fields.h"
 #include "game/core/cave_set_list.h"
 #include "game/core/cave_start.h"
 #include "game/core/sample_table.h"
@@ -14,9 +15,9 @@ namespace {
 
 bool sameShownCell(const MapCell& flat, const MapCell& level) {
     // A cell still left to the random fill stays so when flattened.
-    if (flat.flag != 0 && level.flag != 0)
+    if (leftToRandomFill(flat) && leftToRandomFill(level))
         return true;
-    return (flat.flag != 0) == (level.flag != 0) && flat.element == level.element;
+    return leftToRandomFill(flat) == leftToRandomFill(level) && flat.element == level.element;
 }
 
 } // namespace
@@ -142,20 +143,15 @@ void EditorSession::ZaladujEtap() {
 void EditorSession::removeStrayInbox() {
     if (!game_.currentMap)
         return;
-    const int32_t width = game_.gra.innerWidth + 2, height = game_.gra.innerHeight + 2;
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            const MapCell* cell = MapDataAtElement(game_.lib, game_.currentMap, x, y, 0);
-            if (cell && cell->flag == 0 && NormalizeMapCode(cell->element) == kLibInbox)
+    auto shown = [this](int32_t x, int32_t y) {
+        const MapCell* cell = mapCellUnder(game_.lib, game_.currentMap, x, y);
+        return cell ? mapCellCode(*cell, true) : kSpace;
+    };
+    for (int32_t y = 1; y <= caveHeight(game_.gra); ++y)
+        for (int32_t x = 1; x <= caveWidth(game_.gra); ++x)
+            if (shown(x, y) == kPlayer)
                 return;
-        }
-    const int32_t x = game_.player.x, y = game_.player.y;
-    const MapCell* cell = MapDataAtElement(game_.lib, game_.currentMap, x - 1, y - 1, 0);
-    if (!cell)
-        game_.grid.code(x, y) = kSpace;
-    else
-        game_.grid.code(x, y) =
-            cell->flag != 0 ? kRandomCell : MapCodeToElement(NormalizeMapCode(cell->element));
+    game_.grid.code(game_.player.x, game_.player.y) = shown(game_.player.x, game_.player.y);
 }
 
 void EditorSession::ListaEtapowClick(int32_t row) {
@@ -223,9 +219,11 @@ void EditorSession::BuildCaveThumbnail(int32_t cave) {
 void EditorSession::FreeCaveThumbnails() { std::fill(thumbnails_.begin(), thumbnails_.end(), std::nullopt); }
 
 void EditorSession::rebuildLevel() {
-    if (game_.gra.currentCave >= 1)
-        game_.lib.CSD_AtMapData(static_cast<uint32_t>(game_.gra.currentCave - 1), game_.gra.level,
-                                libraryFormat(selectedSetFormat(game_)));
+    if (game_.gra.currentCave < 1)
+        return;
+    game_.lib.CSD_AtMapData(static_cast<uint32_t>(game_.gra.currentCave - 1), game_.gra.level,
+                            libraryFormat(selectedSetFormat(game_)));
+    readRandomFillView(game_);
 }
 
 // The library hands out no list of a cave's objects: what each of the five
@@ -353,19 +351,7 @@ void EditorSession::StoreCaveToLibrary() {
     if (!params)
         return;
     const Tgra& record = game_.gra;
-    params->width = static_cast<uint32_t>(record.innerWidth + 2);
-    params->height = static_cast<uint32_t>(record.innerHeight + 2);
-    params->visibleX1 = static_cast<uint32_t>(record.visibleLeft + 2);
-    params->visibleY1 = static_cast<uint32_t>(record.visibleTop + 2);
-    params->visibleX2 = static_cast<uint32_t>(record.visibleRight + 2);
-    params->visibleY2 = static_cast<uint32_t>(record.visibleBottom + 2);
-    params->amoebaGrowthSlow = static_cast<float>(record.amoebaSlowGrowth);
-    params->amoebaGrowthFast = static_cast<float>(record.amoebaFastGrowth);
-    params->amoebaImmediately = record.amoebaImmediately;
-    params->amoebaWaitsForHatching = record.amoebaWaitsForHatching;
-    params->pushingBoulderProb1 = record.pushProbability;
-    params->pushingBoulderProb2 = record.pushProbability2;
-    params->intermission = record.intermission;
+    storeCaveValues(record, *params);
     for (int slot = 1; slot <= 9; ++slot) {
         CaveColor& c = params->colors[slot];
         const Rgb& from = record.colors[slot - 1];
@@ -382,32 +368,16 @@ void EditorSession::StoreCaveToLibrary() {
     border.blue = params->colors[1].blue;
     border.id = params->colors[1].id;
     game_.lib.G_MatchPredefinedCaveColor(&border);
-    params->bonusLife = static_cast<uint32_t>(record.bonusLifePoints);
-    for (int level = 0; level < kLevelCount; ++level) {
-        params->randSeed[level] = record.seeds[level];
-        params->diamondsRequired[level] = static_cast<uint32_t>(record.diamondsRequired[level]);
-        params->caveTime[level] = static_cast<uint32_t>(record.caveTimes[level]);
-        params->frameTime[level] = static_cast<uint32_t>(record.scanPeriods[level]);
-        params->magicWallTime[level] = static_cast<uint32_t>(record.magicWallTimes[level]);
-        params->amoebaTime[level] = static_cast<uint32_t>(record.amoebaTimes[level]);
-        params->amoebaThreshold[level] = static_cast<uint32_t>(record.amoebaThresholds[level]);
-        params->slimePermeabilityC64[level] = record.slimeMasks[level];
-        params->slimePermeability[level] = record.slimePermeability[level];
-        params->hatchingDelay[level] = static_cast<uint32_t>(record.hatchingDelays[level]);
-        params->hatchingTime[level] = static_cast<uint32_t>(record.hatchingTimes[level]);
-        params->timeValue[level] = static_cast<uint32_t>(record.timeValues[level]);
-    }
-    params->initialFill = static_cast<uint8_t>(record.initialFill);
     // Outside map mode the cave's objects stay its map.
     if (!game_.editor.mapMode || !game_.currentMap)
         return;
-    for (int32_t y = 1; y <= record.innerHeight + 2; ++y)
-        for (int32_t x = 1; x <= record.innerWidth + 2; ++x) {
+    for (int32_t y = 1; y <= caveHeight(record); ++y)
+        for (int32_t x = 1; x <= caveWidth(record); ++x) {
             const int32_t code = game_.grid.code(x, y);
             if (code == kRandomCell)
-                game_.lib.MD_ClearElement(game_.currentMap, x - 1, y - 1, 1);
+                game_.lib.MD_ClearElement(game_.currentMap, x - 1, y - 1, kBaseLayer);
             else
-                game_.lib.MD_SetElement(game_.currentMap, x - 1, y - 1, ElementToMapCode(code), 1);
+                game_.lib.MD_SetElement(game_.currentMap, x - 1, y - 1, ElementToMapCode(code), kBaseLayer);
         }
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/core/actions.h"
 #include "game/core/cave_set_list.h"
+#include "game/core/cave_start.h"
 #include "game/core/cell_animation.h"
 #include "game/core/element_codes.h"
 #include "game/core/library_api.h"
@@ -16,15 +17,10 @@
 namespace qx7k::editor {
 namespace {
 
-constexpr uint8_t kPlayLayer = 0;
-constexpr uint8_t kBaseLayer = 1;
-
 // The cave's own cells are 1..SizeX x 1..SizeY; the grid's steel ring lies
 // around them.
-int32_t caveWidth(const GameState& game) { return game.gra.innerWidth + 2; }
-int32_t caveHeight(const GameState& game) { return game.gra.innerHeight + 2; }
 bool insideCave(const GameState& game, int32_t x, int32_t y) {
-    return x >= 1 && y >= 1 && x <= caveWidth(game) && y <= caveHeight(game);
+    return x >= 1 && y >= 1 && x <= caveWidth(game.gra) && y <= caveHeight(game.gra);
 }
 
 // Grid (x, y) is the library's map cell (x - 1, y - 1).
@@ -47,9 +43,7 @@ int32_t countedElement(const GameState& game, int32_t x, int32_t y) {
     const int32_t code = game.grid.code(x, y);
     if (code != kRandomCell)
         return code;
-    const MapCell* chosen = MapDataAtElement(game.lib, game.currentMap, static_cast<uint32_t>(x - 1),
-                                             static_cast<uint32_t>(y - 1), kPlayLayer);
-    return chosen ? MapCodeToElement(NormalizeMapCode(chosen->element)) : -1;
+    return playLayerCode(game.lib, game.currentMap, x, y, -1);
 }
 
 // Swaps the block's corner fields so that the anchor is the top left.
@@ -204,6 +198,7 @@ void rebuildPlayLayer(GameState& game) {
                                                 game.gra.level, libraryFormat(selectedSetFormat(game)));
     if (map)
         game.currentMap = map;
+    readRandomFillView(game);
 }
 
 void EditorTools::applyEditorTool(GameState& game, ToolHooks& hooks) {
@@ -288,8 +283,8 @@ void EditorTools::pasteTick(GameState& game, ToolHooks& hooks) {
             if (game.grid.code(x, y) == kRandomCell)
                 leaveToRandomFill(game, x, y);
         }
-    for (int32_t y = 1; y <= caveHeight(game); ++y)
-        for (int32_t x = 1; x <= caveWidth(game); ++x) {
+    for (int32_t y = 1; y <= caveHeight(game.gra); ++y)
+        for (int32_t x = 1; x <= caveWidth(game.gra); ++x) {
             CellRecord& cell = game.grid.at(x, y);
             cell.drawX = x;
             cell.drawY = y;
@@ -317,8 +312,8 @@ void EditorTools::scrollEditorView(GameState& game) {
     // and bottom edges.
     editor.viewX = std::max(editor.viewX, view.columns / 2);
     editor.viewY = std::max(editor.viewY, view.rows / 2);
-    editor.viewX = std::min(editor.viewX, caveWidth(game) - view.columns / 2);
-    editor.viewY = std::min(editor.viewY, caveHeight(game) - view.rows / 2);
+    editor.viewX = std::min(editor.viewX, caveWidth(game.gra) - view.columns / 2);
+    editor.viewY = std::min(editor.viewY, caveHeight(game.gra) - view.rows / 2);
 }
 
 void AddLinePoint(GameState& game, int32_t x, int32_t y) { game.editor.linePoints.push_back({x, y}); }
@@ -328,7 +323,7 @@ void AddLinePoint(GameState& game, int32_t x, int32_t y) { game.editor.linePoint
 // exactly that rounding.
 void DrawCellLine(GameState& game, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     game.editor.linePoints.clear();
-    const int32_t width = caveWidth(game), height = caveHeight(game);
+    const int32_t width = caveWidth(game.gra), height = caveHeight(game.gra);
     x1 = std::min(std::max(x1, 1), width);
     x2 = std::min(std::max(x2, 1), width);
     y1 = std::min(std::max(y1, 1), height);
@@ -371,16 +366,16 @@ void DrawCellLine(GameState& game, int32_t x1, int32_t y1, int32_t x2, int32_t y
 }
 
 void RemovePlayerStarts(GameState& game) {
-    for (int32_t y = 1; y <= caveHeight(game); ++y)
-        for (int32_t x = 1; x <= caveWidth(game); ++x)
+    for (int32_t y = 1; y <= caveHeight(game.gra); ++y)
+        for (int32_t x = 1; x <= caveWidth(game.gra); ++x)
             if (game.grid.code(x, y) == kPlayer)
                 game.grid.code(x, y) = kSpace;
 }
 
 void KeepSinglePlayerStart(GameState& game) {
     bool kept = false;
-    for (int32_t y = caveHeight(game); y >= 1; --y)
-        for (int32_t x = caveWidth(game); x >= 1; --x)
+    for (int32_t y = caveHeight(game.gra); y >= 1; --y)
+        for (int32_t x = caveWidth(game.gra); x >= 1; --x)
             if (game.grid.code(x, y) == kPlayer) {
                 if (kept)
                     game.grid.code(x, y) = kSpace;

@@ -3,6 +3,7 @@
 #include "editor/core/cell_numbers.h"
 #include "editor/core/editor_tools.h"
 #include "editor/core/random_fill.h"
+#include "game/core/cave_fields.h"
 #include "game/core/cell_animation.h"
 #include "game/core/element_codes.h"
 #include "game/core/view.h"
@@ -15,21 +16,6 @@ namespace {
 
 constexpr std::size_t kShortText = 63;
 constexpr std::size_t kLongText = 1023;
-constexpr int32_t kMaxInner = 150;
-
-// The settings with a value per level: base id, then the level's id is base + level.
-enum LevelSettingId : int32_t {
-    kDiamondsNeeded = 10,
-    kCaveTime = 15,
-    kGameSpeed = 25,
-    kMagicWallTime = 30,
-    kSlimeSpeed = 35,
-    kSlimeMask = 40,
-    kAmoebaTime = 45,
-    kAmoebaSize = 50,
-    kHatching = 55,
-    kTimeValue = 60,
-};
 
 const char* flagText(bool on) { return on ? "1" : "0"; }
 
@@ -40,42 +26,6 @@ CaveSetParamsBlock* setBlock(GameState& game) {
 template <typename T> std::string integerText(T value) {
     return formatCellInteger(static_cast<int64_t>(value));
 }
-
-// The per-level number a setting shows and edits (the hatching row edits the
-// delay in scans for the default engine, the time in seconds otherwise).
-template <typename Record> auto* levelValue(Record& record, int32_t base, int level) {
-    using Value = decltype(&record.diamondsRequired[level]);
-    switch (base) {
-    case kDiamondsNeeded:
-        return &record.diamondsRequired[level];
-    case kCaveTime:
-        return &record.caveTimes[level];
-    case kGameSpeed:
-        return &record.scanPeriods[level];
-    case kMagicWallTime:
-        return &record.magicWallTimes[level];
-    case kAmoebaTime:
-        return &record.amoebaTimes[level];
-    case kAmoebaSize:
-        return &record.amoebaThresholds[level];
-    case kHatching:
-        return record.defaultEngine ? &record.hatchingDelays[level] : &record.hatchingTimes[level];
-    case kTimeValue:
-        return &record.timeValues[level];
-    default:
-        return static_cast<Value>(nullptr);
-    }
-}
-
-struct IntegerRange {
-    int32_t base;
-    int32_t low;
-    int32_t high;
-};
-constexpr IntegerRange kLevelRanges[] = {
-    {kDiamondsNeeded, 0, 999}, {kCaveTime, 0, 999},    {kGameSpeed, 1, 999}, {kMagicWallTime, 0, 999},
-    {kAmoebaTime, 0, 999},     {kAmoebaSize, 1, 9999}, {kHatching, 0, 999},  {kTimeValue, 0, 99},
-};
 
 // Reads the cells the user changed since the fill; each answer is empty for an
 // unchanged cell and for a text that is not a number where the setting then
@@ -158,28 +108,24 @@ void applyCaveValues(GameState& game, const ChangedCells& cells) {
 void applyLevelValues(GameState& game, const ChangedCells& cells) {
     Tgra& record = game.gra;
     CaveParamsBlock* params = game.currentParams;
-    for (int level = 0; level < kLevelCount; ++level) {
-        // A text that is not a number gives 0, which the clamp may raise.
-        for (const IntegerRange& range : kLevelRanges) {
-            const int32_t id = range.base + level;
-            if (cells.changed(id))
-                *levelValue(record, range.base, level) = static_cast<int32_t>(
-                    std::clamp<int64_t>(cells.integer(id).value_or(0), range.low, range.high));
+    forEachLevelSetting(record, [&](const auto& field) {
+        for (int level = 0; level < kLevelCount; ++level) {
+            const int32_t id = field.setting + level;
+            if (!cells.changed(id))
+                continue;
+            auto& value = (record.*field.record)[level];
+            using Value = std::remove_reference_t<decltype(value)>;
+            // A text that is not a number gives 0, which the clamp may raise.
+            if constexpr (std::is_floating_point_v<Value>)
+                value = static_cast<Value>(cells.real(id, field.low, field.high).value_or(0));
+            else
+                value = static_cast<Value>(std::clamp<int64_t>(cells.integer(id).value_or(0),
+                                                               static_cast<int64_t>(field.low),
+                                                               static_cast<int64_t>(field.high)));
+            if (field.typedIntoBlock && params)
+                (params->*field.block)[level] = value;
         }
-        if (cells.changed(kSlimeSpeed + level)) {
-            const float speed = static_cast<float>(cells.real(kSlimeSpeed + level, 0, 999).value_or(0));
-            record.slimePermeability[level] = speed;
-            if (params)
-                params->slimePermeability[level] = speed;
-        }
-        if (cells.changed(kSlimeMask + level)) {
-            const auto mask = static_cast<uint32_t>(
-                std::clamp<int64_t>(cells.integer(kSlimeMask + level).value_or(0), 0, 999));
-            record.slimeMasks[level] = mask;
-            if (params)
-                params->slimePermeabilityC64[level] = mask;
-        }
-    }
+    });
 }
 
 void applyTexts(GameState& game, const ChangedCells& cells) {
@@ -249,7 +195,7 @@ CaveSize currentCaveSize(const GameState& game) {
     if (const CaveParamsBlock* params = game.currentParams)
         return {static_cast<int32_t>(std::min<uint32_t>(params->width, INT32_MAX)),
                 static_cast<int32_t>(std::min<uint32_t>(params->height, INT32_MAX))};
-    return {game.gra.innerWidth + 2, game.gra.innerHeight + 2};
+    return {caveWidth(game.gra), caveHeight(game.gra)};
 }
 
 void resizeCave(GameState& game, int32_t innerWidth, int32_t innerHeight) {
@@ -271,8 +217,7 @@ void resizeCave(GameState& game, int32_t innerWidth, int32_t innerHeight) {
     record.visibleRight = width - 1;
     record.visibleBottom = height - 1;
 
-    const int32_t fill =
-        MapCodeToElement(NormalizeMapCode(static_cast<uint8_t>(std::clamp(record.initialFill, 0, 255))));
+    const int32_t fill = MapCodeToElement(static_cast<uint8_t>(std::clamp(record.initialFill, 0, 255)));
     const auto put = [&game, &grid](int x, int y, int32_t code) {
         grid.code(x, y) = code;
         ResetCellAnimation(game, x, y, false);
@@ -351,13 +296,17 @@ void FillSettingsGrids(GameState& game, SettingsGrids& grids, SettingsHooks& hoo
     grids.SetSettingText(404, params ? CaveParamsGetDesc(lib, params) : std::string());
     grids.SetSettingText(405, params ? CaveParamsGetStory(lib, params) : std::string());
 
-    for (int level = 0; level < kLevelCount; ++level) {
+    for (int level = 0; level < kLevelCount; ++level)
         grids.SetSettingText(kFirstSeedId + level, integerText(record.seeds[level]));
-        for (const IntegerRange& range : kLevelRanges)
-            grids.SetSettingText(range.base + level, integerText(*levelValue(record, range.base, level)));
-        grids.SetSettingText(kSlimeSpeed + level, formatCellFloat(record.slimePermeability[level]));
-        grids.SetSettingText(kSlimeMask + level, integerText(record.slimeMasks[level]));
-    }
+    forEachLevelSetting(record, [&](const auto& field) {
+        for (int level = 0; level < kLevelCount; ++level) {
+            const auto value = (record.*field.record)[level];
+            if constexpr (std::is_floating_point_v<decltype(value)>)
+                grids.SetSettingText(field.setting + level, formatCellFloat(value));
+            else
+                grids.SetSettingText(field.setting + level, integerText(value));
+        }
+    });
     fillRandomFillRows(game, grids);
     grids.rememberFilledCells();
     hooks.fillCountGrid();

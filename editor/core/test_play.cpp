@@ -10,7 +10,7 @@
 namespace qx7k::editor {
 
 bool EditorSession::CheckInboxOutbox() {
-    const int32_t width = game_.gra.innerWidth + 2, height = game_.gra.innerHeight + 2;
+    const int32_t width = caveWidth(game_.gra), height = caveHeight(game_.gra);
     bool inbox = false, exit = false;
     for (int32_t y = 1; y <= height && !(inbox && exit); ++y)
         for (int32_t x = 1; x <= width; ++x) {
@@ -45,12 +45,11 @@ bool EditorSession::BtnTestujClick() {
     p.bonusLifeFlash = 0;
     p.lives = 1;
     bool startFound = false;
-    for (int32_t y = 1; y <= record.innerHeight + 2; ++y)
-        for (int32_t x = 1; x <= record.innerWidth + 2; ++x) {
+    for (int32_t y = 1; y <= caveHeight(record); ++y)
+        for (int32_t x = 1; x <= caveWidth(record); ++x) {
             int32_t& code = game_.grid.code(x, y);
             if (code == kRandomCell) {
-                const MapCell* cell = MapDataAtElement(game_.lib, game_.currentMap, x - 1, y - 1, 0);
-                code = cell ? MapCodeToElement(NormalizeMapCode(cell->element)) : kSpace;
+                code = playLayerCode(game_.lib, game_.currentMap, x, y, kSpace);
                 InitCellAnimation(game_, x, y);
             }
             if (code != kPlayer)
@@ -97,8 +96,8 @@ void EditorSession::PowrotDoEdytoraPoTescie() {
     std::fill(p.moveInput.begin() + 1, p.moveInput.end(), false);
     std::fill(p.heldInput.begin() + 1, p.heldInput.end(), false);
     std::fill(p.previousInput.begin() + 1, p.previousInput.end(), false);
-    for (int32_t y = 2; y <= game_.gra.innerHeight + 1; ++y)
-        for (int32_t x = 2; x <= game_.gra.innerWidth + 1; ++x)
+    for (int32_t y = 2; y < caveHeight(game_.gra); ++y)
+        for (int32_t x = 2; x < caveWidth(game_.gra); ++x)
             if (game_.grid.code(x, y) == kPlayer) {
                 p.x = x;
                 p.y = y;

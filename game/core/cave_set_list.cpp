@@ -151,6 +151,7 @@ bool LoadCaveSet(GameState& game, bool retry) {
     game.gra.maxLives = static_cast<int32_t>(game.setParams->maximumLives);
     game.gra.levelCount = static_cast<int32_t>(std::clamp<uint32_t>(game.setParams->levels, 1, kLevelCount));
     ++game.caveSetLoads;
+    readCaveSetTexts(game);
     game.gra.level = std::clamp(game.gra.level, 0, game.gra.levelCount - 1);
     if (game.gra.currentCave > game.caveCount || game.gra.currentCave < 1)
         game.gra.currentCave = 1;
@@ -161,6 +162,12 @@ bool LoadCaveSet(GameState& game, bool retry) {
             game.host.editorRefreshCaveView();
     }
     return true;
+}
+
+void readCaveSetTexts(GameState& game) {
+    const LibraryApi& lib = game.lib;
+    game.setTexts = {copyText(lib.CSD_GetName()), copyText(lib.CSD_GetAuthor()), copyText(lib.CSD_GetDate()),
+                     copyText(lib.CSD_GetDesc())};
 }
 
 void ReloadCaveSet(GameState& game) {

@@ -25,5 +25,7 @@ void SelectSavedCaveSet(GameState& game);
 // False when nothing could be loaded (the program ends).
 [[nodiscard]] bool LoadCaveSet(GameState& game, bool retry);
 void ReloadCaveSet(GameState& game);
+// The loaded set's texts, from the library into the game's state.
+void readCaveSetTexts(GameState& game);
 
 } // namespace qx7k

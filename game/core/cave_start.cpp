@@ -1,6 +1,7 @@
 #include "game/core/cave_start.h"
 
 #include "game/core/actions.h"
+#include "game/core/cave_fields.h"
 #include "game/core/cave_set_list.h"
 #include "game/core/cave_time.h"
 #include "game/core/cell_animation.h"
@@ -18,7 +19,6 @@
 namespace qx7k {
 namespace {
 
-constexpr int kMaxInner = 150;
 // Scan periods are kept to 0..1000 ms, 1..60 ticks a scan: a cave with an
 // absurd frame time or cave delay still scans at least once a second, so its
 // player is born and can die, act and give up.
@@ -26,11 +26,6 @@ constexpr uint32_t kMaxScanPeriodMs = 1000;
 constexpr uint32_t kMaxTicksPerScan = kMaxScanPeriodMs * kTicksPerSecond / 1000;
 
 int32_t capToInt32(uint32_t value) { return static_cast<int32_t>(std::min<uint32_t>(value, INT32_MAX)); }
-
-template <typename T, typename S> void copyLevels(PerLevel<T>& to, const S (&from)[kLevelCount]) {
-    for (int i = 0; i < kLevelCount; ++i)
-        to[i] = static_cast<T>(from[i]);
-}
 
 // One step of the cover or uncover: turn up to k random cells of the view to
 // `to`; true when the transition is complete. The cells are drawn from the
@@ -101,25 +96,21 @@ void fillCells(GameState& game, const Tgra& record, CellGrid& grid, MapDataHandl
     for (int y = 1; y <= height; ++y)
         for (int x = 1; x <= width; ++x) {
             int32_t& cell = grid.code(x, y);
-            if (x > record.innerWidth + 2 || y > record.innerHeight + 2) {
+            if (x > caveWidth(record) || y > caveHeight(record)) {
                 cell = kSpace;
                 continue;
             }
-            const MapCell* source = MapDataAtElement(game.lib, map, x - 1, y - 1, 0);
-            uint8_t id = source ? NormalizeMapCode(source->element) : uint8_t{kLibSpace};
-            if (source && source->flag != 0 && game.editorOn && !preview)
-                id = kLibRandom;
-            if (id == kLibInbox) {
+            const MapCell* source = mapCellUnder(game.lib, map, x, y);
+            const int32_t code = source ? mapCellCode(*source, game.editorOn && !preview) : kSpace;
+            if (code == kPlayer) {
                 if (!preview) {
                     game.player.x = x;
                     game.player.y = y;
                 }
                 // Only the start shows the player (put there by the restart); other inboxes are empty.
                 cell = preview || editing ? kPlayer : kSpace;
-            } else if (id == kLibRandom) {
-                cell = kRandomCell;
             } else {
-                cell = MapCodeToElement(id);
+                cell = code;
             }
         }
 }
@@ -129,8 +120,8 @@ void fillCells(GameState& game, const Tgra& record, CellGrid& grid, MapDataHandl
 void drawSteelRing(GameState& game, Tgra& record, CellGrid& grid, bool preview) {
     record.innerWidth = std::max(record.innerWidth, 2);
     record.innerHeight = std::max(record.innerHeight, 2);
-    const int right = record.innerWidth + 3;
-    const int bottom = record.innerHeight + 3;
+    const int right = caveWidth(record) + 1;
+    const int bottom = caveHeight(record) + 1;
     for (int y = 0; y <= bottom; ++y)
         for (int x : {0, right}) {
             grid.code(x, y) = kSteelWall;
@@ -158,28 +149,13 @@ void setUpStory(GameState& game, CaveParamsBlock* params) {
 
 void copyCaveParams(const CaveParamsBlock& params, Tgra& record) {
     const int level = std::clamp(record.level, 0, kLevelCount - 1);
-    record.innerWidth = static_cast<int32_t>(params.width) - 2;
-    record.innerHeight = static_cast<int32_t>(params.height) - 2;
-    record.visibleLeft = static_cast<int32_t>(params.visibleX1) - 2;
-    record.visibleTop = static_cast<int32_t>(params.visibleY1) - 2;
-    record.visibleRight = static_cast<int32_t>(params.visibleX2) - 2;
-    record.visibleBottom = static_cast<int32_t>(params.visibleY2) - 2;
+    readCaveValues(params, record);
     record.visibleWidth2 = record.visibleRight + 1 - record.visibleLeft - 2;
     record.visibleHeight2 = record.visibleBottom + 1 - record.visibleTop - 2;
     record.diamondsNeeded = startDiamondsNeeded(params.diamondsRequired[level]);
-    record.diamondValue = static_cast<int32_t>(std::clamp<uint32_t>(params.diamondValue, 1, 99));
-    record.extraDiamondValue = static_cast<int32_t>(std::clamp<uint32_t>(params.extraDiamondValue, 1, 99));
     record.magicWallTimer = static_cast<int32_t>(params.magicWallTime[level]);
-    record.amoebaSlowGrowth = params.amoebaGrowthSlow;
-    record.amoebaFastGrowth = params.amoebaGrowthFast;
     record.amoebaTimer = static_cast<int32_t>(params.amoebaTime[level]);
-    record.amoebaImmediately = params.amoebaImmediately;
-    record.amoebaWaitsForHatching = params.amoebaWaitsForHatching;
-    record.pushProbability = params.pushingBoulderProb1;
-    record.pushProbability2 = params.pushingBoulderProb2;
     record.timeLeft = startCaveTime(params.caveTime[level]);
-    record.intermission = params.intermission;
-    record.initialFill = params.initialFill;
     for (int slot = 1; slot <= 9; ++slot) {
         const CaveColor& c = params.colors[slot];
         record.colors[slot - 1] = {static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green),
@@ -187,20 +163,7 @@ void copyCaveParams(const CaveParamsBlock& params, Tgra& record) {
     }
     record.msPerCaveSecond = params.palTiming ? 1200 : 1000;
     setScanTiming(record, params.frameTime[level], params.oldFormat != 0, params.caveDelay[level]);
-    record.bonusLifePoints = capToInt32(params.bonusLife);
     record.maxAmoeba = capToInt32(params.amoebaThreshold[level]);
-    copyLevels(record.seeds, params.randSeed);
-    copyLevels(record.caveTimes, params.caveTime);
-    copyLevels(record.diamondsRequired, params.diamondsRequired);
-    copyLevels(record.scanPeriods, params.frameTime);
-    copyLevels(record.magicWallTimes, params.magicWallTime);
-    copyLevels(record.amoebaTimes, params.amoebaTime);
-    copyLevels(record.amoebaThresholds, params.amoebaThreshold);
-    copyLevels(record.slimeMasks, params.slimePermeabilityC64);
-    copyLevels(record.slimePermeability, params.slimePermeability);
-    copyLevels(record.hatchingDelays, params.hatchingDelay);
-    copyLevels(record.hatchingTimes, params.hatchingTime);
-    copyLevels(record.timeValues, params.timeValue);
     record.defaultEngine = params.caveScheduling == 0;
 }
 
@@ -266,13 +229,28 @@ bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber
     drawSteelRing(game, record, grid, preview);
 
     if (!preview) {
-        if (game.editorOn)
+        if (game.editorOn) {
+            readRandomFillView(game);
             game.host.editorRefreshCaveView();
-        else
+        } else {
             setUpStory(game, params);
+        }
         game.seedFromClock();
     }
     return true;
+}
+
+void readRandomFillView(GameState& game) {
+    RandomFillView& view = game.editor.randomFill;
+    view = {};
+    if (!game.currentMap)
+        return;
+    view.width = std::clamp(caveWidth(game.gra), 0, CellGrid::kSize);
+    view.height = std::clamp(caveHeight(game.gra), 0, CellGrid::kSize);
+    view.codes.reserve(static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height));
+    for (int32_t y = 1; y <= view.height; ++y)
+        for (int32_t x = 1; x <= view.width; ++x)
+            view.codes.push_back(playLayerCode(game.lib, game.currentMap, x, y, kRandomCell));
 }
 
 int32_t HatchingDelay(const Tgra& record) {
@@ -329,8 +307,8 @@ void RestartCave(GameState& game, bool reload) {
     game.paused = false;
     game.host.refreshCaption();
 
-    p.x = std::clamp(p.x, 1, game.gra.innerWidth + 2);
-    p.y = std::clamp(p.y, 1, game.gra.innerHeight + 2);
+    p.x = std::clamp(p.x, 1, caveWidth(game.gra));
+    p.y = std::clamp(p.y, 1, caveHeight(game.gra));
     game.grid.code(p.x, p.y) = kPlayer;
 
     if (game.gra.intermission && game.currentParams && game.currentParams->intermissionInstantLife) {
@@ -343,8 +321,8 @@ void RestartCave(GameState& game, bool reload) {
     game.exitFlash = 0;
     game.host.loadRecolouredTexture(1, "obrazki.tga", 0);
 
-    for (int x = 1; x <= game.gra.innerWidth + 2; ++x)
-        for (int y = 1; y <= game.gra.innerHeight + 2; ++y) {
+    for (int x = 1; x <= caveWidth(game.gra); ++x)
+        for (int y = 1; y <= caveHeight(game.gra); ++y) {
             CellRecord& cell = game.grid.at(x, y);
             cell.drawX = cell.absorbStartX = cell.absorbTargetX = x;
             cell.drawY = cell.absorbStartY = cell.absorbTargetY = y;
@@ -414,6 +392,7 @@ void EndGame(GameState& game) { EnterTitleState(game); }
 
 void EnterTitleState(GameState& game) {
     game.state = GameStateId::Title;
+    readCaveSetTexts(game);
     game.credits.ticksPerCharacter = 10;
     game.credits.text = std::string(21, ' ') + std::string(kCreditsText);
     game.credits.window.clear();

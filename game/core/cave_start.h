@@ -22,6 +22,9 @@ void setScanTiming(Tgra& record, int64_t frameTimeMs, bool oldFormat, int64_t ca
 // the record's level. With preview only the given record and grid change. False
 // when the set has no cave or the library hands out none (nothing is filled then).
 [[nodiscard]] bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber, bool preview);
+// What the play layer of the current map shows under each cell of the cave,
+// into the editor's state: after every build of the map while the editor is on.
+void readRandomFillView(GameState& game);
 // With reload the cave is started afresh; one that cannot be started is logged
 // and the game returns to the title.
 void RestartCave(GameState& game, bool reload);

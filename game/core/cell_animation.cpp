@@ -19,10 +19,8 @@ int32_t facingOf(int32_t code) {
 void InitCellAnimation(GameState& game, int x, int y) {
     CellRecord& cell = game.grid.at(x, y);
     int32_t code = game.grid.code(x, y);
-    if (code == kRandomCell && game.currentMap) {
-        const MapCell* chosen = MapDataAtElement(game.lib, game.currentMap, x - 1, y - 1, 0);
-        code = chosen ? MapCodeToElement(NormalizeMapCode(chosen->element)) : kSpace;
-    }
+    if (code == kRandomCell && game.currentMap)
+        code = playLayerCode(game.lib, game.currentMap, x, y, kSpace);
     if (code == kBoulder || code == kDiamond || code == kDirt || code == kAmoeba)
         cell.frame = game.random.next(4);
     else if (isCreature(code))

@@ -30,6 +30,23 @@ inline std::vector<CellPoint> rectangleCells(int32_t x1, int32_t y1, int32_t x2,
     return cells;
 }
 
+// What the level's random fill made of each cell of the cave, as the library's
+// play layer held it when the editor's map was last built: the editor's view
+// shows it under a random cell.
+struct RandomFillView {
+    int32_t width = 0; // grid cells 1..width x 1..height
+    int32_t height = 0;
+    std::vector<int32_t> codes; // row by row
+
+    // The code at grid cell (x, y), or `otherwise` outside the cells read.
+    int32_t at(int32_t x, int32_t y, int32_t otherwise) const {
+        if (x < 1 || y < 1 || x > width || y > height)
+            return otherwise;
+        return codes[static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x - 1)];
+    }
+};
+
 struct EditorState {
     // The palette shows the loaded cave; until then a change converts nothing.
     bool ready = false;
@@ -44,6 +61,7 @@ struct EditorState {
     // The cell the editor's view centres on.
     int32_t viewX = 0, viewY = 0;
     std::vector<CellPoint> linePoints;
+    RandomFillView randomFill;
 };
 
 } // namespace qx7k

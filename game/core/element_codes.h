@@ -100,8 +100,16 @@ inline bool isCreature(int32_t code) { return isButterfly(code) || isFirefly(cod
 
 // kLibNoElement becomes kLibSpace; other ids stay.
 uint8_t NormalizeMapCode(uint8_t id);
-// The element code of a library element id (its low 7 bits).
+// The element code of a library element id (its low 7 bits), no element being
+// space: the one rule by which the game reads what the library's map holds.
 int32_t MapCodeToElement(uint8_t id);
+// A map cell's flag: the level's random fill chooses its element.
+inline bool leftToRandomFill(const MapCell& cell) { return cell.flag != 0; }
+// The element code of a map cell: what the random fill made of a cell left to
+// it, or with randomShown (the editor's view of the cave) a random cell.
+inline int32_t mapCellCode(const MapCell& cell, bool randomShown) {
+    return randomShown && leftToRandomFill(cell) ? kRandomCell : MapCodeToElement(cell.element);
+}
 // The library element id of an element code; kLibSpace for codes without one.
 uint8_t ElementToMapCode(int32_t code);
 // The game's name of a library element id up to kLibNoElement.

@@ -35,9 +35,10 @@ bool playerWithin(const GameState& game, int x, int y) {
 }
 
 // A creature's explosion: cells, particles, the player caught in it, the sound.
-void explodeCreature(GameState& game, int x, int y, int32_t code, Look look, int colour, int32_t playerKind) {
+void explodeCreature(GameState& game, int x, int y, int32_t code, Look look, ParticleColour colour,
+                     int32_t playerKind) {
     explodeCells(game, x, y, code, look);
-    SpawnParticles(game, colour, 9, 3, x, y, 10);
+    spawnExplosionRing(game, colour, x, y);
     if (playerWithin(game, x, y) && playerCanBeHurt(game))
         ExplodeAtPlayer(game, playerKind);
     QueueSoundEvent(game, kEventExplosion, x, y);
@@ -51,7 +52,7 @@ void ExplodeAtPlayer(GameState& game, int32_t kind) {
         if (!game.oldFormatCave() && kind == kExplodeToSpace)
             kind = kExplodeToSpace + 1 + kMovedMark;
         explodeCells(game, p.x, p.y, kind, Look::Plain);
-        SpawnParticles(game, 3, 9, 3, p.x, p.y, 10);
+        spawnExplosionRing(game, ParticleColour::Colour3, p.x, p.y);
         QueueSoundEvent(game, kEventExplosion, p.x, p.y);
     }
     p.dead = true;
@@ -60,23 +61,23 @@ void ExplodeAtPlayer(GameState& game, int32_t kind) {
 }
 
 void ExplodeToDiamondsAt(GameState& game, int x, int y) {
-    explodeCreature(game, x, y, kDiamondBirth + 1 + kMovedMark, Look::Varied, 3, 0);
+    explodeCreature(game, x, y, kDiamondBirth + 1 + kMovedMark, Look::Varied, ParticleColour::Colour3, 0);
 }
 
 void ExplodeToSpaceAt(GameState& game, int x, int y) {
-    explodeCreature(game, x, y, kExplodeToSpace + 1 + kMovedMark, Look::Plain, 3, 0);
+    explodeCreature(game, x, y, kExplodeToSpace + 1 + kMovedMark, Look::Plain, ParticleColour::Colour3, 0);
 }
 
 void ExplodeToBouldersAt(GameState& game, int x, int y) {
-    explodeCreature(game, x, y, kExplodeToBoulder + 1 + kMovedMark, Look::Varied, 7, 0);
+    explodeCreature(game, x, y, kExplodeToBoulder + 1 + kMovedMark, Look::Varied, ParticleColour::Extra2, 0);
 }
 
 void ExplodeToDiamondsBottomUp(GameState& game, int x, int y) {
-    explodeCreature(game, x, y, kDiamondBirth, Look::Varied, 3, kDiamondBirth);
+    explodeCreature(game, x, y, kDiamondBirth, Look::Varied, ParticleColour::Colour3, kDiamondBirth);
 }
 
 void ExplodeToSpaceBottomUp(GameState& game, int x, int y) {
-    explodeCreature(game, x, y, kExplodeToSpace, Look::Plain, 3, kExplodeToSpace);
+    explodeCreature(game, x, y, kExplodeToSpace, Look::Plain, ParticleColour::Colour3, kExplodeToSpace);
 }
 
 } // namespace qx7k

@@ -11,6 +11,8 @@ namespace qx7k {
 
 inline constexpr int kLevelCount = 5;
 template <typename T> using PerLevel = std::array<T, kLevelCount>;
+// The largest inside a cave plays with, in each direction.
+inline constexpr int32_t kMaxInner = 150;
 
 struct Tgra {
     int32_t ticksPerScan = 1;       // T, at least 1
@@ -64,5 +66,10 @@ struct Tgra {
     int32_t amoebaTimer = 0; // seconds
     std::array<Rgb, 256> colors{};
 };
+
+// The cave's size with its own border, as the library's map holds it: grid
+// cells 1..caveWidth x 1..caveHeight, inside the game's steel ring.
+inline int32_t caveWidth(const Tgra& record) { return record.innerWidth + 2; }
+inline int32_t caveHeight(const Tgra& record) { return record.innerHeight + 2; }
 
 } // namespace qx7k

@@ -51,6 +51,14 @@ struct TZestawEtapow {
     std::string fileName; // the name as found on disk, to open it by
 };
 
+// The loaded set's texts as the title screens show them.
+struct CaveSetTexts {
+    std::string name;
+    std::string author;
+    std::string date;
+    std::string description;
+};
+
 // A scrolling text: the story of a starting cave, or the title's credits.
 struct TextScroller {
     std::string text;
@@ -193,6 +201,9 @@ public:
     CaveSetParamsBlock* setParams = nullptr;
     // Bumped at every load of a set: what a view kept of the set before is stale.
     uint32_t caveSetLoads = 0;
+    // Read where the set is loaded and at each return to the title, which is
+    // where the editor's changes to them show.
+    CaveSetTexts setTexts;
     // The cave being played or edited.
     MapDataHandle* currentMap = nullptr;
     CaveParamsBlock* currentParams = nullptr;
@@ -237,6 +248,7 @@ public:
     void dropCaveHandles() {
         currentMap = nullptr;
         currentParams = nullptr;
+        editor.randomFill = {};
     }
     bool optionOn(int option) const { return config.options[option] != 0; }
     // The cave was read from the older own format: the bottom-up engine plays it.

@@ -198,8 +198,8 @@ void UpdatePlayTick(GameState& game) {
         }
         game.gra.caveSecondAccumulator = static_cast<double>(game.caveClockUnits) / kTicksPerSecond;
     }
-    const int width = game.gra.innerWidth + 2;
-    const int height = game.gra.innerHeight + 2;
+    const int width = caveWidth(game.gra);
+    const int height = caveHeight(game.gra);
     const bool smooth = game.optionOn(kOptionSmoothMovement);
     const double s = 1.0 / std::max(game.gra.ticksPerScan, 1);
     for (int y = 1; y <= height; ++y)

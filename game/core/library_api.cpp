@@ -80,7 +80,7 @@ void ConvertCaveMapToObjects(const LibraryApi& library, uint32_t cave) {
     for (uint32_t y = 0; y < params->height && y < GALLMOND_MAP_SIZE; ++y)
         for (uint32_t x = 0; x < params->width && x < GALLMOND_MAP_SIZE; ++x) {
             const MapCell* cell = library.MD_AtElement(map, x, y, 0);
-            if (cell && (cell->flag != 0 ||
+            if (cell && (leftToRandomFill(*cell) ||
                          (cell->element >= kLibStoneflyLeft && cell->element <= kLibStoneflyDown))) {
                 library.CP_ConvertMapToObjects(params);
                 return;

@@ -2,6 +2,8 @@
 // uses. The default table holds the library's own functions; tests put fakes in.
 #pragma once
 
+#include "game/core/element_codes.h"
+
 #include <gallmond/gallmond.h>
 
 #include <string>
@@ -117,6 +119,27 @@ inline uint8_t CaveParamsSlimeLetsThrough(const LibraryApi& library, CaveParamsB
 inline MapCell* MapDataAtElement(const LibraryApi& library, MapDataHandle* map, uint32_t x, uint32_t y,
                                  uint8_t layer) {
     return library.MD_AtElement(map, x, y, layer);
+}
+
+// A map's layers: the base holds what the editor draws, cells left to the
+// random fill among them; the play layer is what a level plays, the objects
+// drawn and the random fill chosen.
+inline constexpr uint8_t kPlayLayer = 0;
+inline constexpr uint8_t kBaseLayer = 1;
+
+// The map cell under grid cell (x, y): the game's steel ring lies around the
+// map, so grid cell (1, 1) is map cell (0, 0). Null without a map or outside it.
+inline const MapCell* mapCellUnder(const LibraryApi& library, MapDataHandle* map, int32_t x, int32_t y,
+                                   uint8_t layer = kPlayLayer) {
+    return MapDataAtElement(library, map, static_cast<uint32_t>(x - 1), static_cast<uint32_t>(y - 1), layer);
+}
+
+// The element the play layer shows under grid cell (x, y), for a cell left to
+// the random fill what the fill made of it; `missing` where there is no cell.
+inline int32_t playLayerCode(const LibraryApi& library, MapDataHandle* map, int32_t x, int32_t y,
+                             int32_t missing) {
+    const MapCell* cell = mapCellUnder(library, map, x, y);
+    return cell ? mapCellCode(*cell, false) : missing;
 }
 
 // Leaves the map cell (x, y) of a layer to the random fill.

@@ -16,24 +16,25 @@ TParticle& freeParticle(GameState& game) {
     return game.particles[static_cast<std::size_t>(game.effectsRandom.next(kParticleCount))];
 }
 
-// Colours 6, 7 and 8 exist only in the new renderer's palette.
-int colourIndex(const GameState& game, int colour) {
+// The extra colours exist only in the new renderer's palette.
+ParticleColour shownColour(const GameState& game, ParticleColour colour) {
     if (!game.optionOn(kOptionNewRenderer)) {
-        if (colour == 6 || colour == 8)
-            return 3;
-        if (colour == 7)
-            return 2;
+        if (colour == ParticleColour::Extra1 || colour == ParticleColour::Extra3)
+            return ParticleColour::Colour3;
+        if (colour == ParticleColour::Extra2)
+            return ParticleColour::Colour2;
     }
     return colour;
 }
 
 // One particle of a kind; index of count for the explosion's ring. Every random
 // value is drawn in the order it appears.
-void shape(TParticle& particle, GameRandom& random, int kind, double x, double y, int index, int count) {
+void shape(TParticle& particle, GameRandom& random, ParticleKind kind, double x, double y, int index,
+           int count) {
     auto r = [&] { return random.real(); };
     particle.vx = particle.vy = particle.vz = 0;
     switch (kind) {
-    case 1:
+    case ParticleKind::Dig:
         particle.size = 0.2 + 0.2 * r();
         particle.x = x + r() - 0.5;
         particle.y = y + r() - 0.5;
@@ -41,11 +42,11 @@ void shape(TParticle& particle, GameRandom& random, int kind, double x, double y
         particle.vx = (r() - 0.5) * 0.04;
         particle.vy = (r() - 0.5) * 0.04;
         particle.vz = (r() - 0.5) * 0.04;
-        particle.motion = 2;
+        particle.motion = kMotionSlowFall;
         break;
-    case 2:
-    case 5: {
-        const bool landing = kind == 2;
+    case ParticleKind::Landing:
+    case ParticleKind::Passing: {
+        const bool landing = kind == ParticleKind::Landing;
         particle.size = 0.05 + 0.1 * r();
         particle.x = x + r() - 0.5;
         particle.y = y + 0.2 + 0.3 * r();
@@ -53,10 +54,10 @@ void shape(TParticle& particle, GameRandom& random, int kind, double x, double y
         particle.vx = (r() - 0.5) * (landing ? 0.1 : 0.07);
         particle.vy = -(landing ? 0.05 : 0.03) * r();
         particle.vz = (r() - 0.5) * 0.05;
-        particle.motion = landing ? 1 : 3;
+        particle.motion = landing ? kMotionFall : kMotionSpin;
         break;
     }
-    case 3: {
+    case ParticleKind::Explosion: {
         particle.size = 0.5 + 0.4 * r();
         particle.x = x;
         particle.y = y;
@@ -65,17 +66,17 @@ void shape(TParticle& particle, GameRandom& random, int kind, double x, double y
         particle.vx = 0.08 * std::sin(w);
         particle.vy = 0.08 * std::cos(w);
         particle.vz = (r() - 0.5) * 0.1;
-        particle.motion = 0;
+        particle.motion = kMotionFade;
         break;
     }
-    case 4:
+    case ParticleKind::Sparkle:
         particle.size = 0.1 + 0.1 * r();
         particle.x = x + 0.7 * (r() - 0.5);
         particle.y = y + 0.7 * (r() - 0.5);
         particle.z = kBaseZ + 0.4;
-        particle.motion = 3;
+        particle.motion = kMotionSpin;
         break;
-    case 6:
+    case ParticleKind::Dust:
         particle.size = 0.1 + 0.2 * r();
         particle.x = x + 0.7 * (r() - 0.5);
         particle.y = y + 0.7 * (r() - 0.5);
@@ -83,26 +84,19 @@ void shape(TParticle& particle, GameRandom& random, int kind, double x, double y
         particle.vx = (r() - 0.5) * 0.005;
         particle.vy = 0.05 + 0.1 * r();
         particle.vz = (r() - 0.5) * 0.005;
-        particle.motion = 4;
+        particle.motion = kMotionDust;
         particle.alpha = 0.8;
-        break;
-    default:
-        particle.size = 0;
-        particle.x = x;
-        particle.y = y;
-        particle.z = kBaseZ;
-        particle.motion = 0;
         break;
     }
 }
 
 } // namespace
 
-void SpawnParticles(GameState& game, int colour, int count, int kind, double x, double y, int texture) {
+void SpawnParticles(GameState& game, ParticleColour colour, int count, ParticleKind kind, double x, double y,
+                    ParticleTexture texture) {
     if (!game.optionOn(kOptionParticles))
         return;
-    const Rgb& rgb =
-        game.gra.colors[static_cast<std::size_t>(colourIndex(game, colour)) % game.gra.colors.size()];
+    const Rgb& rgb = game.gra.colors[static_cast<std::size_t>(shownColour(game, colour))];
     for (int i = 0; i < count; ++i) {
         TParticle& p = freeParticle(game);
         p.active = true;
@@ -125,20 +119,20 @@ void UpdateParticles(GameState& game) {
         p.y += p.vy;
         p.z += p.vz;
         switch (p.motion) {
-        case 1:
+        case kMotionFall:
             p.vy += 0.001;
             break;
-        case 2:
+        case kMotionSlowFall:
             p.vy += 0.0006;
             break;
-        case 4:
+        case kMotionDust:
             p.vy = std::min(p.vy + 0.0004, fallLimit);
             break;
         default:
             break;
         }
-        p.angle += p.motion == 3 ? 5 : 1;
-        p.alpha -= p.motion == 4 ? 0.014 : 0.035;
+        p.angle += p.motion == kMotionSpin ? 5 : 1;
+        p.alpha -= p.motion == kMotionDust ? 0.014 : 0.035;
         if (!(p.alpha > 0))
             p.active = false;
     }

@@ -118,7 +118,7 @@ private:
             QueueSoundEvent(game_, kEventStep, player_.x, player_.y);
         } else if (target == kDirt) {
             QueueSoundEvent(game_, kEventDirt, player_.x, player_.y);
-            SpawnParticles(game_, 1, 5, 1, player_.x, player_.y, 10);
+            spawnDigDirt(game_, player_.x, player_.y);
         } else {
             QueueSoundEvent(game_, kEventCollected, player_.x, player_.y);
             collect();
@@ -169,7 +169,7 @@ private:
         } else if (target == kDirt) {
             target = kSpace;
             QueueSoundEvent(game_, kEventDirt, tx, ty);
-            SpawnParticles(game_, 1, 5, 1, tx, ty, 10);
+            spawnDigDirt(game_, tx, ty);
             succeeded(direction);
         } else if (target == kDiamond) {
             target = kSpace;

@@ -95,8 +95,8 @@ public:
 
     void run() {
         // No rule changes the cave's size.
-        const int end = game_.gra.innerWidth + 2;
-        for (int y = game_.gra.innerHeight + 2; y >= 2; --y) {
+        const int end = caveWidth(game_.gra);
+        for (int y = caveHeight(game_.gra); y >= 2; --y) {
             const int32_t* row = &code(0, y);
             const int32_t* below = &code(0, y + 1);
             int x = 1;
@@ -278,38 +278,40 @@ private:
     // place; fireflies the other way round.
     void creatureMoves(int x, int y, int32_t& element, int32_t base) {
         const bool butterfly = base == kButterfly;
-        auto freeAt = [&](int direction) {
-            const Step s = kStep[static_cast<std::size_t>(direction)];
+        auto freeAt = [&](Direction direction) {
+            const Step s = step(direction);
             return code(x + s.dx, y + s.dy) == kSpace;
         };
-        for (int d = 0; d < 4; ++d) {
-            if (element != base + d)
+        for (Direction d : {Direction::Up, Direction::Right, Direction::Down, Direction::Left}) {
+            if (element != creatureCode(base, d))
                 continue;
-            const int first = butterfly ? (d + 1) % 4 : (d + 3) % 4;
-            const int inPlace = butterfly ? (d + 3) % 4 : (d + 1) % 4;
+            const Direction first = butterfly ? turnedRight(d) : turnedLeft(d);
+            const Direction inPlace = butterfly ? turnedLeft(d) : turnedRight(d);
             if (freeAt(first))
                 creatureMove(x, y, base, first, d);
             else if (freeAt(d))
                 creatureMove(x, y, base, d, d);
-            if (element == base + d && !freeAt(d))
-                element = base + inPlace + kMovedMark;
+            if (element == creatureCode(base, d) && !freeAt(d))
+                element = creatureCode(base, inPlace) + kMovedMark;
         }
     }
 
-    void creatureMove(int x, int y, int32_t base, int direction, int from) {
-        const Step s = kStep[static_cast<std::size_t>(direction)];
+    void creatureMove(int x, int y, int32_t base, Direction direction, Direction from) {
+        const Step s = step(direction);
         const int nx = x + s.dx, ny = y + s.dy;
-        move(x, y, nx, ny, base + direction + kMovedMark);
+        move(x, y, nx, ny, creatureCode(base, direction) + kMovedMark);
         CellRecord& moved = grid_.at(nx, ny);
         if (base == kFirefly) {
             AddCellRoll(game_, nx, ny, -1);
             return;
         }
-        moved.frame = direction;
+        moved.frame = static_cast<int32_t>(direction);
         // Only a butterfly facing left corrects its drawn turn.
-        if (from == 3 && direction == 0 && moved.animPhase >= 2.5 && moved.animPhase <= 3.5)
+        if (from == Direction::Left && direction == Direction::Up && moved.animPhase >= 2.5 &&
+            moved.animPhase <= 3.5)
             moved.animPhase -= 4;
-        else if (from == 3 && direction == 3 && moved.animPhase >= -0.5 && moved.animPhase <= 0.5)
+        else if (from == Direction::Left && direction == Direction::Left && moved.animPhase >= -0.5 &&
+                 moved.animPhase <= 0.5)
             moved.animPhase += 4;
     }
 

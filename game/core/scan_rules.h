@@ -14,6 +14,25 @@ struct Step {
 // By creature direction: 0 up, 1 right, 2 down, 3 left.
 inline constexpr std::array<Step, 4> kStep = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
 
+// A creature's code is its kind's base code plus its direction; the expanding
+// walls grow in these directions too.
+enum class Direction : uint8_t { Up, Right, Down, Left };
+
+inline constexpr Step step(Direction direction) { return kStep[static_cast<std::size_t>(direction)]; }
+inline constexpr Direction turnedRight(Direction direction) {
+    return static_cast<Direction>((static_cast<int>(direction) + 1) % 4);
+}
+inline constexpr Direction turnedLeft(Direction direction) {
+    return static_cast<Direction>((static_cast<int>(direction) + 3) % 4);
+}
+inline constexpr int32_t creatureCode(int32_t base, Direction direction) {
+    return base + static_cast<int32_t>(direction);
+}
+// The direction of a creature of a kind, from its code (unmarked).
+inline constexpr Direction creatureDirection(int32_t code, int32_t base) {
+    return static_cast<Direction>(code - base);
+}
+
 // Codes 1000..1999: written in this scan.
 inline bool isMarked(int32_t code) { return code >= kMovedMark && code < 2 * kMovedMark; }
 inline int32_t unmarked(int32_t code) { return isMarked(code) ? code - kMovedMark : code; }

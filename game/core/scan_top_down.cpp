@@ -71,8 +71,8 @@ public:
     void run() {
         const bool classic = !game_.optionOn(kOptionControlMode);
         // No rule changes the cave's size.
-        const int end = game_.gra.innerWidth + 2;
-        const int bottom = game_.gra.innerHeight + 2;
+        const int end = caveWidth(game_.gra);
+        const int bottom = caveHeight(game_.gra);
         for (int y = 1; y <= bottom; ++y) {
             const int32_t* row = &code(0, y);
             const int32_t* below = &code(0, y + 1);
@@ -134,13 +134,13 @@ private:
             activeMagicWall(game_, x, y);
             return;
         case Rule::ExpandSideways:
-            expand(x, y, c, {3, 1});
+            expand(x, y, c, {Direction::Left, Direction::Right});
             return;
         case Rule::ExpandUpDown:
-            expand(x, y, c, {0, 2});
+            expand(x, y, c, {Direction::Up, Direction::Down});
             return;
         case Rule::ExpandAllWays:
-            expand(x, y, c, {3, 1, 0, 2});
+            expand(x, y, c, {Direction::Left, Direction::Right, Direction::Up, Direction::Down});
             return;
         case Rule::NextStage:
             ++c;
@@ -245,35 +245,34 @@ private:
             ExplodeCreatureAt(game_, x, y);
             return;
         }
-        const int d = element - base;
+        const Direction d = creatureDirection(element, base);
         const bool firefly = base == kFirefly;
-        const int right = (d + 1) % 4, left = (d + 3) % 4;
-        const int t1 = firefly ? left : right;
-        const int t2 = firefly ? right : left;
-        for (int n : {t1, d}) {
-            const int nx = x + kStep[n].dx, ny = y + kStep[n].dy;
+        const Direction first = firefly ? turnedLeft(d) : turnedRight(d);
+        const Direction inPlace = firefly ? turnedRight(d) : turnedLeft(d);
+        for (Direction n : {first, d}) {
+            const int nx = x + step(n).dx, ny = y + step(n).dy;
             const int32_t target = code(nx, ny);
             if (target != kSpace && target != kSpace + kMovedMark)
                 continue;
-            code(x, y) = base + n + kMovedMark;
+            code(x, y) = creatureCode(base, n) + kMovedMark;
             face(x, y, n, firefly);
             SwapCells(game_, x, y, nx, ny);
             return;
         }
-        code(x, y) = base + t2 + kMovedMark;
+        code(x, y) = creatureCode(base, inPlace) + kMovedMark;
     }
 
     // The drawn turn takes the short way round.
-    void face(int x, int y, int direction, bool firefly) {
+    void face(int x, int y, Direction direction, bool firefly) {
         if (firefly) {
             AddCellRoll(game_, x, y, -1);
             return;
         }
         CellRecord& cell = grid_.at(x, y);
-        cell.frame = direction;
-        if (direction == 0 && cell.animPhase >= 2.5 && cell.animPhase <= 3.5)
+        cell.frame = static_cast<int32_t>(direction);
+        if (direction == Direction::Up && cell.animPhase >= 2.5 && cell.animPhase <= 3.5)
             cell.animPhase -= 4;
-        else if (direction == 3 && cell.animPhase >= -0.5 && cell.animPhase <= 0.5)
+        else if (direction == Direction::Left && cell.animPhase >= -0.5 && cell.animPhase <= 0.5)
             cell.animPhase += 4;
     }
 
@@ -322,10 +321,10 @@ private:
             }
     }
 
-    void expand(int x, int y, int32_t element, std::initializer_list<int> directions) {
-        for (int n : directions) {
-            const int nx = x + kStep[static_cast<std::size_t>(n)].dx;
-            const int ny = y + kStep[static_cast<std::size_t>(n)].dy;
+    void expand(int x, int y, int32_t element, std::initializer_list<Direction> directions) {
+        for (Direction n : directions) {
+            const int nx = x + step(n).dx;
+            const int ny = y + step(n).dy;
             if (code(nx, ny) == kSpace)
                 expandWallInto(game_, x, y, nx, ny, element + kMovedMark);
         }

@@ -19,7 +19,7 @@ std::vector<ParticleDraw> particlesToDraw(const GameState& game) {
                        p.angle,
                        {p.red, p.green, p.blue, p.alpha},
                        p.texture,
-                       p.motion == 3});
+                       p.motion == kMotionSpin});
     }
     return out;
 }

@@ -212,12 +212,7 @@ ViewCell resolveViewCell(const GameState& game, int32_t x, int32_t y) {
     const int32_t code = game.grid.code(x, y);
     ViewCell c{x, y, cell.drawX, cell.drawY, code, code == kRandomCell, false};
     if (editor && code == kRandomCell) {
-        const MapCell* shown = game.currentMap
-                                   ? MapDataAtElement(game.lib, game.currentMap, static_cast<uint32_t>(x - 1),
-                                                      static_cast<uint32_t>(y - 1), 0)
-                                   : nullptr;
-        if (shown)
-            c.element = MapCodeToElement(NormalizeMapCode(shown->element));
+        c.element = game.editor.randomFill.at(x, y, kRandomCell);
     } else if (cell.absorbed != kNoAbsorbed) {
         c.element = cell.absorbed;
         c.x = cell.absorbStartX;

@@ -196,12 +196,9 @@ std::string titleHintText(const GameState& game, int index) {
 
 void drawSetTexts(OverlayCanvas& canvas, const GameState& game, double nameY, std::string_view description) {
     canvas.setColour(kWhite);
-    PrintText(canvas, TruncateText(copyText(game.lib.CSD_GetName()), 39), kAlignCentre, kSetTextCentre, nameY,
-              5);
+    PrintText(canvas, TruncateText(game.setTexts.name, 39), kAlignCentre, kSetTextCentre, nameY, 5);
     canvas.setColour(kGrey);
-    PrintText(canvas,
-              TruncateText(
-                  authorWithDate(copyText(game.lib.CSD_GetAuthor()), copyText(game.lib.CSD_GetDate())), 39),
+    PrintText(canvas, TruncateText(authorWithDate(game.setTexts.author, game.setTexts.date), 39),
               kAlignCentre, kSetTextCentre, nameY - 15, 4);
     PrintText(canvas, description, kAlignCentre, kSetTextCentre, nameY - 30, 4);
 }
@@ -258,8 +255,7 @@ void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& game) {
         canvas.setColour(kRed);
         PrintText(canvas, "Import dirty!", kAlignCentre, kSetTextCentre, 128, 4);
     }
-    drawSetTexts(canvas, game, 115,
-                 wrapTextToWidth(copyText(game.lib.CSD_GetDesc()), kSetDescriptionWidth, 4, 4));
+    drawSetTexts(canvas, game, 115, wrapTextToWidth(game.setTexts.description, kSetDescriptionWidth, 4, 4));
     canvas.popMatrix();
 
     canvas.setColour(kWhite);

@@ -16,71 +16,24 @@
 namespace gallmond {
 namespace {
 
-enum : uint8_t {
-    K_Intermission = 5,
-    K_Size = 6,
-    K_InitialFill = 7,
-    K_DiamondValue = 8,
-    K_DiamondsRequired = 9,
-    K_CaveTime = 10,
-    K_RandSeed = 11,
-    K_MagicWallTime = 12,
-    K_AmoebaTime = 13,
-    K_AmoebaThreshold = 14,
-    K_AmoebaGrowthProb = 15,
-    K_Colors = 16,
-    K_ColorsQX7K = 17,
-    K_Remark = 18,
-    K_RandomFill = 19,
-    K_RandomFillQX7K = 20,
-    K_RandomFillArrayQX7K = 21,
-    K_SlimePermeability = 22,
-    K_SlimePermeabilityC64 = 23,
-    K_SlimePredictable = 24,
-    K_CaveDelay = 25,
-    K_ExtendedQX7K = 26,
-    K_InstantLife = 27,
-    K_RewardLife = 28,
-    K_CaveScheduling = 29,
-    K_PALTiming = 30,
-    K_FrameTime = 31,
-    K_AmoebaImmediately = 33,
-    K_AmoebaWaits = 34,
-    K_MagicWallConverts = 35,
-    K_MagicWallWaits = 37,
-    K_DummyCollects = 45,
-    K_DummyPenalty = 46,
-    K_DummyDestructable = 47,
-    K_DummyAlwaysKills = 48,
-    K_PenaltyTime = 49,
-    K_RandomElementsOnBorder = 51,
-    K_BonusLife = 52,
-    K_ColorsQX7KRand = 53,
-    K_HatchingDelay = 54,
-    K_HatchingTime = 55,
-    K_PushingBoulderProb = 56,
-    K_TimeValue = 57,
-};
-
+// Read and dropped: the game has no use for them.
 bool isIgnoredKey(uint8_t key) {
     switch (key) {
-    case 32:
-    case 36:
-    case 38:
-    case 39:
-    case 40:
-    case 41:
-    case 42:
-    case 43:
-    case 44:
-    case 50:
+    case caveKey("ActiveGuyIsFirst"):
+    case caveKey("MagicWallProperties.sound"):
+    case caveKey("BorderProperties.lineshift"):
+    case caveKey("BorderProperties.objectwraparound"):
+    case caveKey("BorderProperties.scan"):
+    case caveKey("Selectable"):
+    case caveKey("AcidProperties"):
+    case caveKey("Effect"):
+    case caveKey("BonusTime"):
+    case caveKey("ShortExplosions"):
         return true;
     default:
         return false;
     }
 }
-
-bool isTextKey(uint8_t key) { return key <= CK_Description || key == CK_Story || key == CK_Difficulty; }
 
 // One scanned form of a value list.
 template <typename T> Scan scanValue(std::string_view token, T& value) {
@@ -274,10 +227,10 @@ struct LineReader {
     }
 
     void readRandomFill() {
-        if (key == K_RandomFill)
+        if (key == caveKey("RandomFill"))
             params.ClearRandomFillElements();
         const std::vector<std::string_view> tokens = SplitText(value, ' ');
-        const bool traced = params.caveSet().params().GetKeywordTrace(K_RandomFill) != 0;
+        const bool traced = params.caveSet().params().GetKeywordTrace(caveKey("RandomFill")) != 0;
         for (std::size_t i = 0; i + 1 < tokens.size(); i += 2) {
             const uint32_t index = params.GetRandomFillElements();
             RandomFillEntry* entry = params.PushRandomFillElement();
@@ -320,7 +273,7 @@ struct LineReader {
 bool LineReader::readFlagKey() {
     CaveParamsExt& p = params;
     switch (key) {
-    case K_Intermission:
+    case caveKey("Intermission"):
         readFlag(p.intermission);
         if (p.intermission) {
             p.width = 20;
@@ -328,43 +281,43 @@ bool LineReader::readFlagKey() {
             AppendFormattedText(echo, ".ForceMapSize[%d][%d]", 20, 12);
         }
         return true;
-    case K_InstantLife:
+    case caveKey("IntermissionProperties.instantlife"):
         readFlag(p.intermissionInstantLife);
         return true;
-    case K_RewardLife:
+    case caveKey("IntermissionProperties.rewardlife"):
         readFlag(p.intermissionRewardLife);
         return true;
-    case K_ExtendedQX7K:
+    case caveKey("ExtendedQX7K"):
         readFlag(p.extendedQX7K);
         return true;
-    case K_PALTiming:
+    case caveKey("PALTiming"):
         readFlag(p.palTiming);
         return true;
-    case K_AmoebaImmediately:
+    case caveKey("AmoebaProperties.immediately"):
         readFlag(p.amoebaImmediately);
         return true;
-    case K_AmoebaWaits:
+    case caveKey("AmoebaProperties.waitforhatching"):
         readFlag(p.amoebaWaitsForHatching);
         return true;
-    case K_MagicWallConverts:
+    case caveKey("MagicWallProperties.convertamoeba"):
         readFlag(p.magicWallConvertsAmoeba);
         return true;
-    case K_MagicWallWaits:
+    case caveKey("MagicWallProperties.waitforhatching"):
         readFlag(p.magicWallWaitsForHatching);
         return true;
-    case K_RandomElementsOnBorder:
+    case caveKey("RandomElementsOnBorder"):
         readFlag(p.randomElementsOnBorder);
         return true;
-    case K_DummyCollects:
+    case caveKey("DummyProperties.diamondcollector"):
         readDummyFlag(p.dummyCollectsDiamonds, 1, "Voodoo.bCollectsDiamonds==true");
         return true;
-    case K_DummyPenalty:
+    case caveKey("DummyProperties.penalty"):
         readDummyFlag(p.dummyPenalty, 1, "Voodoo.bDiesByStone==true");
         return true;
-    case K_DummyDestructable:
+    case caveKey("DummyProperties.destructable"):
         readDummyFlag(p.dummyDestructable, 0, "Voodoo.bDisappearInExplosion==false");
         return true;
-    case K_DummyAlwaysKills:
+    case caveKey("DummyProperties.alwayskillsplayer"):
         readDummyFlag(p.dummyAlwaysKillsPlayer, 1, "Voodoo.bAnyHurtKillsPlayer==true");
         return true;
     default:
@@ -376,61 +329,61 @@ bool LineReader::readFlagKey() {
 bool LineReader::readValuesKey() {
     CaveParamsExt& p = params;
     switch (key) {
-    case K_DiamondValue:
+    case caveKey("DiamondValue"):
         importFields(std::array{&p.diamondValue, &p.extraDiamondValue}, true);
         return true;
-    case K_DiamondsRequired:
+    case caveKey("DiamondsRequired"):
         importLevelValues(p.diamondsRequired, kLevels, true);
         return true;
-    case K_CaveTime:
+    case caveKey("CaveTime"):
         importLevelValues(p.caveTime, kLevels, true);
         return true;
-    case K_RandSeed:
+    case caveKey("RandSeed"):
         importLevelValues(p.randSeed, kLevels, false);
         return true;
-    case K_MagicWallTime:
+    case caveKey("MagicWallTime"):
         importLevelValues(p.magicWallTime, kLevels, true);
         return true;
-    case K_AmoebaTime:
+    case caveKey("AmoebaTime"):
         importLevelValues(p.amoebaTime, kLevels, true);
         return true;
-    case K_AmoebaGrowthProb:
+    case caveKey("AmoebaGrowthProb"):
         importFields(std::array{&p.amoebaGrowthSlow, &p.amoebaGrowthFast}, false);
         return true;
-    case K_SlimePermeability:
+    case caveKey("SlimePermeability"):
         importLevelValues(p.slimePermeability, kLevels, true);
         p.slimeMode = 0;
         return true;
-    case K_SlimePermeabilityC64:
+    case caveKey("SlimePermeabilityC64"):
         importLevelValues(p.slimePermeabilityC64, kLevels, true);
         p.slimeMode = 1;
         return true;
-    case K_CaveDelay:
+    case caveKey("CaveDelay"):
         importLevelValues(p.caveDelay, kLevels, true);
         return true;
-    case K_FrameTime:
+    case caveKey("FrameTime"):
         importLevelValues(p.frameTime, kLevels, true);
         return true;
-    case K_PenaltyTime:
+    case caveKey("PenaltyTime"):
         importLevelValues(p.penaltyTime, kLevels, true);
         return true;
-    case K_BonusLife:
+    case caveKey("BonusLife"):
         importLevelValues(&p.bonusLife, 1, false);
         return true;
-    case K_ColorsQX7KRand:
+    case caveKey("ColorsQX7KRand"):
         importFields(std::array{&p.sizeVariationDirt, &p.sizeVariationBoulder, &p.sizeVariationDiamond},
                      false);
         return true;
-    case K_HatchingDelay:
+    case caveKey("HatchingDelay"):
         importLevelValues(p.hatchingDelay, kLevels, true);
         return true;
-    case K_HatchingTime:
+    case caveKey("HatchingTime"):
         importLevelValues(p.hatchingTime, kLevels, true);
         return true;
-    case K_PushingBoulderProb:
+    case caveKey("PushingBoulderProb"):
         importFields(std::array{&p.pushingBoulderProb1, &p.pushingBoulderProb2}, false);
         return true;
-    case K_TimeValue:
+    case caveKey("TimeValue"):
         importLevelValues(p.timeValue, kLevels, true);
         return true;
     default:
@@ -441,22 +394,22 @@ bool LineReader::readValuesKey() {
 // Keys with a reader of their own.
 bool LineReader::readOwnFormKey() {
     switch (key) {
-    case K_Size:
+    case caveKey("Size"):
         readSize();
         return true;
-    case K_InitialFill:
+    case caveKey("InitialFill"):
         readInitialFill();
         return true;
-    case K_AmoebaThreshold:
+    case caveKey("AmoebaThreshold"):
         readAmoebaThreshold();
         return true;
-    case K_Colors:
+    case caveKey("Colors"):
         readColors();
         return true;
-    case K_ColorsQX7K:
+    case caveKey("ColorsQX7K"):
         readExtraColors();
         return true;
-    case K_Remark: {
+    case caveKey("Remark"): {
         // A file does not carry a remark's kind: every "Remark=" line is the
         // cave's own ("original") remark, also one that an earlier import or
         // drawing raised. Reading the file raises those again in their own
@@ -466,11 +419,11 @@ bool LineReader::readOwnFormKey() {
         echo += "[" + std::string(value) + "]";
         return true;
     }
-    case K_RandomFill:
-    case K_RandomFillQX7K:
+    case caveKey("RandomFill"):
+    case caveKey("RandomFillQX7K"):
         readRandomFill();
         return true;
-    case K_CaveScheduling:
+    case caveKey("CaveScheduling"):
         readScheduling();
         return true;
     default:
@@ -479,7 +432,7 @@ bool LineReader::readOwnFormKey() {
 }
 
 bool LineReader::read() {
-    if (isTextKey(key)) {
+    if (isCaveTextKey(key)) {
         const std::string text(value);
         params.SetText(key, text.c_str());
         echo += "[" + text + "]";
@@ -487,7 +440,7 @@ bool LineReader::read() {
     }
     if (isIgnoredKey(key))
         return true;
-    // Not in the table, or 21 and 24: not accepted.
+    // Not in the table, or RandomFillArrayQX7K and SlimePredictable: not accepted.
     return readFlagKey() || readValuesKey() || readOwnFormKey();
 }
 

@@ -60,8 +60,6 @@ template <typename T> std::size_t foldedCount(std::span<const T> values, bool fo
     return fold && AllLevelValuesEqual(values) ? std::min<std::size_t>(1, values.size()) : values.size();
 }
 
-bool isTextKey(uint8_t key) { return key <= CK_Description || key == CK_Story || key == CK_Difficulty; }
-
 // The scheduling a reader resets the cave to: it finds only the names 0..8.
 int8_t readerScheduling(int8_t scheduling) { return scheduling >= 0 && scheduling < 9 ? scheduling : 0; }
 
@@ -185,7 +183,7 @@ std::string thresholdRatioText(uint32_t cells, uint32_t width, uint32_t height) 
 
 uint32_t ExportBDCFF_CaveInfo(const CaveParamsExt& params, std::string& out) {
     for (const auto& [key, text] : params.texts())
-        if (isTextKey(key))
+        if (isCaveTextKey(key))
             addLine(out, ExportBDCFF_Value(key, text));
     return 0;
 }
@@ -206,7 +204,8 @@ uint32_t ExportBDCFF_Colors(const CaveParamsExt& params, std::string& out) {
                 break;
             }
     }
-    addLine(out, ExportBDCFF_Value(keyOf("Colors"), colorList(params, n == 3 ? 2 : 0, static_cast<unsigned>(n))));
+    addLine(out,
+            ExportBDCFF_Value(keyOf("Colors"), colorList(params, n == 3 ? 2 : 0, static_cast<unsigned>(n))));
     if (!all && !flags.GetGlobalFlag(GF_ExtendedColors))
         return 0;
     const CaveColor* c = params.colors;
@@ -274,7 +273,8 @@ uint32_t CaveParamsExt::ExportBDCFF(std::string& out) {
         addLine(out, flagLine(keyOf("IntermissionProperties.rewardlife"), intermissionRewardLife));
     }
     if (bonusLife != 500)
-        addLine(out, ExportBDCFF_LevelValues(keyOf("BonusLife"), NumberForm::Unsigned, {&bonusLife, 1}, false));
+        addLine(out,
+                ExportBDCFF_LevelValues(keyOf("BonusLife"), NumberForm::Unsigned, {&bonusLife, 1}, false));
     // Always all six: the reader takes two values as a damaged line.
     const uint32_t size[] = {width, height, visibleX1, visibleY1, visibleX2, visibleY2};
     addLine(out, ExportBDCFF_LevelValues(keyOf("Size"), NumberForm::Unsigned, size, false));

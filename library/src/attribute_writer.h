@@ -13,14 +13,6 @@
 
 namespace gallmond {
 
-// The id of a cave key; a name that is no key does not compile.
-consteval uint8_t caveKey(std::string_view name) {
-    const uint8_t id = keywordNumber(CaveKeywords, name);
-    if (id == CaveKeywords.size())
-        throw "not a cave key";
-    return id;
-}
-
 enum class NumberForm : uint8_t { Unsigned, Signed }; // "%u" or "%d"
 
 // True when all values are equal; for fractions, when every two neighbours

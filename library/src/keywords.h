@@ -1,5 +1,7 @@
 // The vocabulary of the BDCFF cave-set format: attribute keys, section tags,
-// object kinds and cave scheduling names. These names are the file contract.
+// object kinds and cave scheduling names. These names are the file contract,
+// and a key's position is also its echo flag's index in the set's parameter
+// block: each table is written here once, and code names a key by its text.
 #pragma once
 
 #include <array>
@@ -94,37 +96,6 @@ inline constexpr uint8_t kEngineUnknown = 9;
 // The separator between two numbers on one [game] line.
 inline constexpr std::string_view kSeparator = " ";
 
-// Ids of the cave keys that the code refers to by name.
-enum CaveKeyword : uint8_t {
-    CK_Name = 0,
-    CK_Date = 1,
-    CK_Author = 2,
-    CK_WWW = 3,
-    CK_Description = 4,
-    CK_Story = 58,
-    CK_Difficulty = 59,
-};
-
-// Ids of the cave-set keys.
-enum CaveSetKeyword : uint8_t {
-    SK_Name = 0,
-    SK_Date,
-    SK_Author,
-    SK_WWW,
-    SK_Description,
-    SK_Charset,
-    SK_Fontset,
-    SK_Caves,
-    SK_Levels,
-    SK_Lives,
-    SK_Remark,
-    SK_Version,
-    SK_TitleScreen,
-    SK_TitleScreenScroll,
-    SK_BonusLife,
-    SK_Difficulty,
-};
-
 // Number of a name: the position of the first entry equal to the text (exact,
 // case-sensitive, whole length), or the table's size when none is.
 template <std::size_t N>
@@ -135,6 +106,56 @@ constexpr uint8_t keywordNumber(const std::array<std::string_view, N>& table, st
             return static_cast<uint8_t>(i);
     return static_cast<uint8_t>(N);
 }
+
+// The id of a key, named as it stands in a file; a name that is no key does
+// not compile. The code names keys so, never by number: the tables above are
+// the only place a key's number comes from.
+consteval uint8_t caveKey(std::string_view name) {
+    const uint8_t id = keywordNumber(CaveKeywords, name);
+    if (id == CaveKeywords.size())
+        throw "not a cave key";
+    return id;
+}
+consteval uint8_t caveSetKey(std::string_view name) {
+    const uint8_t id = keywordNumber(CaveSetKeywords, name);
+    if (id == CaveSetKeywords.size())
+        throw "not a cave-set key";
+    return id;
+}
+
+// The cave's text keys, under which the cave keeps its texts.
+enum CaveKeyword : uint8_t {
+    CK_Name = caveKey("Name"),
+    CK_Date = caveKey("Date"),
+    CK_Author = caveKey("Author"),
+    CK_WWW = caveKey("WWW"),
+    CK_Description = caveKey("Description"),
+    CK_Story = caveKey("Story"),
+    CK_Difficulty = caveKey("Difficulty"),
+};
+constexpr bool isCaveTextKey(uint8_t key) {
+    return key <= CK_Description || key == CK_Story || key == CK_Difficulty;
+}
+
+// The cave-set keys, under which the set keeps its texts.
+enum CaveSetKeyword : uint8_t {
+    SK_Name = caveSetKey("Name"),
+    SK_Date = caveSetKey("Date"),
+    SK_Author = caveSetKey("Author"),
+    SK_WWW = caveSetKey("WWW"),
+    SK_Description = caveSetKey("Description"),
+    SK_Charset = caveSetKey("Charset"),
+    SK_Fontset = caveSetKey("Fontset"),
+    SK_Caves = caveSetKey("Caves"),
+    SK_Levels = caveSetKey("Levels"),
+    SK_Lives = caveSetKey("Lives"),
+    SK_Remark = caveSetKey("Remark"),
+    SK_Version = caveSetKey("Version"),
+    SK_TitleScreen = caveSetKey("TitleScreen"),
+    SK_TitleScreenScroll = caveSetKey("TitleScreenScroll"),
+    SK_BonusLife = caveSetKey("BonusLife"),
+    SK_Difficulty = caveSetKey("Difficulty"),
+};
 
 // Name of a number, or an empty text outside the table.
 template <std::size_t N>

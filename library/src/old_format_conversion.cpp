@@ -20,18 +20,16 @@ namespace {
 constexpr const char* kMethod = "CaveParamsExt::TransformFromOldQX7K";
 
 // Attribute names in log lines come from the keyword table.
-constexpr std::string_view caveKey(std::string_view name) {
-    return CaveKeywords[keywordNumber(CaveKeywords, name)];
-}
-constexpr std::string_view kAmoebaGrowthProb = caveKey("AmoebaGrowthProb");
-constexpr std::string_view kSlimePermeability = caveKey("SlimePermeability");
-constexpr std::string_view kCaveScheduling = caveKey("CaveScheduling");
-constexpr std::string_view kPALTiming = caveKey("PALTiming");
-constexpr std::string_view kCaveDelay = caveKey("CaveDelay");
-constexpr std::string_view kFrameTime = caveKey("FrameTime");
-constexpr std::string_view kRandomFill = caveKey("RandomFill");
-constexpr std::string_view kInitialFill = caveKey("InitialFill");
-constexpr std::string_view kExtendedQX7K = caveKey("ExtendedQX7K");
+consteval std::string_view keyName(std::string_view name) { return CaveKeywords[caveKey(name)]; }
+constexpr std::string_view kAmoebaGrowthProb = keyName("AmoebaGrowthProb");
+constexpr std::string_view kSlimePermeability = keyName("SlimePermeability");
+constexpr std::string_view kCaveScheduling = keyName("CaveScheduling");
+constexpr std::string_view kPALTiming = keyName("PALTiming");
+constexpr std::string_view kCaveDelay = keyName("CaveDelay");
+constexpr std::string_view kFrameTime = keyName("FrameTime");
+constexpr std::string_view kRandomFill = keyName("RandomFill");
+constexpr std::string_view kInitialFill = keyName("InitialFill");
+constexpr std::string_view kExtendedQX7K = keyName("ExtendedQX7K");
 
 // The older format's milliseconds per game tick, as the single-precision value it was.
 constexpr double kTickMilliseconds = static_cast<double>(16.666666f);

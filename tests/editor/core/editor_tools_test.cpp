@@ -478,6 +478,16 @@ TEST_F(EditorToolsTest, RandomCellsOfEveryToolAreLeftToTheRandomFill) {
     EXPECT_EQ(baseCell(5, 5)->flag, 0);
 }
 
+TEST_F(EditorToolsTest, TheViewLearnsWhatTheRandomFillMadeOfNewRandomCells) {
+    GameState& g = game();
+    EXPECT_EQ(g.editor.randomFill.at(6, 3, -1), kDiamond) << "what the play layer showed at the load";
+    stroke(EditorTool::Rectangle, kRandomCell, 3, 5, 4, 6);
+    for (const CellPoint& p : points({{3, 5}, {4, 5}, {3, 6}, {4, 6}}))
+        EXPECT_EQ(g.editor.randomFill.at(p.x, p.y, -1), kBoulder) << p.x << "," << p.y;
+    EXPECT_EQ(g.editor.randomFill.at(2, 2, -1), kPlayer);
+    EXPECT_EQ(g.editor.randomFill.at(13, 2, -1), -1) << "the game's ring lies outside the map";
+}
+
 TEST_F(EditorToolsTest, AOneCellCopyEmptiesTheBuffer) {
     GameState& g = game();
     stroke(EditorTool::Copy, 0, 3, 3, 4, 3);

@@ -1,4 +1,5 @@
 #include "editor/core/settings_grids.h"
+#include "game/core/cave_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,26 @@ TEST(SettingsGridsTest, EverySettingSitsWhereThePagesPutIt) {
     for (const TSettingEntry& entry : grids.entries())
         EXPECT_TRUE(ids.insert(entry.id).second) << "twice: " << entry.id;
     EXPECT_EQ(ids.size(), 11u + 21u + 5u + 1u + 26u + 50u);
+}
+
+TEST(SettingsGridsTest, TheLevelsPageHoldsEveryPerLevelFieldOfTheRecordThatHasASetting) {
+    const SettingsGrids grids;
+    std::set<int32_t> fromFields;
+    forEachLevelField([&](const auto& field) {
+        if (field.setting == kNoSetting)
+            return;
+        for (int32_t level = 0; level < kLevelCount; ++level) {
+            fromFields.insert(field.setting + level);
+            EXPECT_EQ(grids.FindSetting(field.setting + level),
+                      (SettingPlace{kLevelsPage, level, grids.SettingRow(field.setting)}))
+                << field.setting + level;
+        }
+    });
+    std::set<int32_t> onPage;
+    for (const TSettingEntry& entry : grids.entries())
+        if (entry.page == kLevelsPage)
+            onPage.insert(entry.id);
+    EXPECT_EQ(onPage, fromFields);
 }
 
 TEST(SettingsGridsTest, LabelsAndHeaders) {

@@ -1,5 +1,6 @@
 #include "core_test_support.h"
 #include "game/core/cave_set_list.h"
+#include "game/core/cave_start.h"
 
 namespace qx7k::test {
 namespace {
@@ -83,6 +84,26 @@ TEST_F(CaveSetListTest, LoadingTakesTheSetsValuesAndClampsCaveAndLevel) {
     EXPECT_EQ(game().setParams, CSD_AtParams());
     EXPECT_EQ(game().caveSets[0].state, CaveSetState::Valid);
     EXPECT_EQ(game().caveSetLoads, 1u) << "what the views kept of the old set is stale";
+}
+
+TEST_F(CaveSetListTest, TheTitlesSetTextsAreReadWhereTheSetIsLoadedAndOnEachReturnToTheTitle) {
+    writeLevel("caves.bd", "[BDCFF]\n[game]\nName=Set\nAuthor=Ann\nDate=2001\nDescription=Deep\n"
+                           "[cave]\nName=C\nSize=4 3 0 0 3 2\n[map]\nWWWW\nWPXW\nWWWW\n[/map]\n[/cave]\n"
+                           "[/game]\n[/BDCFF]\n");
+    ASSERT_TRUE(FindCaveSets(game(), false));
+    ASSERT_TRUE(LoadCaveSet(game(), false));
+    const CaveSetTexts& texts = game().setTexts;
+    EXPECT_EQ(texts.name, "Set");
+    EXPECT_EQ(texts.author, "Ann");
+    EXPECT_EQ(texts.date, "2001");
+    EXPECT_EQ(texts.description, "Deep");
+    // As the editor's settings change them.
+    game().lib.CSD_SetName("Renamed");
+    game().lib.CSD_SetDesc("Shallow");
+    EXPECT_EQ(texts.name, "Set");
+    EnterTitleState(game());
+    EXPECT_EQ(texts.name, "Renamed");
+    EXPECT_EQ(texts.description, "Shallow");
 }
 
 TEST_F(CaveSetListTest, BrokenSetsAreDroppedOneByOne) {

@@ -42,6 +42,22 @@ TEST(ElementCodes, LibraryIdsToCodes) {
     EXPECT_EQ(NormalizeMapCode(kLibNoneEntry), kLibNoneEntry);
 }
 
+TEST(ElementCodes, AMapCellLeftToTheRandomFillIsARandomCellOnlyInTheEditorsView) {
+    struct Case {
+        MapCell cell;
+        int32_t played, edited;
+    };
+    const Case cases[] = {
+        {{kLibBoulder, 0}, kBoulder, kBoulder}, {{kLibBoulder, 1}, kBoulder, kRandomCell},
+        {{kLibNoElement, 0}, kSpace, kSpace},   {{kLibNoElement, 3}, kSpace, kRandomCell},
+        {{kLibInbox, 0}, kPlayer, kPlayer},     {{kLibRandom, 0}, kRandomCell, kRandomCell},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mapCellCode(c.cell, false), c.played) << int{c.cell.element} << "/" << int{c.cell.flag};
+        EXPECT_EQ(mapCellCode(c.cell, true), c.edited) << int{c.cell.element} << "/" << int{c.cell.flag};
+    }
+}
+
 TEST(ElementCodes, CodesBackToLibraryIds) {
     for (int id = kLibRandom; id <= kLibStoneflyDown; ++id) {
         const int32_t code = MapCodeToElement(static_cast<uint8_t>(id));

@@ -23,7 +23,8 @@ protected:
 TEST_F(ParticlesTest, NothingWhileTheOptionIsOff) {
     game.config.options[kOptionParticles] = 0;
     const uint32_t before = game.effectsRandom.state();
-    SpawnParticles(game, 3, 9, 3, 5, 5, 10);
+    SpawnParticles(game, ParticleColour::Colour3, 9, ParticleKind::Explosion, 5, 5,
+                   ParticleTexture::Explosion);
     EXPECT_EQ(active(), 0);
     EXPECT_FALSE(effectChance(game, 1));
     EXPECT_EQ(game.effectsRandom.state(), before) << "no draws at all";
@@ -31,13 +32,14 @@ TEST_F(ParticlesTest, NothingWhileTheOptionIsOff) {
 
 TEST_F(ParticlesTest, NeverMoreThanThreeHundred) {
     for (int i = 0; i < 301; ++i)
-        SpawnParticles(game, 1, 1, 1, 4, 4, 10);
+        SpawnParticles(game, ParticleColour::Colour1, 1, ParticleKind::Dig, 4, 4, ParticleTexture::Explosion);
     EXPECT_EQ(active(), kParticleCount);
 }
 
 TEST_F(ParticlesTest, FadingTimes) {
-    SpawnParticles(game, 3, 1, 3, 5, 5, 10);
-    SpawnParticles(game, 7, 1, 6, 5, 5, 10);
+    SpawnParticles(game, ParticleColour::Colour3, 1, ParticleKind::Explosion, 5, 5,
+                   ParticleTexture::Explosion);
+    SpawnParticles(game, ParticleColour::Extra2, 1, ParticleKind::Dust, 5, 5, ParticleTexture::Explosion);
     ASSERT_EQ(game.particles[0].motion, 0);
     ASSERT_EQ(game.particles[1].motion, 4);
     EXPECT_EQ(game.particles[1].alpha, 0.8);
@@ -59,7 +61,8 @@ TEST_F(ParticlesTest, FadingTimes) {
 TEST_F(ParticlesTest, ExplosionRingAndColours) {
     game.gra.colors[3] = {128, 64, 0};
     game.gra.colors[2] = {0, 0, 255};
-    SpawnParticles(game, 3, 4, 3, 6, 7, 10);
+    SpawnParticles(game, ParticleColour::Colour3, 4, ParticleKind::Explosion, 6, 7,
+                   ParticleTexture::Explosion);
     for (int i = 0; i < 4; ++i) {
         const TParticle& p = game.particles[static_cast<std::size_t>(i)];
         const double w = i * std::numbers::pi / 2;
@@ -72,18 +75,18 @@ TEST_F(ParticlesTest, ExplosionRingAndColours) {
         EXPECT_EQ(p.green, 0.25);
         EXPECT_EQ(p.texture, 10);
     }
-    SpawnParticles(game, 7, 1, 2, 6, 7, 10);
+    SpawnParticles(game, ParticleColour::Extra2, 1, ParticleKind::Landing, 6, 7, ParticleTexture::Explosion);
     EXPECT_EQ(game.particles[4].blue, 255 / 256.0) << "colour 7 is colour 2 in the original view";
-    SpawnParticles(game, 6, 1, 4, 6, 7, 13);
+    SpawnParticles(game, ParticleColour::Extra1, 1, ParticleKind::Sparkle, 6, 7, ParticleTexture::Sparkle);
     EXPECT_EQ(game.particles[5].red, 0.5) << "colour 6 is colour 3 there";
     game.config.options[kOptionNewRenderer] = 1;
     game.gra.colors[7] = {32, 32, 32};
-    SpawnParticles(game, 7, 1, 2, 6, 7, 10);
+    SpawnParticles(game, ParticleColour::Extra2, 1, ParticleKind::Landing, 6, 7, ParticleTexture::Explosion);
     EXPECT_EQ(game.particles[6].red, 0.125);
 }
 
 TEST_F(ParticlesTest, FallingDustIsCappedAtOneCellPerScan) {
-    SpawnParticles(game, 7, 1, 6, 5, 5, 10);
+    SpawnParticles(game, ParticleColour::Extra2, 1, ParticleKind::Dust, 5, 5, ParticleTexture::Explosion);
     TParticle& p = game.particles[0];
     p.vy = 0.0999;
     UpdateParticles(game);

@@ -153,7 +153,7 @@ TEST_F(WholeCaveTest, ARestartForgetsParticlesQueuedSoundsAndStopsAtMaximumLives
     start();
     GameState& g = game();
     g.config.options[kOptionParticles] = 1;
-    SpawnParticles(g, 3, 9, 3, 4, 4, 10);
+    SpawnParticles(g, ParticleColour::Colour3, 9, ParticleKind::Explosion, 4, 4, ParticleTexture::Explosion);
     QueueSoundEvent(g, kEventAmoeba, 4, 4);
     QueueSoundEvent(g, kEventBoulder, 4, 4);
     RestartCave(g, true);

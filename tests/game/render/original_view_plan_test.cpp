@@ -260,7 +260,8 @@ TEST_F(PlanTest, OnlyCellsInsideTheWindowAndTheGrid) {
 }
 
 TEST_F(PlanTest, EditorShowsEveryCellAndTheRandomFillOfRandomCells) {
-    // The library's play layer says "boulder" wherever it is asked.
+    // The library's play layer would say "boulder" wherever it is asked; the
+    // view asks the game's state, which read "diamond" when the map was built.
     static MapCell boulder{kLibBoulder, 0};
     static std::vector<std::pair<uint32_t, uint32_t>> asked;
     LibraryApi api = linkedLibrary();
@@ -277,6 +278,7 @@ TEST_F(PlanTest, EditorShowsEveryCellAndTheRandomFillOfRandomCells) {
     g.view.columns = g.view.rows = 4;
     g.view.cx = g.view.cy = 2;
     g.currentMap = reinterpret_cast<MapDataHandle*>(&boulder);
+    g.editor.randomFill = {4, 4, std::vector<int32_t>(16, kDiamond)};
     g.grid.code(2, 3) = kRandomCell;
     g.grid.code(1, 1) = kPlayer;
     g.player.x = 1;
@@ -285,9 +287,9 @@ TEST_F(PlanTest, EditorShowsEveryCellAndTheRandomFillOfRandomCells) {
     for (const TileDraw& d : planOriginalCells(g))
         p[{d.gridX, d.gridY}] = d;
     EXPECT_EQ(p.size(), 16u) << "spaces too, for the markers";
-    EXPECT_EQ((p[{2, 3}].sprite), kSpriteBoulder);
+    EXPECT_EQ((p[{2, 3}].sprite), kSpriteDiamond);
     EXPECT_TRUE((p[{2, 3}].randomCell));
-    EXPECT_EQ(asked, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 2}}));
+    EXPECT_TRUE(asked.empty());
     EXPECT_EQ((p[{1, 1}].sprite), kSpriteExitFrame) << "the inbox, no player rules in the editor";
     EXPECT_EQ((p[{4, 4}].sprite), kNoSprite);
 }

@@ -315,7 +315,7 @@ TEST_F(OverlayTest, CaveSetDescriptionStaysWithinTheListBox) {
         "ONE TWO THREE FOUR FIVE SIX SEVEN EIGHT NINE TEN ELEVEN TWELVE THIRTEEN FOURTEEN FIFTEEN",
     };
     for (const std::string& description : descriptions) {
-        game().lib.CSD_SetDesc(description.c_str());
+        game().setTexts.description = description;
         const auto c = draw();
         const auto first = c.find(description.substr(0, 4));
         ASSERT_TRUE(first) << c.allText();

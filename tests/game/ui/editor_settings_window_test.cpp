@@ -10,6 +10,8 @@
 #include "editor/ui/palette_window.h"
 #include "game/core/tick_scheduler.h"
 
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -21,11 +23,51 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace qx7k {
 namespace {
 
 using test::MainWindowTest;
+
+// Answers every message box that opens while it lives with the button given,
+// keeping the texts and default buttons in order. Each box is made the active
+// window first, as a window manager makes a new dialog: the window under it
+// loses the focus, as it does for a user.
+class EveryBoxAnswerer {
+public:
+    explicit EveryBoxAnswerer(QMessageBox::StandardButton button) {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (box != seen_) {
+                seen_ = box;
+                waited_ = 0;
+                texts_.push_back(box->text().toStdString());
+                defaults_.push_back(box->defaultButton() ? box->standardButton(box->defaultButton())
+                                                         : QMessageBox::NoButton);
+                box->activateWindow();
+            }
+            // The activation may never come without a window manager.
+            if (!box->isActiveWindow() && ++waited_ < kActivationTicks)
+                return;
+            box->button(button)->click();
+        });
+        timer_.start();
+    }
+    const std::vector<std::string>& texts() const { return texts_; }
+    const std::vector<QMessageBox::StandardButton>& defaults() const { return defaults_; }
+
+private:
+    static constexpr int kActivationTicks = 100;
+    QTimer timer_;
+    QMessageBox* seen_ = nullptr;
+    int waited_ = 0;
+    std::vector<std::string> texts_;
+    std::vector<QMessageBox::StandardButton> defaults_;
+};
 
 class EditorSettingsWindowTest : public MainWindowTest {
 protected:
@@ -110,6 +152,77 @@ TEST_F(EditorSettingsWindowTest, TheTextEditorOfAGridCellHoldsTheTicksAndWritesT
     EXPECT_FALSE(window.host().modalOpen());
     EXPECT_EQ(CaveParamsGetName(g.lib, g.currentParams), editor::cellTextOfMemo(typed));
     EXPECT_EQ(item->text(), QString::fromStdString(typed));
+}
+
+// The first cave of Kavrix has objects on some levels only: the first key
+// typed into a cell of the Levels page asks once before the cave is changed,
+// and the cell editor that the key opened lives on whatever the answer.
+class TypingIntoALevelCellTest : public EditorSettingsWindowTest {
+protected:
+    struct Typed {
+        std::vector<std::string> questions;
+        std::vector<QMessageBox::StandardButton> defaults;
+        QTableWidgetItem* item = nullptr;
+        QString before;
+    };
+
+    static Typed typeOne(TForm1& window, QMessageBox::StandardButton answer) {
+        editor::TForm2& palette = window.palette();
+        palette.Pg()->setCurrentIndex(editor::kPageSettings);
+        palette.PgUs()->setCurrentIndex(editor::kLevelsPage);
+        QTableWidget& table = *palette.settingsTable(editor::kLevelsPage);
+        // The user works in the palette: it is the active window.
+        palette.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&palette));
+        // The time of level 1.
+        const editor::SettingPlace time = window.editor().settings().FindSetting(15);
+        Typed typed;
+        typed.item = table.item(time.row, time.column + 1);
+        typed.before = typed.item->text();
+        table.scrollToItem(typed.item);
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualItemRect(typed.item).center());
+        EXPECT_EQ(table.currentItem(), typed.item);
+        EveryBoxAnswerer answers(answer);
+        QTest::keyClick(&table, '1');
+        // A second question would come from the event loop after the key.
+        const int32_t later = window.game().tickCount + 10;
+        waitFor([&] { return window.game().tickCount >= later; });
+        typed.questions = answers.texts();
+        typed.defaults = answers.defaults();
+        return typed;
+    }
+};
+
+TEST_F(TypingIntoALevelCellTest, YesChangesTheCaveAndKeepsTheKeyTyped) {
+    TForm1 window;
+    openEditor(window);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = window.game();
+    ASSERT_EQ(g.gra.currentCave, 1);
+    const Typed typed = typeOne(window, QMessageBox::Yes);
+    ASSERT_EQ(typed.questions.size(), 1u) << "one key, one question";
+    EXPECT_EQ(typed.defaults[0], QMessageBox::No) << typed.questions[0];
+    EXPECT_TRUE(window.editor().caveChanged());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "the cell editor is open";
+    EXPECT_EQ(editor->text(), QString("1"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(g.gra.caveTimes[0], 1);
+    EXPECT_EQ(typed.item->text(), QString("1"));
+}
+
+TEST_F(TypingIntoALevelCellTest, NoLeavesTheCaveAndTheCellAsTheyWere) {
+    TForm1 window;
+    openEditor(window);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = window.game();
+    const int32_t time = g.gra.caveTimes[0];
+    const Typed typed = typeOne(window, QMessageBox::No);
+    ASSERT_EQ(typed.questions.size(), 1u) << "one key, one question";
+    EXPECT_FALSE(window.editor().caveChanged());
+    EXPECT_EQ(typed.item->text(), typed.before);
+    EXPECT_EQ(g.gra.caveTimes[0], time);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the cell editor closed";
 }
 
 } // namespace

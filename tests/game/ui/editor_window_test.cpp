@@ -46,7 +46,8 @@ TEST_F(EditorWindowTest, AMouseStrokeFillsARectangleOfCells) {
     BoxAnswerer yes(QMessageBox::Yes);
     QTest::mousePress(&window, Qt::LeftButton, {}, from);
     ASSERT_TRUE(waitFor([&] { return window.editor().caveChanged(); })) << "the press marks the cave changed";
-    EXPECT_EQ(yes.text(), editor::kFlattenQuestion) << "the first cave has objects on some levels only";
+    EXPECT_EQ(yes.text(), editor::flatteningQuestion({0, {1, 2, 3, 4}, false}))
+        << "the first cave has objects on levels 2 to 5 only";
     QTest::mouseMove(&window, to);
     waitTicks(g, 2);
     QTest::mouseRelease(&window, Qt::LeftButton, {}, to);

@@ -50,7 +50,8 @@ std::string deleteSetQuestion(const std::string& fileName) {
 }
 
 std::string deleteCaveQuestion(int32_t cave, const std::string& name) {
-    return std::string(kAreYouSure) + "\nCave " + std::to_string(cave) + ", \"" + name + "\", will be deleted.";
+    const std::string named = name.empty() ? std::string() : ", \"" + name + "\",";
+    return std::string(kAreYouSure) + "\nCave " + std::to_string(cave) + named + " will be deleted.";
 }
 
 std::string dateText(const std::tm& day) {
@@ -219,8 +220,9 @@ bool CaveStore::Wstawetap1Click() {
 bool CaveStore::Usunetap1Click() {
     if (!caveListUsable() || game_.lib.CSD_GetCaves() < 2 || !ConvertOldSetRandoms())
         return false;
-    if (!window().ask(deleteCaveQuestion(game_.gra.currentCave, CaveParamsGetName(game_.lib, game_.currentParams)),
-                      kQuestionCaption))
+    if (!window().ask(
+            deleteCaveQuestion(game_.gra.currentCave, CaveParamsGetName(game_.lib, game_.currentParams)),
+            kQuestionCaption))
         return false;
     return ZapiszEtap(kRemoveCave, -1);
 }
@@ -375,7 +377,8 @@ void CaveStore::Zmiennazwe1Click() {
                 return;
             }
             std::error_code reason;
-            switch (renameWithoutReplacing(levelsFolder() / entry.fileName, levelsFolder() / fileName, reason)) {
+            switch (
+                renameWithoutReplacing(levelsFolder() / entry.fileName, levelsFolder() / fileName, reason)) {
             case RenameResult::Renamed:
                 break;
             case RenameResult::Exists:

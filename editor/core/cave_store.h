@@ -129,8 +129,8 @@ private:
     bool loadSelectedSet();
     // A new set of one new cave written to path; false when the export failed,
     // the system's reason then in `reason`.
-    bool createSet(std::error_code& reason, const std::filesystem::path& path, const std::string& name, const std::string& author,
-                   const std::string& www, const std::string& description);
+    bool createSet(std::error_code& reason, const std::filesystem::path& path, const std::string& name,
+                   const std::string& author, const std::string& www, const std::string& description);
 
     GameState& game_;
     EditorSession& session_;

@@ -9,8 +9,8 @@
 #include <fcntl.h>
 #include <memory>
 #include <system_error>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace qx7k::editor {

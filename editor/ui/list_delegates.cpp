@@ -157,7 +157,8 @@ void SetListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setFont(option.font);
     const QRect text = rect.adjusted(kSetNameX, 0, -2, 0);
     painter->drawText(text, Qt::AlignVCenter | Qt::AlignRight, QString::fromLatin1(item.formatTag.c_str()));
-    painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdU16String(shownSetName(item.name)));
+    painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                      QString::fromStdU16String(shownSetName(item.name)));
     const int iconTop = rect.center().y() - kStateIconSize / 2;
     drawStateIcon(*painter, item.formatIcon, rect.left() + kSetFormatIconX, iconTop);
     drawStateIcon(*painter, item.stateIcon, rect.left() + kSetStateIconX, iconTop);

@@ -49,7 +49,8 @@ void TForm2::connectStore() {
 
 bool TForm2::runNameDialog(NameDialogLayout layout, NameDialogTexts& texts) {
     // The name becomes a file's: a name the folder cannot take keeps the dialog open.
-    return runNameDialog(layout, texts, [](std::u16string_view name) { return checkTypedFileName(name).refusal; });
+    return runNameDialog(layout, texts,
+                         [](std::u16string_view name) { return checkTypedFileName(name).refusal; });
 }
 
 bool TForm2::runNameDialog(NameDialogLayout layout, NameDialogTexts& texts, const NameCheck& check) {

@@ -268,7 +268,8 @@ int settingsLabelWidth(const QTableWidget& table) {
     int widest = 0;
     for (int row = 0; row < table.rowCount(); ++row)
         if (const QTableWidgetItem* item = table.item(row, 0))
-            widest = std::max(widest, metrics.horizontalAdvance(item->text().section(QStringLiteral("##"), 0, 0)));
+            widest =
+                std::max(widest, metrics.horizontalAdvance(item->text().section(QStringLiteral("##"), 0, 0)));
     return widest + kLabelTextLeft + kLabelTextRoom;
 }
 

@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <regex>
 #include <fcntl.h>
+#include <regex>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>

@@ -640,10 +640,10 @@ TEST_F(CaveStoreTest, RenamingASetNeverReplacesAnother) {
 TEST_F(CaveStoreTest, RenamingWritesAndShowsTheNamesOnDiskAsUtf8) {
     struct Case {
         const char* what;
-        std::string file;       // on disk before
-        std::u16string shown;   // in the dialog
-        std::u16string typed;   // by the user
-        std::string renamed;    // on disk after
+        std::string file;     // on disk before
+        std::u16string shown; // in the dialog
+        std::u16string typed; // by the user
+        std::string renamed;  // on disk after
     };
     const Case cases[] = {
         {"a UTF-8 name", "H\xC3\xB6hle.bd", u"H\u00F6hle", u"H\u00F6hle 2", "H\xC3\xB6hle 2.bd"},

@@ -250,8 +250,8 @@ TEST_F(ChangedStateTest, FlatteningAsksFirstWhenLevelsOrRandomFillWouldBeLost) {
     const std::string levelTwo = "[Level=2]\nPoint=4 3 BOULDER\n[/Level]\n";
     // The map's cell left to the random fill gets a diamond on level 1.
     const std::string randomCellFixedOnLevelOne =
-        "[cave]\nName=Mixed\nCaveScheduling=ms\nSize=10 6 0 0 9 5\n" + kRandomBoulders + "[map]\n" + kNoInboxMap +
-        "[/map]\n[objects]\n[Level=1]\nPoint=5 3 DIAMOND\n[/Level]\n[/objects]\n[/cave]\n";
+        "[cave]\nName=Mixed\nCaveScheduling=ms\nSize=10 6 0 0 9 5\n" + kRandomBoulders + "[map]\n" +
+        kNoInboxMap + "[/map]\n[objects]\n[Level=1]\nPoint=5 3 DIAMOND\n[/Level]\n[/objects]\n[/cave]\n";
     struct Case {
         const char* what;
         std::string cave;
@@ -265,11 +265,17 @@ TEST_F(ChangedStateTest, FlatteningAsksFirstWhenLevelsOrRandomFillWouldBeLost) {
         {"an object on level 2 only", objectCave("Level", levelTwo), 0, {0, {1}, false}},
         {"level 2 edited", objectCave("Level", levelTwo), 1, {1, {0, 2, 3, 4}, false}},
         {"a random-fill object drawn the same on every level",
-         objectCave("Same", "RandomFillC64=1 1 8 4 7 7 7 7 7 DIRT BOULDER 128\n"), 0, {}},
+         objectCave("Same", "RandomFillC64=1 1 8 4 7 7 7 7 7 DIRT BOULDER 128\n"),
+         0,
+         {}},
         {"a random-fill object with a seed for each level",
-         objectCave("Seeded", "RandomFillC64=1 1 8 4 1 2 3 4 5 DIRT BOULDER 128\n"), 0, {0, {1, 2, 3, 4}, false}},
+         objectCave("Seeded", "RandomFillC64=1 1 8 4 1 2 3 4 5 DIRT BOULDER 128\n"),
+         0,
+         {0, {1, 2, 3, 4}, false}},
         {"a random-fill object drawn from the level's own start",
-         objectCave("Fill", "RandomFillC64=1 1 8 4 -1 -1 -1 -1 -1 DIRT BOULDER 128\n"), 0, {0, {1, 2, 3, 4}, false}},
+         objectCave("Fill", "RandomFillC64=1 1 8 4 -1 -1 -1 -1 -1 DIRT BOULDER 128\n"),
+         0,
+         {0, {1, 2, 3, 4}, false}},
         {"a random cell fixed on level 1 only", randomCellFixedOnLevelOne, 0, {0, {1, 2, 3, 4}, true}},
         {"the same, level 2 edited", randomCellFixedOnLevelOne, 1, {1, {0}, false}},
     };
@@ -293,7 +299,8 @@ TEST_F(ChangedStateTest, FlatteningAsksFirstWhenLevelsOrRandomFillWouldBeLost) {
             EXPECT_FALSE(g.editor.mapMode);
             EXPECT_EQ(count("objects to map"), 0);
             EXPECT_FALSE(anyMouseFlag(g.mouse)) << "the stroke that asked ends";
-            EXPECT_EQ(gLibraryCalls.back(), "map 0 " + std::to_string(c.level) + " 0") << "the shown level rebuilt";
+            EXPECT_EQ(gLibraryCalls.back(), "map 0 " + std::to_string(c.level) + " 0")
+                << "the shown level rebuilt";
             window_.answers = {true};
             session().markCaveChanged();
             EXPECT_EQ(window_.questions.size(), 2u);
@@ -328,13 +335,16 @@ TEST(FlatteningQuestionTest, NamesTheLevelsAsThePlayerKnowsThem) {
     } cases[] = {
         {{0, {}, false}, ""},
         {{0, {1}, false},
-         "Level 2 of this cave differs from level 1, which is being edited. Editing gives every level the map of "
+         "Level 2 of this cave differs from level 1, which is being edited. Editing gives every level the "
+         "map of "
          "level 1: what differs on level 2 will be lost.\n\nGo on?"},
         {{2, {0, 3}, false},
-         "Levels 1 and 4 of this cave differ from level 3, which is being edited. Editing gives every level the "
+         "Levels 1 and 4 of this cave differ from level 3, which is being edited. Editing gives every level "
+         "the "
          "map of level 3: what differs on levels 1 and 4 will be lost.\n\nGo on?"},
         {{0, {1, 2, 3, 4}, true},
-         "Levels 2, 3, 4 and 5 of this cave differ from level 1, which is being edited. Editing gives every level "
+         "Levels 2, 3, 4 and 5 of this cave differ from level 1, which is being edited. Editing gives every "
+         "level "
          "the map of level 1: what differs on levels 2, 3, 4 and 5 will be lost.\n\nCells that other levels "
          "fill at random become fixed as level 1 shows them.\n\nGo on?"},
     };

@@ -109,7 +109,8 @@ TEST(SetFileNameTest, RenamingNeverReplacesAFile) {
     EXPECT_FALSE(reason);
     EXPECT_FALSE(std::filesystem::exists(a));
     EXPECT_EQ(readFile(c), "first");
-    EXPECT_EQ(renameWithoutReplacing(a, folder.dir() / "d.bd", reason), RenameResult::Failed) << "no such file";
+    EXPECT_EQ(renameWithoutReplacing(a, folder.dir() / "d.bd", reason), RenameResult::Failed)
+        << "no such file";
     EXPECT_EQ(reason, std::errc::no_such_file_or_directory) << "the system's reason is kept";
 }
 
@@ -155,7 +156,8 @@ TEST(SetFileNameTest, NamesOnDiskAreUtf8AndTheSetsNamesEightBit) {
         std::u16string shown;
     } cases[] = {
         {"ASCII", "Kavrix", "Kavrix", u"Kavrix"},
-        {"Polish", "Jaskinia \xAF\xF3\xB3\xE6", "Jaskinia \xC5\xBB\xC3\xB3\xC5\x82\xC4\x87", u"Jaskinia \u017B\u00F3\u0142\u0107"},
+        {"Polish", "Jaskinia \xAF\xF3\xB3\xE6", "Jaskinia \xC5\xBB\xC3\xB3\xC5\x82\xC4\x87",
+         u"Jaskinia \u017B\u00F3\u0142\u0107"},
         {"German", "H\xF6hle", "H\xC3\xB6hle", u"H\u00F6hle"},
         {"three bytes", "\x80uro", "\xE2\x82\xACuro", u"\u20ACuro"},
     };

@@ -165,7 +165,8 @@ TEST(SettingsGridsTest, TheWidestLabelIsNeverCut) {
             EXPECT_GE(widths.first, label);
             EXPECT_LE(widths.first + (columns - 1) * widths.others, width) << columns << " " << label;
             const ColumnWidths narrower = settingsColumnWidths(width - 1, columns, label);
-            EXPECT_GT(narrower.first + (columns - 1) * narrower.others, width - 1) << "the least: " << columns;
+            EXPECT_GT(narrower.first + (columns - 1) * narrower.others, width - 1)
+                << "the least: " << columns;
         }
     EXPECT_EQ(settingsMinimumWidth(6, 170), 370);
 }

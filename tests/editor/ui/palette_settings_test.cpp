@@ -301,7 +301,8 @@ TEST_F(PaletteSettingsGridTest, AClickOnAPlaceholderAShareOrACheckBoxLeavesTheCe
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 const QList<QLineEdit*> editors = table.viewport()->findChildren<QLineEdit*>();
-                return std::none_of(editors.begin(), editors.end(), [](QLineEdit* editor) { return editor->isVisible(); });
+                return std::none_of(editors.begin(), editors.end(),
+                                    [](QLineEdit* editor) { return editor->isVisible(); });
             },
             kDeadlineMs))
             << "the cell editor closed on " << c.what;
@@ -525,8 +526,8 @@ TEST_F(PaletteSettingsGridTest, TheColumnsFollowTheGridsWidth) {
     for (const int page : {kGeneralPage, kLevelsPage}) {
         QTableWidget& table = showPage(page);
         auto fitted = [&] {
-            const ColumnWidths widths =
-                settingsColumnWidths(table.viewport()->width(), table.columnCount(), settingsLabelWidth(table));
+            const ColumnWidths widths = settingsColumnWidths(table.viewport()->width(), table.columnCount(),
+                                                             settingsLabelWidth(table));
             return table.columnWidth(0) == widths.first &&
                    table.columnWidth(table.columnCount() - 1) == widths.others;
         };

@@ -287,7 +287,8 @@ TEST_F(PaletteStoreTest, CancellingTheCopyDialogOrTheDeleteQuestionChangesNothin
     window_.answers = {false};
     choose(*palette().PopupEtap(), "Delete cave");
     ASSERT_EQ(window_.questions.size(), 1u);
-    EXPECT_TRUE(window_.questions[0].starts_with("Question: Are you sure?\nCave 2, ")) << window_.questions[0];
+    EXPECT_TRUE(window_.questions[0].starts_with("Question: Are you sure?\nCave 2, "))
+        << window_.questions[0];
     EXPECT_EQ(readFile("Levels/Abc.bd"), before);
     EXPECT_EQ(game().gra.currentCave, 2);
     EXPECT_EQ(palette().ListaEtapow()->count(), 3);

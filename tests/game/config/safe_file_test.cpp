@@ -192,8 +192,8 @@ TEST(TemporaryFileNames, AreTheTargetsNameAndTheMarker) {
 // removes it at once, whatever its age, but never one a running save holds
 // locked, nor anything else.
 TEST_F(SafeFile, LeftoverTemporaryFilesOfOurNamesAreRemoved) {
-    for (const char* name : {"QX7K.kfg", "QX7K.kfg.tmp-a1B2c3", "set.bd.tmp-ZZZZZZ", "Profiles.kfg.tmp-saving",
-                             "notes.tmp-abc", "QX7K.kfg.tmp-ab_def", "target.bd"})
+    for (const char* name : {"QX7K.kfg", "QX7K.kfg.tmp-a1B2c3", "set.bd.tmp-ZZZZZZ",
+                             "Profiles.kfg.tmp-saving", "notes.tmp-abc", "QX7K.kfg.tmp-ab_def", "target.bd"})
         writeFile(dir() / name, "x");
     fs::create_directory(dir() / "d.tmp-ABCDEF");
     fs::create_symlink(dir() / "target.bd", dir() / "link.bd.tmp-LINKED");
@@ -203,9 +203,9 @@ TEST_F(SafeFile, LeftoverTemporaryFilesOfOurNamesAreRemoved) {
     ASSERT_EQ(::flock(saving, LOCK_EX), 0);
 
     EXPECT_EQ(removeLeftoverTemporaryFiles(dir()), 2);
-    EXPECT_EQ(entries(), (std::vector<std::string>{"Profiles.kfg.tmp-saving", "QX7K.kfg", "QX7K.kfg.tmp-ab_def",
-                                                   "d.tmp-ABCDEF", "link.bd.tmp-LINKED", "notes.tmp-abc",
-                                                   "target.bd"}));
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"Profiles.kfg.tmp-saving", "QX7K.kfg", "QX7K.kfg.tmp-ab_def",
+                                        "d.tmp-ABCDEF", "link.bd.tmp-LINKED", "notes.tmp-abc", "target.bd"}));
     EXPECT_EQ(readFile(dir() / "target.bd"), "x") << "a link's target is not ours";
 
     ::close(saving);

@@ -2,7 +2,7 @@
 // window fills the rest of the work area (its own size snap keeps out of the
 // way), and a dialog opened from a settings grid holds the game's ticks.
 // The game's sound names a member "slots": it comes before Qt's keywords.
-#include "main_window_fixture.h"
+#include "editor_e2e_support.h"
 
 #include "editor/core/cell_text_edit.h"
 #include "editor/core/editor_session.h"
@@ -28,46 +28,8 @@
 namespace qx7k {
 namespace {
 
+using test::EveryBoxAnswerer;
 using test::MainWindowTest;
-
-// Answers every message box that opens while it lives with the button given,
-// keeping the texts and default buttons in order. Each box is made the active
-// window first, as a window manager makes a new dialog: the window under it
-// loses the focus, as it does for a user.
-class EveryBoxAnswerer {
-public:
-    explicit EveryBoxAnswerer(QMessageBox::StandardButton button) {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this, button] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            if (box != seen_) {
-                seen_ = box;
-                waited_ = 0;
-                texts_.push_back(box->text().toStdString());
-                defaults_.push_back(box->defaultButton() ? box->standardButton(box->defaultButton())
-                                                         : QMessageBox::NoButton);
-                box->activateWindow();
-            }
-            // The activation may never come without a window manager.
-            if (!box->isActiveWindow() && ++waited_ < kActivationTicks)
-                return;
-            box->button(button)->click();
-        });
-        timer_.start();
-    }
-    const std::vector<std::string>& texts() const { return texts_; }
-    const std::vector<QMessageBox::StandardButton>& defaults() const { return defaults_; }
-
-private:
-    static constexpr int kActivationTicks = 100;
-    QTimer timer_;
-    QMessageBox* seen_ = nullptr;
-    int waited_ = 0;
-    std::vector<std::string> texts_;
-    std::vector<QMessageBox::StandardButton> defaults_;
-};
 
 class EditorSettingsWindowTest : public MainWindowTest {
 protected:
@@ -191,6 +153,15 @@ protected:
         typed.defaults = answers.defaults();
         return typed;
     }
+
+    // The Levels grid's open cell editor, or null.
+    static QLineEdit* cellEditor(TForm1& window) {
+        QWidget* viewport = window.palette().settingsTable(editor::kLevelsPage)->viewport();
+        for (QLineEdit* editor : viewport->findChildren<QLineEdit*>())
+            if (editor->isVisible())
+                return editor;
+        return nullptr;
+    }
 };
 
 TEST_F(TypingIntoALevelCellTest, YesChangesTheCaveAndKeepsTheKeyTyped) {
@@ -203,7 +174,7 @@ TEST_F(TypingIntoALevelCellTest, YesChangesTheCaveAndKeepsTheKeyTyped) {
     ASSERT_EQ(typed.questions.size(), 1u) << "one key, one question";
     EXPECT_EQ(typed.defaults[0], QMessageBox::No) << typed.questions[0];
     EXPECT_TRUE(window.editor().caveChanged());
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QLineEdit* editor = cellEditor(window);
     ASSERT_NE(editor, nullptr) << "the cell editor is open";
     EXPECT_EQ(editor->text(), QString("1"));
     QTest::keyClick(editor, Qt::Key_Return);
@@ -222,7 +193,7 @@ TEST_F(TypingIntoALevelCellTest, NoLeavesTheCaveAndTheCellAsTheyWere) {
     EXPECT_FALSE(window.editor().caveChanged());
     EXPECT_EQ(typed.item->text(), typed.before);
     EXPECT_EQ(g.gra.caveTimes[0], time);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "the cell editor closed";
+    EXPECT_TRUE(waitFor([&] { return cellEditor(window) == nullptr; })) << "the cell editor closed";
 }
 
 } // namespace

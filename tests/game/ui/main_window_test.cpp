@@ -110,7 +110,8 @@ TEST_F(MainWindowTest, AStopSignalClosesTheGameNormally) {
 TEST_F(MainWindowTest, TheStartRemovesLeftoverTemporaryFiles) {
     fs::create_directory("Stats");
     const std::vector<fs::path> leftovers{"QX7K.kfg.tmp-Ab12Cd", "Stats/Profiles.kfg.tmp-x9Y8z7",
-                                          "Stats/Ann_Kavrix_BD.qxprof.tmp-000000", "Levels/Kavrix.bd.tmp-QWErty"};
+                                          "Stats/Ann_Kavrix_BD.qxprof.tmp-000000",
+                                          "Levels/Kavrix.bd.tmp-QWErty"};
     for (const fs::path& path : leftovers)
         std::ofstream(path, std::ios::binary) << "half";
     std::ofstream("Stats/Profiles.kfg.tmp-nowNow", std::ios::binary) << "being written";

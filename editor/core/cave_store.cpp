@@ -10,6 +10,7 @@
 #include "game/core/text_routines.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <optional>
 #include <system_error>
@@ -23,18 +24,48 @@ std::filesystem::path levelsFolder() { return std::filesystem::path(kLevelsFolde
 
 std::string cutSetText(const std::string& text) { return text.substr(0, kSetTextLimit); }
 
+// The library's export leaves the system's reason for a failed write in errno.
+int32_t exportSet(const LibraryApi& lib, const std::filesystem::path& path, std::error_code& reason) {
+    errno = 0;
+    const int32_t result = lib.CSD_Export(path.string().c_str(), 0, -1);
+    reason = result == GALLMOND_OK || errno == 0 ? std::error_code{}
+                                                 : std::error_code(errno, std::generic_category());
+    return result;
+}
+
 } // namespace
 
-std::string localTimeOfDay() {
+std::string fileErrorText(std::string_view message, const std::filesystem::path& file,
+                          const std::error_code& reason) {
+    std::string text = std::string(message) + "\n" + messageTextOf(file.string());
+    if (reason)
+        text += ": " + messageTextOf(reason.message());
+    return text;
+}
+
+std::string deleteSetQuestion(const std::string& fileName) {
+    return std::string(kDeleteSetQuestion) + "\n" + messageTextOf(fileName);
+}
+
+std::string deleteCaveQuestion(int32_t cave, const std::string& name) {
+    const std::string named = name.empty() ? std::string() : ", \"" + name + "\",";
+    return std::string(kAreYouSure) + "\nCave " + std::to_string(cave) + named + " will be deleted.";
+}
+
+std::string dateText(const std::tm& day) {
+    return IntToStrZeroPad(4, day.tm_year + 1900) + "-" + IntToStrZeroPad(2, day.tm_mon + 1) + "-" +
+           IntToStrZeroPad(2, day.tm_mday);
+}
+
+std::string localDate() {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
     localtime_r(&now, &parts);
-    return IntToStrZeroPad(2, parts.tm_hour) + ":" + IntToStrZeroPad(2, parts.tm_min) + ":" +
-           IntToStrZeroPad(2, parts.tm_sec);
+    return dateText(parts);
 }
 
 CaveStore::CaveStore(GameState& game, EditorSession& session)
-    : game_(game), session_(session), timeOfDay_(localTimeOfDay),
+    : game_(game), session_(session), today_(localDate),
       draw_([&game](int32_t range) { return game.random.next(range); }) {}
 
 IEditorWindow& CaveStore::window() { return session_.window(); }
@@ -88,8 +119,9 @@ bool CaveStore::ZapiszEtap(int32_t mode, int32_t row) {
     }
     lib.CSD_ValidateCavesInternalData();
     session_.ChkZmienionyClick(false);
-    if (lib.CSD_Export(target.string().c_str(), 0, -1) != GALLMOND_OK) {
-        afterFailedSave(mode, row);
+    std::error_code reason;
+    if (exportSet(lib, target, reason) != GALLMOND_OK) {
+        afterFailedSave(mode, row, fileErrorText(kSaveError, target, reason));
         return false;
     }
     if (converted) {
@@ -120,8 +152,8 @@ void CaveStore::loadCaveRow(int32_t row) {
 
 // The library keeps what the save was to write: the user may save again or
 // cancel the changes (which reads the file again).
-void CaveStore::afterFailedSave(int32_t mode, int32_t row) {
-    window().showMessage(kSaveError);
+void CaveStore::afterFailedSave(int32_t mode, int32_t row, const std::string& message) {
+    window().showMessage(message);
     if (mode == kSaveCave && row < 0) {
         // The grid and the record still hold the edits.
         session_.ChkZmienionyClick(true);
@@ -159,7 +191,7 @@ void CaveStore::StworzNowyEtap(int32_t cave) {
         lib.G_SetupCaveColorFromID(&params->colors[slot], kNewCaveColours[slot - 1]);
     lib.CP_SetAuthor(params, passText(copyText(lib.CSD_GetAuthor())));
     lib.CP_SetWWW(params, passText(copyText(lib.CSD_GetWWW())));
-    lib.CP_SetDate(params, passText(cutSetText(timeOfDay_())));
+    lib.CP_SetDate(params, passText(cutSetText(today_())));
     params->diamondValue = 1;
     params->extraDiamondValue = 1;
     std::fill(std::begin(params->caveTime), std::end(params->caveTime), kNewCaveTime);
@@ -186,7 +218,9 @@ bool CaveStore::Wstawetap1Click() {
 bool CaveStore::Usunetap1Click() {
     if (!caveListUsable() || game_.lib.CSD_GetCaves() < 2 || !ConvertOldSetRandoms())
         return false;
-    if (!window().ask(kAreYouSure, kQuestionCaption))
+    if (!window().ask(
+            deleteCaveQuestion(game_.gra.currentCave, CaveParamsGetName(game_.lib, game_.currentParams)),
+            kQuestionCaption))
         return false;
     return ZapiszEtap(kRemoveCave, -1);
 }
@@ -240,7 +274,7 @@ bool CaveStore::loadSelectedSet() {
     return true;
 }
 
-bool CaveStore::createSet(const std::filesystem::path& path, const std::string& name,
+bool CaveStore::createSet(std::error_code& reason, const std::filesystem::path& path, const std::string& name,
                           const std::string& author, const std::string& www, const std::string& description) {
     const LibraryApi& lib = game_.lib;
     game_.gra.currentCave = 1;
@@ -251,12 +285,12 @@ bool CaveStore::createSet(const std::filesystem::path& path, const std::string& 
     lib.CSD_SetAuthor(passText(cutSetText(author)));
     lib.CSD_SetWWW(passText(cutSetText(www)));
     lib.CSD_SetDesc(passText(cutSetText(description)));
-    lib.CSD_SetDate(passText(cutSetText(timeOfDay_())));
+    lib.CSD_SetDate(passText(cutSetText(today_())));
     lib.CSD_InsertCave(0);
     StworzNowyEtap(0);
     ConvertAllCaveMapsToObjects(lib);
     lib.CSD_ValidateCavesInternalData();
-    return lib.CSD_Export(path.string().c_str(), 0, -1) == GALLMOND_OK;
+    return exportSet(lib, path, reason) == GALLMOND_OK;
 }
 
 void CaveStore::Nowyzestaw1Click() {
@@ -276,12 +310,13 @@ void CaveStore::Nowyzestaw1Click() {
                 window().showMessage(typed->refusal);
                 return;
             }
-        const std::string fileName = name.bytes + kSetFileExtension;
+        const std::string fileName = setFileNameOf(name.bytes) + kSetFileExtension;
+        std::error_code reason;
         if (folderNameTaken(levelsFolder())(fileName)) {
             window().showMessage(kFileExists);
-        } else if (!createSet(levelsFolder() / fileName, name.bytes, author.bytes, www.bytes,
+        } else if (!createSet(reason, levelsFolder() / fileName, name.bytes, author.bytes, www.bytes,
                               description.bytes)) {
-            window().showMessage(kSaveError);
+            window().showMessage(fileErrorText(kSaveError, levelsFolder() / fileName, reason));
             if (game_.selectedSet >= 0 && game_.selectedSet < static_cast<int32_t>(game_.caveSets.size()))
                 previous = game_.caveSets[static_cast<std::size_t>(game_.selectedSet)];
         }
@@ -290,7 +325,7 @@ void CaveStore::Nowyzestaw1Click() {
     if (!FindCaveSets(game_, false))
         return;
     game_.selectedSet = previous ? session_.WybierzZestaw(previous->name, previous->format)
-                                 : session_.WybierzZestaw(name.bytes, CaveSetFormat::BDCFF);
+                                 : session_.WybierzZestaw(setFileNameOf(name.bytes), CaveSetFormat::BDCFF);
     loadSelectedSet();
 }
 
@@ -299,12 +334,15 @@ void CaveStore::Usunzestaw1Click() {
     if (g.testPlay || session_.caveChanged() || g.caveSets.size() < 2 || g.selectedSet < 0 ||
         g.selectedSet >= static_cast<int32_t>(g.caveSets.size()))
         return;
-    if (!window().ask(kDeleteSetQuestion, kQuestionCaption))
+    const std::string& fileName = g.caveSets[static_cast<std::size_t>(g.selectedSet)].fileName;
+    if (!window().ask(deleteSetQuestion(fileName), kQuestionCaption))
         return;
     std::error_code error;
-    if (!std::filesystem::remove(
-            levelsFolder() / g.caveSets[static_cast<std::size_t>(g.selectedSet)].fileName, error)) {
-        window().showMessage(kSetNotDeleted);
+    if (!std::filesystem::remove(levelsFolder() / fileName, error)) {
+        // Gone already is no reason: the file was not there to delete.
+        if (!error)
+            error = std::make_error_code(std::errc::no_such_file_or_directory);
+        window().showMessage(fileErrorText(kSetNotDeleted, levelsFolder() / fileName, error));
         return;
     }
     // The set that followed the deleted one now has its index (past the end: the first).
@@ -319,7 +357,7 @@ void CaveStore::Zmiennazwe1Click() {
         g.selectedSet >= static_cast<int32_t>(g.caveSets.size()))
         return;
     const TZestawEtapow entry = g.caveSets[static_cast<std::size_t>(g.selectedSet)];
-    NameDialogTexts texts{typedFormOf(entry.name), {}, {}, {}};
+    NameDialogTexts texts{shownSetName(entry.name), {}, {}, {}};
     const bool ok = window().runNameDialog(NameDialogLayout::Short, texts);
     const TypedName name = checkTypedFileName(texts.name);
     if (ok) {
@@ -328,7 +366,7 @@ void CaveStore::Zmiennazwe1Click() {
             return;
         }
         // The extension stays as it is on disk.
-        const std::string fileName = name.bytes + entry.fileName.substr(entry.name.size());
+        const std::string fileName = setFileNameOf(name.bytes) + entry.fileName.substr(entry.name.size());
         if (fileName != entry.fileName) {
             // Only the set itself may match the new name without regard to case.
             if (!equalsIgnoreAsciiCase(fileName, entry.fileName) &&
@@ -336,21 +374,23 @@ void CaveStore::Zmiennazwe1Click() {
                 window().showMessage(kFileExists);
                 return;
             }
-            switch (renameWithoutReplacing(levelsFolder() / entry.fileName, levelsFolder() / fileName)) {
+            std::error_code reason;
+            switch (
+                renameWithoutReplacing(levelsFolder() / entry.fileName, levelsFolder() / fileName, reason)) {
             case RenameResult::Renamed:
                 break;
             case RenameResult::Exists:
                 window().showMessage(kFileExists);
                 return;
             case RenameResult::Failed:
-                window().showMessage(kSaveError);
+                window().showMessage(fileErrorText(kSaveError, levelsFolder() / entry.fileName, reason));
                 return;
             }
         }
     }
     if (!FindCaveSets(g, false))
         return;
-    g.selectedSet = session_.WybierzZestaw(name.bytes, entry.format);
+    g.selectedSet = session_.WybierzZestaw(setFileNameOf(name.bytes), entry.format);
     loadSelectedSet();
 }
 

@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace qx7k::editor {
@@ -31,6 +34,14 @@ inline constexpr const char* kNoFreeSetName = "No free file name is left for the
 inline constexpr const char* kSetNotDeleted = "The cave set could not be deleted.";
 inline constexpr const char16_t* kNewSetName = u"New cave set";
 
+// A failed file operation's message: the message, and on the next line the
+// file and the system's reason (when one is known).
+std::string fileErrorText(std::string_view message, const std::filesystem::path& file,
+                          const std::error_code& reason);
+// The questions before deleting name what goes: the set's file, the cave's number and name.
+std::string deleteSetQuestion(const std::string& fileName);
+std::string deleteCaveQuestion(int32_t cave, const std::string& name);
+
 // ZapiszEtap's modes.
 enum SaveMode : int32_t {
     kSaveNoCaveChange = -1,
@@ -48,14 +59,15 @@ inline constexpr uint32_t kNewCaveTime = 100;
 // Green, Blue, Yellow, LightRed, Gray2.
 inline constexpr std::array<uint8_t, 9> kNewCaveColours{0, 11, 4, 1, 5, 6, 7, 10, 12};
 
-// The time of day, locale-free "hh:mm:ss", that new caves and sets are dated with.
-std::string localTimeOfDay();
+// The date new caves and sets are given, "yyyy-mm-dd" whatever the locale.
+std::string dateText(const std::tm& day);
+std::string localDate();
 
 class CaveStore {
 public:
     CaveStore(GameState& game, EditorSession& session);
 
-    void setTimeOfDay(std::function<std::string()> timeOfDay) { timeOfDay_ = std::move(timeOfDay); }
+    void setToday(std::function<std::string()> today) { today_ = std::move(today); }
     // The letters of a set's file name when the numbered names are all taken.
     void setRandomDraw(RandomDraw draw) { draw_ = std::move(draw); }
 
@@ -113,15 +125,16 @@ private:
     bool caveMoveByDialog(bool copy);
     int32_t rowAfterSave(int32_t mode, int32_t row) const;
     void loadCaveRow(int32_t row);
-    void afterFailedSave(int32_t mode, int32_t row);
+    void afterFailedSave(int32_t mode, int32_t row, const std::string& message);
     bool loadSelectedSet();
-    // A new set of one new cave written to path; false when the export failed.
-    bool createSet(const std::filesystem::path& path, const std::string& name, const std::string& author,
-                   const std::string& www, const std::string& description);
+    // A new set of one new cave written to path; false when the export failed,
+    // the system's reason then in `reason`.
+    bool createSet(std::error_code& reason, const std::filesystem::path& path, const std::string& name,
+                   const std::string& author, const std::string& www, const std::string& description);
 
     GameState& game_;
     EditorSession& session_;
-    std::function<std::string()> timeOfDay_;
+    std::function<std::string()> today_;
     RandomDraw draw_;
 };
 

@@ -226,8 +226,10 @@ std::string ColourSchemeList::ZapiszKolory() {
     return {};
 }
 
+TypedName checkSchemeName(std::u16string_view typed) { return checkTypedName(typed); }
+
 SchemeChange ColourSchemeList::add(std::u16string_view typedName, const SchemeBytes& colours) {
-    const TypedName name = checkTypedName(typedName);
+    const TypedName name = checkSchemeName(typedName);
     if (!name.accepted())
         return {false, -1, name.refusal};
     ColourScheme scheme{name.bytes, schemeValuesText(colours), colours};
@@ -243,7 +245,7 @@ SchemeChange ColourSchemeList::add(std::u16string_view typedName, const SchemeBy
 SchemeChange ColourSchemeList::rename(int index, std::u16string_view typedName) {
     if (index < 0 || static_cast<std::size_t>(index) >= schemes_.size())
         return {};
-    const TypedName name = checkTypedName(typedName);
+    const TypedName name = checkSchemeName(typedName);
     if (!name.accepted())
         return {false, -1, name.refusal};
     std::string& current = schemes_[index].name;

@@ -2,6 +2,7 @@
 // the file is written in, and the list the palette's Colors page edits.
 #pragma once
 
+#include "editor/core/typed_name.h"
 #include "game/common/rgb.h"
 
 #include <array>
@@ -86,6 +87,11 @@ struct SchemeChange {
 };
 
 using SchemeFileWriter = std::function<bool(const std::filesystem::path&, std::string_view)>;
+
+// A scheme's name is a line of kolory.txt, no file's name: it is refused only
+// for what that line cannot hold (nothing, a line break or another control
+// character, a character without a Windows-1250 byte).
+TypedName checkSchemeName(std::u16string_view typed);
 
 // The list and its file. The file is written only after a change the user made,
 // through a temporary file and a rename; a failed write keeps the list and is

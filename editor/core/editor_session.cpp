@@ -226,13 +226,15 @@ void EditorSession::rebuildLevel() {
     readRandomFillView(game_);
 }
 
-// The library hands out no list of a cave's objects: what each of the five
-// levels shows is compared with what the objects drawn for no particular
-// level show, which is what flattening keeps for every level.
-bool EditorSession::flatteningChangesLevels() {
+// The library hands out no list of a cave's objects: what each level shows
+// is compared with what the edited level shows, which the store then gives
+// every level.
+FlatteningLoss EditorSession::flatteningLoss() {
+    FlatteningLoss loss;
+    loss.level = game_.gra.level;
     CaveParamsBlock* params = game_.currentParams;
     if (!params || game_.gra.currentCave < 1)
-        return false;
+        return loss;
     const auto cave = static_cast<uint32_t>(game_.gra.currentCave - 1);
     const uint8_t format = libraryFormat(selectedSetFormat(game_));
     const auto width = static_cast<int32_t>(mapSide(params->width));
@@ -247,23 +249,42 @@ bool EditorSession::flatteningChangesLevels() {
             }
         return cells;
     };
-    const std::vector<MapCell> flat = layer(-1);
-    bool changes = false;
-    for (int32_t level = 0; level < kLevelCount && !changes; ++level) {
-        const std::vector<MapCell> shown = layer(level);
-        changes = !std::equal(flat.begin(), flat.end(), shown.begin(), sameShownCell);
+    const auto same = [](const std::vector<MapCell>& a, const std::vector<MapCell>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameShownCell);
+    };
+    const std::vector<MapCell> edited = layer(loss.level);
+    for (int32_t level = 0; level < kLevelCount; ++level) {
+        if (level == loss.level)
+            continue;
+        const std::vector<MapCell> other = layer(level);
+        if (!same(edited, other))
+            loss.differingLevels.push_back(level);
+        // Left to the random fill there, fixed on the edited level.
+        for (std::size_t i = 0; i < other.size() && !loss.randomCellsFixed; ++i)
+            loss.randomCellsFixed = other[i].flag != 0 && edited[i].flag == 0;
     }
     rebuildLevel();
-    return changes;
+    return loss;
 }
 
 bool EditorSession::ChkZmienionyClick(bool ticked) {
     if (ticked == changed_)
         return true;
     EditorState& e = game_.editor;
-    if (ticked && e.ready && flatteningChangesLevels() && !window_->ask(kFlattenQuestion, kQuestionCaption)) {
-        clearMouseButtons();
-        return false;
+    if (ticked && e.ready) {
+        // What the open question's modal loop delivers (a cell editor's commit,
+        // a bar's move) waits for its answer and is refused meanwhile.
+        bool refused = asking_;
+        if (const std::string question = refused ? std::string() : flatteningQuestion(flatteningLoss());
+            !question.empty()) {
+            asking_ = true;
+            refused = !window_->ask(question, kQuestionCaption);
+            asking_ = false;
+        }
+        if (refused) {
+            clearMouseButtons();
+            return false;
+        }
     }
     changed_ = ticked;
     window_->showChangedState(ticked);

@@ -11,6 +11,7 @@
 #include "editor/core/colour_schemes.h"
 #include "editor/core/editor_tools.h"
 #include "editor/core/editor_window.h"
+#include "editor/core/flattening_question.h"
 #include "editor/core/palette_views.h"
 #include "editor/core/settings_grids.h"
 #include "editor/core/settings_hooks.h"
@@ -27,9 +28,6 @@ namespace qx7k::editor {
 
 inline constexpr const char* kNoInboxOrOutbox =
     "There is no inbox and/or outbox in the cave! You must create it.";
-inline constexpr const char* kFlattenQuestion =
-    "This cave has objects that differ per level or fill at random. Editing turns them into one map for "
-    "all levels. Go on?";
 inline constexpr const char* kQuestionCaption = "Question";
 
 class EditorSession final : public ToolHooks, public SettingsHooks {
@@ -79,7 +77,8 @@ public:
 
     // The "cave changed" state: ticked, the cave's objects become plain map
     // cells; unticked, the map becomes objects again. Ticking asks first when
-    // that would lose what differs per level; false when the user said no.
+    // that would lose what differs per level; false when the user said no,
+    // and false without a second question while that question is open.
     bool ChkZmienionyClick(bool ticked);
     // Drops every change by reading the set again.
     void BtnAnulujClick();
@@ -179,9 +178,9 @@ public:
 private:
     // Rebuilds the play layer of the loaded cave at the current level.
     void rebuildLevel();
-    // Drawing the cave's objects for no particular level changes what some
-    // level shows (objects on some levels only, or filling at random).
-    bool flatteningChangesLevels();
+    // What editing the shown level as one map for all levels would lose:
+    // other levels that show a different map, cells drawn at random anew.
+    FlatteningLoss flatteningLoss();
     // Without an inbox in the cave a restart leaves one at the old player start.
     void removeStrayInbox();
     void placeGameWindow();
@@ -206,6 +205,8 @@ private:
     std::unique_ptr<CellGrid> gridBackup_;
     Tgra recordBackup_;
     bool changed_ = false;
+    // The flattening question is open: one edit asks once, whatever reaches here meanwhile.
+    bool asking_ = false;
     int32_t setRow_ = -1;
     int32_t caveRow_ = -1;
     CaveStore store_{game_, *this};

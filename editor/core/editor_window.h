@@ -105,7 +105,7 @@ public:
     // The conversion dialog (runConversionDialog) is open.
     virtual bool conversionDialogOpen() const = 0;
 
-    // A modal question with Yes and No; true for Yes.
+    // A modal question with Yes and No, No the default; true for Yes.
     virtual bool ask(const std::string& text, const std::string& caption) = 0;
     // A modal message: a refused name, a file that could not be written.
     virtual void showMessage(const std::string& text) = 0;

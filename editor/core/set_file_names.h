@@ -8,10 +8,25 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace qx7k::editor {
 
 inline constexpr const char* kSetFileExtension = ".bd";
+
+// Names on disk are the platform's, UTF-8; a set's name is 8-bit
+// (Windows-1250), as the texts inside its file are. These two are the one
+// place where one becomes the other.
+// The file name (without extension) a set of this 8-bit name is written under.
+std::string setFileNameOf(std::string_view name);
+// A file name as the user sees it. Bytes that are no UTF-8 (a name written
+// in the 8-bit code by an older program) are read as Windows-1250, so the
+// name shows as it was meant and can be renamed.
+std::u16string shownSetName(std::string_view fileName);
+// A text of the platform (a file name, the system's reason for a failure) as
+// an 8-bit text for messages; "?" for what that cannot hold.
+std::string messageTextOf(std::string_view platformText);
 
 // True when a file of this name (without folder) is taken.
 using FileNameTaken = std::function<bool(const std::string& fileName)>;
@@ -34,7 +49,9 @@ std::optional<SetFileName> MakeUniqueSetFileName(const std::filesystem::path& fo
                                                  const FileNameTaken& taken, const RandomDraw& draw);
 
 enum class RenameResult { Renamed, Exists, Failed };
-// Renames a file, never over an existing one (the system's rename would replace it).
-RenameResult renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+// Renames a file, never over an existing one (the system's rename would
+// replace it). A failure's reason is left in `error`.
+RenameResult renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                                    std::error_code& error);
 
 } // namespace qx7k::editor

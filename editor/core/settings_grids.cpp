@@ -220,14 +220,27 @@ std::string labelCaption(std::string_view label) { return std::string(label.subs
 
 std::string labelHint(std::string_view label) { return replaceSeparators(label, "\r\n"); }
 
-ColumnWidths settingsColumnWidths(int32_t width, int32_t columns) {
+ColumnWidths settingsColumnWidths(int32_t width, int32_t columns, int32_t labelWidth) {
     const bool twoColumns = columns == 2;
-    const int32_t first = std::clamp(twoColumns ? width * 45 / 100 : width * 3 / 10, 50, 400);
+    // A label is never cut: the platform's font may be wider than the share gives.
+    const int32_t first =
+        std::max(std::clamp(twoColumns ? width * 45 / 100 : width * 3 / 10, 50, 400), labelWidth);
     if (columns < 2)
         return {first, 0};
     const int32_t share = (width - first) / (columns - 1);
     const int32_t others = std::min(share >= 41 ? share - 1 : 40, twoColumns ? 700 : 150);
     return {first, others};
+}
+
+int32_t settingsMinimumWidth(int32_t columns, int32_t labelWidth) {
+    // The labels' share grows with the width: the first width where all fit.
+    int32_t width = std::max(labelWidth, 0);
+    while (true) {
+        const ColumnWidths widths = settingsColumnWidths(width, columns, labelWidth);
+        if (widths.first + std::max(columns - 1, 0) * widths.others <= width)
+            return width;
+        ++width;
+    }
 }
 
 bool cellSelectable(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row) {

@@ -129,13 +129,16 @@ inline constexpr int32_t kFirstRandomEntryId = 66;
 std::string labelCaption(std::string_view label);
 std::string labelHint(std::string_view label);
 
-// The column widths of a page of `columns` columns in a client `width` wide.
+// The column widths of a page of `columns` columns in a client `width` wide,
+// the labels' column never narrower than `labelWidth`, its widest label.
 struct ColumnWidths {
     int32_t first = 0;
     int32_t others = 0;
     bool operator==(const ColumnWidths&) const = default;
 };
-ColumnWidths settingsColumnWidths(int32_t width, int32_t columns);
+ColumnWidths settingsColumnWidths(int32_t width, int32_t columns, int32_t labelWidth = 0);
+// The least client width in which those columns fit side by side.
+int32_t settingsMinimumWidth(int32_t columns, int32_t labelWidth);
 
 // Selection is refused on unused cells and on the element cells of the random
 // page, which only the element picker changes.

@@ -1,5 +1,6 @@
 #include "editor/core/typed_name.h"
 
+#include "editor/core/set_file_names.h"
 #include "game/common/cp1250.h"
 
 #include <utility>
@@ -49,7 +50,7 @@ TypedName checkTypedFileName(std::u16string_view typed) {
     if (name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos ||
         name.front() == '.')
         result.refusal = "The name must not contain / \\ or .., nor begin with a dot.";
-    else if (name.size() > kMaxFileNameBytes)
+    else if (setFileNameOf(name).size() > kMaxFileNameBytes)
         result.refusal = "The name is too long.";
     if (!result.accepted())
         result.bytes.clear();

@@ -20,9 +20,9 @@ struct TypedName {
 TypedName checkTypedName(std::u16string_view typed);
 
 // A name that becomes a file's name in its folder (a cave set's): checked as
-// above, and also refused with path separators, "..", a leading dot, or more
-// than kMaxFileNameBytes bytes (the folder's limit of 255 leaves room for
-// " (999).bd" and the writer's temporary suffix).
+// above, and also refused with path separators, "..", a leading dot, or a
+// file name (UTF-8) of more than kMaxFileNameBytes bytes (the folder's limit
+// of 255 leaves room for " (999).bd" and the writer's temporary suffix).
 inline constexpr std::size_t kMaxFileNameBytes = 200;
 TypedName checkTypedFileName(std::u16string_view typed);
 

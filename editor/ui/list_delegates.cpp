@@ -1,10 +1,10 @@
 #include "editor/ui/list_delegates.h"
 
 #include "editor/core/palette_views.h"
+#include "editor/core/set_file_names.h"
 #include "editor/ui/colour.h"
 #include "game/ui/start/cp1250_text.h"
 
-#include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -158,7 +158,7 @@ void SetListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QRect text = rect.adjusted(kSetNameX, 0, -2, 0);
     painter->drawText(text, Qt::AlignVCenter | Qt::AlignRight, QString::fromLatin1(item.formatTag.c_str()));
     painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                      QFile::decodeName(QByteArray::fromStdString(item.name)));
+                      QString::fromStdU16String(shownSetName(item.name)));
     const int iconTop = rect.center().y() - kStateIconSize / 2;
     drawStateIcon(*painter, item.formatIcon, rect.left() + kSetFormatIconX, iconTop);
     drawStateIcon(*painter, item.stateIcon, rect.left() + kSetStateIconX, iconTop);

@@ -1,5 +1,6 @@
 // TForm2's Colors page: made into the settings pages, shown again when the
 // session's colours or schemes change.
+#include "editor/core/colour_schemes.h"
 #include "editor/ui/colours_page.h"
 #include "editor/ui/palette_window.h"
 
@@ -10,7 +11,10 @@ namespace qx7k::editor {
 QWidget* TForm2::makeColoursPage() {
     colours_ = new ColoursPage(
         game_, session_, icons_, game_.random,
-        [this](NameDialogTexts& texts) { return runNameDialog(NameDialogLayout::Short, texts); },
+        [this](NameDialogTexts& texts) {
+            return runNameDialog(NameDialogLayout::Short, texts,
+                                 [](std::u16string_view name) { return checkSchemeName(name).refusal; });
+        },
         settingsPages_);
     return colours_;
 }

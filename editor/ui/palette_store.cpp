@@ -48,12 +48,17 @@ void TForm2::connectStore() {
 }
 
 bool TForm2::runNameDialog(NameDialogLayout layout, NameDialogTexts& texts) {
+    // The name becomes a file's: a name the folder cannot take keeps the dialog open.
+    return runNameDialog(layout, texts,
+                         [](std::u16string_view name) { return checkTypedFileName(name).refusal; });
+}
+
+bool TForm2::runNameDialog(NameDialogLayout layout, NameDialogTexts& texts, const NameCheck& check) {
     TFrmNazwa dialog(this);
     dialog.SetLongLayout(layout == NameDialogLayout::Long);
     dialog.setTexts(
         {cp1250Of(texts.name), cp1250Of(texts.author), cp1250Of(texts.www), cp1250Of(texts.description)});
-    // The name becomes a file's: a name the folder cannot take keeps the dialog open.
-    dialog.setNameCheck([](std::u16string_view name) { return checkTypedFileName(name).refusal; });
+    dialog.setNameCheck(check);
     const bool ok = execModal(dialog, modalNotice_) == QDialog::Accepted;
     // What the fields hold, after Cancel too: the new set's Cancel selects the set of the typed name.
     const std::pair<const char*, std::u16string*> fields[] = {{"EdNazwa", &texts.name},

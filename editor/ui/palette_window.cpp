@@ -1,6 +1,7 @@
 #include "editor/ui/palette_window.h"
 
 #include "editor/core/palette.h"
+#include "editor/core/set_file_names.h"
 #include "editor/ui/colour.h"
 #include "editor/ui/count_grid.h"
 #include "editor/ui/element_buttons.h"
@@ -56,6 +57,25 @@ public:
             commitData(editor);
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
+    }
+};
+
+// UDLevel: positions 0..4 inside, on show the levels as the player knows them (1..5).
+class LevelSpinBox final : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QString textFromValue(int value) const override { return QString::number(value + 1); }
+    int valueFromText(const QString& text) const override { return text.toInt() - 1; }
+    QValidator::State validate(QString& text, int&) const override {
+        if (text.isEmpty())
+            return QValidator::Intermediate;
+        bool number = false;
+        const int value = text.toInt(&number) - 1;
+        if (!number)
+            return QValidator::Invalid;
+        return value >= minimum() && value <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
     }
 };
 
@@ -122,6 +142,8 @@ TForm2::TForm2(GameState& game, EditorSession& session, const ElementIcons& icon
     pages_->addTab(makeToolsPage(), "Tools");
     pages_->addTab(makeSettingsPage(), "Settings");
     pages_->setCurrentIndex(kPageFiles);
+    // Every tab shows: the palette grows to hold them all.
+    pages_->setUsesScrollButtons(false);
     // The mouse over the pages or their tabs gives the palette the focus.
     for (QWidget* watched : {static_cast<QWidget*>(pages_), static_cast<QWidget*>(pages_->tabBar())}) {
         watched->installEventFilter(this);
@@ -147,10 +169,12 @@ TForm2::TForm2(GameState& game, EditorSession& session, const ElementIcons& icon
     // The palette takes the place of the window the session had until now.
     session_.setWindow(*this);
     session_.OdswiezBufor();
-    // At the work area's left and top, as high as it.
+    // At the work area's left and top, as high as it, the frame included; as
+    // wide as the platform's font needs, never narrower than the form.
     if (const QScreen* screen = gameWindow ? gameWindow->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        setGeometry(area.left(), area.top(), kPaletteWidth, area.height());
+        resize(std::max(kPaletteWidth, minimumSizeHint().width()), area.height());
+        move(area.topLeft());
     }
     // The window handle carries the mark too: key events name the window, not the widget.
     winId();
@@ -211,7 +235,7 @@ QWidget* TForm2::makeFilePanel() {
     second->addWidget(test_);
     loadedCave_ = new QLabel(panel);
     second->addWidget(loadedCave_);
-    level_ = new QSpinBox(panel);
+    level_ = new LevelSpinBox(panel);
     level_->setRange(0, kLevelCount - 1);
     level_->setToolTip("Level");
     connect(level_, &QSpinBox::valueChanged, this, [this](int level) { session_.UDLevelClick(level); });
@@ -317,6 +341,7 @@ QWidget* TForm2::makeSettingsPage() {
         table->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::DoubleClicked);
         showSettingsPage(*table, session_.settings(), settingsPage);
+        fitSettingsMinimumWidth(*table);
         connect(table, &QTableWidget::itemChanged, this, [this, settingsPage](QTableWidgetItem* item) {
             settingsCellEdited(settingsPage, item->row(), item->column());
         });
@@ -331,6 +356,7 @@ QWidget* TForm2::makeSettingsPage() {
                                fromCp1250(session_.settings().grid(settingsPage).title()));
     }
     settingsPages_->addTab(makeColoursPage(), "Colors");
+    settingsPages_->setUsesScrollButtons(false);
     connect(settingsPages_, &QTabWidget::currentChanged, this, [this] {
         QMetaObject::invokeMethod(
             this, [this] { WMRefreshGrids(); }, Qt::QueuedConnection);
@@ -414,22 +440,28 @@ void TForm2::setPaletteUsable(bool usable) {
     setBackgroundRole(usable ? QPalette::Button : QPalette::Dark);
 }
 
-void TForm2::fillList(QListWidget& list, const std::vector<std::string>& texts, int32_t selected) {
+void TForm2::fillList(QListWidget& list, const QStringList& texts, int32_t selected) {
     const QSignalBlocker blocker(&list);
     const int top = list.verticalScrollBar()->value();
     list.clear();
-    for (const std::string& text : texts)
-        list.addItem(fromCp1250(text));
+    list.addItems(texts);
     list.setCurrentRow(selected);
     list.verticalScrollBar()->setValue(top);
 }
 
 void TForm2::fillSetList(const std::vector<std::string>& texts, int32_t selected) {
-    fillList(*sets_, texts, selected);
+    // The sets are named by their files.
+    QStringList shown;
+    for (const std::string& text : texts)
+        shown << QString::fromStdU16String(shownSetName(text));
+    fillList(*sets_, shown, selected);
 }
 
 void TForm2::fillCaveList(const std::vector<std::string>& texts, int32_t selected) {
-    fillList(*caves_, texts, selected);
+    QStringList shown;
+    for (const std::string& text : texts)
+        shown << fromCp1250(text);
+    fillList(*caves_, shown, selected);
 }
 
 void TForm2::selectSet(int32_t row) { selectQuietly(*sets_, row); }
@@ -540,8 +572,45 @@ void TForm2::tmrGridOdswiezTimer() {
 
 void TForm2::closeEvent(QCloseEvent* event) { event->ignore(); }
 
+void TForm2::fitFrameIntoWorkArea() {
+    const QScreen* screen = this->screen();
+    if (!screen || !isVisible())
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QSize extra = frame.size() - size();
+    const int width = std::min(frame.width(), area.width());
+    const int height = std::min(frame.height(), area.height());
+    const int left = std::clamp(frame.left(), area.left(), area.left() + area.width() - width);
+    const int top = std::clamp(frame.top(), area.top(), area.top() + area.height() - height);
+    if (width != frame.width() || height != frame.height())
+        resize(width - extra.width(), height - extra.height());
+    // A window's position is its frame's.
+    if (left != frame.left() || top != frame.top())
+        move(left, top);
+    if (windowHandle() && !windowHandle()->frameMargins().isNull())
+        frameKnown_ = true;
+}
+
+void TForm2::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The window manager's frame comes after the first show: the title bar
+    // must not lie above the work area then.
+    if (!frameKnown_)
+        fitFrameIntoWorkArea();
+}
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!frameKnown_)
+        fitFrameIntoWorkArea();
+}
+
 void TForm2::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!frameKnown_)
+        QMetaObject::invokeMethod(
+            this, [this] { fitFrameIntoWorkArea(); }, Qt::QueuedConnection);
     {
         const QSignalBlocker blocker(labeledRandom_);
         labeledRandom_->setChecked(game_.optionOn(kOptionEditorLabels));

@@ -9,7 +9,9 @@
 #include "editor/core/editor_session.h"
 #include "editor/core/editor_window.h"
 #include "editor/ui/dialog_support.h"
+#include "editor/ui/name_dialog.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -156,6 +158,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -167,7 +171,7 @@ private:
     void makeMenus();
     // BtnDopasujClick: `left` for the left button.
     void dock(bool left, bool down);
-    void fillList(QListWidget& list, const std::vector<std::string>& texts, int32_t selected);
+    void fillList(QListWidget& list, const QStringList& texts, int32_t selected);
     // WMRefreshGrids: the column widths, and the timer that repaints the page.
     void WMRefreshGrids();
     void tmrGridOdswiezTimer();
@@ -181,8 +185,12 @@ private:
     // The pages' and the docking's watchers go before the widgets they watch.
     void stopWatching();
     QWidget* makeColoursPage();
+    // The name dialog with the check its use needs (a set's file name, a scheme's line).
+    bool runNameDialog(NameDialogLayout layout, NameDialogTexts& texts, const NameCheck& check);
     // Save, Validate and the set and cave menus run the session's storing routines.
     void connectStore();
+    // The frame, title bar included, moved and shrunk into the screen's work area.
+    void fitFrameIntoWorkArea();
     // A page chosen; taken back when PgChanging refuses to leave the Files page.
     void pageChosen(int page);
     // Leaving the Files page: refused for a set of the older own format, which
@@ -238,6 +246,8 @@ private:
     QAction* moveCave_ = nullptr;
     bool conversionOpen_ = false;
     int shownPage_ = kPageFiles;
+    // Until the window system has told the frame's size, the frame is kept inside the work area.
+    bool frameKnown_ = false;
 };
 
 } // namespace qx7k::editor

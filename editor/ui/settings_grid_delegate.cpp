@@ -5,8 +5,12 @@
 #include "editor/ui/element_icons.h"
 #include "game/ui/start/cp1250_text.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTableWidget>
 
+#include <algorithm>
 #include <optional>
 
 namespace qx7k::editor {
@@ -226,7 +230,7 @@ void SettingsGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
             painter->setFont(option.font);
             painter->setPen(cellColour(look.text, palette));
             const QRect textArea =
-                cell.adjusted(2, 0, look.button == CellButton::None ? 0 : -cell.height(), 0);
+                cell.adjusted(kLabelTextLeft, 0, look.button == CellButton::None ? 0 : -cell.height(), 0);
             painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, fromCp1250(look.caption));
         }
     }
@@ -259,8 +263,25 @@ void showSettingsPage(QTableWidget& table, const SettingsGrids& grids, int32_t p
         }
 }
 
+int settingsLabelWidth(const QTableWidget& table) {
+    const QFontMetrics metrics(table.font());
+    int widest = 0;
+    for (int row = 0; row < table.rowCount(); ++row)
+        if (const QTableWidgetItem* item = table.item(row, 0))
+            widest =
+                std::max(widest, metrics.horizontalAdvance(item->text().section(QStringLiteral("##"), 0, 0)));
+    return widest + kLabelTextLeft + kLabelTextRoom;
+}
+
+void fitSettingsMinimumWidth(QTableWidget& table) {
+    // The scroll bar is counted whether or not the rows need it.
+    table.setMinimumWidth(settingsMinimumWidth(table.columnCount(), settingsLabelWidth(table)) +
+                          table.verticalScrollBar()->sizeHint().width() + 2 * table.frameWidth());
+}
+
 void fitSettingsColumns(QTableWidget& table) {
-    const ColumnWidths widths = settingsColumnWidths(table.viewport()->width(), table.columnCount());
+    const ColumnWidths widths =
+        settingsColumnWidths(table.viewport()->width(), table.columnCount(), settingsLabelWidth(table));
     table.setColumnWidth(0, widths.first);
     for (int column = 1; column < table.columnCount(); ++column)
         table.setColumnWidth(column, widths.others);

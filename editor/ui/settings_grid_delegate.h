@@ -57,7 +57,15 @@ private:
 // model refuses (labels, placeholders, the random page's element cells) from
 // being selected.
 void showSettingsPage(QTableWidget& table, const SettingsGrids& grids, int32_t page);
+// A cell's text starts this far from its left edge; a label keeps a little
+// room after its text.
+inline constexpr int kLabelTextLeft = 2;
+inline constexpr int kLabelTextRoom = 4;
+// The width the widest label of the table needs in its font.
+int settingsLabelWidth(const QTableWidget& table);
 // The table's column widths for the width of its viewport.
 void fitSettingsColumns(QTableWidget& table);
+// The table never gets narrower than its labels and values need.
+void fitSettingsMinimumWidth(QTableWidget& table);
 
 } // namespace qx7k::editor

@@ -16,6 +16,7 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTableWidget>
 #include <QToolTip>
 
@@ -36,6 +37,21 @@ constexpr const char* kWatchedEditor = "qx7kWatchedEditor";
 
 bool isNavigationKey(int key) {
     return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+}
+
+// A key that a line editor turns into a change of its text.
+bool changesText(const QKeyEvent& key) {
+    if (!key.text().isEmpty() && key.text().at(0).isPrint())
+        return true;
+    if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete)
+        return true;
+    for (const QKeySequence::StandardKey edit :
+         {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
+          QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfLine,
+          QKeySequence::DeleteCompleteLine})
+        if (key.matches(edit))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -60,7 +76,36 @@ bool SettingsGridInput::eventFilter(QObject* watched, QEvent* event) {
         return viewportEvent(*event);
     if (watched == &table_)
         return tableEvent(*event);
+    if (auto* editor = qobject_cast<QLineEdit*>(watched))
+        return cellEditorEvent(*editor, *event);
     return false;
+}
+
+bool SettingsGridInput::cellEditorEvent(QLineEdit& editor, QEvent& event) {
+    if (event.type() == QEvent::KeyPress) {
+        // Asked before the key reaches the editor: a question opened from the
+        // editor's own key handling would outlive the editor.
+        if (session_.caveChanged() || !changesText(static_cast<const QKeyEvent&>(event)))
+            return false;
+        if (session_.settingsCellTyped())
+            return false;
+        dropCellEditor(editor);
+        return true;
+    }
+    // A box over the open editor (the question before a change) is no leaving
+    // of the cell: the delegate would commit the editor and close it meanwhile.
+    return event.type() == QEvent::FocusOut && QApplication::activeModalWidget() != nullptr;
+}
+
+void SettingsGridInput::dropCellEditor(QLineEdit& editor) {
+    // From the event loop: the editor may be inside its own handling of the key.
+    QMetaObject::invokeMethod(
+        this,
+        [this, guarded = QPointer<QLineEdit>(&editor)] {
+            if (guarded)
+                emit table_.itemDelegate()->closeEditor(guarded, QAbstractItemDelegate::RevertModelCache);
+        },
+        Qt::QueuedConnection);
 }
 
 bool SettingsGridInput::viewportEvent(QEvent& event) {
@@ -138,10 +183,13 @@ void SettingsGridInput::watchCellEditor(QLineEdit& editor) {
     if (editor.property(kWatchedEditor).toBool())
         return;
     editor.setProperty(kWatchedEditor, true);
-    // The first key typed marks the cave changed; refused, the text goes.
+    // Before the delegate's own filter, which commits and closes on a focus loss.
+    editor.installEventFilter(this);
+    // Text that comes in without a key (pasted from the editor's menu) marks
+    // the cave changed too; refused, the text goes.
     connect(&editor, &QLineEdit::textEdited, this, [this, &editor] {
         if (!session_.settingsCellTyped())
-            emit table_.itemDelegate()->closeEditor(&editor, QAbstractItemDelegate::RevertModelCache);
+            dropCellEditor(editor);
     });
 }
 

@@ -61,6 +61,11 @@ private:
     // marked changed and the cells applied.
     void keyApplies();
     void watchCellEditor(QLineEdit& editor);
+    // A key that changes an unchanged cave's cell asks first; refused, the
+    // key goes and so does the editor.
+    bool cellEditorEvent(QLineEdit& editor, QEvent& event);
+    // Closed without its text, once the event loop has it back.
+    void dropCellEditor(QLineEdit& editor);
     void showHint(const QPoint& viewportPoint, const QPoint& screenPoint);
     void refuseSelection(int row, int column, int previousRow, int previousColumn);
     void openElementPicker(int row, int column, const QPoint& screenPoint);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,6 +125,10 @@ bool writeFileAtomically(const std::filesystem::path& target, std::string_view b
     FileDescriptor file(::mkstemp(tempName.data()));
     if (file.get() < 0)
         return false;
+    // Locked until the rename, through a second descriptor that outlives the
+    // checked close: a locked temporary file belongs to a save in progress.
+    static_cast<void>(::flock(file.get(), LOCK_EX));
+    const FileDescriptor lock(::dup(file.get()));
     const bool complete = ::fchmod(file.get(), modeFor(destination)) == 0 && writeAll(file.get(), bytes) &&
                           ::fsync(file.get()) == 0 && file.close() &&
                           std::rename(tempName.c_str(), destination.c_str()) == 0;
@@ -145,16 +149,20 @@ bool isTemporaryFileName(std::string_view name) {
     return marker == kTemporaryMarker && std::all_of(random.begin(), random.end(), isTemporaryRandomChar);
 }
 
-int removeStaleTemporaryFiles(const std::filesystem::path& folder, std::chrono::seconds age) {
-    const std::time_t cutoff = std::time(nullptr) - static_cast<std::time_t>(age.count());
+int removeLeftoverTemporaryFiles(const std::filesystem::path& folder) {
     int removed = 0;
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error);
          !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
         const std::filesystem::path& path = entry->path();
+        if (!isTemporaryFileName(path.filename().string()))
+            continue;
+        FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat info {};
-        if (!isTemporaryFileName(path.filename().string()) || ::lstat(path.c_str(), &info) != 0 ||
-            !S_ISREG(info.st_mode) || info.st_mtime >= cutoff)
+        if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        // A save that still runs holds the lock: its file stays.
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
             continue;
         if (::unlink(path.c_str()) == 0)
             ++removed;

@@ -1,7 +1,6 @@
 // Whole-file reading and crash-safe writing.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -22,16 +21,13 @@ namespace qx7k {
 [[nodiscard]] bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // The temporary files of WriteFileAtomically and of the library's writer: the
-// target's name + ".tmp-" + six letters or digits.
+// target's name + ".tmp-" + six letters or digits. Both writers hold an
+// exclusive lock (flock) on the file until their rename.
 bool isTemporaryFileName(std::string_view name);
 
-// A temporary file this old was left by a save that was killed before its
-// rename; a younger one may still belong to a save in progress (Konfig's).
-inline constexpr std::chrono::minutes kStaleTemporaryAge{5};
-
-// Removes the regular files in `folder` named like our temporary files and last
-// written more than `age` ago. Returns how many went.
-int removeStaleTemporaryFiles(const std::filesystem::path& folder,
-                              std::chrono::seconds age = kStaleTemporaryAge);
+// Removes the regular files in `folder` named like our temporary files that no
+// save holds locked: those a save killed before its rename left behind.
+// Returns how many went.
+int removeLeftoverTemporaryFiles(const std::filesystem::path& folder);
 
 } // namespace qx7k

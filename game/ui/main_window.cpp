@@ -112,7 +112,7 @@ bool TForm1::FormCreate() {
     std::filesystem::create_directory(kStatsFolder, ignored);
     // Saves killed before their rename leave their temporary files behind.
     for (const char* folder : {".", kStatsFolder, kLevelsFolder})
-        removeStaleTemporaryFiles(folder);
+        removeLeftoverTemporaryFiles(folder);
     GameState& g = *game_;
     const ConfigReadResult read = readConfigFile(kConfigFileName, g.config);
     if (read != ConfigReadResult::Ok) {

@@ -1,5 +1,6 @@
 #include "game/ui/qt_host.h"
 
+#include "game/common/cp1250.h"
 #include "game/core/game_tick.h"
 #include "platform/display/xrandr_mode_switch.h"
 
@@ -15,8 +16,13 @@
 namespace qx7k {
 namespace {
 
+// The messages are 8-bit texts: names of caves and sets may hold letters beyond ASCII.
 QString text8(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+    QString shown;
+    shown.reserve(static_cast<qsizetype>(text.size()));
+    for (const char byte : text)
+        shown += QChar(cp1250Char(static_cast<unsigned char>(byte)));
+    return shown;
 }
 
 } // namespace
@@ -37,8 +43,9 @@ bool QtGameHost::ask(const std::string& text, const std::string& caption) {
 
 bool QtGameHost::question(const std::string& text, const std::string& caption) {
     ++modalDepth_;
-    const auto answer =
-        QMessageBox::question(window_, text8(caption), text8(text), QMessageBox::Yes | QMessageBox::No);
+    // The questions come before what cannot be undone: a hasty Enter keeps things as they are.
+    const auto answer = QMessageBox::question(window_, text8(caption), text8(text),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     --modalDepth_;
     return answer == QMessageBox::Yes;
 }

@@ -62,7 +62,8 @@ public:
     std::function<void()> gauge;
     [[noreturn]] void terminate(int status) override;
 
-    // A message box of the given kind; Yes/No boxes return true for Yes.
+    // A message box of the given kind (8-bit Windows-1250 texts); Yes/No boxes
+    // return true for Yes. A question's default answer is No.
     bool ask(const std::string& text, const std::string& caption);
     bool question(const std::string& text, const std::string& caption);
     void error(const std::string& text, const std::string& caption);

@@ -9,6 +9,8 @@
 #include "log.h"
 #include "text_file.h"
 
+#include <cerrno>
+
 namespace gallmond {
 namespace {
 
@@ -105,7 +107,10 @@ int32_t CaveSetData::Export(const char* fileName, uint8_t format, int32_t level)
     // A temporary file beside the target takes the place of the target only
     // once every byte is on disk; a failure leaves the old file whole.
     if (writeTextFileSafely(fileName, text) != 0) {
+        // The caller reads the system's reason from errno, which logging may change.
+        const int reason = errno;
         logFailedPrecondition(method, SPRTS("LF_Write().FileName[%s].Format[%s]", fileName, name.c_str()));
+        errno = reason;
         return GALLMOND_CANNOT_OPEN;
     }
     Log(SPRTS("Exporting.Format[%s].Level[%d].OK.Time[%u]", name.c_str(), level, milliseconds() - start),

@@ -15,7 +15,8 @@ std::string fromCrLf(std::string_view text);
 
 // Writes text (LF becoming CR LF) to a temporary file in the target's folder and
 // renames it over the target once every byte is on disk. Returns GALLMOND_OK,
-// or GALLMOND_CANNOT_OPEN when any step fails; the old file then stays whole.
+// or GALLMOND_CANNOT_OPEN when any step fails, with the system's reason in
+// errno; the old file then stays whole.
 int writeTextFileSafely(const std::string& fileName, std::string_view text);
 
 } // namespace gallmond

@@ -5,8 +5,11 @@
 #include "test_support.h"
 #include "text_file.h"
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <regex>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -169,13 +172,18 @@ TEST_F(CaveSetExportTest, RefusedFormatsAndArgumentsLeaveTheFileAlone) {
                               "CaveSetData::Export().!FileName\r\n");
 }
 
+// A failed write leaves the system's reason in errno, past the error log's own write.
 TEST_F(CaveSetExportTest, MissingFolderAndUnwritableTarget) {
     fillSmallSet();
+    errno = 0;
     EXPECT_EQ(CSD_Export("nodir/x.bd", 0, -1), 1);
+    EXPECT_EQ(errno, ENOENT);
     EXPECT_TRUE(errorLog().ends_with(
         std::string(kStamp) + "CaveSetData::Export().LF_Write().FileName[nodir/x.bd].Format[BDCFF]\r\n"));
     std::filesystem::create_directory(dir() / "taken");
+    errno = 0;
     EXPECT_EQ(CSD_Export("taken", 0, -1), 1);
+    EXPECT_EQ(errno, EISDIR);
     EXPECT_TRUE(std::filesystem::is_directory(dir() / "taken"));
     EXPECT_EQ(filesIn(dir()), (std::vector<std::string>{"Gallmond.error.log", "taken"}));
 }
@@ -230,7 +238,7 @@ TEST_F(CaveSetExportTest, FullDiskKeepsTheOldFileAndLeavesNothing) {
 }
 
 // A writer killed before its rename leaves its temporary file; the game
-// removes stale ones at start by this name: the target's + ".tmp-" + six
+// removes leftover ones at start by this name: the target's + ".tmp-" + six
 // letters or digits.
 TEST_F(CaveSetExportTest, AKilledExportLeavesANamedTemporaryFile) {
     fillSmallSet();
@@ -244,6 +252,36 @@ TEST_F(CaveSetExportTest, AKilledExportLeavesANamedTemporaryFile) {
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0], "set.bd");
     EXPECT_TRUE(std::regex_match(files[1], std::regex(R"(set\.bd\.tmp-[A-Za-z0-9]{6})"))) << files[1];
+}
+
+void stopHere(int) { raise(SIGSTOP); }
+
+// The temporary file stays locked while the export runs; a writer killed
+// leaves it unlocked, which is how the game's start tells a leftover from a
+// save in progress.
+TEST_F(CaveSetExportTest, TheTemporaryFileIsLockedWhileTheExportRuns) {
+    fillSmallSet();
+    const pid_t child = fork();
+    if (child == 0) {
+        // Stopped by the first write past the limit, half-way through the file.
+        limitFileSize(stopHere);
+        _exit(CSD_Export("set.bd", 0, -1));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    std::vector<std::string> files = filesIn(dir());
+    std::erase_if(files, [](const std::string& name) { return name.starts_with("Gallmond"); });
+    ASSERT_EQ(files.size(), 1u);
+    const int temporary = open((dir() / files[0]).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(temporary, 0);
+    errno = 0;
+    EXPECT_NE(flock(temporary, LOCK_EX | LOCK_NB), 0) << files[0];
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    EXPECT_EQ(flock(temporary, LOCK_EX | LOCK_NB), 0) << "the killed writer's lock went with it";
+    close(temporary);
 }
 
 TEST_F(CaveSetExportTest, ExportsAgainAtOnceWithTheSameBytes) {

@@ -12,10 +12,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -43,14 +47,23 @@ std::string fiveCaves() {
     return caves;
 }
 
-int32_t failingExport(const char*, uint8_t, int32_t) { return GALLMOND_CANNOT_OPEN; }
+// A write to a read-only file system, as the library reports it.
+int32_t failingExport(const char*, uint8_t, int32_t) {
+    errno = EROFS;
+    return GALLMOND_CANNOT_OPEN;
+}
+
+// The message of a failed save of this file: the file and the system's reason on the next line.
+std::string saveErrorOf(const std::string& file, int reason = EROFS) {
+    return std::string(kSaveError) + "\n" + file + ": " + std::generic_category().message(reason);
+}
 
 class CaveStoreTest : public test::SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
         makeGame();
-        store().setTimeOfDay([] { return std::string("12:34:56"); });
+        store().setToday([] { return std::string("2026-03-04"); });
     }
 
     // The five caves A..E in "Five.bd", the editor on cave `cave`.
@@ -187,7 +200,8 @@ TEST_F(CaveStoreTest, NoToTheQuestionAndASingleCaveKeepTheCave) {
     const std::string before = readFile("Levels/Five.bd");
     window_.answers = {false};
     EXPECT_FALSE(store().Usunetap1Click());
-    EXPECT_EQ(window_.questions, (std::vector<std::string>{"Question: Are you sure?"}));
+    EXPECT_EQ(window_.questions,
+              (std::vector<std::string>{"Question: Are you sure?\nCave 2, \"B\", will be deleted."}));
     EXPECT_EQ(caveNames().size(), 5u);
     EXPECT_EQ(readFile("Levels/Five.bd"), before);
 
@@ -304,7 +318,7 @@ TEST_F(CaveStoreTest, AFailedExportIsReportedAndKeepsEverything) {
         api_.CSD_Export = failingExport;
 
         EXPECT_FALSE(c.action(store()));
-        EXPECT_EQ(window_.messages, (std::vector<std::string>{kSaveError}));
+        EXPECT_EQ(window_.messages, (std::vector<std::string>{saveErrorOf("Levels/Five.bd")}));
         EXPECT_EQ(readFile("Levels/Five.bd"), before);
         EXPECT_EQ(game().caveSetLoads, loads) << "not read back";
         const std::vector<std::string> names = caveNames();
@@ -412,7 +426,7 @@ TEST_F(CaveStoreTest, ANewCaveHasTheDefaults) {
     EXPECT_EQ(p->colors[0].red, border.red);
     EXPECT_EQ(CaveParamsGetAuthor(lib, p), "Ann");
     EXPECT_EQ(CaveParamsGetWWW(lib, p), "http://ann.example");
-    EXPECT_EQ(CaveParamsGetDate(lib, p), "12:34:56");
+    EXPECT_EQ(CaveParamsGetDate(lib, p), "2026-03-04");
 
     // The map as the game shows it: the steel ring, the inbox and the outbox.
     for (int32_t y = 1; y <= 22; ++y)
@@ -427,16 +441,32 @@ TEST_F(CaveStoreTest, ANewCaveHasTheDefaults) {
     EXPECT_NE(game().grid.code(20, 10), kSteelWall);
 }
 
-TEST_F(CaveStoreTest, TheTimeOfDayHasOneForm) {
-    const std::string time = localTimeOfDay();
-    ASSERT_EQ(time.size(), 8u) << time;
-    for (std::size_t i = 0; i < time.size(); ++i)
-        if (i == 2 || i == 5)
-            EXPECT_EQ(time[i], ':') << time;
-        else
-            EXPECT_TRUE(time[i] >= '0' && time[i] <= '9') << time;
-    EXPECT_LE(time.substr(0, 2), "23");
-    EXPECT_LE(time.substr(3, 2), "59");
+// New caves and sets are dated with the day, never the time of day that
+// other programs would read as a date.
+TEST(CaveStoreDateTest, TheDateIsYearMonthDayWhateverTheLocale) {
+    const struct {
+        int year, month, day;
+        const char* text;
+    } cases[] = {{2026, 3, 4, "2026-03-04"}, {1999, 12, 31, "1999-12-31"}, {2030, 10, 1, "2030-10-01"}};
+    for (const auto& c : cases) {
+        std::tm day{};
+        day.tm_year = c.year - 1900;
+        day.tm_mon = c.month - 1;
+        day.tm_mday = c.day;
+        day.tm_hour = 7;
+        EXPECT_EQ(dateText(day), c.text);
+    }
+    // Today, taken on both sides in case the day changes meanwhile.
+    const auto today = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm parts{};
+        localtime_r(&now, &parts);
+        return dateText(parts);
+    };
+    const std::string before = today();
+    const std::string date = localDate();
+    EXPECT_TRUE(date == before || date == today()) << date;
+    EXPECT_TRUE(std::regex_match(date, std::regex(R"(\d{4}-\d{2}-\d{2})"))) << date;
 }
 
 // The set files of the folder, sorted.
@@ -453,17 +483,18 @@ TEST_F(CaveStoreTest, ANewSetIsWrittenAndBecomesCurrent) {
     EXPECT_EQ(window_.nameDialogs[0].layout, NameDialogLayout::Long);
     EXPECT_EQ(window_.nameDialogs[0].texts, (NameDialogTexts{u"New cave set", u"", u"", u""}));
     EXPECT_TRUE(window_.messages.empty());
+    // The set's name is 8-bit inside the file, its file's name UTF-8.
     const std::string name = "\xC6ma set";
-    EXPECT_EQ(setFiles(), (std::vector<std::string>{"Beta.bd", name + ".bd"}));
+    EXPECT_EQ(setFiles(), (std::vector<std::string>{"Beta.bd", "\xC4\x86ma set.bd"}));
     ASSERT_EQ(game().caveSets.size(), 2u);
-    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, name);
+    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, "\xC4\x86ma set");
     EXPECT_EQ(window_.setSelection, game().selectedSet);
     const LibraryApi& lib = game().lib;
     EXPECT_EQ(copyText(lib.CSD_GetName()), name);
     EXPECT_EQ(copyText(lib.CSD_GetAuthor()), "Ann");
     EXPECT_EQ(copyText(lib.CSD_GetWWW()), "http://ann.example");
     EXPECT_EQ(copyText(lib.CSD_GetDesc()), "Moths");
-    EXPECT_EQ(copyText(lib.CSD_GetDate()), "12:34:56");
+    EXPECT_EQ(copyText(lib.CSD_GetDate()), "2026-03-04");
     EXPECT_EQ(lib.CSD_GetCaves(), 1u);
     EXPECT_EQ(game().gra.currentCave, 1);
     EXPECT_TRUE(isNewCave(game().currentParams));
@@ -517,7 +548,7 @@ TEST_F(CaveStoreTest, ANewSetThatCannotBeWrittenReadsThePreviousSetAgain) {
     api_.CSD_Export = failingExport;
     window_.typedNames = {{true, {u"Gamma", u"", u"", u""}}};
     store().Nowyzestaw1Click();
-    EXPECT_EQ(window_.messages, (std::vector<std::string>{kSaveError}));
+    EXPECT_EQ(window_.messages, (std::vector<std::string>{saveErrorOf("Levels/Gamma.bd")}));
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Alpha.bd", "Beta.bd"}));
     EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, "Beta");
     EXPECT_EQ(caveNames(), (std::vector<std::string>{"B", "B2"}));
@@ -534,7 +565,8 @@ TEST_F(CaveStoreTest, DeletingASetErasesItsFileAndTheNextBecomesCurrent) {
 
     window_.answers = {false};
     store().Usunzestaw1Click();
-    EXPECT_EQ(window_.questions, (std::vector<std::string>{std::string("Question: ") + kDeleteSetQuestion}));
+    EXPECT_EQ(window_.questions,
+              (std::vector<std::string>{std::string("Question: ") + kDeleteSetQuestion + "\nbeta.bd"}));
     EXPECT_EQ(setFiles().size(), 3u) << "No keeps it";
 
     store().Usunzestaw1Click();
@@ -599,6 +631,65 @@ TEST_F(CaveStoreTest, RenamingASetNeverReplacesAnother) {
         EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, c.current);
         session().WylaczEdytor();
     }
+}
+
+// Names on disk are UTF-8 both ways: the Rename dialog shows a UTF-8 file's
+// name as it reads, a name typed with letters beyond ASCII is written as
+// UTF-8, and a name an older program wrote in the 8-bit code shows as it was
+// meant, so renaming it mends the file's name.
+TEST_F(CaveStoreTest, RenamingWritesAndShowsTheNamesOnDiskAsUtf8) {
+    struct Case {
+        const char* what;
+        std::string file;     // on disk before
+        std::u16string shown; // in the dialog
+        std::u16string typed; // by the user
+        std::string renamed;  // on disk after
+    };
+    const Case cases[] = {
+        {"a UTF-8 name", "H\xC3\xB6hle.bd", u"H\u00F6hle", u"H\u00F6hle 2", "H\xC3\xB6hle 2.bd"},
+        {"to Polish letters", "Jaskinia.bd", u"Jaskinia", u"Jaskinia \u017B\u00F3\u0142\u0107",
+         "Jaskinia \xC5\xBB\xC3\xB3\xC5\x82\xC4\x87.bd"},
+        {"an 8-bit name mended", "Jaskinia \xAF\xF3\xB3\xE6.bd", u"Jaskinia \u017B\u00F3\u0142\u0107",
+         u"Jaskinia \u017B\u00F3\u0142\u0107", "Jaskinia \xC5\xBB\xC3\xB3\xC5\x82\xC4\x87.bd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& file : setFiles())
+            std::filesystem::remove(std::filesystem::path("Levels") / file);
+        writeLevel(c.file, setOf("Named", caveOf("A", kCaveMap)));
+        enterEditor();
+        ASSERT_FALSE(HasFatalFailure());
+        window_.nameDialogs.clear();
+        window_.messages.clear();
+        window_.typedNames = {{true, {c.typed, u"", u"", u""}}};
+        store().Zmiennazwe1Click();
+        ASSERT_EQ(window_.nameDialogs.size(), 1u);
+        EXPECT_EQ(window_.nameDialogs[0].texts.name, c.shown);
+        EXPECT_TRUE(window_.messages.empty());
+        EXPECT_EQ(setFiles(), std::vector<std::string>{c.renamed});
+        EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].fileName, c.renamed)
+            << "the renamed set stays current";
+        EXPECT_EQ(copyText(game().lib.CSD_GetName()), "Named") << "the name inside the file stays";
+        session().WylaczEdytor();
+    }
+}
+
+// A set's delete or rename that the system refuses says which file and why.
+TEST_F(CaveStoreTest, AFailedDeleteOrRenameNamesTheFileAndTheReason) {
+    writeLevel("Alpha.bd", setOf("Alpha", caveOf("A", kCaveMap)));
+    writeLevel("Beta.bd", setOf("Beta", caveOf("B", kCaveMap)));
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    session().ListaZestawowClick(1);
+    const std::string missing =
+        "Levels/Beta.bd: " + std::make_error_code(std::errc::no_such_file_or_directory).message();
+    // Another program took the file away meanwhile.
+    std::filesystem::remove("Levels/Beta.bd");
+    store().Usunzestaw1Click();
+    window_.typedNames = {{true, {u"Gamma", u"", u"", u""}}};
+    store().Zmiennazwe1Click();
+    EXPECT_EQ(window_.messages, (std::vector<std::string>{std::string(kSetNotDeleted) + "\n" + missing,
+                                                          std::string(kSaveError) + "\n" + missing}));
 }
 
 TEST_F(CaveStoreTest, ValidationStoresOnlyAChangedCaveAndWritesNothing) {
@@ -794,7 +885,7 @@ TEST_F(OlderSetTest, AFailedConversionSaveLeavesTheOlderSetCurrent) {
     api_.CSD_Export = failingExport;
     window_.conversionResult = kConversionResults[2];
     EXPECT_FALSE(session().offerOldSetConversion());
-    EXPECT_EQ(window_.messages, (std::vector<std::string>{kSaveError}));
+    EXPECT_EQ(window_.messages, (std::vector<std::string>{saveErrorOf("Levels/Relics.bd")}));
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Relics.map"}));
     EXPECT_EQ(readFile("Levels/Relics.map"), map_);
     EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, "Relics");

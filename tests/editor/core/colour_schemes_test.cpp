@@ -273,6 +273,28 @@ TEST_F(SchemeFileTest, ChangesAreSortedAndWritten) {
     EXPECT_EQ(again.schemes(), list.schemes());
 }
 
+// A scheme's name is a line of the file, no file's name: separators, dots and
+// a leading dot are taken, written and read back as they are.
+TEST_F(SchemeFileTest, NamesAFileCouldNotHaveAreSchemeNames) {
+    ColourSchemeList list(file());
+    list.WczytajKolory();
+    const std::u16string names[] = {u"Red/Blue", u"..", u".hidden", u"C:\\dark", u"a..b"};
+    for (const std::u16string& name : names) {
+        EXPECT_TRUE(checkSchemeName(name).accepted());
+        const SchemeChange added = list.add(name, bytesStarting({7}));
+        EXPECT_TRUE(added.changed);
+        EXPECT_EQ(added.message, "");
+    }
+    EXPECT_TRUE(list.rename(0, u"Green/Gold").changed);
+    ColourSchemeList again(file());
+    again.WczytajKolory();
+    std::vector<std::string> read;
+    for (const ColourScheme& scheme : again.schemes())
+        read.push_back(scheme.name);
+    EXPECT_EQ(read, (std::vector<std::string>{".hidden", "a..b", "C:\\dark", "Green/Gold", "Red/Blue"}));
+    EXPECT_FALSE(checkSchemeName(u"two\nlines").accepted());
+}
+
 TEST_F(SchemeFileTest, ARefusedNameChangesNothing) {
     const std::string before = kHeader + "A\r\n1,\r\n";
     writeFile(file(), before);

@@ -242,47 +242,114 @@ TEST_F(ChangedStateTest, TickingTurnsObjectsIntoAMapOnlyOnceTheCaveIsReady) {
     EXPECT_TRUE(gLibraryCalls.empty()) << "a cave being loaded converts nothing";
 }
 
+// The question names what flattening loses: the levels that differ from the
+// one edited, and cells other levels fill at random that the edited level
+// fixes; none is asked when nothing is lost (a random fill the cave keeps
+// among them).
 TEST_F(ChangedStateTest, FlatteningAsksFirstWhenLevelsOrRandomFillWouldBeLost) {
+    const std::string levelTwo = "[Level=2]\nPoint=4 3 BOULDER\n[/Level]\n";
+    // The map's cell left to the random fill gets a diamond on level 1.
+    const std::string randomCellFixedOnLevelOne =
+        "[cave]\nName=Mixed\nCaveScheduling=ms\nSize=10 6 0 0 9 5\n" + kRandomBoulders + "[map]\n" +
+        kNoInboxMap + "[/map]\n[objects]\n[Level=1]\nPoint=5 3 DIAMOND\n[/Level]\n[/objects]\n[/cave]\n";
     struct Case {
         const char* what;
         std::string cave;
-        bool asks;
+        int32_t level;
+        FlatteningLoss loss; // nothing differing: no question
     };
     const Case cases[] = {
-        {"a plain map", caveOf("Map", kTwoInboxMap), false},
-        {"objects on all levels", objectCave("All", "Point=4 3 BOULDER\n"), false},
-        {"an object on level 2 only", objectCave("Level", "[Level=2]\nPoint=4 3 BOULDER\n[/Level]\n"), true},
-        {"a random-fill object", objectCave("Fill", "RandomFillC64=1 2 8 4 -1 -1 -1 -1 -1 NONE BOULDER 50\n"),
-         true},
+        {"a plain map", caveOf("Map", kTwoInboxMap), 0, {}},
+        {"objects on all levels", objectCave("All", "Point=4 3 BOULDER\n"), 0, {}},
+        {"a random fill, kept", caveOf("Random", kNoInboxMap, kRandomBoulders), 0, {}},
+        {"an object on level 2 only", objectCave("Level", levelTwo), 0, {0, {1}, false}},
+        {"level 2 edited", objectCave("Level", levelTwo), 1, {1, {0, 2, 3, 4}, false}},
+        {"a random-fill object drawn the same on every level",
+         objectCave("Same", "RandomFillC64=1 1 8 4 7 7 7 7 7 DIRT BOULDER 128\n"),
+         0,
+         {}},
+        {"a random-fill object with a seed for each level",
+         objectCave("Seeded", "RandomFillC64=1 1 8 4 1 2 3 4 5 DIRT BOULDER 128\n"),
+         0,
+         {0, {1, 2, 3, 4}, false}},
+        {"a random-fill object drawn from the level's own start",
+         objectCave("Fill", "RandomFillC64=1 1 8 4 -1 -1 -1 -1 -1 DIRT BOULDER 128\n"),
+         0,
+         {0, {1, 2, 3, 4}, false}},
+        {"a random cell fixed on level 1 only", randomCellFixedOnLevelOne, 0, {0, {1, 2, 3, 4}, true}},
+        {"the same, level 2 edited", randomCellFixedOnLevelOne, 1, {1, {0}, false}},
     };
     for (const Case& c : cases) {
-        writeLevel("flat.bd", setOf("Flat", c.cave, 2));
+        SCOPED_TRACE(c.what);
+        writeLevel("flat.bd", setOf("Flat", c.cave, 5));
         window_.questions.clear();
         window_.answers = {false};
         enterEditor();
-        ASSERT_FALSE(HasFatalFailure()) << c.what;
+        ASSERT_FALSE(HasFatalFailure());
         GameState& g = game();
+        session().UDLevelClick(c.level);
+        const std::string question = flatteningQuestion(c.loss);
         setAllMouseFlags(g.mouse);
         gLibraryCalls.clear();
         session().markCaveChanged();
-        ASSERT_EQ(window_.questions.size(), c.asks ? 1u : 0u) << c.what;
-        if (c.asks) {
-            EXPECT_EQ(window_.questions[0], std::string("Question: ") + kFlattenQuestion);
-            EXPECT_FALSE(session().caveChanged()) << c.what;
-            EXPECT_FALSE(g.editor.mapMode) << c.what;
-            EXPECT_EQ(count("objects to map"), 0) << c.what;
-            EXPECT_FALSE(anyMouseFlag(g.mouse)) << "the stroke that asked ends: " << c.what;
-            EXPECT_EQ(gLibraryCalls.back(), "map 0 0 0") << "the shown level rebuilt: " << c.what;
+        ASSERT_EQ(window_.questions.size(), question.empty() ? 0u : 1u);
+        if (!question.empty()) {
+            EXPECT_EQ(window_.questions[0], "Question: " + question);
+            EXPECT_FALSE(session().caveChanged());
+            EXPECT_FALSE(g.editor.mapMode);
+            EXPECT_EQ(count("objects to map"), 0);
+            EXPECT_FALSE(anyMouseFlag(g.mouse)) << "the stroke that asked ends";
+            EXPECT_EQ(gLibraryCalls.back(), "map 0 " + std::to_string(c.level) + " 0")
+                << "the shown level rebuilt";
             window_.answers = {true};
             session().markCaveChanged();
-            EXPECT_EQ(window_.questions.size(), 2u) << c.what;
+            EXPECT_EQ(window_.questions.size(), 2u);
         }
-        EXPECT_TRUE(session().caveChanged()) << c.what;
-        EXPECT_TRUE(g.editor.mapMode) << c.what;
-        EXPECT_EQ(count("objects to map"), 1) << c.what;
+        EXPECT_TRUE(session().caveChanged());
+        EXPECT_TRUE(g.editor.mapMode);
+        EXPECT_EQ(count("objects to map"), 1);
         ASSERT_TRUE(session().ChkZmienionyClick(false));
         session().WylaczEdytor();
     }
+}
+
+// While the question is open, whatever else its modal loop delivers (a cell
+// editor's commit, a bar's move) is refused without a question of its own.
+TEST_F(ChangedStateTest, OneEditAsksOnceWhateverArrivesMeanwhile) {
+    writeLevel("flat.bd", setOf("Flat", objectCave("Level", "[Level=2]\nPoint=4 3 BOULDER\n[/Level]\n"), 5));
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<bool> nested;
+    window_.answers = {true};
+    window_.duringQuestion = [&] { nested.push_back(session().settingsCellTyped()); };
+    EXPECT_TRUE(session().settingsCellTyped());
+    EXPECT_EQ(window_.questions.size(), 1u);
+    EXPECT_EQ(nested, std::vector<bool>{false});
+    EXPECT_TRUE(session().caveChanged());
+}
+
+TEST(FlatteningQuestionTest, NamesTheLevelsAsThePlayerKnowsThem) {
+    const struct {
+        FlatteningLoss loss;
+        std::string text;
+    } cases[] = {
+        {{0, {}, false}, ""},
+        {{0, {1}, false},
+         "Level 2 of this cave differs from level 1, which is being edited. Editing gives every level the "
+         "map of "
+         "level 1: what differs on level 2 will be lost.\n\nGo on?"},
+        {{2, {0, 3}, false},
+         "Levels 1 and 4 of this cave differ from level 3, which is being edited. Editing gives every level "
+         "the "
+         "map of level 3: what differs on levels 1 and 4 will be lost.\n\nGo on?"},
+        {{0, {1, 2, 3, 4}, true},
+         "Levels 2, 3, 4 and 5 of this cave differ from level 1, which is being edited. Editing gives every "
+         "level "
+         "the map of level 1: what differs on levels 2, 3, 4 and 5 will be lost.\n\nCells that other levels "
+         "fill at random become fixed as level 1 shows them.\n\nGo on?"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(flatteningQuestion(c.loss), c.text);
 }
 
 const std::string kColouredCave = caveOf("Coloured", kTwoInboxMap,

@@ -43,6 +43,8 @@ public:
     // Answers to the questions in turn; Yes once they run out.
     std::deque<bool> answers;
     std::vector<std::string> questions;
+    // Runs once, inside the next question.
+    std::function<void()> duringQuestion;
     std::vector<std::string> setTexts, caveTexts;
     int32_t setSelection = -1, caveSelection = -1;
     std::string label;
@@ -161,6 +163,9 @@ public:
     void showFilesPage() override { calls.push_back("files page"); }
     bool ask(const std::string& text, const std::string& caption) override {
         questions.push_back(caption + ": " + text);
+        // What a modal loop would deliver while the question is open.
+        if (duringQuestion)
+            std::exchange(duringQuestion, {})();
         if (answers.empty())
             return true;
         const bool answer = answers.front();

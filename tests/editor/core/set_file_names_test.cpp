@@ -101,13 +101,17 @@ TEST(SetFileNameTest, RenamingNeverReplacesAFile) {
                                 c = folder.dir() / "C.bd";
     writeFile(a, "first");
     writeFile(b, "second");
-    EXPECT_EQ(renameWithoutReplacing(a, b), RenameResult::Exists);
+    std::error_code reason;
+    EXPECT_EQ(renameWithoutReplacing(a, b, reason), RenameResult::Exists);
     EXPECT_EQ(readFile(a), "first");
     EXPECT_EQ(readFile(b), "second");
-    EXPECT_EQ(renameWithoutReplacing(a, c), RenameResult::Renamed);
+    EXPECT_EQ(renameWithoutReplacing(a, c, reason), RenameResult::Renamed);
+    EXPECT_FALSE(reason);
     EXPECT_FALSE(std::filesystem::exists(a));
     EXPECT_EQ(readFile(c), "first");
-    EXPECT_EQ(renameWithoutReplacing(a, folder.dir() / "d.bd"), RenameResult::Failed) << "no such file";
+    EXPECT_EQ(renameWithoutReplacing(a, folder.dir() / "d.bd", reason), RenameResult::Failed)
+        << "no such file";
+    EXPECT_EQ(reason, std::errc::no_such_file_or_directory) << "the system's reason is kept";
 }
 
 TEST(TypedFileNameTest, NamesAreTrimmedAndKeptInTheirFolder) {
@@ -140,6 +144,45 @@ TEST(TypedFileNameTest, NamesAreTrimmedAndKeptInTheirFolder) {
         EXPECT_EQ(name.bytes, c.bytes) << shown;
         EXPECT_EQ(name.refusal.empty(), name.accepted()) << shown;
     }
+}
+
+// A set's 8-bit name becomes a UTF-8 file name, and a file name a shown name,
+// each through one conversion; bytes that are no UTF-8 read as the 8-bit code.
+TEST(SetFileNameTest, NamesOnDiskAreUtf8AndTheSetsNamesEightBit) {
+    const struct {
+        const char* what;
+        std::string name;     // Windows-1250
+        std::string fileName; // UTF-8
+        std::u16string shown;
+    } cases[] = {
+        {"ASCII", "Kavrix", "Kavrix", u"Kavrix"},
+        {"Polish", "Jaskinia \xAF\xF3\xB3\xE6", "Jaskinia \xC5\xBB\xC3\xB3\xC5\x82\xC4\x87",
+         u"Jaskinia \u017B\u00F3\u0142\u0107"},
+        {"German", "H\xF6hle", "H\xC3\xB6hle", u"H\u00F6hle"},
+        {"three bytes", "\x80uro", "\xE2\x82\xACuro", u"\u20ACuro"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(setFileNameOf(c.name), c.fileName) << c.what;
+        EXPECT_EQ(shownSetName(c.fileName), c.shown) << c.what;
+        EXPECT_EQ(messageTextOf(c.fileName), c.name) << c.what;
+        const TypedName typed = checkTypedFileName(c.shown);
+        ASSERT_TRUE(typed.accepted()) << c.what;
+        EXPECT_EQ(setFileNameOf(typed.bytes), c.fileName) << c.what << ": typed, then written";
+    }
+    EXPECT_EQ(shownSetName("Jaskinia \xAF\xF3\xB3\xE6"), u"Jaskinia \u017B\u00F3\u0142\u0107")
+        << "a name an older program wrote in the 8-bit code";
+    EXPECT_EQ(shownSetName("\xE6\x97\xA5 \xF0\x9F\x98\x80"), u"\u65E5 \U0001F600") << "beyond the 8-bit code";
+    EXPECT_EQ(messageTextOf("\xE6\x97\xA5 \xF0\x9F\x98\x80"), "? ?");
+    EXPECT_EQ(shownSetName("\xC3"), u"\u0102") << "a sequence cut short";
+    EXPECT_EQ(shownSetName("\xC0\xAF"), u"\u0154\u017B") << "an overlong form";
+    EXPECT_EQ(shownSetName("\xED\xA0\x80"), u"\u00ED\u00A0\u20AC") << "a surrogate";
+}
+
+TEST(TypedFileNameTest, TheLengthLimitCountsTheFileNamesBytes) {
+    // Each of these letters takes two bytes on disk.
+    const std::u16string half(kMaxFileNameBytes / 2, u'\u00F3');
+    EXPECT_TRUE(checkTypedFileName(half).accepted());
+    EXPECT_FALSE(checkTypedFileName(half + u"x").accepted());
 }
 
 TEST(TypedFileNameTest, FreeTextsNeedOnlyAByteForEachCharacter) {

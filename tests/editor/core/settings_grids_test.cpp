@@ -173,6 +173,25 @@ TEST(SettingsGridsTest, ColumnWidths) {
         EXPECT_EQ(settingsColumnWidths(c.width, c.columns), c.widths) << c.width << " " << c.columns;
 }
 
+// The labels' column holds its widest label in the platform's font, and the
+// least width is where every column then fits.
+TEST(SettingsGridsTest, TheWidestLabelIsNeverCut) {
+    EXPECT_EQ(settingsColumnWidths(300, 6, 170), (ColumnWidths{170, 40})) << "the share would be 90";
+    EXPECT_EQ(settingsColumnWidths(1000, 6, 170), (ColumnWidths{300, 139})) << "the share is wider";
+    EXPECT_EQ(settingsColumnWidths(300, 2, 60), (ColumnWidths{135, 164})) << "a narrow label changes nothing";
+    for (const int32_t columns : {2, 4, 6})
+        for (const int32_t label : {0, 60, 170, 420}) {
+            const int32_t width = settingsMinimumWidth(columns, label);
+            const ColumnWidths widths = settingsColumnWidths(width, columns, label);
+            EXPECT_GE(widths.first, label);
+            EXPECT_LE(widths.first + (columns - 1) * widths.others, width) << columns << " " << label;
+            const ColumnWidths narrower = settingsColumnWidths(width - 1, columns, label);
+            EXPECT_GT(narrower.first + (columns - 1) * narrower.others, width - 1)
+                << "the least: " << columns;
+        }
+    EXPECT_EQ(settingsMinimumWidth(6, 170), 370);
+}
+
 class SettingsClicksTest : public testing::Test {
 protected:
     void SetUp() override {

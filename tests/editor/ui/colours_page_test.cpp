@@ -4,8 +4,10 @@
 // the page as the palette's fifth settings page.
 #include "editor/ui/colours_page.h"
 
+#include "dialog_test_support.h"
 #include "editor/core/cave_colours.h"
 #include "editor/ui/element_icons.h"
+#include "editor/ui/name_dialog.h"
 #include "editor/ui/palette_window.h"
 #include "session_test_support.h"
 #include "tests/support/recording_asset_host.h"
@@ -548,6 +550,29 @@ TEST_F(PaletteColoursTest, ColorsIsTheFifthSettingsPageAndShowsTheSessionsColour
     EXPECT_EQ(colours->CmbListaKolorow()->view()->sizeHintForRow(0), kSchemeItemHeight);
     EXPECT_TRUE(test::saveScreenshot(*popup, "palette_colour_schemes"));
     colours->CmbListaKolorow()->hidePopup();
+}
+
+// A scheme's name is a line of kolory.txt, not a file's name: what a file's
+// name may not hold is taken, a line break is not.
+TEST_F(PaletteColoursTest, ASchemeNameIsCheckedOnlyForWhatItsLineCanHold) {
+    enterPalette(schemeFile({}));
+    ASSERT_FALSE(HasFatalFailure());
+    ColoursPage& colours = *palette_->TbKolory();
+    QString refusal;
+    test::duringModal<TFrmNazwa>([&](TFrmNazwa& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>("EdNazwa");
+        name->setText(QString::fromUtf16(u"Line\u2028break"));
+        test::answerNextMessage(refusal);
+        dialog.findChild<QPushButton*>("BtnOk")->click();
+        EXPECT_TRUE(dialog.isVisible()) << "a character the line cannot hold is refused";
+        name->setText("Red/Blue ..");
+        dialog.findChild<QPushButton*>("BtnOk")->click();
+    });
+    QTest::mouseClick(colours.BtnKolorDodaj(), Qt::LeftButton);
+    EXPECT_FALSE(refusal.isEmpty());
+    EXPECT_EQ(comboTexts(*colours.CmbListaKolorow()), QStringList({"Red/Blue .."}));
+    EXPECT_TRUE(qx7k::test::readFile(kSchemeFileName)
+                    .starts_with(std::string(kSchemeFileHeader) + "\r\nRed/Blue ..\r\n"));
 }
 
 TEST_F(PaletteColoursTest, TheGridTimerRepaintsTheColourScrollBoxOnTheColorsPage) {

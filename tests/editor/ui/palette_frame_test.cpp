@@ -7,19 +7,27 @@
 #include "editor/ui/element_icons.h"
 #include "editor/ui/list_delegates.h"
 #include "editor/ui/palette_window.h"
+#include "editor/ui/settings_grid_delegate.h"
 #include "palette_test_support.h"
 #include "ui_test_support.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +194,121 @@ TEST_F(PaletteFrameTest, TheListsLockedByAChangeOpenNoMenuUntilItIsCancelled) {
     ASSERT_TRUE(sets().isEnabled());
     EXPECT_TRUE(rightClick(sets(), *palette_->PopupZestaw()));
     EXPECT_TRUE(rightClick(caves, *palette_->PopupEtap()));
+}
+
+// What a page shows that its width cuts: labels whose text is wider than the
+// label, buttons narrower than their text needs, grid labels wider than
+// their column.
+QStringList cutTexts(QWidget& page) {
+    QStringList cut;
+    for (QLabel* label : page.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&page) || label->text().isEmpty() || label->wordWrap())
+            continue;
+        if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+            cut << label->text();
+    }
+    for (QAbstractButton* button : page.findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(&page) && !button->text().isEmpty() &&
+            button->width() < button->sizeHint().width())
+            cut << button->text();
+    for (QTableWidget* table : page.findChildren<QTableWidget*>()) {
+        if (!table->isVisibleTo(&page))
+            continue;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QString label = table->item(row, 0)->text().section(QStringLiteral("##"), 0, 0);
+            if (table->fontMetrics().horizontalAdvance(label) + kLabelTextLeft > table->columnWidth(0))
+                cut << label;
+        }
+    }
+    return cut;
+}
+
+// Every tab of the bar inside it, with no scroll arrows (a bar not on show has nothing to show).
+bool allTabsShow(const QTabBar& bar) {
+    if (!bar.isVisible())
+        return true;
+    for (const QToolButton* arrow : bar.findChildren<QToolButton*>())
+        if (arrow->isVisible())
+            return false;
+    return bar.count() == 0 || bar.tabRect(bar.count() - 1).right() < bar.width();
+}
+
+// The palette as first made and shown: its frame (title bar included) at the
+// work area's top left and as high as it, as wide as its content needs in the
+// platform's font, so that no label is cut and every tab shows. Pictures of
+// every page go to the screenshots.
+TEST_F(PaletteFrameTest, FirstShownTheFrameIsInTheWorkAreaAndNothingIsCut) {
+    writeLevel("Kavrix.bd", test::setOf("Kavrix", test::caveOf("Amoeba growth", test::kTestMap), 5));
+    makePalette();
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    TForm2& form = palette();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QRect area = form.screen()->availableGeometry();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return form.frameGeometry().topLeft() == area.topLeft() &&
+                   form.frameGeometry().height() == area.height();
+        },
+        kDeadlineMs))
+        << "frame " << form.frameGeometry().x() << "," << form.frameGeometry().y() << " "
+        << form.frameGeometry().height() << " high";
+    EXPECT_TRUE(area.contains(form.frameGeometry()));
+    EXPECT_GE(form.width(), kPaletteWidth) << "never narrower than the form";
+
+    QTabWidget& pages = *form.Pg();
+    QTabWidget& settingsPages = *form.PgUs();
+    struct Shown {
+        int page;
+        int settingsPage;
+        const char* name;
+    };
+    const Shown shown[] = {
+        {kPageFiles, -1, "toolbox_files"},
+        {kPageTools, -1, "toolbox_tools"},
+        {kPageSettings, kCaveSetPage, "toolbox_settings_cave_set"},
+        {kPageSettings, kGeneralPage, "toolbox_settings_general"},
+        {kPageSettings, kRandomPage, "toolbox_settings_random"},
+        {kPageSettings, kLevelsPage, "toolbox_settings_levels"},
+        {kPageSettings, kSettingsPages, "toolbox_settings_colors"},
+    };
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.name);
+        pages.setCurrentIndex(s.page);
+        if (s.settingsPage >= 0)
+            settingsPages.setCurrentIndex(s.settingsPage);
+        // The column widths follow the page's change from the event loop.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cutTexts(form).isEmpty(); }, kDeadlineMs))
+            << cutTexts(form).join(" | ").toStdString();
+        EXPECT_TRUE(allTabsShow(*pages.tabBar()));
+        EXPECT_TRUE(allTabsShow(*settingsPages.tabBar()));
+        EXPECT_TRUE(test::saveScreenshot(form, s.name));
+    }
+}
+
+// The level selector shows the level as the player knows it, 1..5; its
+// position stays the level from 0.
+TEST_F(PaletteFrameTest, TheLevelSelectorShowsLevelsFromOne) {
+    writeLevel("Five.bd", test::setOf("Five", test::caveOf("C", test::kTestMap), 5));
+    makePalette();
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    QSpinBox& level = *palette().UDLevel();
+    EXPECT_EQ(level.value(), 0);
+    EXPECT_EQ(level.text(), QString("1"));
+    EXPECT_EQ(palette().LbEtapWczytany()->text(), QString("Cave 1/1"));
+    level.setFocus();
+    QTest::keyClick(&level, Qt::Key_Up);
+    EXPECT_EQ(game().gra.level, 1);
+    EXPECT_EQ(level.text(), QString("2"));
+    EXPECT_EQ(palette().LbEtapWczytany()->text(), QString("Cave 1/2"));
+    level.findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(&level, "5");
+    QTest::keyClick(&level, Qt::Key_Return);
+    EXPECT_EQ(game().gra.level, 4) << "the fifth level";
+    EXPECT_EQ(level.text(), QString("5"));
+    QTest::keyClick(&level, Qt::Key_Up);
+    EXPECT_EQ(game().gra.level, 4) << "there is no sixth";
 }
 
 } // namespace

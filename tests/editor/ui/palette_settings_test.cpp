@@ -526,7 +526,8 @@ TEST_F(PaletteSettingsGridTest, TheColumnsFollowTheGridsWidth) {
     for (const int page : {kGeneralPage, kLevelsPage}) {
         QTableWidget& table = showPage(page);
         auto fitted = [&] {
-            const ColumnWidths widths = settingsColumnWidths(table.viewport()->width(), table.columnCount());
+            const ColumnWidths widths = settingsColumnWidths(table.viewport()->width(), table.columnCount(),
+                                                             settingsLabelWidth(table));
             return table.columnWidth(0) == widths.first &&
                    table.columnWidth(table.columnCount() - 1) == widths.others;
         };

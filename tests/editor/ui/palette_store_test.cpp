@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -69,7 +70,7 @@ protected:
     void enterOn(const std::string& fileName) {
         palette_.reset();
         makeGame();
-        session().store().setTimeOfDay([] { return std::string("12:34:56"); });
+        session().store().setToday([] { return std::string("2026-03-04"); });
         palette_ = std::make_unique<TForm2>(game(), session(), icons_, window_, nullptr);
         palette_->setModalNotice([this](bool open) {
             modalDepth_ += open ? 1 : -1;
@@ -190,14 +191,18 @@ TEST_F(PaletteStoreTest, SaveWritesTheChangedCaveAndRefusesOneWithoutInbox) {
 }
 
 TEST_F(PaletteStoreTest, AFailedSaveIsShownAndTheFileStaysWhole) {
-    api_.CSD_Export = [](const char*, uint8_t, int32_t) -> int32_t { return GALLMOND_CANNOT_OPEN; };
+    api_.CSD_Export = [](const char*, uint8_t, int32_t) -> int32_t {
+        errno = ENOSPC;
+        return GALLMOND_CANNOT_OPEN;
+    };
     enterAbc(1);
     ASSERT_FALSE(HasFatalFailure());
     const std::string before = readFile("Levels/Abc.bd");
     ASSERT_TRUE(session().ChkZmienionyClick(true));
     game().grid.code(5, 3) = kBoulder;
     QTest::mouseClick(palette().BtnZapisz(), Qt::LeftButton);
-    EXPECT_EQ(window_.messages, (std::vector<std::string>{kSaveError}));
+    EXPECT_EQ(window_.messages, (std::vector<std::string>{std::string(kSaveError) + "\nLevels/Abc.bd: " +
+                                                          std::generic_category().message(ENOSPC)}));
     EXPECT_EQ(readFile("Levels/Abc.bd"), before);
     EXPECT_TRUE(palette().ChkZmieniony()->isChecked());
     EXPECT_TRUE(palette().BtnZapisz()->isEnabled()) << "the user may try again";
@@ -281,7 +286,9 @@ TEST_F(PaletteStoreTest, CancellingTheCopyDialogOrTheDeleteQuestionChangesNothin
     EXPECT_TRUE(cancel.answered());
     window_.answers = {false};
     choose(*palette().PopupEtap(), "Delete cave");
-    EXPECT_EQ(window_.questions, (std::vector<std::string>{"Question: Are you sure?"}));
+    ASSERT_EQ(window_.questions.size(), 1u);
+    EXPECT_TRUE(window_.questions[0].starts_with("Question: Are you sure?\nCave 2, "))
+        << window_.questions[0];
     EXPECT_EQ(readFile("Levels/Abc.bd"), before);
     EXPECT_EQ(game().gra.currentCave, 2);
     EXPECT_EQ(palette().ListaEtapow()->count(), 3);
@@ -330,11 +337,14 @@ TEST_F(PaletteStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
     choose(*form.PopupZestaw(), "New cave set");
     ASSERT_TRUE(newSet.answered());
     EXPECT_FALSE(refusal.isEmpty());
-    EXPECT_EQ(setFiles(), (std::vector<std::string>{"Abc.bd", "Fresh \xA3.bd", "Other.bd"}));
-    const std::string fresh = readFile("Levels/Fresh \xA3.bd");
+    // The file's name is UTF-8, the set's name inside it 8-bit.
+    EXPECT_EQ(setFiles(), (std::vector<std::string>{"Abc.bd", "Fresh \xC5\x81.bd", "Other.bd"}));
+    const std::string fresh = readFile("Levels/Fresh \xC5\x81.bd");
+    EXPECT_NE(fresh.find("Name=Fresh \xA3\r\n"), std::string::npos);
     EXPECT_NE(fresh.find("Author=Me"), std::string::npos);
     EXPECT_EQ(caveNamesInFile(fresh).size(), 1u);
-    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].fileName, "Fresh \xA3.bd");
+    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].fileName, "Fresh \xC5\x81.bd");
+    EXPECT_EQ(form.ListaZestawow()->currentItem()->text(), QString::fromUtf16(u"Fresh \u0141   [BDCFF]"));
     EXPECT_EQ(form.ListaZestawow()->currentRow(), game().selectedSet);
     EXPECT_EQ(form.ListaEtapow()->count(), 1);
     EXPECT_EQ(modalDepth_, 0);
@@ -360,7 +370,8 @@ TEST_F(PaletteStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
     EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].fileName, "Renamed.bd");
 
     choose(*form.PopupZestaw(), "Delete cave set");
-    EXPECT_EQ(window_.questions, (std::vector<std::string>{std::string("Question: ") + kDeleteSetQuestion}));
+    EXPECT_EQ(window_.questions,
+              (std::vector<std::string>{std::string("Question: ") + kDeleteSetQuestion + "\nRenamed.bd"}));
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Abc.bd", "Other.bd"}));
     EXPECT_EQ(form.ListaZestawow()->count(), 2);
     EXPECT_EQ(form.ListaZestawow()->currentRow(), game().selectedSet);

@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -17,6 +18,7 @@ struct SyncSeen {
     bool folder = false;
     ino_t inode = 0;
     std::vector<std::string> entries; // of the watched folder at that moment
+    int removedMeanwhile = 0;         // by a start's cleanup run at that moment
 };
 
 bool gWatching = false;
@@ -33,7 +35,9 @@ extern "C" int fsync(int fd) {
     if (gWatching) {
         struct stat info {};
         fstat(fd, &info);
-        gSyncs.push_back({S_ISDIR(info.st_mode), info.st_ino, qx7k::test::folderEntries(gWatchedFolder)});
+        const std::vector<std::string> entries = qx7k::test::folderEntries(gWatchedFolder);
+        gSyncs.push_back({S_ISDIR(info.st_mode), info.st_ino, entries,
+                          S_ISDIR(info.st_mode) ? 0 : qx7k::removeLeftoverTemporaryFiles(gWatchedFolder)});
     }
     return real(fd);
 }
@@ -116,6 +120,7 @@ TEST_F(SafeFile, TheFolderIsSyncedAfterTheRename) {
     ASSERT_EQ(gSyncs.size(), 2u);
     EXPECT_FALSE(gSyncs[0].folder) << "the data first";
     EXPECT_EQ(gSyncs[0].entries.size(), 2u) << "the temporary file beside the old one";
+    EXPECT_EQ(gSyncs[0].removedMeanwhile, 0) << "a start meanwhile leaves the running save's file";
     EXPECT_TRUE(gSyncs[1].folder);
     EXPECT_EQ(gSyncs[1].inode, folder.st_ino);
     EXPECT_EQ(gSyncs[1].entries, std::vector<std::string>{"QX7K.kfg"}) << "after the rename";
@@ -183,27 +188,30 @@ TEST(TemporaryFileNames, AreTheTargetsNameAndTheMarker) {
         EXPECT_EQ(isTemporaryFileName(c.name), c.temporary) << c.name;
 }
 
-TEST_F(SafeFile, StaleTemporaryFilesOfOurNamesAreRemoved) {
-    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    const auto make = [&](const std::string& name, bool old) {
+// A save killed before its rename leaves its temporary file; the next start
+// removes it at once, whatever its age, but never one a running save holds
+// locked, nor anything else.
+TEST_F(SafeFile, LeftoverTemporaryFilesOfOurNamesAreRemoved) {
+    for (const char* name : {"QX7K.kfg", "QX7K.kfg.tmp-a1B2c3", "set.bd.tmp-ZZZZZZ",
+                             "Profiles.kfg.tmp-saving", "notes.tmp-abc", "QX7K.kfg.tmp-ab_def", "target.bd"})
         writeFile(dir() / name, "x");
-        if (old)
-            fs::last_write_time(dir() / name, hourAgo);
-    };
-    make("QX7K.kfg", true);
-    make("QX7K.kfg.tmp-a1B2c3", true);
-    make("set.bd.tmp-ZZZZZZ", true);
-    make("Profiles.kfg.tmp-fresh1", false); // a save that may still be running
-    make("notes.tmp-abc", true);
-    make("QX7K.kfg.tmp-ab_def", true);
     fs::create_directory(dir() / "d.tmp-ABCDEF");
-    fs::last_write_time(dir() / "d.tmp-ABCDEF", hourAgo);
+    fs::create_symlink(dir() / "target.bd", dir() / "link.bd.tmp-LINKED");
+    // A save in progress holds its file locked.
+    const int saving = ::open((dir() / "Profiles.kfg.tmp-saving").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(saving, 0);
+    ASSERT_EQ(::flock(saving, LOCK_EX), 0);
 
-    EXPECT_EQ(removeStaleTemporaryFiles(dir()), 2);
-    EXPECT_EQ(entries(), (std::vector<std::string>{"Profiles.kfg.tmp-fresh1", "QX7K.kfg",
-                                                   "QX7K.kfg.tmp-ab_def", "d.tmp-ABCDEF", "notes.tmp-abc"}));
-    EXPECT_EQ(removeStaleTemporaryFiles(dir(), std::chrono::seconds(-60)), 1) << "any age";
-    EXPECT_EQ(removeStaleTemporaryFiles(dir() / "missing"), 0);
+    EXPECT_EQ(removeLeftoverTemporaryFiles(dir()), 2);
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"Profiles.kfg.tmp-saving", "QX7K.kfg", "QX7K.kfg.tmp-ab_def",
+                                        "d.tmp-ABCDEF", "link.bd.tmp-LINKED", "notes.tmp-abc", "target.bd"}));
+    EXPECT_EQ(readFile(dir() / "target.bd"), "x") << "a link's target is not ours";
+
+    ::close(saving);
+    EXPECT_EQ(removeLeftoverTemporaryFiles(dir()), 1) << "the save's lock is gone with it";
+    EXPECT_FALSE(fs::exists(dir() / "Profiles.kfg.tmp-saving"));
+    EXPECT_EQ(removeLeftoverTemporaryFiles(dir() / "missing"), 0);
 }
 
 } // namespace

@@ -10,10 +10,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace qx7k::test {
 
@@ -40,6 +42,49 @@ private:
     std::string text_;
 };
 
+// Answers every message box that opens while it lives with the button given,
+// keeping the texts and default buttons in order. Each box is made the active
+// window first, as a window manager makes a new dialog: the window under it
+// loses the focus, as it does for a user.
+class EveryBoxAnswerer {
+public:
+    // QMessageBox::NoButton answers with Enter, that is the box's default.
+    explicit EveryBoxAnswerer(QMessageBox::StandardButton button) {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (box != seen_) {
+                seen_ = box;
+                waited_ = 0;
+                texts_.push_back(box->text().toStdString());
+                defaults_.push_back(box->defaultButton() ? box->standardButton(box->defaultButton())
+                                                         : QMessageBox::NoButton);
+                box->activateWindow();
+            }
+            // The activation may never come without a window manager.
+            if (!box->isActiveWindow() && ++waited_ < kActivationTicks)
+                return;
+            if (button == QMessageBox::NoButton)
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                box->button(button)->click();
+        });
+        timer_.start();
+    }
+    const std::vector<std::string>& texts() const { return texts_; }
+    const std::vector<QMessageBox::StandardButton>& defaults() const { return defaults_; }
+
+private:
+    static constexpr int kActivationTicks = 100;
+    QTimer timer_;
+    QMessageBox* seen_ = nullptr;
+    int waited_ = 0;
+    std::vector<std::string> texts_;
+    std::vector<QMessageBox::StandardButton> defaults_;
+};
+
 class EditorWindowTest : public MainWindowTest {
 protected:
     // The start-up, the title's editor key, then the editor state.
@@ -57,6 +102,15 @@ protected:
         ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }))
             << "the editor key opens the editor";
         ASSERT_TRUE(g.editorOn);
+    }
+
+    // The cave marked changed without turning its objects into a map (and
+    // without the question that asks before it).
+    static void markChangedKeepingObjects(TForm1& window) {
+        GameState& g = window.game();
+        g.editor.ready = false;
+        window.editor().ChkZmienionyClick(true);
+        g.editor.ready = true;
     }
 
     static void waitTicks(const GameState& game, int ticks) {
@@ -81,7 +135,8 @@ protected:
         ASSERT_TRUE(waitFor([&] {
             if (!game.mouse.inside)
                 editor::test::moveMouse(&window, point);
-            return game.mouse.inside && game.view.cx == game.editor.viewX && game.view.cy == game.editor.viewY;
+            return game.mouse.inside && game.view.cx == game.editor.viewX &&
+                   game.view.cy == game.editor.viewY;
         })) << "the camera reaches the editor's view";
         double ox = NAN, oy = NAN;
         ASSERT_TRUE(waitFor([&] {

@@ -2,7 +2,7 @@
 // window fills the rest of the work area (its own size snap keeps out of the
 // way), and a dialog opened from a settings grid holds the game's ticks.
 // The game's sound names a member "slots": it comes before Qt's keywords.
-#include "main_window_fixture.h"
+#include "editor_e2e_support.h"
 
 #include "editor/core/cell_text_edit.h"
 #include "editor/core/editor_session.h"
@@ -10,6 +10,8 @@
 #include "editor/ui/palette_window.h"
 #include "game/core/tick_scheduler.h"
 
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -21,10 +23,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace qx7k {
 namespace {
 
+using test::EveryBoxAnswerer;
 using test::MainWindowTest;
 
 class EditorSettingsWindowTest : public MainWindowTest {
@@ -110,6 +114,86 @@ TEST_F(EditorSettingsWindowTest, TheTextEditorOfAGridCellHoldsTheTicksAndWritesT
     EXPECT_FALSE(window.host().modalOpen());
     EXPECT_EQ(CaveParamsGetName(g.lib, g.currentParams), editor::cellTextOfMemo(typed));
     EXPECT_EQ(item->text(), QString::fromStdString(typed));
+}
+
+// The first cave of Kavrix has objects on some levels only: the first key
+// typed into a cell of the Levels page asks once before the cave is changed,
+// and the cell editor that the key opened lives on whatever the answer.
+class TypingIntoALevelCellTest : public EditorSettingsWindowTest {
+protected:
+    struct Typed {
+        std::vector<std::string> questions;
+        std::vector<QMessageBox::StandardButton> defaults;
+        QTableWidgetItem* item = nullptr;
+        QString before;
+    };
+
+    static Typed typeOne(TForm1& window, QMessageBox::StandardButton answer) {
+        editor::TForm2& palette = window.palette();
+        palette.Pg()->setCurrentIndex(editor::kPageSettings);
+        palette.PgUs()->setCurrentIndex(editor::kLevelsPage);
+        QTableWidget& table = *palette.settingsTable(editor::kLevelsPage);
+        // The user works in the palette: it is the active window.
+        palette.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&palette));
+        // The time of level 1.
+        const editor::SettingPlace time = window.editor().settings().FindSetting(15);
+        Typed typed;
+        typed.item = table.item(time.row, time.column + 1);
+        typed.before = typed.item->text();
+        table.scrollToItem(typed.item);
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualItemRect(typed.item).center());
+        EXPECT_EQ(table.currentItem(), typed.item);
+        EveryBoxAnswerer answers(answer);
+        QTest::keyClick(&table, '1');
+        // A second question would come from the event loop after the key.
+        const int32_t later = window.game().tickCount + 10;
+        waitFor([&] { return window.game().tickCount >= later; });
+        typed.questions = answers.texts();
+        typed.defaults = answers.defaults();
+        return typed;
+    }
+
+    // The Levels grid's open cell editor, or null.
+    static QLineEdit* cellEditor(TForm1& window) {
+        QWidget* viewport = window.palette().settingsTable(editor::kLevelsPage)->viewport();
+        for (QLineEdit* editor : viewport->findChildren<QLineEdit*>())
+            if (editor->isVisible())
+                return editor;
+        return nullptr;
+    }
+};
+
+TEST_F(TypingIntoALevelCellTest, YesChangesTheCaveAndKeepsTheKeyTyped) {
+    TForm1 window;
+    openEditor(window);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = window.game();
+    ASSERT_EQ(g.gra.currentCave, 1);
+    const Typed typed = typeOne(window, QMessageBox::Yes);
+    ASSERT_EQ(typed.questions.size(), 1u) << "one key, one question";
+    EXPECT_EQ(typed.defaults[0], QMessageBox::No) << typed.questions[0];
+    EXPECT_TRUE(window.editor().caveChanged());
+    QLineEdit* editor = cellEditor(window);
+    ASSERT_NE(editor, nullptr) << "the cell editor is open";
+    EXPECT_EQ(editor->text(), QString("1"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(g.gra.caveTimes[0], 1);
+    EXPECT_EQ(typed.item->text(), QString("1"));
+}
+
+TEST_F(TypingIntoALevelCellTest, NoLeavesTheCaveAndTheCellAsTheyWere) {
+    TForm1 window;
+    openEditor(window);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = window.game();
+    const int32_t time = g.gra.caveTimes[0];
+    const Typed typed = typeOne(window, QMessageBox::No);
+    ASSERT_EQ(typed.questions.size(), 1u) << "one key, one question";
+    EXPECT_FALSE(window.editor().caveChanged());
+    EXPECT_EQ(typed.item->text(), typed.before);
+    EXPECT_EQ(g.gra.caveTimes[0], time);
+    EXPECT_TRUE(waitFor([&] { return cellEditor(window) == nullptr; })) << "the cell editor closed";
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <memory>
 #include <string>
@@ -167,7 +168,10 @@ TEST_F(EditorStoreTest, TheCaveMenuGivesTheCaveOrderInTheWrittenFile) {
         });
         choose(*palette().PopupEtap(), step.item);
         EXPECT_EQ(dialog.answered(), step.position >= 0);
-        EXPECT_EQ(question, std::string(step.item) == "Delete cave" ? "Are you sure?" : "");
+        EXPECT_EQ(question,
+                  std::string(step.item) == "Delete cave"
+                      ? "Are you sure?\nCave " + std::to_string(g.gra.currentCave) + " will be deleted."
+                      : "");
         EXPECT_EQ(caveNamesInFile(readFile("Levels/Store.bd")), step.order);
         EXPECT_EQ(g.gra.currentCave, step.loaded);
         EXPECT_EQ(palette().ListaEtapow()->count(), static_cast<int>(step.order.size()));
@@ -216,7 +220,7 @@ TEST_F(EditorStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
         box.button(QMessageBox::Yes)->click();
     });
     choose(*palette().PopupZestaw(), "Delete cave set");
-    EXPECT_EQ(question, editor::kDeleteSetQuestion);
+    EXPECT_EQ(question, std::string(editor::kDeleteSetQuestion) + "\nRenamed.bd");
     EXPECT_EQ(setFiles(), shipped);
     EXPECT_EQ(palette().ListaZestawow()->count(), static_cast<int>(shipped.size()));
     EXPECT_EQ(g.state, GameStateId::Editor);
@@ -267,7 +271,9 @@ TEST_F(EditorStoreTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo) {
         });
         QTest::mouseClick(palette().BtnZapisz(), Qt::LeftButton);
     }
-    EXPECT_EQ(message, editor::kSaveError);
+    EXPECT_EQ(message, std::string(editor::kSaveError) +
+                           "\nLevels/Store.bd: " + std::generic_category().message(EFBIG))
+        << "the file and the system's reason";
     EXPECT_EQ(readFile("Levels/Store.bd"), before);
     EXPECT_EQ(setFiles(), files) << "no half-written file is left";
     EXPECT_TRUE(palette().ChkZmieniony()->isChecked()) << "the edit is kept";

@@ -1,25 +1,38 @@
 // The real game window in the editor state: a mouse stroke edits the cave,
-// Ctrl+T tests it, closing the window asks before edits are lost, and the
+// Ctrl+T tests it, closing the window asks before edits are lost, the
+// questions before what cannot be undone answer No to Enter, and the
 // palette's exit leaves an unchanged cave.
 #include "editor/core/editor_session.h"
 #include "editor_e2e_support.h"
 
 #include "editor/ui/palette_window.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qx7k {
 namespace {
 
 using test::BoxAnswerer;
 using test::EditorWindowTest;
+using test::EveryBoxAnswerer;
+
+QAction* actionOf(QMenu& menu, const char* text) {
+    for (QAction* action : menu.actions())
+        if (action->text() == QLatin1String(text))
+            return action;
+    return nullptr;
+}
 
 TEST_F(EditorWindowTest, AMouseStrokeFillsARectangleOfCells) {
     TForm1 window;
@@ -46,7 +59,8 @@ TEST_F(EditorWindowTest, AMouseStrokeFillsARectangleOfCells) {
     BoxAnswerer yes(QMessageBox::Yes);
     QTest::mousePress(&window, Qt::LeftButton, {}, from);
     ASSERT_TRUE(waitFor([&] { return window.editor().caveChanged(); })) << "the press marks the cave changed";
-    EXPECT_EQ(yes.text(), editor::kFlattenQuestion) << "the first cave has objects on some levels only";
+    EXPECT_EQ(yes.text(), editor::flatteningQuestion({0, {1, 2, 3, 4}, false}))
+        << "the first cave has objects on levels 2 to 5 only";
     QTest::mouseMove(&window, to);
     waitTicks(g, 2);
     QTest::mouseRelease(&window, Qt::LeftButton, {}, to);
@@ -99,10 +113,7 @@ TEST_F(EditorWindowTest, ClosingTheWindowOverUnsavedEditsAsksFirst) {
     enterEditor(window);
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = window.game();
-    // Changed without turning the objects into a map (and without its question).
-    g.editor.ready = false;
-    window.editor().ChkZmienionyClick(true);
-    g.editor.ready = true;
+    markChangedKeepingObjects(window);
     {
         BoxAnswerer no(QMessageBox::No);
         window.close();
@@ -117,6 +128,39 @@ TEST_F(EditorWindowTest, ClosingTheWindowOverUnsavedEditsAsksFirst) {
     EXPECT_FALSE(window.isVisible());
 }
 
+// Deleting a cave or a set and quitting over unsaved edits ask first; No is
+// the default, so a hasty Enter keeps everything. The delete questions name
+// what would go.
+TEST_F(EditorWindowTest, EnterAnswersNoToTheQuestionsBeforeWhatCannotBeUndone) {
+    TForm1 window;
+    enterEditor(window);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = window.game();
+    editor::TForm2& palette = window.palette();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
+    const uint32_t caves = g.lib.CSD_GetCaves();
+    const std::string set = test::readFile("Levels/Kavrix.bd");
+    const std::string caveName = CaveParamsGetName(g.lib, g.currentParams);
+    {
+        EveryBoxAnswerer enter(QMessageBox::NoButton);
+        palette.PopupEtapPopup();
+        actionOf(*palette.PopupEtap(), "Delete cave")->trigger();
+        palette.PopupZestawPopup();
+        actionOf(*palette.PopupZestaw(), "Delete cave set")->trigger();
+        markChangedKeepingObjects(window);
+        window.close();
+        ASSERT_EQ(enter.texts().size(), 3u);
+        EXPECT_EQ(enter.texts()[0], "Are you sure?\nCave 1, \"" + caveName + "\", will be deleted.");
+        EXPECT_EQ(enter.texts()[1], std::string(editor::kDeleteSetQuestion) + "\nKavrix.bd");
+        EXPECT_EQ(enter.texts()[2], "The cave has unsaved changes. Quit without saving?");
+        EXPECT_EQ(enter.defaults(), std::vector<QMessageBox::StandardButton>(3, QMessageBox::No));
+    }
+    EXPECT_EQ(g.lib.CSD_GetCaves(), caves);
+    EXPECT_EQ(test::readFile("Levels/Kavrix.bd"), set);
+    EXPECT_TRUE(window.isVisible()) << "the window and the edits stay";
+    EXPECT_TRUE(g.editorOn);
+}
+
 // The palette is the way out: its exit is disabled while the cave is
 // changed; cancelling the changes enables it again, and it leaves for the title.
 TEST_F(EditorWindowTest, ThePalettesExitLeavesOnlyAnUnchangedCave) {
@@ -127,9 +171,7 @@ TEST_F(EditorWindowTest, ThePalettesExitLeavesOnlyAnUnchangedCave) {
     editor::TForm2& palette = window.palette();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette, test::kDeadlineMs));
     EXPECT_EQ(palette.LbEtapWczytany()->text(), QString("Cave 1/1"));
-    game.editor.ready = false;
-    window.editor().ChkZmienionyClick(true);
-    game.editor.ready = true;
+    markChangedKeepingObjects(window);
     ASSERT_TRUE(window.editor().caveChanged());
     EXPECT_FALSE(palette.BtnZamknij()->isEnabled());
     QTest::keyClick(&window, Qt::Key_Escape);

@@ -16,13 +16,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace qx7k {
@@ -104,22 +105,27 @@ TEST_F(MainWindowTest, AStopSignalClosesTheGameNormally) {
 }
 
 // A save killed before its rename leaves a temporary file; the next start
-// removes it from the run folder, "Stats/" and "Levels/" once it is stale.
-TEST_F(MainWindowTest, TheStartRemovesStaleTemporaryFiles) {
+// removes it from the run folder, "Stats/" and "Levels/" at once, but not one
+// that a save still running (Konfig's) holds locked.
+TEST_F(MainWindowTest, TheStartRemovesLeftoverTemporaryFiles) {
     fs::create_directory("Stats");
-    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    const std::vector<fs::path> stale{"QX7K.kfg.tmp-Ab12Cd", "Stats/Profiles.kfg.tmp-x9Y8z7",
-                                      "Stats/Ann_Kavrix_BD.qxprof.tmp-000000", "Levels/Kavrix.bd.tmp-QWErty"};
-    for (const fs::path& path : stale) {
+    const std::vector<fs::path> leftovers{"QX7K.kfg.tmp-Ab12Cd", "Stats/Profiles.kfg.tmp-x9Y8z7",
+                                          "Stats/Ann_Kavrix_BD.qxprof.tmp-000000",
+                                          "Levels/Kavrix.bd.tmp-QWErty"};
+    for (const fs::path& path : leftovers)
         std::ofstream(path, std::ios::binary) << "half";
-        fs::last_write_time(path, hourAgo);
-    }
     std::ofstream("Stats/Profiles.kfg.tmp-nowNow", std::ios::binary) << "being written";
+    const int saving = ::open("Stats/Profiles.kfg.tmp-nowNow", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(saving, 0);
+    ASSERT_EQ(::flock(saving, LOCK_EX), 0);
+    std::ofstream("Levels/notes.tmp", std::ios::binary) << "not ours";
     TForm1 window;
     ASSERT_TRUE(window.FormCreate());
-    for (const fs::path& path : stale)
+    ::close(saving);
+    for (const fs::path& path : leftovers)
         EXPECT_FALSE(fs::exists(path)) << path;
-    EXPECT_TRUE(fs::exists("Stats/Profiles.kfg.tmp-nowNow")) << "not stale yet";
+    EXPECT_TRUE(fs::exists("Stats/Profiles.kfg.tmp-nowNow")) << "still being written";
+    EXPECT_TRUE(fs::exists("Levels/notes.tmp"));
     EXPECT_TRUE(fs::exists(kConfigFileName));
     EXPECT_TRUE(fs::exists("Levels/Kavrix.bd"));
 }

@@ -206,8 +206,7 @@ uint32_t ExportBDCFF_Colors(const CaveParamsExt& params, std::string& out) {
                 break;
             }
     }
-    addLine(out,
-            ExportBDCFF_Value(keyOf("Colors"), colorList(params, n == 3 ? 2 : 0, static_cast<unsigned>(n))));
+    addLine(out, ExportBDCFF_Value(keyOf("Colors"), colorList(params, n == 3 ? 2 : 0, static_cast<unsigned>(n))));
     if (!all && !flags.GetGlobalFlag(GF_ExtendedColors))
         return 0;
     const CaveColor* c = params.colors;
@@ -275,8 +274,7 @@ uint32_t CaveParamsExt::ExportBDCFF(std::string& out) {
         addLine(out, flagLine(keyOf("IntermissionProperties.rewardlife"), intermissionRewardLife));
     }
     if (bonusLife != 500)
-        addLine(out,
-                ExportBDCFF_LevelValues(keyOf("BonusLife"), NumberForm::Unsigned, {&bonusLife, 1}, false));
+        addLine(out, ExportBDCFF_LevelValues(keyOf("BonusLife"), NumberForm::Unsigned, {&bonusLife, 1}, false));
     // Always all six: the reader takes two values as a damaged line.
     const uint32_t size[] = {width, height, visibleX1, visibleY1, visibleX2, visibleY2};
     addLine(out, ExportBDCFF_LevelValues(keyOf("Size"), NumberForm::Unsigned, size, false));

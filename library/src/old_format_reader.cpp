@@ -96,8 +96,7 @@ void logLine(CaveSetData& set, const std::string& text, bool error = false) {
 }
 
 // The old source text: up to the first '(' (the next cave's description; the
-// caller knows where it is), or all but the last character. CR LF is folded so
-// both line-end styles give the same text.
+// caller knows where it is), or all but the last character.
 std::string_view oldSourceText(const OldText& text, std::size_t paren) {
     const std::string_view rest = text.rest();
     if (paren != std::string_view::npos)
@@ -304,6 +303,7 @@ int CaveData::ProcessCaveDataAsOldQX7K(std::string_view data, std::size_t& pos, 
     const std::string_view source = oldSourceText(t, paren);
     if (!set.admitOldSourceText(source.size()))
         return GALLMOND_FILE_TOO_LARGE;
+    // Folded so that every line-end style gives the same checksum text.
     p.setOldSourceText(lfLineEnds(source));
     p.oldFormat = 1;
 

@@ -14,7 +14,7 @@ RunFolderLock::RunFolderLock(const std::filesystem::path& folder)
 bool RunFolderLock::tryLock() { return lock_.isLocked() || lock_.tryLock(0); }
 
 bool claimRunFolder(RunFolderLock& lock, const std::function<void(const std::string&)>& tell) {
-    if (lock.tryLock())
+    if (lock.tryLock() || !lock.heldByAnother())
         return true;
     tell(kAnotherProgramRunsMessage);
     return false;

@@ -27,13 +27,18 @@ public:
     // (a crash, a kill) is taken over.
     [[nodiscard]] bool tryLock();
     bool isLocked() const { return lock_.isLocked(); }
+    // After a failed tryLock: another program holds the folder (rather than the
+    // lock file not being possible there at all).
+    bool heldByAnother() const { return lock_.error() == QLockFile::LockFailedError; }
 
 private:
     QLockFile lock_;
 };
 
 // Takes the folder, or tells the user that another program holds it and gives
-// false: the program must then end without writing anything.
+// false: the program must then end without writing anything. In a folder where
+// no lock file can be made (not writable) the program goes on without one: it
+// can write nothing there either, and says so when it tries.
 [[nodiscard]] bool claimRunFolder(RunFolderLock& lock, const std::function<void(const std::string&)>& tell);
 
 } // namespace qx7k

@@ -91,6 +91,14 @@ TEST_F(RunFolderLockTest, TheFolderIsFreeAgainOnceTheHolderLetsGo) {
     EXPECT_TRUE(later.tryLock());
 }
 
+TEST_F(RunFolderLockTest, AFolderWhereNoLockCanBeMadeIsNoReasonToStop) {
+    RunFolderLock lock(dir() / "no" / "such" / "folder");
+    std::vector<std::string> told;
+    EXPECT_TRUE(claimRunFolder(lock, [&](const std::string& text) { told.push_back(text); }));
+    EXPECT_TRUE(told.empty());
+    EXPECT_FALSE(lock.isLocked());
+}
+
 TEST_F(RunFolderLockTest, OtherFoldersAreNotHeld) {
     OtherProgram other(dir());
     ASSERT_TRUE(other.locked());

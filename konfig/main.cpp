@@ -2,17 +2,27 @@
 #include "konfig/konfig_texts.h"
 #include "konfig/konfig_window.h"
 #include "platform/display/xrandr_display_modes.h"
+#include "platform/instance/run_folder_lock.h"
 #include "platform/keys/key_state.h"
 #include "platform/keys/qt/key_event_filter.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+
+#include <cstdlib>
+#include <filesystem>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(qx7k::konfig_text::kProgramTitle));
     // Every path is relative to the program's folder.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
+    qx7k::RunFolderLock lock(std::filesystem::current_path());
+    if (!qx7k::claimRunFolder(lock, [](const std::string& text) {
+            QMessageBox::critical(nullptr, "Error", QString::fromUtf8(text));
+        }))
+        return EXIT_FAILURE;
 
     qx7k::KeyStateTable keys;
     qx7k::KeyEventFilter filter(keys);

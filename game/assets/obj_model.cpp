@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -99,8 +100,11 @@ bool readNumbers(const std::vector<std::string_view>& tokens, int count, ObjVec3
 
 } // namespace
 
-bool parseObj(std::string_view text, double scale, TOBJModel& model, int* badLine) {
+bool parseObj(std::string_view text, double scale, TOBJModel& model, int* badLine, bool* tooLarge) {
     model = {};
+    if (tooLarge)
+        *tooLarge = false;
+    std::size_t faces = 0;
     model.groups.push_back({"Unnamed group", {}, 0});
     bool renamed = false;
     int lineNumber = 0;
@@ -132,6 +136,7 @@ bool parseObj(std::string_view text, double scale, TOBJModel& model, int* badLin
         } else if (keyword == "f") {
             // A face needs three corners; further corners are ignored.
             if (tokens.size() >= 4) {
+                ++faces;
                 ObjFace face;
                 for (int k = 0; k < 3; ++k)
                     readCorner(tokens[static_cast<std::size_t>(k) + 1], face, k);
@@ -145,9 +150,13 @@ bool parseObj(std::string_view text, double scale, TOBJModel& model, int* badLin
                 model.groups.push_back({name, {}, 0});
             renamed = true;
         }
-        if (!ok) {
+        const bool large = faces > kMaxObjItems || model.vertices.size() > kMaxObjItems ||
+                           model.normals.size() > kMaxObjItems || model.texcoords.size() > kMaxObjItems;
+        if (!ok || large) {
             if (badLine)
                 *badLine = lineNumber;
+            if (tooLarge)
+                *tooLarge = large;
             return false;
         }
     }
@@ -155,13 +164,19 @@ bool parseObj(std::string_view text, double scale, TOBJModel& model, int* badLin
 }
 
 void TOBJModel::LoadFromFile(const std::string& path, double scale, AssetHost& host) {
+    std::error_code sizeError;
+    if (const auto size = std::filesystem::file_size(path, sizeError); !sizeError && size > kMaxObjFileBytes)
+        fatalAssetError(host, kObjTooLargeMessage + path, "ERROR");
     std::ifstream in(path, std::ios::binary);
     std::string text;
     if (in)
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in && !in.eof())
         fatalAssetError(host, "Nie wczytano obiektu! " + path, "ERROR");
-    if (!parseObj(text, scale, *this) || !hasUsableFace())
+    bool tooLarge = false;
+    if (!parseObj(text, scale, *this, nullptr, &tooLarge))
+        fatalAssetError(host, (tooLarge ? kObjTooLargeMessage : "Nie wczytano obiektu! ") + path, "ERROR");
+    if (!hasUsableFace())
         fatalAssetError(host, "Nie wczytano obiektu! " + path, "ERROR");
     host.advanceGauge();
 }

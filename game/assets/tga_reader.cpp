@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <new>
 
 namespace qx7k {
 namespace {
@@ -70,7 +71,7 @@ bool readTga(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& fa
     if (width == 0 || height == 0 || (bpp != 24 && bpp != 32))
         return fail(failure, image, "Invalid texture information");
     if (width > kMaxTgaSide || height > kMaxTgaSide)
-        return fail(failure, image, "Could not allocate memory for image");
+        return fail(failure, image, kTgaTooLargeMessage);
 
     // The ID field and a colour map (allowed, though unused, in true-colour files)
     // lie between the header and the pixels.
@@ -95,7 +96,11 @@ bool readTga(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& fa
     image.width = width;
     image.height = height;
     image.format = bpp == 24 ? kGlRgb : kGlRgba;
-    image.pixels.resize(static_cast<std::size_t>(imageBytes));
+    try {
+        image.pixels.resize(static_cast<std::size_t>(imageBytes));
+    } catch (const std::bad_alloc&) {
+        return fail(failure, image, "Could not allocate memory for image");
+    }
     uint8_t* out = image.pixels.data();
 
     if (type == 2) {

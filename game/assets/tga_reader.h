@@ -17,6 +17,8 @@ inline constexpr unsigned kGlRgba = 0x1908;
 
 // Largest side accepted: beyond any texture size a GL implementation offers.
 inline constexpr int kMaxTgaSide = 16384;
+inline constexpr const char* kTgaTooLargeMessage =
+    "Texture too large: width and height are at most 16384 pixels";
 
 struct TTextureImage {
     // Rows bottom first, pixels R, G, B(, A).

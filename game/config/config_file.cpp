@@ -102,6 +102,26 @@ void clampKeysAndVolumes(ConfigRecord& record) {
 
 bool hasMagic(std::string_view bytes) { return bytes.substr(0, kConfigMagic.size()) == kConfigMagic; }
 
+// The older headerless layout starts with the screen mode: width, height and
+// bits per pixel that a screen can have. Bytes of anything else almost never do.
+bool startsWithOldScreenMode(std::string_view bytes) {
+    constexpr int32_t kLargestSide = 16384;
+    ByteReader reader(bytes);
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bits = 0;
+    if (!reader.readI32(width) || !reader.readI32(height) || !reader.readI32(bits))
+        return false;
+    const auto side = [](int32_t value) { return value >= 1 && value <= kLargestSide; };
+    return side(width) && side(height) && (bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32);
+}
+
+bool isOlderVersion(std::string_view bytes) {
+    const bool otherMagic = bytes.size() >= kConfigMagic.size() &&
+                            bytes.substr(0, kConfigMagicStem.size()) == kConfigMagicStem && !hasMagic(bytes);
+    return otherMagic || startsWithOldScreenMode(bytes);
+}
+
 } // namespace
 
 const char* configReadMessage(ConfigReadResult result) {
@@ -110,6 +130,8 @@ const char* configReadMessage(ConfigReadResult result) {
         return nullptr;
     case ConfigReadResult::NoFile:
         return kNoConfigMessage;
+    case ConfigReadResult::Damaged:
+        return kDamagedConfigMessage;
     case ConfigReadResult::OldVersion:
         return kOldConfigMessage;
     }
@@ -143,14 +165,12 @@ std::string serializeConfig(const ConfigRecord& record) {
 }
 
 ConfigReadResult parseConfig(std::string_view bytes, ConfigRecord& record) {
-    if (bytes.size() < kConfigMagic.size())
-        return ConfigReadResult::NoFile;
     if (!hasMagic(bytes))
-        return ConfigReadResult::OldVersion;
+        return isOlderVersion(bytes) ? ConfigReadResult::OldVersion : ConfigReadResult::Damaged;
     ByteReader reader(bytes);
     reader.skip(kConfigMagic.size());
     if (!readCurrentLayout(reader, record))
-        return ConfigReadResult::NoFile;
+        return ConfigReadResult::Damaged;
     clampKeysAndVolumes(record);
     if (record.displayMode < 0 || record.displayMode > 2)
         record.displayMode = 0;
@@ -164,7 +184,7 @@ void parseConfigLenient(std::string_view bytes, ConfigRecord& record) {
     if (hasMagic(bytes)) {
         reader.skip(kConfigMagic.size());
         readCurrentLayout(reader, record);
-    } else {
+    } else if (startsWithOldScreenMode(bytes)) {
         readOldLayout(reader, record);
     }
     clampKeysAndVolumes(record);

@@ -18,6 +18,8 @@
 namespace qx7k {
 
 inline constexpr std::string_view kConfigMagic = "QX7Kkfg1.1.1";
+// What every version's magic starts with; the rest names the version.
+inline constexpr std::string_view kConfigMagicStem = "QX7Kkfg";
 inline constexpr const char* kConfigFileName = "QX7K.kfg";
 // Offsets of the current layout up to the variable-length cave-set name.
 inline constexpr std::size_t kConfigKeysOffset = 33;
@@ -30,12 +32,14 @@ inline constexpr const char* kConfigErrorCaption = "Error!";
 inline constexpr const char* kNoConfigMessage = "There is no config file! Run game configuration!";
 inline constexpr const char* kOldConfigMessage =
     "You have old version of config file. Please run game configuration first!";
+inline constexpr const char* kDamagedConfigMessage = "The config file is damaged! Run game configuration!";
 inline constexpr const char* kConfigSaveErrorMessage = "Error saving config file!";
 
 enum class ConfigReadResult {
     Ok,
-    NoFile,     // missing, unreadable, too short or damaged
-    OldVersion, // the magic differs
+    NoFile,     // missing or unreadable
+    Damaged,    // empty, cut short, or no configuration file of any version
+    OldVersion, // another version's magic, or the older headerless layout
 };
 
 // The message the game shows for a failed read (null for Ok).
@@ -45,6 +49,7 @@ const char* configReadMessage(ConfigReadResult result);
 std::string serializeConfig(const ConfigRecord& record);
 
 // The game's reading: the magic must match and every field must be there.
+// A file that is neither this version's nor an older one's is damaged.
 // `record` holds the start values (all 0 in the game); a key code read as 0
 // leaves its entry unchanged. Values read are brought into range: volumes
 // 0..25, display mode 0..2 (else 0), key codes outside 1..255 no key (-1),
@@ -53,8 +58,9 @@ std::string serializeConfig(const ConfigRecord& record);
 
 // The configuration tool's reading: never fails. `record` holds the defaults;
 // with the magic the current layout is read, otherwise the older headerless
-// one. Reading stops silently at the first field that is missing or damaged,
-// keeping what was read. Volumes are clamped to 0..25 and key codes outside
+// one when the file starts with its screen mode; anything else is damaged and
+// leaves the defaults. Reading stops silently at the first field that is
+// missing or damaged, keeping what was read. Volumes are clamped to 0..25 and key codes outside
 // 1..255 become no key (-1); everything else is kept as read.
 void parseConfigLenient(std::string_view bytes, ConfigRecord& record);
 

@@ -21,20 +21,40 @@ std::string entryPath(const TZestawEtapow& entry) {
     return (std::filesystem::path(kLevelsFolder) / entry.fileName).string();
 }
 
-static_assert(GALLMOND_MAX_CAVES == std::numeric_limits<decltype(GameState::caveCount)>::max(),
-              "a set the game accepts has a count that caveCount holds");
+static_assert(GALLMOND_MAX_FILE_CAVES <= std::numeric_limits<decltype(GameState::caveCount)>::max(),
+              "a set the library reads has a count that caveCount holds");
 
-// Imports the selected entry; true when the set is usable (read, with 1 to
-// GALLMOND_MAX_CAVES caves, the count the library stops reading at).
-bool importSelected(GameState& game) {
+enum class ImportOutcome { Loaded, Unreadable, TooLarge, NoCave };
+
+// Imports the selected entry; Loaded when the set is usable (read, with 1 to
+// GALLMOND_MAX_FILE_CAVES caves, the most the library reads).
+ImportOutcome importSelected(GameState& game) {
     const TZestawEtapow& entry = game.caveSets[game.selectedSet];
     game.lib.CSD_Reset();
     game.dropCaveHandles();
     const std::string path = entryPath(entry);
-    if (game.lib.CSD_Import(path.c_str(), libraryFormat(entry.format)) != GALLMOND_OK)
-        return false;
+    const int32_t result = game.lib.CSD_Import(path.c_str(), libraryFormat(entry.format));
+    if (result == GALLMOND_FILE_TOO_LARGE)
+        return ImportOutcome::TooLarge;
+    if (result != GALLMOND_OK)
+        return ImportOutcome::Unreadable;
     const uint32_t caves = game.lib.CSD_GetCaves();
-    return caves >= 1 && caves <= GALLMOND_MAX_CAVES;
+    if (caves > GALLMOND_MAX_FILE_CAVES)
+        return ImportOutcome::TooLarge;
+    return caves >= 1 ? ImportOutcome::Loaded : ImportOutcome::NoCave;
+}
+
+// Why a set is left out of the list, naming it: a set never vanishes unseen.
+std::string leftOutMessage(const TZestawEtapow& entry, ImportOutcome outcome) {
+    const std::string set = "The cave set \"" + entry.fileName + "\" ";
+    switch (outcome) {
+    case ImportOutcome::TooLarge:
+        return set + kSetTooLargeText;
+    case ImportOutcome::NoCave:
+        return set + kSetWithoutCavesText;
+    default:
+        return set + kSetUnreadableText;
+    }
 }
 
 } // namespace
@@ -70,7 +90,12 @@ void AddCaveSetFiles(GameState& game, const std::string& extension, CaveSetForma
         if (validate) {
             game.lib.CSD_Reset();
             game.dropCaveHandles();
-            game.lib.CSD_Import(entryPath(*at).c_str(), libraryFormat(format));
+            // A set that cannot be used shows as faulty until choosing it names the reason.
+            if (game.lib.CSD_Import(entryPath(*at).c_str(), libraryFormat(format)) != GALLMOND_OK ||
+                game.lib.CSD_GetCaves() == 0) {
+                at->state = CaveSetState::ImportDirty;
+                continue;
+            }
             game.lib.CSD_ValidateCavesInternalData();
             at->state = importedState(game);
         }
@@ -123,9 +148,9 @@ bool LoadCaveSet(GameState& game, bool retry) {
         if (game.caveSets.empty())
             return false;
         game.host.setWaitCursor(true);
-        const bool loaded = importSelected(game);
+        const ImportOutcome outcome = importSelected(game);
         game.host.setWaitCursor(false);
-        if (loaded)
+        if (outcome == ImportOutcome::Loaded)
             break;
         if (!rescanned) {
             rescanned = true;
@@ -133,6 +158,7 @@ bool LoadCaveSet(GameState& game, bool retry) {
                 return false;
             continue;
         }
+        game.host.showError(leftOutMessage(game.caveSets[game.selectedSet], outcome));
         if (game.caveSets.size() > 1) {
             game.caveSets.erase(game.caveSets.begin() + game.selectedSet);
             if (game.selectedSet >= static_cast<int32_t>(game.caveSets.size()))

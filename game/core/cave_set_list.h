@@ -9,6 +9,14 @@ namespace qx7k {
 
 inline constexpr const char* kLevelsFolder = "Levels";
 
+// Why a set that could not be loaded is left out; the message names the set first.
+inline constexpr const char* kSetTooLargeText =
+    "is too large to load and is left out. Gallmond.error.log names the limit it passes.";
+inline constexpr const char* kSetUnreadableText =
+    "cannot be read and is left out. Gallmond.error.log tells why.";
+inline constexpr const char* kSetWithoutCavesText =
+    "holds no cave that can be read and is left out. Gallmond.error.log tells more.";
+
 // The format of the selected entry; BDCFF while none is selected.
 CaveSetFormat selectedSetFormat(const GameState& game);
 
@@ -21,8 +29,9 @@ void AddCaveSetFiles(GameState& game, const std::string& extension, CaveSetForma
 [[nodiscard]] bool FindCaveSets(GameState& game, bool reselect);
 // Selects the entry that the configuration names, with its cave and level.
 void SelectSavedCaveSet(GameState& game);
-// Imports the selected entry; on failure rescans, then drops entries one by one.
-// False when nothing could be loaded (the program ends).
+// Imports the selected entry; on failure rescans, then drops entries one by one,
+// each with a message that names it and says why. False when nothing could be
+// loaded (the program ends).
 [[nodiscard]] bool LoadCaveSet(GameState& game, bool retry);
 void ReloadCaveSet(GameState& game);
 // The loaded set's texts, from the library into the game's state.

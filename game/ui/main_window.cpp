@@ -108,6 +108,13 @@ std::array<Rgb, 5> TForm1::caveColours() const {
 }
 
 bool TForm1::FormCreate() {
+    runLock_ = std::make_unique<RunFolderLock>(std::filesystem::current_path());
+    if (!claimRunFolder(*runLock_,
+                        [this](const std::string& text) { host_.error(text, kConfigErrorCaption); })) {
+        // Nothing of this run may reach the other program's files, not even at its close.
+        closed_ = true;
+        return false;
+    }
     std::error_code ignored;
     std::filesystem::create_directory(kStatsFolder, ignored);
     // Saves killed before their rename leave their temporary files behind.

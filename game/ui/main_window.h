@@ -13,6 +13,7 @@
 #include "game/ui/bare_editor_window.h"
 #include "game/ui/qt_host.h"
 #include "game/ui/sound_adapter.h"
+#include "platform/instance/run_folder_lock.h"
 #include "platform/keys/key_state.h"
 #include "platform/keys/qt/key_event_filter.h"
 #include "platform/sound/openal_sound_layer.h"
@@ -43,8 +44,9 @@ public:
     editor::EditorSession& editor() { return *editor_; }
     editor::TForm2& palette() { return *palette_; }
 
-    // Reads the configuration and sets up the screen; false when the program
-    // must end (the message was shown).
+    // Takes the run folder, reads the configuration and sets up the screen;
+    // false when the program must end (the message was shown). While another
+    // game or Konfig runs in the folder it ends without writing anything.
     [[nodiscard]] bool FormCreate();
     // Shows the window at the configured size, or in full screen over all that
     // the switched output shows.
@@ -87,6 +89,8 @@ private:
     void FormClose();
     std::array<Rgb, 5> caveColours() const;
 
+    // Held from the start to the end, past the last write of the close.
+    std::unique_ptr<RunFolderLock> runLock_;
     QtGameHost host_;
     KeyStateTable keys_;
     KeyEventFilter keyFilter_;

@@ -57,9 +57,13 @@ public:
     // GALLMOND_FILE_TOO_LARGE).
     int ProcessMapRow(std::string_view row, uint32_t y);
 
-    // Reads the cave from the front of the remaining text of an older-format
-    // set and removes what it read from it. GALLMOND_OK, or GALLMOND_BAD_ARGUMENT
-    // for an empty text.
+    // Reads the cave from the position on in the text of an older-format set
+    // and moves the position past what it read; paren is the first "(" at or
+    // after the position (npos for none), where the cave's checksum text ends.
+    // GALLMOND_OK, GALLMOND_BAD_ARGUMENT when nothing is left to read, or
+    // GALLMOND_FILE_TOO_LARGE when the set's checksum texts pass their limit.
+    int ProcessCaveDataAsOldQX7K(std::string_view text, std::size_t& pos, std::size_t paren);
+    // The same on the front of a text, which loses what was read.
     int ProcessCaveDataAsOldQX7K(std::string& text);
 
     // The cave's checksum in the given checksum version.

@@ -384,7 +384,7 @@ void ImportCaveObjects(std::string_view text, std::size_t& pos, MapData& map) {
     if (echo)
         set.Log("[objects]", true, false);
     std::array<uint8_t, 5> levels{1, 1, 1, 1, 1};
-    while (true) {
+    while (!set.importRefused()) {
         while (pos < text.size() && isBlankOrTab(text[pos]))
             ++pos;
         if (pos >= text.size())
@@ -434,6 +434,8 @@ void ImportCaveObjects(std::string_view text, std::size_t& pos, MapData& map) {
                             SPRTS("CaveObject.InvalidData.Object[%s].Data[%s]", name.c_str(), data.c_str()));
             continue;
         }
+        if (!set.admitObject(map, *object))
+            break;
         if (echo)
             set.Log(MakeLogPrefix(className(object->kind) + "::Import") + object->Describe(), true, false);
         map.objects().push_back(std::move(object));

@@ -183,6 +183,10 @@ public:
 };
 
 int8_t GetObjectKindByName(std::string_view name);
+// The cells an object draws, and the generator steps it takes, in one build of
+// a map at most (clipped to the layer as the drawing is).
+uint64_t drawnCells(const CaveObjectExt& object);
+
 // A default object of a kind with a class; null for the others.
 std::unique_ptr<CaveObjectExt> newCaveObject(int8_t kind);
 

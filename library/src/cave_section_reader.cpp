@@ -75,7 +75,7 @@ int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) 
     };
 
     bool ended = false;
-    while (!ended && pos < text.size()) {
+    while (!ended && pos < text.size() && !set.importRefused()) {
         std::string_view line = nextLine(text, pos);
         if (tag != S_Map)
             line = skipBlanksAndTabs(line);

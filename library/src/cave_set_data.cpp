@@ -1,6 +1,7 @@
 #include "cave_set_data.h"
 
 #include "cave_data.h"
+#include "cave_objects.h"
 #include "elements.h"
 #include "log.h"
 
@@ -51,6 +52,57 @@ void CaveSetData::Reset() {
     caves_.clear();
     importDirty = 0;
     ClearRemarks(4);
+    openImport();
+}
+
+void CaveSetData::openImport() {
+    importRefused_ = false;
+    objectBudget_ = {};
+    oldSourceBytes_ = 0;
+}
+
+void CaveSetData::refuseImport(const std::string& reason) {
+    if (importRefused_)
+        return;
+    importRefused_ = true;
+    Log("Importing.Refused." + reason, true, true);
+}
+
+bool CaveSetData::admitObject(const MapData& map, const CaveObjectExt& object) {
+    if (importRefused_)
+        return false;
+    ObjectBudget& budget = objectBudget_;
+    // Counted afresh only for another cave: within one the reader alone adds objects.
+    if (budget.map != &map || budget.objects != map.objects().size()) {
+        budget = {&map, map.objects().size(), 0};
+        for (const auto& held : map.objects())
+            budget.cells += drawnCells(*held);
+    }
+    const CaveData* cave = map.AtParams().owner();
+    const int index = cave ? cave->index() : -1;
+    if (budget.objects >= GALLMOND_MAX_CAVE_OBJECTS) {
+        refuseImport(SPRTS("Cave[%d].TooManyObjects.Limit[%u]", index, GALLMOND_MAX_CAVE_OBJECTS));
+        return false;
+    }
+    const uint64_t cells = budget.cells + drawnCells(object);
+    if (cells > GALLMOND_MAX_CAVE_DRAWN_CELLS) {
+        refuseImport(SPRTS("Cave[%d].ObjectsDrawTooManyCells[%llu].Limit[%u]", index,
+                           static_cast<unsigned long long>(cells), GALLMOND_MAX_CAVE_DRAWN_CELLS));
+        return false;
+    }
+    ++budget.objects;
+    budget.cells = cells;
+    return true;
+}
+
+bool CaveSetData::admitOldSourceText(std::size_t bytes) {
+    if (importRefused_)
+        return false;
+    oldSourceBytes_ += bytes;
+    if (oldSourceBytes_ <= oldSourceLimit)
+        return true;
+    refuseImport(SPRTS("OldFormatCaveTexts[%zu].Limit[%zu]", oldSourceBytes_, oldSourceLimit));
+    return false;
 }
 
 void CaveSetData::InsertCave(uint32_t index) {
@@ -103,8 +155,10 @@ void CaveSetData::UpdateCaveIndices() {
 }
 
 CaveData& CaveSetData::appendCave(std::unique_ptr<CaveData> cave) {
+    // Only the new cave's index is new: renumbering every cave on each append
+    // made reading a file of n caves cost n * n.
+    cave->setIndex(static_cast<int32_t>(caves_.size()));
     caves_.push_back(std::move(cave));
-    UpdateCaveIndices();
     return *caves_.back();
 }
 

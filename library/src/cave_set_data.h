@@ -20,6 +20,7 @@ namespace gallmond {
 class CaveData;
 class MapData;
 class CaveParamsExt;
+class CaveObjectExt;
 
 class CaveSetData {
     // First member: a pointer to the object is a pointer to its parameter block.
@@ -58,8 +59,10 @@ public:
     MapData* AtMapData(uint32_t index, int32_t level);
 
     // Reads a cave-set file (format 0 BDCFF, 1 the older own format) and
-    // appends its caves. GALLMOND_OK, GALLMOND_CANNOT_OPEN, GALLMOND_BAD_ARGUMENT
-    // or GALLMOND_FILE_TOO_LARGE.
+    // appends its caves. GALLMOND_OK (a file that yields no cave is reported in
+    // the error log), GALLMOND_CANNOT_OPEN (also for a UTF-16 text that has no
+    // sure 8-bit form), GALLMOND_BAD_ARGUMENT or GALLMOND_FILE_TOO_LARGE (a
+    // reading limit passed, or memory exhausted: the caves read until then stay).
     int32_t Import(const char* fileName, uint8_t format);
     // Writes the whole set as a BDCFF file. GALLMOND_OK, GALLMOND_CANNOT_OPEN or
     // GALLMOND_BAD_ARGUMENT.
@@ -86,9 +89,19 @@ public:
     int ProcessMapCodes(std::string_view text, std::size_t& pos);
     void readCave(std::string_view text, std::size_t& pos);
     int ProcessAsOldQX7K();
-    // True when the set holds caveLimit caves: the import then stops reading
-    // caves, with an import remark.
+    // True when the set holds caveLimit caves: the import is then refused.
     bool caveLimitReached();
+
+    // Past a reading limit: the import stops and gives GALLMOND_FILE_TOO_LARGE;
+    // the reason goes to both logs.
+    void refuseImport(const std::string& reason);
+    bool importRefused() const { return importRefused_; }
+    // Counts an object that the reader is about to add to a cave's map against
+    // the cave's limits; false, and the import refused, past one.
+    bool admitObject(const MapData& map, const CaveObjectExt& object);
+    // Counts the text an older-format cave's checksum is summed over (it may
+    // run to the end of the file); false, and the import refused, past the limit.
+    bool admitOldSourceText(std::size_t bytes);
 
     // Appends and logs a set remark unless the set holds the same text of the same kind.
     void AddRemark(std::string_view text, uint8_t kind);
@@ -143,11 +156,30 @@ public:
         none.fill(GALLMOND_CEID_NONE);
         return none;
     }();
-    // Every cave record is large whatever its map, so this bounds an import's
-    // memory. Only tests and the fuzzer lower it.
-    uint32_t caveLimit = GALLMOND_MAX_CAVES;
+    // Only tests and the fuzzer lower it.
+    uint32_t caveLimit = GALLMOND_MAX_FILE_CAVES;
+    // The text that the checksums of one import's older-format caves are summed
+    // over: a file without cave descriptions makes each cave's run to the file's
+    // end, so this is what bounds the time of the sums.
+    static constexpr std::size_t kMaxOldSourceBytes = 64u * 1024u * 1024u;
+    // Only tests lower it.
+    std::size_t oldSourceLimit = kMaxOldSourceBytes;
 
 private:
+    // The objects of the cave being read: its map, their count and the cells they draw.
+    struct ObjectBudget {
+        const MapData* map = nullptr;
+        std::size_t objects = 0;
+        uint64_t cells = 0;
+    };
+    // Starts the counts of a new import.
+    void openImport();
+    // Import past its null-name check; may throw std::bad_alloc.
+    int32_t importFile(const char* fileName, uint8_t format);
+
+    bool importRefused_ = false;
+    ObjectBudget objectBudget_;
+    std::size_t oldSourceBytes_ = 0;
     std::unique_ptr<MapLayer> workMap_;
     std::optional<LayerClear> workMapClear_;
     std::vector<std::unique_ptr<CaveData>> caves_;

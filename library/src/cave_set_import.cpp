@@ -7,10 +7,13 @@
 #include "file_formats.h"
 #include "keywords.h"
 #include "log.h"
+#include "text_file.h"
 #include "text_scan.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <new>
 
 namespace gallmond {
 namespace {
@@ -74,29 +77,52 @@ uint8_t findScheduling(std::string_view text, std::size_t pos) {
 } // namespace
 
 int32_t CaveSetData::Import(const char* fileName, uint8_t format) {
-    const std::string method = "CaveSetData::Import";
     if (!fileName) {
-        logFailedPrecondition(method, "!FileName");
+        logFailedPrecondition("CaveSetData::Import", "!FileName");
         return GALLMOND_BAD_ARGUMENT;
     }
-    CurrentFileName = fileName;
-    const uint32_t start = milliseconds();
-    const uint64_t size = GetFileSizeByName(CurrentFileName);
-    if (size + 1 > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-        logFailedPrecondition(method,
-                              SPRTS("FileName[%s].Size[%u]", fileName, static_cast<unsigned>(size + 1)));
+    try {
+        return importFile(fileName, format);
+    } catch (const std::bad_alloc&) {
+        // What was being read is freed by now: the line can be written. The
+        // caves read before stay, as after any refused import.
+        try {
+            refuseImport("OutOfMemory");
+        } catch (const std::bad_alloc&) {
+        }
         return GALLMOND_FILE_TOO_LARGE;
     }
-    std::string text;
+}
+
+int32_t CaveSetData::importFile(const char* fileName, uint8_t format) {
+    const std::string method = "CaveSetData::Import";
+    CurrentFileName = fileName;
+    openImport();
+    const uint32_t start = milliseconds();
+    const uint64_t size = GetFileSizeByName(CurrentFileName);
+    if (size > GALLMOND_MAX_FILE_BYTES) {
+        logFailedPrecondition(method, SPRTS("FileName[%s].Size[%llu].Limit[%u]", fileName,
+                                            static_cast<unsigned long long>(size), GALLMOND_MAX_FILE_BYTES));
+        return GALLMOND_FILE_TOO_LARGE;
+    }
+    const uint32_t cavesBefore = GetCaves();
+    std::string bytes;
     std::error_code error;
     // A folder opens on this platform: only a regular file is read.
     const bool regular = std::filesystem::is_regular_file(CurrentFileName, error);
-    if (!regular || LF_Read(CurrentFileName, text, static_cast<std::size_t>(size)) != 0) {
+    if (!regular || readFileBytes(CurrentFileName, bytes, GALLMOND_MAX_FILE_BYTES) != 0) {
         logFailedPrecondition(
             method, SPRTS("LF_Read().FileName[%s].Format[%s]", fileName, formatName(format).c_str()));
         return GALLMOND_CANNOT_OPEN;
     }
-    loadedText = text.substr(0, text.find('\0'));
+    std::string refusal;
+    if (!decodeUtf16(bytes, refusal)) {
+        Log("Importing.Refused." + refusal, true, true);
+        return GALLMOND_CANNOT_OPEN;
+    }
+    loadedText = lfLineEnds(bytes);
+    bytes = std::string();
+    loadedText.resize(std::min(loadedText.find('\0'), loadedText.size()));
     RepeatCap cap;
     Log(SPRTS("Importing.Format[%s].>>", formatName(format).c_str()), true, false);
     switch (format) {
@@ -118,6 +144,10 @@ int32_t CaveSetData::Import(const char* fileName, uint8_t format) {
         else
             Log(line, true, dropped.sink == LogSink::BothLogs);
     }
+    if (importRefused_)
+        return GALLMOND_FILE_TOO_LARGE;
+    if (GetCaves() == cavesBefore)
+        Log("Importing.NoCaveFound", true, true);
     Log(SPRTS("Importing.Format[%s].OK.ImportDirty[%s].Time[%u]", formatName(format).c_str(),
               importDirty ? "true" : "false", milliseconds() - start),
         true, false);
@@ -127,7 +157,7 @@ int32_t CaveSetData::Import(const char* fileName, uint8_t format) {
 int CaveSetData::ProcessAsBDCFF() {
     const std::string_view text = loadedText;
     std::size_t pos = 0;
-    while (pos < text.size()) {
+    while (pos < text.size() && !importRefused_) {
         const std::string_view line = nextLine(text, pos);
         if (line.empty() || line[0] == kTagComment)
             continue;
@@ -170,12 +200,12 @@ int CaveSetData::ProcessAsBDCFF() {
 bool CaveSetData::caveLimitReached() {
     if (caves_.size() < caveLimit)
         return false;
-    AddRemark(SPRTS("TooManyCaves.Limit[%u].ReadingStopped", caveLimit), 1);
-    importDirty = 1;
+    refuseImport(SPRTS("TooManyCaves.Limit[%u]", caveLimit));
     return true;
 }
 
 void CaveSetData::readCave(std::string_view text, std::size_t& pos) {
+    objectBudget_ = {};
     if (caves_.empty() && params_.GetSectionTrace(S_Cave))
         Log("", false, false);
     auto cave = std::make_unique<CaveData>(*this, static_cast<int32_t>(caves_.size()));
@@ -317,18 +347,26 @@ int CaveSetData::ProcessMapCodes(std::string_view text, std::size_t& pos) {
 }
 
 int CaveSetData::ProcessAsOldQX7K() {
-    std::string text = loadedText;
-    while (!text.empty()) {
-        const std::size_t brace = text.find('}');
-        if (brace == std::string::npos || caveLimitReached())
+    const std::string_view text = loadedText;
+    std::size_t pos = 0;
+    // Where the next "(" stands: found once for each, however many caves pass it.
+    std::size_t paren = text.find('(');
+    const auto parenFrom = [&](std::size_t from) {
+        if (paren != std::string_view::npos && paren < from)
+            paren = text.find('(', from);
+        return paren;
+    };
+    while (pos < text.size() && !importRefused_) {
+        const std::size_t brace = text.find('}', pos);
+        if (brace == std::string_view::npos || caveLimitReached())
             break;
         std::string description;
-        const std::size_t open = text.find('(');
+        const std::size_t open = parenFrom(pos);
         if (open < brace) {
             // The description ends at the last ")" after the "(" and before the "}".
-            const std::size_t close = text.rfind(')', brace);
-            const std::size_t end = close != std::string::npos && close > open ? close : brace;
-            for (char c : std::string_view(text).substr(open + 1, end - open - 1)) {
+            const std::string_view inside = text.substr(open + 1, brace - open - 1);
+            const std::size_t close = inside.rfind(')');
+            for (char c : close == std::string_view::npos ? inside : inside.substr(0, close)) {
                 if (c == '\t')
                     continue;
                 if (c == '\n') {
@@ -341,11 +379,11 @@ int CaveSetData::ProcessAsOldQX7K() {
             if (description.size() < 2)
                 description.clear();
         }
-        text.erase(0, brace + 1);
+        pos = brace + 1;
         auto cave = std::make_unique<CaveData>(*this, static_cast<int32_t>(caves_.size()));
         if (!description.empty())
             cave->AtParams().SetText(CK_Description, description.c_str());
-        cave->ProcessCaveDataAsOldQX7K(text);
+        cave->ProcessCaveDataAsOldQX7K(text, pos, parenFrom(pos));
         appendCave(std::move(cave));
     }
     params_.levels = 1;

@@ -30,9 +30,12 @@ int32_t MD_ClearElement(MapDataHandle* map, uint32_t x, uint32_t y, uint8_t laye
 }
 
 MapCell* MD_AtElement(MapDataHandle* map, uint32_t x, uint32_t y, uint8_t layer) {
-    if (!map || x >= kMapSize || y >= kMapSize)
-        return nullptr;
-    return toMap(map)->AtCell(layerOf(layer), x, y);
+    // A layer is made on its first use, which may fail.
+    return guarded<MapCell*>(nullptr, [&]() -> MapCell* {
+        if (!map || x >= kMapSize || y >= kMapSize)
+            return nullptr;
+        return toMap(map)->AtCell(layerOf(layer), x, y);
+    });
 }
 
 uint32_t MD_GetElementCount(MapDataHandle* map, uint8_t element, uint8_t countFlagged) {

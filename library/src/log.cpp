@@ -107,17 +107,28 @@ int LF_Write(const std::string& fileName, std::string_view text, bool timeStamp)
 }
 
 int LF_Read(const std::string& fileName, std::string& text, std::size_t maxBytes) {
+    std::string raw;
+    if (readFileBytes(fileName, raw, std::string::npos) != GALLMOND_OK)
+        return GALLMOND_CANNOT_OPEN;
+    text = lfLineEnds(raw);
+    if (text.size() > maxBytes)
+        text.resize(maxBytes);
+    return GALLMOND_OK;
+}
+
+int readFileBytes(const std::string& fileName, std::string& bytes, std::size_t maxBytes) {
     File file(std::fopen(fileName.c_str(), "rb"));
     if (!file)
         return GALLMOND_CANNOT_OPEN;
-    std::string raw;
+    bytes.clear();
     std::array<char, 65536> chunk;
-    std::size_t got;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0)
-        raw.append(chunk.data(), got);
-    text = fromCrLf(raw);
-    if (text.size() > maxBytes)
-        text.resize(maxBytes);
+    while (bytes.size() < maxBytes) {
+        const std::size_t got =
+            std::fread(chunk.data(), 1, std::min(chunk.size(), maxBytes - bytes.size()), file.get());
+        if (got == 0)
+            break;
+        bytes.append(chunk.data(), got);
+    }
     return GALLMOND_OK;
 }
 

@@ -41,6 +41,8 @@ std::string GetLastSPRTS();
 int LF_Append(const std::string& fileName, std::string_view text, bool timeStamp);
 int LF_Write(const std::string& fileName, std::string_view text, bool timeStamp);
 int LF_Read(const std::string& fileName, std::string& text, std::size_t maxBytes);
+// The file's first maxBytes bytes as they are on disk.
+int readFileBytes(const std::string& fileName, std::string& bytes, std::size_t maxBytes);
 
 // A failed precondition: one time-stamped line in the error log only,
 // MakeLogPrefix(method) + condition.

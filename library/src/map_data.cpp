@@ -23,24 +23,30 @@ bool hasRandomFill(const CaveParamsExt& params) {
     return params.GetRandomFillElements() > 0 || params.oldRandomFill().has_value();
 }
 
+// What MapData::Clear leaves in the owner's layers.
+LayerClear clearedLayer(const CaveParamsExt& owner) {
+    return {{fillElement(owner), 1}, {E_STEELWALL, 1}, owner.areaWidth(), owner.areaHeight()};
+}
+
 } // namespace
 
-MapLayer& MapData::workMap() const { return owner_->caveSet().workMap(); }
-
-// The layers are left unset until the clear: it sets every cell.
-MapData::MapData(CaveParamsExt& owner) : owner_(&owner) { Clear(); }
+MapData::MapData(CaveParamsExt& owner)
+    : play_(clearedLayer(owner)), base_(clearedLayer(owner)), owner_(&owner) {
+    Clear();
+}
 
 MapData::~MapData() = default;
+
+MapLayer& MapData::workMap() const { return owner_->caveSet().workMap(); }
 
 CaveObjectExt* MapData::atObject(uint32_t index) const {
     return index < objects_.size() ? objects_[index].get() : nullptr;
 }
 
 void MapData::Clear() {
-    const LayerClear clear{
-        {fillElement(*owner_), 1}, {E_STEELWALL, 1}, owner_->areaWidth(), owner_->areaHeight()};
-    clear.fill(play_);
-    clear.fill(base_);
+    const LayerClear clear = clearedLayer(*owner_);
+    play_.clear(clear);
+    base_.clear(clear);
     // Only the converter reads the work map: it is cleared when it is next used.
     owner_->caveSet().clearWorkMap(clear);
     ClearObjects();
@@ -49,17 +55,18 @@ void MapData::Clear() {
 void MapData::CopyBaseLayer(uint8_t mode) {
     const uint32_t width = owner_->areaWidth();
     const uint32_t height = owner_->areaHeight();
+    const MapLayer& base = this->base();
     if (mode > MM_Work) {
         for (uint32_t y = 0; y < height; ++y)
             for (uint32_t x = 0; x < width; ++x)
-                *AtCell(mode, x, y) = base_[cellIndex(x, y)];
+                *AtCell(mode, x, y) = base[cellIndex(x, y)];
         return;
     }
     MapCell* target = AtCell(mode, 0, 0);
-    if (target == base_.data())
+    if (target == base.data())
         return;
     for (uint32_t y = 0; y < height; ++y)
-        std::copy_n(&base_[cellIndex(0, y)], width, target + cellIndex(0, y));
+        std::copy_n(&base[cellIndex(0, y)], width, target + cellIndex(0, y));
 }
 
 void MapData::Init(int32_t level, uint8_t mode) {
@@ -77,9 +84,10 @@ void MapData::Init(int32_t level, uint8_t mode) {
     }
     InitRandom(level);
     bool anyRandom = false;
+    const MapLayer& base = this->base();
     for (uint32_t y = 0; y < owner_->areaHeight() && !anyRandom; ++y)
         for (uint32_t x = 0; x < owner_->areaWidth(); ++x)
-            if (base_[cellIndex(x, y)].flag) {
+            if (base[cellIndex(x, y)].flag) {
                 anyRandom = true;
                 break;
             }
@@ -90,14 +98,15 @@ void MapData::Init(int32_t level, uint8_t mode) {
 
 void MapData::InitRandom(int32_t level) {
     CaveParamsExt& p = *owner_;
+    MapLayer& play = this->play();
     const uint32_t width = p.areaWidth();
     const uint32_t height = p.areaHeight();
     if (level < 0 || level >= kLevels || !hasRandomFill(p)) {
         const CEID value = hasRandomFill(p) ? static_cast<CEID>(E_VIRTUALRAND) : fillElement(p);
         for (uint32_t y = 0; y < height; ++y)
             for (uint32_t x = 0; x < width; ++x)
-                if (play_[cellIndex(x, y)].flag)
-                    play_[cellIndex(x, y)].element = value;
+                if (play[cellIndex(x, y)].flag)
+                    play[cellIndex(x, y)].element = value;
         return;
     }
     std::vector<CEID> buffer(static_cast<std::size_t>(width) * height);
@@ -119,8 +128,8 @@ void MapData::InitRandom(int32_t level) {
                 buffer[y * width + x] = (*array)[set.lcg.below(static_cast<int32_t>(array->size()))];
         for (uint32_t y = 0; y < height; ++y)
             for (uint32_t x = 0; x < width; ++x)
-                if (play_[cellIndex(x, y)].flag)
-                    play_[cellIndex(x, y)].element = buffer[((y + 1) % height) * width + (x + 1) % width];
+                if (play[cellIndex(x, y)].flag)
+                    play[cellIndex(x, y)].element = buffer[((y + 1) % height) * width + (x + 1) % width];
         return;
     }
 
@@ -162,8 +171,8 @@ void MapData::InitRandom(int32_t level) {
     set.c64 = generator;
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
-            if (play_[cellIndex(x, y)].flag)
-                play_[cellIndex(x, y)].element = buffer[y * width + x];
+            if (play[cellIndex(x, y)].flag)
+                play[cellIndex(x, y)].element = buffer[y * width + x];
 }
 
 int MapData::SetElement(uint8_t layer, uint32_t x, uint32_t y, uint8_t element) {
@@ -181,10 +190,11 @@ int MapData::ClearElement(uint8_t layer, uint32_t x, uint32_t y) {
 }
 
 uint32_t MapData::GetElementCount(uint8_t element, uint8_t countFlagged) const {
+    const MapLayer& play = this->play();
     uint32_t count = 0;
     for (uint32_t y = 0; y < owner_->areaHeight(); ++y)
         for (uint32_t x = 0; x < owner_->areaWidth(); ++x) {
-            const MapCell& cell = play_[cellIndex(x, y)];
+            const MapCell& cell = play[cellIndex(x, y)];
             if (cell.element == element && (countFlagged || cell.flag == 0))
                 ++count;
         }
@@ -192,9 +202,10 @@ uint32_t MapData::GetElementCount(uint8_t element, uint8_t countFlagged) const {
 }
 
 void MapData::MarkElements(uint8_t* table) const {
+    const MapLayer& play = this->play();
     for (uint32_t y = 0; y < owner_->areaHeight(); ++y)
         for (uint32_t x = 0; x < owner_->areaWidth(); ++x) {
-            const MapCell& cell = play_[cellIndex(x, y)];
+            const MapCell& cell = play[cellIndex(x, y)];
             if (cell.flag == 0 && cell.element < kElementCount)
                 table[cell.element] = 1;
         }
@@ -211,9 +222,10 @@ int MapData::ExportMapLines(std::string& out, int32_t level) const {
         width = std::max<uint32_t>(width, 40);
         height = std::max<uint32_t>(height, 22);
     }
+    const MapLayer& base = this->base();
     for (uint32_t y = 0; y < height; ++y) {
         for (uint32_t x = 0; x < width; ++x) {
-            const MapCell& cell = base_[cellIndex(x, y)];
+            const MapCell& cell = base[cellIndex(x, y)];
             if (cell.flag && showRandom)
                 out += '@';
             else
@@ -260,8 +272,8 @@ void MapData::DebugMapView(uint8_t mode) {
 MapData& MapData::CopyFrom(const MapData& source) {
     if (&source == this)
         return *this;
-    play_ = source.play_;
-    base_ = source.base_;
+    play_.assign(source.play_);
+    base_.assign(source.base_);
     ClearObjects();
     for (const auto& object : source.objects_)
         CloneCaveObject(*this, *object);

@@ -53,9 +53,9 @@ public:
     MapCell* AtCell(uint8_t mode, uint32_t x, uint32_t y) {
         switch (mode) {
         case MM_Play:
-            return &play_[cellIndex(x, y)];
+            return &play_.cells()[cellIndex(x, y)];
         case MM_Base:
-            return &base_[cellIndex(x, y)];
+            return &base_.cells()[cellIndex(x, y)];
         case MM_Work:
             return &workMap()[cellIndex(x, y)];
         default:
@@ -84,10 +84,11 @@ public:
     CaveParamsExt& AtParams() const { return *owner_; }
     // The set's work map, shared by the maps of one set.
     MapLayer& workMap() const;
-    MapLayer& play() { return play_; }
-    const MapLayer& play() const { return play_; }
-    MapLayer& base() { return base_; }
-    const MapLayer& base() const { return base_; }
+    // The layers are made when first asked for.
+    MapLayer& play() { return play_.cells(); }
+    const MapLayer& play() const { return play_.cells(); }
+    MapLayer& base() { return base_.cells(); }
+    const MapLayer& base() const { return base_.cells(); }
 
     std::vector<std::unique_ptr<CaveObjectExt>>& objects() { return objects_; }
     const std::vector<std::unique_ptr<CaveObjectExt>>& objects() const { return objects_; }
@@ -96,8 +97,8 @@ public:
     CaveObjectExt* atObject(uint32_t index) const;
 
 private:
-    MapLayer play_;
-    MapLayer base_;
+    LazyLayer play_;
+    LazyLayer base_;
     std::vector<std::unique_ptr<CaveObjectExt>> objects_;
     CaveParamsExt* owner_;
 };

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace gallmond {
 
@@ -41,6 +42,45 @@ struct LayerClear {
             }
         }
     }
+};
+
+// A cave's layer, made when first used: a cave that is read but never built,
+// drawn or shown costs no layer, so the caves of a set cost memory by what they
+// hold. Once made, the cells keep their address for the layer's life (cell
+// pointers handed out stay valid).
+class LazyLayer {
+public:
+    explicit LazyLayer(const LayerClear& clear) : pending_(clear) {}
+
+    // The cells; made on first use as the last clear left them.
+    MapLayer& cells() const {
+        if (!cells_) {
+            auto made = std::make_unique_for_overwrite<MapLayer>();
+            pending_.fill(*made);
+            cells_ = std::move(made);
+        }
+        return *cells_;
+    }
+    // Every cell as the clear says: at once when the cells are made, else once
+    // they are.
+    void clear(const LayerClear& clear) {
+        if (cells_)
+            clear.fill(*cells_);
+        else
+            pending_ = clear;
+    }
+    // This layer's cells become the source's, made or not.
+    void assign(const LazyLayer& source) {
+        if (source.cells_)
+            cells() = *source.cells_;
+        else
+            clear(source.pending_);
+    }
+    bool made() const { return cells_ != nullptr; }
+
+private:
+    mutable std::unique_ptr<MapLayer> cells_;
+    LayerClear pending_;
 };
 
 } // namespace gallmond

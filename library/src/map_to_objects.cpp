@@ -78,13 +78,13 @@ void MapData::ConvertMapToObjects() {
     };
 
     // The layers as they are, to go back to when the new objects fail.
-    const auto savedBase = std::make_unique<MapLayer>(base_);
-    const auto savedPlay = std::make_unique<MapLayer>(play_);
+    const auto savedBase = std::make_unique<MapLayer>(base());
+    const auto savedPlay = std::make_unique<MapLayer>(play());
 
     Init(-1, MM_Work);
     bool mapOK = true;
     forEachCell([&](int32_t, int32_t, std::size_t index) {
-        const MapCell w = workMap()[index], b = base_[index];
+        const MapCell w = workMap()[index], b = base()[index];
         mapOK = mapOK && w.element == b.element && w.flag == b.flag;
     });
     if (!mapOK)
@@ -92,7 +92,7 @@ void MapData::ConvertMapToObjects() {
 
     // What the cave shows with no particular level, its objects included.
     Init(-1, MM_Play);
-    const auto shownBefore = std::make_unique<MapLayer>(play_);
+    const auto shownBefore = std::make_unique<MapLayer>(play());
 
     ConversionResults extracted = extractConfigurations(*this, {width, height});
     logConfigurations(*this, prefix, extracted);
@@ -119,14 +119,14 @@ void MapData::ConvertMapToObjects() {
 
     // The cells now live in the objects.
     const MapCell empty{emptyCellElement(*owner_), 1};
-    forEachCell([&](int32_t, int32_t, std::size_t index) { base_[index] = play_[index] = empty; });
+    forEachCell([&](int32_t, int32_t, std::size_t index) { base()[index] = play()[index] = empty; });
 
     // The objects must show what the cave showed before, its older objects
     // drawn over them as before.
     Init(-1, MM_Play);
     uint32_t differences = 0;
     forEachCell([&](int32_t x, int32_t y, std::size_t index) {
-        const MapCell before = (*shownBefore)[index], after = play_[index];
+        const MapCell before = (*shownBefore)[index], after = play()[index];
         if (sameShown(before, after))
             return;
         ++differences;
@@ -141,15 +141,15 @@ void MapData::ConvertMapToObjects() {
         // cells and its objects: a failed conversion loses nothing.
         Init(-1, MM_Work);
         objects_.erase(objects_.begin(), objects_.begin() + static_cast<std::ptrdiff_t>(inserted));
-        base_ = *savedBase;
-        play_ = *savedPlay;
+        base() = *savedBase;
+        play() = *savedPlay;
         if (CaveData* cave = owner_->owner())
             cave->AddRemark("MapConversion.Fail", RK_Validate, true);
         LogConversion(prefix + "MapConversion.Fail", true);
         DebugMapView(MM_Base);
         DebugMapView(MM_Work);
     } else {
-        forEachCell([&](int32_t, int32_t, std::size_t index) { play_[index] = empty; });
+        forEachCell([&](int32_t, int32_t, std::size_t index) { play()[index] = empty; });
     }
     LogConversion(
         prefix + SPRTS("Objects[%u].Time[%d]", getObjectCount(), static_cast<int>(milliseconds() - started)),

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 namespace gallmond {
@@ -114,7 +115,59 @@ private:
     C64Random state_;
 };
 
+// Most generator steps that ObjectGenerator::skip takes at once: a direct
+// walk, or finding the cycle and walking within it.
+constexpr uint64_t kLongestSkip = uint64_t{1} << 18;
+
+// The cells between two coordinates (either order) that lie in the layer.
+uint64_t layerSpan(int64_t from, int64_t to) {
+    const int64_t low = std::max<int64_t>(std::min(from, to), 0);
+    const int64_t high = std::min<int64_t>(std::max(from, to), kLast);
+    return high < low ? 0 : static_cast<uint64_t>(high - low + 1);
+}
+
 } // namespace
+
+uint64_t drawnCells(const CaveObjectExt& object) {
+    const auto& v = object.values;
+    switch (object.kind) {
+    case OK_Point:
+        return 1;
+    case OK_Line:
+        return std::max(layerSpan(v[0], v[2]), layerSpan(v[1], v[3]));
+    case OK_Rectangle:
+        return 2 * (layerSpan(v[0], v[2]) + layerSpan(v[1], v[3]));
+    case OK_FillRect:
+        return layerSpan(v[0], v[2]) * layerSpan(v[1], v[3]);
+    case OK_Raster: {
+        const IndexRange rows = layerIndices(v[1], v[5], v[3]);
+        const IndexRange columns = layerIndices(v[0], v[4], v[2]);
+        const auto count = [](IndexRange range) {
+            return range.first > range.last ? uint64_t{0}
+                                            : static_cast<uint64_t>(range.last - range.first + 1);
+        };
+        return count(rows) * count(columns);
+    }
+    case OK_Add:
+        // Walks the whole cave area, which may grow to the whole layer.
+        return kMapSize * kMapSize;
+    case OK_RandomFillC64: {
+        // The generator also steps past the cells outside the layer: once for
+        // the rows above it, and on each row drawn for the columns beside it.
+        const uint64_t rows = layerSpan(v[1], v[3]);
+        if (rows == 0)
+            return 0;
+        const uint64_t columns = layerSpan(v[0], v[2]);
+        const auto width = static_cast<uint64_t>(std::abs(int64_t{v[2]} - v[0]) + 1);
+        const auto above = static_cast<uint64_t>(
+            std::clamp<int64_t>(-int64_t{std::min(v[1], v[3])}, 0, static_cast<int64_t>(kLongestSkip)));
+        return rows * (columns + std::min(width - columns, kLongestSkip)) +
+               std::min(above * width, kLongestSkip);
+    }
+    default:
+        return 0;
+    }
+}
 
 void MapData::ApplyObjects(uint8_t mode, int32_t level) {
     if (objects_.empty())

@@ -29,11 +29,11 @@ constexpr std::size_t kKeptOptionalValues = 16;
 
 CEID oldCode(char code) { return GetCEIDFromCode(code, FF_OldQX7K); }
 
-// The reader's view of the remaining text. Nothing before the position is
-// looked at again, so the front is removed once, when the cave is read.
+// The reader's view of the set's text from the position on; the position is
+// the set reader's, so what this reader reads is consumed.
 class OldText {
 public:
-    explicit OldText(std::string& text) : text_(text) {}
+    OldText(std::string_view text, std::size_t& pos) : text_(text), pos_(pos) {}
 
     bool atEnd() const { return pos_ >= text_.size(); }
     // The character at the position; '\0' (no code) at the end.
@@ -51,12 +51,12 @@ public:
 
     void pastComma() {
         const std::size_t comma = text_.find(',', pos_);
-        pos_ = comma == std::string::npos ? text_.size() : comma + 1;
+        pos_ = comma == std::string_view::npos ? text_.size() : comma + 1;
     }
 
     // A signed decimal at the position (0 when there is none), then past the next comma.
     int32_t number() {
-        const int32_t value = atEnd() ? 0 : parseInt32(std::string_view(text_).substr(pos_));
+        const int32_t value = atEnd() ? 0 : parseInt32(text_.substr(pos_));
         pastComma();
         return value;
     }
@@ -68,12 +68,12 @@ public:
                 value = static_cast<T>(number());
     }
 
-    std::string_view rest() const { return std::string_view(text_).substr(std::min(pos_, text_.size())); }
-    void consume() { text_.erase(0, std::min(pos_, text_.size())); }
+    std::size_t position() const { return pos_; }
+    std::string_view rest() const { return text_.substr(std::min(pos_, text_.size())); }
 
 private:
-    std::string& text_;
-    std::size_t pos_ = 0;
+    std::string_view text_;
+    std::size_t& pos_;
 };
 
 template <typename T> void fillLevels(T (&values)[kLevels], T value) { std::fill_n(values, kLevels, value); }
@@ -95,14 +95,13 @@ void logLine(CaveSetData& set, const std::string& text, bool error = false) {
     set.Log(MakeLogPrefix(kMethod) + text, true, error);
 }
 
-// The old source text: up to the first '(' (the next cave's description), or
-// all but the last character. CR LF is folded so both line-end styles give the
-// same text.
-std::string oldSourceText(std::string_view rest) {
-    const std::size_t paren = rest.find('(');
+// The old source text: up to the first '(' (the next cave's description; the
+// caller knows where it is), or all but the last character.
+std::string_view oldSourceText(const OldText& text, std::size_t paren) {
+    const std::string_view rest = text.rest();
     if (paren != std::string_view::npos)
-        return fromCrLf(rest.substr(0, paren));
-    return rest.empty() ? std::string() : fromCrLf(rest.substr(0, rest.size() - 1));
+        return rest.substr(0, paren - text.position());
+    return rest.empty() ? rest : rest.substr(0, rest.size() - 1);
 }
 
 // Header. Sizes beyond what the map holds with its border are clamped.
@@ -273,7 +272,14 @@ void readMap(CaveData& cave, OldText& text) {
 } // namespace
 
 int CaveData::ProcessCaveDataAsOldQX7K(std::string& data) {
-    if (data.empty()) {
+    std::size_t pos = 0;
+    const int result = ProcessCaveDataAsOldQX7K(data, pos, data.find('('));
+    data.erase(0, pos);
+    return result;
+}
+
+int CaveData::ProcessCaveDataAsOldQX7K(std::string_view data, std::size_t& pos, std::size_t paren) {
+    if (pos >= data.size()) {
         logFailedPrecondition(kMethod, "data.empty()");
         return GALLMOND_BAD_ARGUMENT;
     }
@@ -292,9 +298,13 @@ int CaveData::ProcessCaveDataAsOldQX7K(std::string& data) {
         p.SetText(CK_Description, kept->c_str());
     fillLevels(p.timeValue, 1u);
 
-    OldText t(data);
+    OldText t(data, pos);
     t.skipBlanks();
-    p.setOldSourceText(oldSourceText(t.rest()));
+    const std::string_view source = oldSourceText(t, paren);
+    if (!set.admitOldSourceText(source.size()))
+        return GALLMOND_FILE_TOO_LARGE;
+    // Folded so that every line-end style gives the same checksum text.
+    p.setOldSourceText(lfLineEnds(source));
     p.oldFormat = 1;
 
     readHeader(*this, t);
@@ -303,7 +313,6 @@ int CaveData::ProcessCaveDataAsOldQX7K(std::string& data) {
     readRandomFillAndLevels(p, t);
     readMap(*this, t);
     t.skipBlanks();
-    t.consume();
 
     if (echo)
         set.Log("", false, false);

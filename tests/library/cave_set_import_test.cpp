@@ -15,13 +15,6 @@ namespace {
 
 using ImportTest = LibraryTest;
 
-// Writes a set file and imports it into a reset set.
-int32_t importText(const std::filesystem::path& file, const std::string& text, uint8_t format = 0) {
-    writeFile(file, text);
-    CSD_Reset();
-    return CSD_Import(file.string().c_str(), format);
-}
-
 // The log with the elapsed time masked.
 std::string maskedTime(std::string log) {
     return std::regex_replace(log, std::regex(R"(\.Time\[\d+\])"), ".Time[]");
@@ -234,17 +227,6 @@ TEST_F(ImportTest, FilesThatCannotBeRead) {
     EXPECT_NE(log.find("Importing.FormatNotSupported.Format[NewQX7K]"), std::string::npos);
 }
 
-TEST_F(ImportTest, FileOfTwoGigabytesIsRefused) {
-    const auto file = dir() / "huge.bd";
-    { std::ofstream create(file, std::ios::binary); }
-    std::error_code error;
-    std::filesystem::resize_file(file, uint64_t{1} << 31, error);
-    if (error)
-        GTEST_SKIP() << "no sparse file here";
-    EXPECT_EQ(CSD_Import(file.string().c_str(), 0), 7);
-    EXPECT_NE(errorLog().find("FileName[" + file.string() + "].Size[2147483649]"), std::string::npos);
-}
-
 TEST_F(ImportTest, DamagedFilesStillLoadWhatTheyCan) {
     const std::string truncated = kCaveFixture.substr(0, kCaveFixture.find("ddl"));
     ASSERT_EQ(importText(dir() / "t.bd", truncated), 0);
@@ -264,79 +246,6 @@ TEST_F(ImportTest, DamagedFilesStillLoadWhatTheyCan) {
     EXPECT_EQ(CSD_GetCaves(), 1u);
     EXPECT_EQ(CSD_AtCaveParams(0)->caveTime[0], 4294967295u);
     EXPECT_EQ(CSD_IsImportDirty(), 1);
-}
-
-// A set of count caves; cave i carries the unknown attribute "Foo<i>", whose log
-// line shows that the cave was read.
-std::string numberedCaves(uint8_t format, uint32_t count) {
-    std::string text = format == 0 ? "[BDCFF]\n[game]\nName=Many\n" : "";
-    for (uint32_t i = 1; i <= count; ++i) {
-        const std::string n = std::to_string(i);
-        if (format == 0)
-            text += "[cave]\nName=C" + n + "\nFoo" + n + "=1\n[/cave]\n";
-        else
-            text += "(C" + n + ")}\n1,1,0,0,0,0,0,0,x," + std::string(18, ',') + "{#\n";
-    }
-    return text + (format == 0 ? "[/game]\n[/BDCFF]\n" : "");
-}
-
-// Lowers the cave limit for one test: every cave record is large whatever its
-// map, so a set at the real limit is out of reach of a unit test.
-class CaveLimit {
-public:
-    explicit CaveLimit(uint32_t limit) { CaveSetData::Instance().caveLimit = limit; }
-    ~CaveLimit() { CaveSetData::Instance().caveLimit = GALLMOND_MAX_CAVES; }
-};
-
-TEST_F(ImportTest, ReadingStopsAtTheCaveLimit) {
-    struct Case {
-        uint8_t format;
-        uint32_t caves, kept;
-    };
-    CSD_SetupLogFileName("t.log");
-    const CaveLimit limit(3);
-    const std::string remark = "TooManyCaves.Limit[3].ReadingStopped";
-    for (const Case& c : {Case{0, 2, 2}, Case{0, 3, 3}, Case{0, 4, 3}, Case{0, 40, 3}, Case{1, 3, 3},
-                          Case{1, 4, 3}, Case{1, 40, 3}}) {
-        SCOPED_TRACE(testing::Message() << "format " << int{c.format} << ", " << c.caves << " caves");
-        std::filesystem::remove(dir() / "t.log");
-        ASSERT_EQ(importText(dir() / "many.bd", numberedCaves(c.format, c.caves), c.format), 0);
-        ASSERT_EQ(CSD_GetCaves(), c.kept);
-        const char* last = c.format == 0 ? CP_GetName(CSD_AtCaveParams(c.kept - 1))
-                                         : CP_GetDesc(CSD_AtCaveParams(c.kept - 1));
-        EXPECT_EQ(std::string(last), "C" + std::to_string(c.kept)) << "the caves read so far are kept";
-        const bool cut = c.caves > c.kept;
-        const std::vector<std::string> expected =
-            cut ? std::vector<std::string>{remark} : std::vector<std::string>{};
-        EXPECT_EQ(CaveSetData::Instance().remarks(1), expected);
-        const std::string log = readFile(dir() / "t.log");
-        EXPECT_EQ(log.find(remark) != std::string::npos, cut) << log;
-        if (c.format == 0) {
-            EXPECT_EQ(CSD_IsImportDirty(), 1) << "the unknown attributes";
-            EXPECT_NE(log.find("Foo" + std::to_string(c.kept) + "]"), std::string::npos) << log;
-            EXPECT_EQ(log.find("Foo" + std::to_string(c.kept + 1) + "]"), std::string::npos)
-                << "no cave past the limit is read\n"
-                << log;
-        } else {
-            EXPECT_EQ(CSD_IsImportDirty(), cut ? 1 : 0);
-        }
-    }
-}
-
-TEST_F(ImportTest, TheLimitCountsTheCavesAlreadyInTheSet) {
-    const CaveLimit limit(5);
-    ASSERT_EQ(importText(dir() / "a.bd", numberedCaves(0, 3)), 0);
-    ASSERT_EQ(CSD_Import((dir() / "a.bd").string().c_str(), 0), 0);
-    EXPECT_EQ(CSD_GetCaves(), 5u);
-    EXPECT_EQ(CaveSetData::Instance().remarks(1),
-              std::vector<std::string>{"TooManyCaves.Limit[5].ReadingStopped"});
-}
-
-std::string repeated(const std::string& text, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += text;
-    return out;
 }
 
 // The lines of a log that hold the text: the count lines, or the others.

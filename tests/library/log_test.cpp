@@ -132,7 +132,7 @@ TEST_F(LogTest, FilePrimitivesConvertLineEnds) {
                                            10));
     std::string text;
     ASSERT_EQ(LF_Read("g.txt", text, 100), 0);
-    EXPECT_EQ(text, std::string("x\ny\rz\n\x1a"
+    EXPECT_EQ(text, std::string("x\ny\nz\n\x1a"
                                 "end",
                                 9));
     ASSERT_EQ(LF_Read("g.txt", text, 3), 0);

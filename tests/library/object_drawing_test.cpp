@@ -178,7 +178,6 @@ TEST_F(ObjectDrawingTest, HostileCoordinatesFinishAndStayInTheLayer) {
         "Line=-2147483648 0 199 -2147483648 WALL",
         "Raster=0 0 199 199 -1073741824 1 WALL",
         "Raster=-2147483648 0 199 199 0 -1073741824 WALL",
-        "RandomFillC64=-2147483648 -2147483648 199 199 1 1 1 1 1 NONE WALL 100",
     };
     for (const char* line : lines) {
         auto cave = caveWith(200, 200, line);
@@ -187,7 +186,15 @@ TEST_F(ObjectDrawingTest, HostileCoordinatesFinishAndStayInTheLayer) {
         cave->AtMapData().Init(0, MM_Play);
         cave->AtMapData().Init(-1, MM_Play);
     }
-    // Objects made in memory skip the reader's checks; drawing still ends.
+    // Objects made in memory skip the reader's checks and limits; drawing still
+    // ends. (The reader refuses this random fill: stepping its generator past the
+    // cells outside the layer counts against the cave's drawing limit.)
+    auto filled = caveWith(200, 200, "");
+    std::unique_ptr<CaveObjectExt> fill = newCaveObject(OK_RandomFillC64);
+    ASSERT_EQ(fill->Import("-2147483648 -2147483648 199 199 1 1 1 1 1 NONE WALL 100"), 0);
+    filled->AtMapData().objects().push_back(std::move(fill));
+    filled->AtMapData().Init(0, MM_Play);
+    filled->AtMapData().Init(-1, MM_Play);
     auto made = caveWith(200, 200, "");
     made->AtMapData().objects().push_back(std::make_unique<CaveObjectRaster>(
         E_WALL, MapPos{5, 5}, MapPos{2147483647, 2147483647}, MapPos{0, 1}));

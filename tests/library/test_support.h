@@ -45,6 +45,20 @@ inline std::string picture(const MapLayer& layer, uint32_t width, uint32_t heigh
     return out;
 }
 
+inline std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// Writes a set file and imports it into a reset set.
+inline int32_t importText(const std::filesystem::path& file, const std::string& text, uint8_t format = 0) {
+    writeFile(file, text);
+    CSD_Reset();
+    return CSD_Import(file.string().c_str(), format);
+}
+
 // Runs each test in a fresh temporary directory with the clock fixed and a
 // fresh cave set, so tests do not depend on each other when they share a process.
 // A table test may call SetUp() again for each row: the row then gets a folder

@@ -283,13 +283,29 @@ static_assert(sizeof(float) == 4);
 // Result codes of the operations that return one.
 
 #define GALLMOND_OK 0
+// A file cannot be opened; for an import also a text that cannot be read.
 #define GALLMOND_CANNOT_OPEN 1
 #define GALLMOND_BAD_ARGUMENT 6
+// A cave-set file too large to load: past a reading limit below, or more than
+// the memory at hand.
 #define GALLMOND_FILE_TOO_LARGE 7
 
-// A set holds at most this many caves (the game counts them in 16 bits): an
-// import stops reading caves there.
+// A set holds at most this many caves (the game counts them in 16 bits).
 #define GALLMOND_MAX_CAVES 65535
+
+// Limits of reading a cave-set file, far above what published sets hold (about
+// 110 caves a file, 520 objects a cave), so that any file is read in bounded
+// time and memory. Past one an import stops reading, names the limit in the
+// error log and gives GALLMOND_FILE_TOO_LARGE.
+#define GALLMOND_MAX_FILE_BYTES (16u * 1024u * 1024u)
+// Caves in the set once the file is read.
+#define GALLMOND_MAX_FILE_CAVES 1000u
+// Objects of one cave: one for each cell of the largest map, as many as the
+// map-to-objects converter can make.
+#define GALLMOND_MAX_CAVE_OBJECTS 40000u
+// Cells that a cave's objects draw (and generator steps they take) in one
+// build of its map: a hundred times the largest map.
+#define GALLMOND_MAX_CAVE_DRAWN_CELLS 4000000u
 
 // A cave's map (an opaque handle from CSD_AtMapData).
 typedef struct MapDataHandle MapDataHandle;

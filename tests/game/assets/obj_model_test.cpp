@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -129,6 +130,42 @@ std::string randomBytes(unsigned seed, std::size_t size) {
     return bytes;
 }
 
+TEST_F(ModelFiles, AModelPastTheSizeLimitsIsFatalWithItsOwnMessage) {
+    const std::string model = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    std::string faces;
+    for (std::size_t i = 0; i <= kMaxObjItems; ++i)
+        faces += "f 1 2 3\n";
+    // Comment lines fill the file to the byte limit and one past it.
+    const auto padded = [&](std::uintmax_t size) {
+        std::string text = model;
+        while (text.size() + 80 <= size)
+            text += "#" + std::string(78, '.') + "\n";
+        text += std::string(size - text.size() - 1, '#') + "\n";
+        return text;
+    };
+    write("largest.obj", padded(kMaxObjFileBytes));
+    TOBJModel largest;
+    largest.LoadFromFile((dir() / "largest.obj").string(), 1, host_);
+    EXPECT_EQ(largest.triangleCount(), 1u);
+    EXPECT_TRUE(host_.messages.empty());
+
+    write("long.obj", padded(kMaxObjFileBytes + 1));
+    write("many.obj", model + faces);
+    for (const std::string name : {"long.obj", "many.obj"}) {
+        test::RecordingAssetHost h;
+        TOBJModel m;
+        const std::string path = (dir() / name).string();
+        EXPECT_THROW(m.LoadFromFile(path, 1, h), test::ProgramEnded) << name;
+        ASSERT_EQ(h.messages.size(), 1u) << name;
+        EXPECT_EQ(h.messages[0].text,
+                  "Model too large (over 65536 vertices, normals, texture coordinates or faces, "
+                  "or over 16 MB): " +
+                      path);
+        EXPECT_EQ(h.messages[0].caption, "ERROR");
+        EXPECT_EQ(h.gauge, 0);
+    }
+}
+
 TEST_F(ModelFiles, UnreadableMalformedOrFacelessModelIsFatal) {
     std::vector<std::string> names{"missing.obj"};
     const auto add = [&](const std::string& name, const std::string& text) {
@@ -158,6 +195,41 @@ TEST_F(ModelFiles, UnreadableMalformedOrFacelessModelIsFatal) {
         EXPECT_EQ(h.messages[0].caption, "ERROR");
         EXPECT_EQ(h.gauge, 0);
     }
+}
+
+// Each count at its limit and one past it; a model past one is refused where
+// the limit is passed.
+TEST(ObjReader, ModelsPastTheSizeLimitsAreRefused) {
+    const std::string face = "f 1 2 3\n";
+    const std::string three = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    const struct {
+        const char* what;
+        std::string line;
+        std::string rest;
+    } cases[] = {
+        {"vertices", "v 1 2 3\n", face},
+        {"normals", "vn 0 0 1\n", three + face},
+        {"texture coordinates", "vt 0 1\n", three + face},
+        {"faces", face, three},
+    };
+    for (const auto& c : cases) {
+        std::string atLimit;
+        for (std::size_t i = 0; i < kMaxObjItems; ++i)
+            atLimit += c.line;
+        TOBJModel m;
+        int line = 0;
+        bool tooLarge = true;
+        EXPECT_TRUE(parseObj(c.rest + atLimit, 1, m, &line, &tooLarge)) << c.what;
+        EXPECT_FALSE(tooLarge) << c.what;
+        EXPECT_FALSE(parseObj(c.rest + atLimit + c.line + face, 1, m, &line, &tooLarge)) << c.what;
+        EXPECT_TRUE(tooLarge) << c.what;
+        const auto restLines = static_cast<int>(std::count(c.rest.begin(), c.rest.end(), '\n'));
+        EXPECT_EQ(line, restLines + static_cast<int>(kMaxObjItems) + 1) << c.what;
+    }
+    TOBJModel m;
+    bool tooLarge = true;
+    EXPECT_FALSE(parseObj("v 1\n", 1, m, nullptr, &tooLarge));
+    EXPECT_FALSE(tooLarge) << "a malformed line is no size matter";
 }
 
 TEST(ObjReader, AFaceIsUsableWhenItsCornersAreVertices) {

@@ -125,11 +125,18 @@ TEST(TgaReader, ShortAndInvalidFilesGiveTheMessageOfTheirStep) {
     }
 }
 
-TEST(TgaReader, AbsurdSizesAreRefusedBeforeAllocating) {
-    // 65535 x 65535 x 4 does not fit in 32 bits; the cap refuses it outright.
-    Read r = read(header(2, 65535, 65535, 32) + Bytes(16, 0));
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.failure.text, "Could not allocate memory for image");
+TEST(TgaReader, SidesPastTheLimitAreRefusedBeforeAllocating) {
+    // The side limit has its own message, on each side and just past it.
+    for (const auto& [width, height] : {std::pair{65535, 65535}, std::pair{16385, 1}, std::pair{1, 16385}}) {
+        const Read r = read(header(2, width, height, 32) + Bytes(16, 0));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.failure.text, "Texture too large: width and height are at most 16384 pixels");
+        EXPECT_EQ(r.failure.caption, "ERROR");
+    }
+    Read r = read(header(2, 16384, 1, 24) + Bytes(16384 * 3, 0));
+    EXPECT_TRUE(r.ok) << "the largest side itself";
+    r = read(header(2, 1, 16384, 24) + Bytes(16384 * 3, 0));
+    EXPECT_TRUE(r.ok) << "the largest side itself";
     // Within the cap, a file far too short for its size is refused from its length.
     r = read(header(2, 16384, 16384, 32) + Bytes(64, 0));
     EXPECT_FALSE(r.ok);

@@ -75,37 +75,6 @@ TEST(ConfigFile, GameReadsEveryField) {
     EXPECT_EQ(read, written);
 }
 
-TEST(ConfigFile, GameRefusesMissingShortDamagedAndOldFiles) {
-    const std::string good = golden();
-    struct Case {
-        const char* what;
-        std::string bytes;
-        ConfigReadResult result;
-    };
-    const Case cases[] = {
-        {"empty", "", ConfigReadResult::NoFile},
-        {"shorter than the magic", "QX7Kk", ConfigReadResult::NoFile},
-        {"older magic", patched(good, 0, "QX7Kkfg1.1.0"), ConfigReadResult::OldVersion},
-        {"foreign magic", "something else entirely", ConfigReadResult::OldVersion},
-        {"cut at 860", good.substr(0, 860), ConfigReadResult::NoFile},
-        {"cut in the keys", good.substr(0, 400), ConfigReadResult::NoFile},
-        {"no resume byte", good.substr(0, 866), ConfigReadResult::NoFile},
-        {"set length -1", patched(good, 852, le32(-1)), ConfigReadResult::NoFile},
-        {"set length 2^31-1", patched(good, 852, le32(0x7fffffff)), ConfigReadResult::NoFile},
-        {"set length past the end", patched(good, 852, le32(20)), ConfigReadResult::NoFile},
-        {"whole", good, ConfigReadResult::Ok},
-    };
-    for (const Case& c : cases) {
-        ConfigRecord read;
-        EXPECT_EQ(parseConfig(c.bytes, read), c.result) << c.what;
-    }
-    EXPECT_STREQ(configReadMessage(ConfigReadResult::NoFile),
-                 "There is no config file! Run game configuration!");
-    EXPECT_STREQ(configReadMessage(ConfigReadResult::OldVersion),
-                 "You have old version of config file. Please run game configuration first!");
-    EXPECT_EQ(configReadMessage(ConfigReadResult::Ok), nullptr);
-}
-
 TEST(ConfigFile, GameKeepsEntriesForKeyZeroAndTreatsOtherInvalidCodesAsNoKey) {
     std::string bytes = golden();
     bytes = patched(bytes, keyOffset(0, 0), le32(0));
@@ -161,6 +130,8 @@ TEST_F(ConfigFileOnDisk, GameReadsWhatWasWrittenToDisk) {
     const auto path = dir() / kConfigFileName;
     ConfigRecord read;
     EXPECT_EQ(readConfigFile(path, read), ConfigReadResult::NoFile);
+    test::writeFile(path, "");
+    EXPECT_EQ(readConfigFile(path, read), ConfigReadResult::Damaged) << "there, but empty";
     ASSERT_TRUE(writeConfigFile(path, written));
     ASSERT_EQ(readConfigFile(path, read), ConfigReadResult::Ok);
     EXPECT_EQ(read, written);
@@ -247,6 +218,58 @@ OldLayout oldLayout() {
     return {head.bytes(), tail.bytes()};
 }
 
+// Bytes that are no configuration file of any version.
+std::string noise(std::size_t size) {
+    std::string bytes(size, '\0');
+    uint32_t state = 12345;
+    for (char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 23);
+    }
+    return bytes;
+}
+
+TEST(ConfigFile, GameTellsDamagedFilesFromOlderVersions) {
+    const std::string good = golden();
+    const OldLayout old = oldLayout();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        ConfigReadResult result;
+    };
+    const Case cases[] = {
+        {"empty", "", ConfigReadResult::Damaged},
+        {"shorter than the magic", "QX7Kk", ConfigReadResult::Damaged},
+        {"older magic", patched(good, 0, "QX7Kkfg1.1.0"), ConfigReadResult::OldVersion},
+        {"older magic alone", "QX7Kkfg1.0.9", ConfigReadResult::OldVersion},
+        {"older headerless layout", old.head + old.tail, ConfigReadResult::OldVersion},
+        {"older headerless layout without its tail", old.head, ConfigReadResult::OldVersion},
+        {"text", "something else entirely", ConfigReadResult::Damaged},
+        {"random bytes", noise(867), ConfigReadResult::Damaged},
+        {"random bytes after the magic", patched(noise(867), 0, "QX7Kkfg1.1.1"), ConfigReadResult::Damaged},
+        {"zeros", std::string(867, '\0'), ConfigReadResult::Damaged},
+        {"cut at 860", good.substr(0, 860), ConfigReadResult::Damaged},
+        {"cut in the keys", good.substr(0, 400), ConfigReadResult::Damaged},
+        {"magic alone", good.substr(0, 12), ConfigReadResult::Damaged},
+        {"no resume byte", good.substr(0, 866), ConfigReadResult::Damaged},
+        {"set length -1", patched(good, 852, le32(-1)), ConfigReadResult::Damaged},
+        {"set length 2^31-1", patched(good, 852, le32(0x7fffffff)), ConfigReadResult::Damaged},
+        {"set length past the end", patched(good, 852, le32(20)), ConfigReadResult::Damaged},
+        {"whole", good, ConfigReadResult::Ok},
+    };
+    for (const Case& c : cases) {
+        ConfigRecord read;
+        EXPECT_EQ(parseConfig(c.bytes, read), c.result) << c.what;
+    }
+    EXPECT_STREQ(configReadMessage(ConfigReadResult::NoFile),
+                 "There is no config file! Run game configuration!");
+    EXPECT_STREQ(configReadMessage(ConfigReadResult::Damaged),
+                 "The config file is damaged! Run game configuration!");
+    EXPECT_STREQ(configReadMessage(ConfigReadResult::OldVersion),
+                 "You have old version of config file. Please run game configuration first!");
+    EXPECT_EQ(configReadMessage(ConfigReadResult::Ok), nullptr);
+}
+
 TEST(ConfigFileLenient, OldLayoutWithTail) {
     const OldLayout old = oldLayout();
     ASSERT_EQ(old.head.size(), 85u);
@@ -301,6 +324,14 @@ TEST(ConfigFileLenient, OldLayoutCutBeforeTheTailKeepsDefaultsForTheRest) {
     EXPECT_EQ(read.keyBindings.primary[30], defaultConfig().keyBindings.primary[30]);
     EXPECT_EQ(read.displayMode, 2);
     EXPECT_EQ(read.options, defaultConfig().options);
+}
+
+TEST(ConfigFileLenient, ADamagedFileKeepsTheDefaults) {
+    for (const std::string& bytes : {noise(867), noise(40), std::string("something else entirely")}) {
+        ConfigRecord read = defaultConfig();
+        parseConfigLenient(bytes, read);
+        EXPECT_EQ(read, defaultConfig());
+    }
 }
 
 TEST_F(ConfigFileOnDisk, LenientReadingOfAMissingFileKeepsTheDefaults) {

@@ -2,6 +2,8 @@
 #include "game/core/cave_set_list.h"
 #include "game/core/cave_start.h"
 
+#include <algorithm>
+
 namespace qx7k::test {
 namespace {
 
@@ -115,7 +117,45 @@ TEST_F(CaveSetListTest, BrokenSetsAreDroppedOneByOne) {
     ASSERT_TRUE(LoadCaveSet(game(), false));
     ASSERT_EQ(game().caveSets.size(), 1u);
     EXPECT_EQ(game().caveSets[game().selectedSet].name, "c_good");
-    EXPECT_TRUE(host_.errors.empty());
+    EXPECT_EQ(host_.errors,
+              (std::vector<std::string>{"The cave set \"a_empty.bd\" " + std::string(kSetWithoutCavesText),
+                                        "The cave set \"b_empty.bd\" " + std::string(kSetWithoutCavesText)}))
+        << "each set left out is named";
+}
+
+// Sets past the library's limits, in another encoding or with lines ended by
+// CR alone: the list keeps what can be played and names what it leaves out.
+TEST_F(CaveSetListTest, HostileSetsAreNamedAndTheRestStaysPlayable) {
+    std::string tooMany;
+    for (uint32_t i = 0; i <= GALLMOND_MAX_FILE_CAVES; ++i)
+        tooMany += "[cave]\n[/cave]\n";
+    std::string crOnly = kOneCave;
+    std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+    writeLevel("a_many.bd", tooMany);
+    writeLevel("b_wide.bd", std::string("\xFF\xFE[\0c\0a\0v\0e\0]\0\n\0\x41\x01", 18));
+    writeLevel("c_binary.bd", std::string("\x7f\x45\x4c\x46\x02\x01\x01\0\0\0garbage", 17));
+    writeLevel("d_cr.bd", crOnly);
+    ASSERT_TRUE(FindCaveSets(game(), false));
+    game().selectedSet = 0;
+    ASSERT_TRUE(LoadCaveSet(game(), false));
+    EXPECT_EQ(game().caveSets[game().selectedSet].name, "d_cr");
+    EXPECT_EQ(game().caveCount, 1);
+    EXPECT_EQ(game().gra.livesAtStart, 4) << "CR alone ends the lines";
+    EXPECT_EQ(host_.errors, (std::vector<std::string>{
+                                "The cave set \"a_many.bd\" " + std::string(kSetTooLargeText),
+                                "The cave set \"b_wide.bd\" " + std::string(kSetUnreadableText),
+                                "The cave set \"c_binary.bd\" " + std::string(kSetWithoutCavesText)}));
+    EXPECT_EQ(host_.closeRequests, 0);
+
+    // Listed with validation (as the editor's saves do), they show as faulty.
+    AddCaveSetFiles(game(), "BD", CaveSetFormat::BDCFF, true);
+    std::map<std::string, CaveSetState> states;
+    for (const auto& e : game().caveSets)
+        states[e.name] = e.state;
+    EXPECT_EQ(states["a_many"], CaveSetState::ImportDirty);
+    EXPECT_EQ(states["b_wide"], CaveSetState::ImportDirty);
+    EXPECT_EQ(states["c_binary"], CaveSetState::ImportDirty);
+    EXPECT_EQ(states["d_cr"], CaveSetState::Valid);
 }
 
 TEST_F(CaveSetListTest, NothingLoadableClosesTheProgram) {
@@ -125,7 +165,9 @@ TEST_F(CaveSetListTest, NothingLoadableClosesTheProgram) {
     game().selectedSet = 1;
     EXPECT_FALSE(LoadCaveSet(game(), false));
     EXPECT_EQ(host_.errors,
-              std::vector<std::string>{"Error while loading the caveset! The application will close now."});
+              (std::vector<std::string>{"The cave set \"b_empty.bd\" " + std::string(kSetWithoutCavesText),
+                                        "The cave set \"a_empty.bd\" " + std::string(kSetWithoutCavesText),
+                                        "Error while loading the caveset! The application will close now."}));
     EXPECT_EQ(host_.closeRequests, 1);
 }
 
@@ -142,20 +184,21 @@ TEST_F(CaveSetListTest, RemovingTheLastEntrySelectsTheFirst) {
 uint32_t fakeCaveCount = 0;
 uint32_t fakeGetCaves() { return fakeCaveCount; }
 
-// The library stops an import at GALLMOND_MAX_CAVES caves; a set that large
-// costs gigabytes, so the count comes from a fake.
+// The library reads at most GALLMOND_MAX_FILE_CAVES caves; the count comes
+// from a fake to try one more.
 TEST_F(CaveSetListTest, SetsUpToTheLibrarysCaveLimitAreTaken) {
     writeLevel("caves.bd", kOneCave);
     LibraryApi api = linkedLibrary();
     api.CSD_GetCaves = fakeGetCaves;
     GameState g(api, host_, sound_);
     ASSERT_TRUE(FindCaveSets(g, false));
-    fakeCaveCount = GALLMOND_MAX_CAVES;
+    fakeCaveCount = GALLMOND_MAX_FILE_CAVES;
     ASSERT_TRUE(LoadCaveSet(g, false));
-    EXPECT_EQ(g.caveCount, GALLMOND_MAX_CAVES);
+    EXPECT_EQ(g.caveCount, GALLMOND_MAX_FILE_CAVES);
     EXPECT_TRUE(host_.errors.empty());
-    fakeCaveCount = GALLMOND_MAX_CAVES + 1;
+    fakeCaveCount = GALLMOND_MAX_FILE_CAVES + 1;
     EXPECT_FALSE(LoadCaveSet(g, false));
+    EXPECT_EQ(host_.errors.front(), "The cave set \"caves.bd\" " + std::string(kSetTooLargeText));
     EXPECT_EQ(host_.closeRequests, 1);
 }
 

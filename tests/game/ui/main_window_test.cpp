@@ -1,4 +1,5 @@
 // The real game window in a run folder of its own, driven with key events.
+#include "editor_e2e_support.h"
 #include "game/config/config_defaults.h"
 #include "game/config/config_file.h"
 #include "game/core/actions.h"
@@ -7,6 +8,7 @@
 #include "game/ui/signal_bridge.h"
 #include "main_window_fixture.h"
 #include "platform/display/xrandr_mode_switch.h"
+#include "platform/instance/run_folder_lock.h"
 #include "tests/support/gl_driver_pin.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/x_screen.h"
@@ -31,6 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test::BoxAnswerer;
 using test::kDeadlineMs;
 using test::MainWindowTest;
 using test::readFile;
@@ -128,6 +131,36 @@ TEST_F(MainWindowTest, TheStartRemovesLeftoverTemporaryFiles) {
     EXPECT_TRUE(fs::exists("Levels/notes.tmp"));
     EXPECT_TRUE(fs::exists(kConfigFileName));
     EXPECT_TRUE(fs::exists("Levels/Kavrix.bd"));
+}
+
+// Another game or Konfig holds the folder: this one says so and ends before it
+// writes anything, not even when its window is closed.
+TEST_F(MainWindowTest, ASecondProgramInTheFolderEndsWithoutWritingAnything) {
+    const std::string config = readFile(kConfigFileName);
+    const fs::path stale = "QX7K.kfg.tmp-Ab12Cd";
+    std::ofstream(stale, std::ios::binary) << "half";
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    RunFolderLock other(fs::current_path());
+    ASSERT_TRUE(other.tryLock());
+    {
+        TForm1 window;
+        BoxAnswerer ok(QMessageBox::Ok);
+        EXPECT_FALSE(window.FormCreate());
+        EXPECT_EQ(ok.text(), kAnotherProgramRunsMessage);
+        window.close();
+    }
+    EXPECT_FALSE(fs::exists("Stats"));
+    EXPECT_TRUE(fs::exists(stale)) << "the other program's save may still be under way";
+    EXPECT_EQ(readFile(kConfigFileName), config);
+    EXPECT_FALSE(fs::exists("Gallmond.log"));
+}
+
+TEST_F(MainWindowTest, ADamagedConfigurationIsCalledDamaged) {
+    test::writeFile(kConfigFileName, std::string("\x13\x37\x00 no configuration", 18));
+    TForm1 window;
+    BoxAnswerer ok(QMessageBox::Ok);
+    EXPECT_FALSE(window.FormCreate());
+    EXPECT_EQ(ok.text(), kDamagedConfigMessage);
 }
 
 TEST_F(MainWindowTest, CaptionShowsThePauseOnlyWhilePaused) {

@@ -1,0 +1,342 @@
+// Hostile cave-set files: every reading limit at its edge and one past it, line
+// ends of every kind, UTF-16, files that yield no cave, and memory running out.
+#include "cave_data.h"
+#include "cave_objects.h"
+#include "cave_set_data.h"
+#include "export_guard.h"
+#include "old_format_fixtures.h"
+#include "reader_fixtures.h"
+#include "test_support.h"
+#include "text_file.h"
+
+#include <gallmond/gallmond.h>
+
+#include <fstream>
+#include <new>
+#include <random>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace gallmond::test {
+namespace {
+
+using ImportLimitsTest = LibraryTest;
+
+// The error-log line of an import of the file refused for the reason.
+std::string refusal(const std::filesystem::path& file, const std::string& reason) {
+    return std::string(kStamp) + "[" + file.string() + "].Importing.Refused." + reason + "\r\n";
+}
+
+// A set of count caves; cave i is named (BDCFF) or described (older format) C<i>.
+std::string numberedCaves(uint8_t format, uint32_t count) {
+    std::string text = format == 0 ? "[BDCFF]\n[game]\nName=Many\n" : "";
+    for (uint32_t i = 1; i <= count; ++i) {
+        const std::string n = std::to_string(i);
+        if (format == 0)
+            text += "[cave]\nName=C" + n + "\n[/cave]\n";
+        else
+            text += "(C" + n + ")}\n1,1,0,0,0,0,0,0,x," + std::string(18, ',') + "{#\n";
+    }
+    return text + (format == 0 ? "[/game]\n[/BDCFF]\n" : "");
+}
+
+std::string lastCaveText(uint8_t format) {
+    CaveParamsBlock* last = CSD_AtCaveParams(CSD_GetCaves() - 1);
+    const char* text = format == 0 ? CP_GetName(last) : CP_GetDesc(last);
+    return text ? text : "";
+}
+
+TEST_F(ImportLimitsTest, CavesPastTheLimitRefuseTheSet) {
+    const uint32_t limit = GALLMOND_MAX_FILE_CAVES;
+    for (uint8_t format : {0, 1}) {
+        SCOPED_TRACE(format);
+        const auto file = dir() / (format == 0 ? "many.bd" : "many.map");
+        ASSERT_EQ(importText(file, numberedCaves(format, limit), format), GALLMOND_OK);
+        EXPECT_EQ(CSD_GetCaves(), limit);
+        EXPECT_EQ(errorLog().find("Importing.Refused"), std::string::npos);
+
+        EXPECT_EQ(importText(file, numberedCaves(format, limit + 1), format), GALLMOND_FILE_TOO_LARGE);
+        EXPECT_EQ(CSD_GetCaves(), limit) << "reading stopped at the limit";
+        EXPECT_EQ(lastCaveText(format), "C" + std::to_string(limit));
+        EXPECT_NE(errorLog().find(refusal(file, "TooManyCaves.Limit[1000]")), std::string::npos)
+            << errorLog();
+        std::filesystem::remove(dir() / "Gallmond.error.log");
+    }
+    // Caves already in the set count: an import appends.
+    const auto half = dir() / "half.bd";
+    ASSERT_EQ(importText(half, numberedCaves(0, limit / 2 + 1)), GALLMOND_OK);
+    EXPECT_EQ(CSD_Import(half.string().c_str(), 0), GALLMOND_FILE_TOO_LARGE);
+    EXPECT_EQ(CSD_GetCaves(), limit);
+}
+
+// One cave of the given object lines, in as many [objects] sections as given.
+std::string caveOfObjects(const std::string& line, int count, int sections = 1) {
+    std::string text = "[cave]\nName=Objects\n";
+    for (int s = 0; s < sections; ++s) {
+        const int here = count / sections + (s < count % sections ? 1 : 0);
+        text += "[objects]\n" + repeated(line, here) + "[/objects]\n";
+    }
+    return text + "[/cave]\n";
+}
+
+TEST_F(ImportLimitsTest, ObjectsPastTheLimitsRefuseTheSet) {
+    const int objects = GALLMOND_MAX_CAVE_OBJECTS;
+    const int layers = GALLMOND_MAX_CAVE_DRAWN_CELLS / (200 * 200);
+    const std::string whole = "FillRect=0 0 199 199 DIAMOND\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string reason; // empty: read
+        uint32_t objects;
+    };
+    const std::string point = "Point=1 1 WALL\n";
+    const std::string adds = repeated("Add=1 0 DIRT DIRT\n", layers);
+    const std::string fills = repeated(whole, layers);
+    const auto cave = [](const std::string& sections) {
+        return "[cave]\nName=Objects\n" + sections + "[/cave]\n";
+    };
+    const auto section = [](const std::string& lines) { return "[objects]\n" + lines + "[/objects]\n"; };
+    const Case cases[] = {
+        {"objects at the limit", caveOfObjects(point, objects), "", 40000},
+        {"one object more", caveOfObjects(point, objects + 1), "Cave[0].TooManyObjects.Limit[40000]", 40000},
+        {"one more, in a second section", caveOfObjects(point, objects + 1, 2),
+         "Cave[0].TooManyObjects.Limit[40000]", 40000},
+        {"drawn cells at the limit", cave(section(fills)), "", 100},
+        {"one cell more", cave(section(fills + point)),
+         "Cave[0].ObjectsDrawTooManyCells[4000001].Limit[4000000]", 100},
+        {"one cell more, in a second section", cave(section(fills) + section(point)),
+         "Cave[0].ObjectsDrawTooManyCells[4000001].Limit[4000000]", 100},
+        {"a whole layer more", cave(section(fills + whole)),
+         "Cave[0].ObjectsDrawTooManyCells[4040000].Limit[4000000]", 100},
+        {"the next cave counts afresh", cave(section(fills)) + cave(section(fills)), "", 100},
+        {"walks of the whole cave", cave(section(adds)), "", 100},
+        {"and one point more", cave(section(adds + point)),
+         "Cave[0].ObjectsDrawTooManyCells[4000001].Limit[4000000]", 100},
+        {"a random fill stepping far outside the layer",
+         cave(section("RandomFillC64=-2147483648 0 199 199 1 1 1 1 1 NONE WALL 100\n")),
+         "Cave[0].ObjectsDrawTooManyCells[52468800].Limit[4000000]", 0},
+        {"a random fill just outside it",
+         cave(section("RandomFillC64=-5 -5 199 199 1 1 1 1 1 NONE WALL 100\n")), "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir() / "Gallmond.error.log");
+        const auto file = dir() / "objects.bd";
+        const int32_t result = importText(file, c.text);
+        EXPECT_EQ(result, c.reason.empty() ? GALLMOND_OK : GALLMOND_FILE_TOO_LARGE);
+        ASSERT_GE(CSD_GetCaves(), 1u);
+        EXPECT_EQ(CaveSetData::Instance().AtCave(0)->AtMapData().getObjectCount(), c.objects);
+        if (c.reason.empty())
+            EXPECT_EQ(errorLog().find("Importing.Refused"), std::string::npos) << errorLog();
+        else
+            EXPECT_NE(errorLog().find(refusal(file, c.reason)), std::string::npos) << errorLog();
+    }
+}
+
+TEST_F(ImportLimitsTest, AFileLargerThanTheLimitIsNotRead) {
+    const std::string set = "[cave]\nName=Padded\n[/cave]\n";
+    const auto padded = [&](uint64_t size) {
+        const std::string line = ";" + std::string(99, '.') + "\n";
+        std::string text = set;
+        while (text.size() + line.size() <= size)
+            text += line;
+        return text + std::string(size - text.size(), ';');
+    };
+    const auto file = dir() / "padded.bd";
+    EXPECT_EQ(importText(file, padded(GALLMOND_MAX_FILE_BYTES)), GALLMOND_OK);
+    EXPECT_EQ(CSD_GetCaves(), 1u);
+    EXPECT_EQ(importText(file, padded(GALLMOND_MAX_FILE_BYTES + 1)), GALLMOND_FILE_TOO_LARGE);
+    EXPECT_EQ(CSD_GetCaves(), 0u);
+    EXPECT_NE(errorLog().find(std::string(kStamp) + "CaveSetData::Import().FileName[" + file.string() +
+                              "].Size[16777217].Limit[16777216]\r\n"),
+              std::string::npos)
+        << errorLog();
+
+    const auto huge = dir() / "huge.bd";
+    { std::ofstream create(huge, std::ios::binary); }
+    std::error_code error;
+    std::filesystem::resize_file(huge, uint64_t{1} << 31, error);
+    if (error)
+        return;
+    EXPECT_EQ(CSD_Import(huge.string().c_str(), 0), GALLMOND_FILE_TOO_LARGE);
+    EXPECT_NE(errorLog().find("FileName[" + huge.string() + "].Size[2147483648].Limit[16777216]"),
+              std::string::npos);
+}
+
+// Lowers the limit of the older format's checksum texts for one test.
+class OldSourceLimit {
+public:
+    explicit OldSourceLimit(std::size_t limit) { CaveSetData::Instance().oldSourceLimit = limit; }
+    ~OldSourceLimit() { CaveSetData::Instance().oldSourceLimit = CaveSetData::kMaxOldSourceBytes; }
+};
+
+// Without descriptions, each older-format cave's checksum text runs to the end
+// of the file: what they sum to is limited.
+TEST_F(ImportLimitsTest, OlderFormatChecksumTextsPastTheLimitRefuseTheSet) {
+    const std::string cave = "}\n1,1,0,0,0,0,0,0,x," + std::string(18, ',') + "{#\n";
+    const std::string text = repeated(cave, 3) + "and some text behind the caves\n";
+    const auto file = dir() / "old.map";
+    ASSERT_EQ(importText(file, text, 1), GALLMOND_OK);
+    ASSERT_EQ(CSD_GetCaves(), 3u);
+    std::size_t total = 0;
+    for (uint32_t i = 0; i < 3; ++i)
+        total += CaveSetData::Instance().AtCave(i)->AtParams().oldSourceText().size();
+    EXPECT_GT(total, 2 * text.size()) << "each runs to the end";
+    {
+        const OldSourceLimit limit(total);
+        EXPECT_EQ(importText(file, text, 1), GALLMOND_OK);
+        EXPECT_EQ(CSD_GetCaves(), 3u);
+    }
+    {
+        const OldSourceLimit limit(total - 1);
+        EXPECT_EQ(importText(file, text, 1), GALLMOND_FILE_TOO_LARGE);
+        EXPECT_EQ(CSD_GetCaves(), 3u) << "the last cave stops before its values";
+        EXPECT_NE(errorLog().find(refusal(file, "OldFormatCaveTexts[" + std::to_string(total) + "].Limit[" +
+                                                    std::to_string(total - 1) + "]")),
+                  std::string::npos)
+            << errorLog();
+    }
+    // At the real limit: ten caves before 8 MB of text refuse the set, unless
+    // their descriptions end each cave's text.
+    const std::string tail(8 * 1024 * 1024, '.');
+    EXPECT_EQ(importText(file, repeated(cave, 10) + tail, 1), GALLMOND_FILE_TOO_LARGE);
+    EXPECT_EQ(importText(file, repeated("(described)" + cave, 10) + tail, 1), GALLMOND_OK);
+    EXPECT_EQ(CSD_GetCaves(), 10u);
+}
+
+// What a set holds, written back as BDCFF.
+std::string setText() { return CaveSetData::Instance().bdcffText(-1); }
+
+TEST_F(ImportLimitsTest, EveryKindOfLineEndReadsTheSame) {
+    ASSERT_EQ(importText(dir() / "lf.bd", kCaveFixture), GALLMOND_OK);
+    ASSERT_EQ(CSD_GetCaves(), 2u);
+    const std::string expected = setText();
+    std::string crOnly = kCaveFixture;
+    std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+    std::string mixed;
+    for (std::size_t i = 0; i < kCaveFixture.size(); ++i)
+        mixed += kCaveFixture[i] != '\n' ? std::string(1, kCaveFixture[i])
+                 : i % 3 == 0            ? "\r"
+                 : i % 3 == 1            ? "\r\n"
+                                         : "\n";
+    for (const std::string& text : {crOnly, toCrLf(kCaveFixture), mixed}) {
+        ASSERT_EQ(importText(dir() / "ends.bd", text), GALLMOND_OK);
+        EXPECT_EQ(setText(), expected);
+    }
+    std::string oldCrOnly = twoCaveFile();
+    ASSERT_EQ(importText(dir() / "lf.map", oldCrOnly, 1), GALLMOND_OK);
+    const std::string oldExpected = setText();
+    const uint32_t crc = CSD_GetCaveCRC(1, 1);
+    std::replace(oldCrOnly.begin(), oldCrOnly.end(), '\n', '\r');
+    ASSERT_EQ(importText(dir() / "cr.map", oldCrOnly, 1), GALLMOND_OK);
+    EXPECT_EQ(setText(), oldExpected);
+    EXPECT_EQ(CSD_GetCaveCRC(1, 1), crc);
+}
+
+std::string utf16(std::u16string_view text, bool little) {
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t unit : text) {
+        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+        bytes += little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+std::u16string widened(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+TEST_F(ImportLimitsTest, Utf16IsReadWhenItIsAsciiAndRefusedOtherwise) {
+    ASSERT_EQ(importText(dir() / "plain.bd", kCaveFixture), GALLMOND_OK);
+    const std::string expected = setText();
+    for (bool little : {true, false}) {
+        SCOPED_TRACE(little);
+        ASSERT_EQ(importText(dir() / "wide.bd", utf16(widened(toCrLf(kCaveFixture)), little)), GALLMOND_OK);
+        EXPECT_EQ(setText(), expected);
+
+        const auto file = dir() / "letters.bd";
+        EXPECT_EQ(importText(file, utf16(u"[cave]\r\nName=\u0141\u00f3d\u017a\r\n[/cave]\r\n", little)),
+                  GALLMOND_CANNOT_OPEN);
+        EXPECT_EQ(CSD_GetCaves(), 0u);
+        EXPECT_NE(
+            errorLog().find(refusal(file, std::string("Encoding[") + (little ? "UTF-16LE" : "UTF-16BE") +
+                                              "].CharacterBeyondAscii[U+0141].Line[2]")),
+            std::string::npos)
+            << errorLog();
+    }
+}
+
+TEST_F(ImportLimitsTest, AFileThatYieldsNoCaveIsReported) {
+    std::mt19937 random(11);
+    std::string binary(2048, '\0');
+    for (char& c : binary)
+        c = static_cast<char>(random());
+    const struct {
+        const char* name;
+        std::string text;
+        uint8_t format;
+    } cases[] = {
+        {"empty.bd", "", 0},
+        {"binary.bd", binary, 0},
+        {"binary.map", binary.substr(0, binary.find('}')), 1},
+        {"settings.bd", "[BDCFF]\n[game]\nName=No caves\n[/game]\n[/BDCFF]\n", 0},
+        {"after.bd", "[game]\n[/game]\n[cave]\nName=Too late\n[/cave]\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir() / c.name;
+        EXPECT_EQ(importText(file, c.text, c.format), GALLMOND_OK) << "the file was read";
+        EXPECT_EQ(CSD_GetCaves(), 0u);
+        EXPECT_NE(errorLog().find(std::string(kStamp) + "[" + file.string() + "].Importing.NoCaveFound\r\n"),
+                  std::string::npos)
+            << errorLog();
+    }
+    ASSERT_EQ(importText(dir() / "caves.bd", kCaveFixture), GALLMOND_OK);
+    EXPECT_EQ(errorLog().find("[" + (dir() / "caves.bd").string() + "].Importing.NoCaveFound"),
+              std::string::npos);
+}
+
+// The child process's virtual memory in bytes.
+uint64_t virtualMemory() {
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// In a child process whose memory is capped: the set's text fits, its objects do not.
+TEST_F(ImportLimitsTest, RunningOutOfMemoryIsReportedAsASetTooLarge) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more memory than any cap leaves";
+#else
+    std::string text;
+    while (text.size() + 40000 * 15 < GALLMOND_MAX_FILE_BYTES - 4096)
+        text += caveOfObjects("Point=1 1 WALL\n", 40000);
+    const auto file = dir() / "memory.bd";
+    writeFile(file, text);
+    const pid_t child = fork();
+    if (child == 0) {
+        const uint64_t cap = virtualMemory() + 64 * 1024 * 1024;
+        const rlimit limit{cap, cap};
+        setrlimit(RLIMIT_AS, &limit);
+        CSD_Reset();
+        _exit(CSD_Import(file.string().c_str(), 0));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), GALLMOND_FILE_TOO_LARGE);
+    EXPECT_NE(errorLog().find(refusal(file, "OutOfMemory")), std::string::npos) << errorLog();
+#endif
+}
+
+TEST_F(ImportLimitsTest, AnExportStoppedByAnExceptionSaysWhichAndWhy) {
+    EXPECT_EQ(guarded<int>(6, []() -> int { throw std::runtime_error("no such thing"); }), 6);
+    guarded([] { throw std::bad_alloc(); });
+    const std::string log = errorLog();
+    EXPECT_NE(log.find("TestBody().Stopped.Exception[no such thing]\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("TestBody().Stopped.Exception[std::bad_alloc]\r\n"), std::string::npos) << log;
+}
+
+} // namespace
+} // namespace gallmond::test

@@ -1,0 +1,111 @@
+// The run folder's lock between programs: a second one is refused while the
+// first runs, and a lock left by a program that died is taken over.
+#include "platform/instance/run_folder_lock.h"
+
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace qx7k {
+namespace {
+
+using RunFolderLockTest = test::TempFolderTest;
+
+// Another program holding the folder: a child process that takes the lock,
+// says so through a pipe and holds it until it is killed.
+class OtherProgram {
+public:
+    explicit OtherProgram(const std::filesystem::path& folder) {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            RunFolderLock lock(folder);
+            const char locked = lock.tryLock() ? 'y' : 'n';
+            (void)!write(ready[1], &locked, 1);
+            for (;;)
+                pause();
+        }
+        close(ready[1]);
+        char locked = 'n';
+        locked_ = pid_ > 0 && read(ready[0], &locked, 1) == 1 && locked == 'y';
+        close(ready[0]);
+    }
+    ~OtherProgram() { kill(); }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    bool locked() const { return locked_; }
+    // Ends it as a crash would: the lock file stays behind.
+    void kill() {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool locked_ = false;
+};
+
+TEST_F(RunFolderLockTest, ASecondProgramIsRefusedAndToldWhy) {
+    OtherProgram other(dir());
+    ASSERT_TRUE(other.locked());
+    RunFolderLock lock(dir());
+    std::vector<std::string> told;
+    EXPECT_FALSE(claimRunFolder(lock, [&](const std::string& text) { told.push_back(text); }));
+    EXPECT_EQ(told, std::vector<std::string>{kAnotherProgramRunsMessage});
+    EXPECT_FALSE(lock.isLocked());
+}
+
+TEST_F(RunFolderLockTest, ALockLeftByAProgramThatDiedIsTakenOver) {
+    OtherProgram other(dir());
+    ASSERT_TRUE(other.locked());
+    other.kill();
+    ASSERT_TRUE(std::filesystem::exists(dir() / kRunFolderLockFile)) << "a killed program leaves its lock";
+    RunFolderLock lock(dir());
+    std::vector<std::string> told;
+    EXPECT_TRUE(claimRunFolder(lock, [&](const std::string& text) { told.push_back(text); }));
+    EXPECT_TRUE(told.empty());
+}
+
+TEST_F(RunFolderLockTest, TheFolderIsFreeAgainOnceTheHolderLetsGo) {
+    {
+        RunFolderLock first(dir());
+        ASSERT_TRUE(first.tryLock());
+        EXPECT_TRUE(first.tryLock()) << "the holder keeps it";
+        RunFolderLock second(dir());
+        EXPECT_FALSE(second.tryLock()) << "a second holder in the same process";
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir() / kRunFolderLockFile));
+    RunFolderLock later(dir());
+    EXPECT_TRUE(later.tryLock());
+}
+
+TEST_F(RunFolderLockTest, AFolderWhereNoLockCanBeMadeIsNoReasonToStop) {
+    RunFolderLock lock(dir() / "no" / "such" / "folder");
+    std::vector<std::string> told;
+    EXPECT_TRUE(claimRunFolder(lock, [&](const std::string& text) { told.push_back(text); }));
+    EXPECT_TRUE(told.empty());
+    EXPECT_FALSE(lock.isLocked());
+}
+
+TEST_F(RunFolderLockTest, OtherFoldersAreNotHeld) {
+    OtherProgram other(dir());
+    ASSERT_TRUE(other.locked());
+    test::TempFolder elsewhere;
+    RunFolderLock lock(elsewhere.dir());
+    EXPECT_TRUE(lock.tryLock());
+}
+
+} // namespace
+} // namespace qx7k

@@ -9,6 +9,7 @@
 #include "log.h"
 #include "text_file.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace gallmond {
@@ -104,6 +105,16 @@ int32_t CaveSetData::Export(const char* fileName, uint8_t format, int32_t level)
         return GALLMOND_BAD_ARGUMENT;
     }
     const std::string text = bdcffText(level);
+    // A set that its own reader would refuse is not written: the old file stays
+    // readable, and the caller is told the set is too large.
+    const uint64_t bytes = text.size() + static_cast<uint64_t>(std::count(text.begin(), text.end(), '\n'));
+    if (GetCaves() > GALLMOND_MAX_FILE_CAVES || bytes > GALLMOND_MAX_FILE_BYTES) {
+        Log(SPRTS("Exporting.Refused.Caves[%u].Bytes[%llu].Limits[%u][%u]", GetCaves(),
+                  static_cast<unsigned long long>(bytes), GALLMOND_MAX_FILE_CAVES, GALLMOND_MAX_FILE_BYTES),
+            true, true);
+        errno = EFBIG;
+        return GALLMOND_FILE_TOO_LARGE;
+    }
     // A temporary file beside the target takes the place of the target only
     // once every byte is on disk; a failure leaves the old file whole.
     if (writeTextFileSafely(fileName, text) != 0) {

@@ -11,6 +11,7 @@
 
 #include <gallmond/gallmond.h>
 
+#include <cerrno>
 #include <fstream>
 #include <new>
 #include <random>
@@ -328,6 +329,38 @@ TEST_F(ImportLimitsTest, RunningOutOfMemoryIsReportedAsASetTooLarge) {
     EXPECT_EQ(WEXITSTATUS(status), GALLMOND_FILE_TOO_LARGE);
     EXPECT_NE(errorLog().find(refusal(file, "OutOfMemory")), std::string::npos) << errorLog();
 #endif
+}
+
+// The writer never makes a file that the reader would refuse: such a set is not
+// written, the old file stays, and the caller learns why.
+TEST_F(ImportLimitsTest, ASetPastTheReadingLimitsIsNotWritten) {
+    const auto file = dir() / "written.bd";
+    const auto exportSet = [&] {
+        errno = 0;
+        return CSD_Export(file.string().c_str(), 0, -1);
+    };
+    ASSERT_EQ(importText(dir() / "many.bd", numberedCaves(0, GALLMOND_MAX_FILE_CAVES)), GALLMOND_OK);
+    ASSERT_EQ(exportSet(), GALLMOND_OK);
+    const std::string written = readFile(file);
+    CSD_InsertCave(0);
+    EXPECT_EQ(exportSet(), GALLMOND_FILE_TOO_LARGE);
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_EQ(readFile(file), written);
+    EXPECT_NE(errorLog().find("].Exporting.Refused.Caves[1001]."), std::string::npos) << errorLog();
+
+    // The size counts the written line ends: one byte more than the limit is refused.
+    CSD_Reset();
+    CSD_InsertCave(0);
+    ASSERT_EQ(exportSet(), GALLMOND_OK);
+    const uint64_t bare = std::filesystem::file_size(file);
+    const std::string line = "Description=\r\n";
+    const std::string fits(GALLMOND_MAX_FILE_BYTES - bare - line.size(), 'd');
+    CSD_SetDesc(fits.c_str());
+    ASSERT_EQ(exportSet(), GALLMOND_OK);
+    EXPECT_EQ(std::filesystem::file_size(file), GALLMOND_MAX_FILE_BYTES);
+    CSD_SetDesc((fits + "d").c_str());
+    EXPECT_EQ(exportSet(), GALLMOND_FILE_TOO_LARGE);
+    EXPECT_EQ(std::filesystem::file_size(file), GALLMOND_MAX_FILE_BYTES);
 }
 
 TEST_F(ImportLimitsTest, AnExportStoppedByAnExceptionSaysWhichAndWhy) {

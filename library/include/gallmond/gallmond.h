@@ -321,7 +321,8 @@ GALLMOND_API void CSD_Reset(void);
 GALLMOND_API uint8_t CSD_IsImportDirty(void);
 GALLMOND_API uint8_t CSD_ValidateCavesInternalData(void);
 GALLMOND_API int32_t CSD_Import(const char* fileName, uint8_t format);
-// A write that fails answers GALLMOND_CANNOT_OPEN with the system's reason in errno.
+// A write that fails answers GALLMOND_CANNOT_OPEN with the system's reason in errno;
+// a set past the reading limits is not written: GALLMOND_FILE_TOO_LARGE, errno EFBIG.
 GALLMOND_API int32_t CSD_Export(const char* fileName, uint8_t format, int32_t level);
 GALLMOND_API int32_t CSD_ExportSingleCaveData(uint32_t cave, const char* fileName, uint8_t format,
                                               int32_t level);

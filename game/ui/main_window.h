@@ -1,6 +1,8 @@
 // TForm1: the game's window, an OpenGL view that runs the game ticks owed at 60
 // per second, draws a frame after each pass that ran one, and sleeps until the
-// next tick is due.
+// next tick is due. It draws straight into its window's back buffer and swaps:
+// a QOpenGLWidget would draw into a texture that Qt then copies into the window
+// at every frame, which with a software renderer costs as much as the frame.
 #pragma once
 
 #include "game/assets/model_table.h"
@@ -17,12 +19,15 @@
 #include "platform/keys/qt/key_event_filter.h"
 #include "platform/sound/openal_sound_layer.h"
 
-#include <QOpenGLWidget>
+#include <QImage>
 #include <QTimer>
+#include <QWidget>
 
 #include <memory>
 
 class GLUquadric;
+class QOffscreenSurface;
+class QOpenGLContext;
 
 namespace qx7k::editor {
 class ElementIcons;
@@ -31,7 +36,7 @@ class TForm2;
 
 namespace qx7k {
 
-class TForm1 : public QOpenGLWidget {
+class TForm1 : public QWidget {
     Q_OBJECT
 public:
     TForm1();
@@ -58,6 +63,12 @@ public:
     bool glFailed() const { return glFailed_; }
     // Frames of the game drawn since its data was loaded.
     int framesDrawn() const { return framesDrawn_; }
+    // The frame as the window would show it now, drawn off the screen.
+    QImage grabFramebuffer();
+    // The window's GL context is current (on a surface of its own while the
+    // window has none); the GL resources may be made and changed.
+    void makeCurrent();
+    void doneCurrent();
 
     // The program was asked from outside to end (SIGTERM, SIGINT, SIGHUP): the
     // normal close once the main loop runs; before that the start-up asks
@@ -66,9 +77,9 @@ public:
     bool stopRequested() const { return stopRequested_; }
 
 protected:
-    void initializeGL() override;
-    void resizeGL(int width, int height) override;
-    void paintGL() override;
+    // Qt paints nothing of this window: every pixel comes from GL.
+    QPaintEngine* paintEngine() const override { return nullptr; }
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -81,6 +92,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The window's surface is a GL one; set again before each show, since a
+    // change of the window flags makes the native window afresh.
+    void ensureGlSurface();
+    // Creates the context once the window is on the screen; false when it
+    // cannot be had (glFailed).
+    bool prepareContext();
+    void initializeGL();
+    void resizeGL(int width, int height);
+    void paintGL(GLuint framebuffer);
+    // Draws the frame into the back buffer and shows it.
+    void drawNow();
     void pass();
     // With the FBO option: the render target, or the option cleared.
     void prepareRenderTarget();
@@ -103,6 +125,8 @@ private:
     TextureSlots textures_;
     DisplayLists lists_;
     ModelTable models_;
+    std::unique_ptr<QOpenGLContext> context_;
+    std::unique_ptr<QOffscreenSurface> spareSurface_;
     GLUquadric* quadric_ = nullptr;
     RenderResources res_;
     TickScheduler scheduler_;

@@ -40,6 +40,8 @@ constexpr int kDesignWidth = 648;
 int heightFor(int width) { return width == kDesignWidth ? 509 : width * 4 / 5; }
 
 // The cave views, as the F keys switch them.
+constexpr int kWarmUpFrames = 3;
+
 enum CaveView : int { kFlat = 0, kFlatRenderTarget = 1, kNew2D = 2, kNew3D = 3 };
 constexpr int kCaveViews = 4;
 
@@ -177,6 +179,12 @@ Probe& probe() {
 
 // One tick and one timed frame per iteration; `between` runs untimed before each.
 template <typename Between> void timeFrames(benchmark::State& state, Probe& p, Between between) {
+    // The first frames of a view compile the driver's shaders for it.
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        between();
+        GameTick(p.game);
+        p.frame();
+    }
     double processMs = 0, faults = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
                      &qx7k::TFormStart::closeFromOutside);
     start.showLoading();
     window.host().gauge = [&start] { start.advanceGauge(); };
-    window.LoadGameData();
+    window.LoadGameData(&start);
     window.host().gauge = nullptr;
     if (window.host().closeRequested())
         return EXIT_FAILURE;

@@ -9,6 +9,7 @@
 #include "game/core/game_tick.h"
 #include "game/core/profiles.h"
 #include "game/core/view.h"
+#include "game/ui/window_fit.h"
 #include "platform/display/xrandr_mode_switch.h"
 
 #include <GL/glu.h>
@@ -216,16 +217,46 @@ bool TForm1::FormCreate() {
         setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
         setCursor(Qt::BlankCursor);
     } else {
-        resize(std::max(g.config.screenWidth, 240), std::max(g.config.screenHeight, 160));
+        placeWindowed();
     }
     g.view.clientWidth = width();
     g.view.clientHeight = height();
     return true;
 }
 
+void TForm1::placeWindowed() {
+    const QScreen* onScreen = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!onScreen) {
+        resize(std::max(game_->config.screenWidth, minimumWidth()),
+               std::max(game_->config.screenHeight, minimumHeight()));
+        return;
+    }
+    const QRect area = onScreen->availableGeometry();
+    const QMargins m = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const WindowRect client = fitClientIntoWorkArea(
+        {area.x(), area.y(), area.width(), area.height()}, {m.left(), m.top(), m.right(), m.bottom()},
+        game_->config.screenWidth, game_->config.screenHeight, minimumWidth(), minimumHeight());
+    setGeometry(client.x, client.y, client.width, client.height);
+}
+
+void TForm1::keepInsideWorkArea() {
+    if (!placing_ || fullScreen_ || isMaximized() || isFullScreen() || !windowHandle())
+        return;
+    // A window manager tells its frame only once the window is up.
+    const QMargins m = windowHandle()->frameMargins();
+    if (m.isNull() || !screen())
+        return;
+    placing_ = false;
+    const QRect area = screen()->availableGeometry();
+    if (!frameInsideWorkArea({area.x(), area.y(), area.width(), area.height()},
+                             {m.left(), m.top(), m.right(), m.bottom()}, {x(), y(), width(), height()}))
+        placeWindowed();
+}
+
 void TForm1::showConfigured() {
     ensureGlSurface();
     if (!fullScreen_) {
+        placing_ = true;
         show();
         return;
     }
@@ -247,7 +278,13 @@ void TForm1::initializeGL() {
     glReady_ = true;
 }
 
-void TForm1::LoadGameData() {
+void TForm1::LoadGameData(QWidget* loadingWindow) {
+    host_.setMessageOwner(loadingWindow);
+    loadData();
+    host_.setMessageOwner(nullptr);
+}
+
+void TForm1::loadData() {
     GameState& g = *game_;
     makeCurrent();
     gameSound_->fmodstart(g.config.soundOutput,
@@ -362,9 +399,15 @@ void TForm1::paintGL(GLuint framebuffer) {
                           framebuffer});
 }
 
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    keepInsideWorkArea();
+}
+
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     resizeGL(width(), height());
+    keepInsideWorkArea();
     // Once per user resize: the corrected size is asked for only when it differs
     // from what was last asked, so a window manager that bounces it cannot loop.
     // Docked beside the palette, the window fills the rest of the work area exactly.

@@ -55,8 +55,9 @@ public:
     // the switched output shows.
     void showConfigured();
     // Sound, textures, models, display lists, the library and the cave sets.
-    // Needs the GL context (the window has been shown).
-    void LoadGameData();
+    // Needs the GL context (the window has been shown). Messages raised
+    // meanwhile come over `loadingWindow` when given.
+    void LoadGameData(QWidget* loadingWindow = nullptr);
     // Enters the title and lets the ticks run.
     void TimeryStart();
     bool glReady() const { return glReady_; }
@@ -80,6 +81,7 @@ protected:
     // Qt paints nothing of this window: every pixel comes from GL.
     QPaintEngine* paintEngine() const override { return nullptr; }
     void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -103,6 +105,13 @@ private:
     void paintGL(GLuint framebuffer);
     // Draws the frame into the back buffer and shows it.
     void drawNow();
+    void loadData();
+    // The configured client size, reduced where it and the frame would not fit
+    // the screen's work area, centred in it.
+    void placeWindowed();
+    // Once the window manager's frame is known after the window shows: placed
+    // again if the frame does not lie inside the work area.
+    void keepInsideWorkArea();
     void pass();
     // With the FBO option: the render target, or the option cleared.
     void prepareRenderTarget();
@@ -132,6 +141,7 @@ private:
     TickScheduler scheduler_;
     QTimer timer_;
     bool fullScreen_ = false;
+    bool placing_ = false; // shown windowed, the frame not yet known
     bool glReady_ = false;
     bool glFailed_ = false;
     bool drawing_ = false; // the assets are loaded: frames are drawn

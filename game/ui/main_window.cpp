@@ -178,7 +178,11 @@ QImage TForm1::grabFramebuffer() {
         image = frame.toImage();
     }
     doneCurrent();
-    return image;
+    // The window shows the colours as they are stored, whatever alpha the
+    // blending left: not the premultiplied colours undone by that alpha.
+    if (image.format() == QImage::Format_ARGB32_Premultiplied)
+        image.reinterpretAsFormat(QImage::Format_ARGB32);
+    return image.convertToFormat(QImage::Format_RGB32);
 }
 
 std::array<Rgb, 5> TForm1::caveColours() const {

@@ -68,7 +68,9 @@ void DrawCaveViewOriginal(const GameState& game, RenderResources& resources, con
         rt.api.bindFramebuffer(GL_FRAMEBUFFER_EXT, target.defaultFramebuffer);
         glBindTexture(GL_TEXTURE_2D, rt.texture);
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The picture's quad below covers every pixel of the window, unblended:
+        // no colour of the window shows through it.
+        glClear(GL_DEPTH_BUFFER_BIT);
         glViewport(0, 0, std::max(target.clientWidth, 1), std::max(target.clientHeight, 1));
         glDisable(GL_TEXTURE_GEN_S);
         glDisable(GL_TEXTURE_GEN_T);

@@ -39,9 +39,10 @@ namespace {
 constexpr int kDesignWidth = 648;
 int heightFor(int width) { return width == kDesignWidth ? 509 : width * 4 / 5; }
 
-// The cave views, as the F keys switch them.
+// The first frames of a view compile the driver's shaders for it.
 constexpr int kWarmUpFrames = 3;
 
+// The cave views, as the F keys switch them.
 enum CaveView : int { kFlat = 0, kFlatRenderTarget = 1, kNew2D = 2, kNew3D = 3 };
 constexpr int kCaveViews = 4;
 
@@ -178,21 +179,20 @@ Probe& probe() {
 }
 
 // One tick and one timed frame per iteration; `between` runs untimed before each.
-template <typename Between> void timeFrames(benchmark::State& state, Probe& p, Between between) {
-    // The first frames of a view compile the driver's shaders for it.
+template <typename Between> void timeFrames(benchmark::State& state, Probe& rig, Between between) {
     for (int i = 0; i < kWarmUpFrames; ++i) {
         between();
-        GameTick(p.game);
-        p.frame();
+        GameTick(rig.game);
+        rig.frame();
     }
     double processMs = 0, faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         between();
-        GameTick(p.game);
+        GameTick(rig.game);
         state.ResumeTiming();
         const double cpuBefore = processCpuMs(), faultsBefore = pageFaults();
-        p.frame();
+        rig.frame();
         processMs += processCpuMs() - cpuBefore;
         faults += pageFaults() - faultsBefore;
     }
@@ -200,14 +200,14 @@ template <typename Between> void timeFrames(benchmark::State& state, Probe& p, B
     state.counters["faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
 }
 
-void timeFrames(benchmark::State& state, Probe& p) {
-    timeFrames(state, p, [] {});
+void timeFrames(benchmark::State& state, Probe& rig) {
+    timeFrames(state, rig, [] {});
 }
 
-bool startCave(benchmark::State& state, Probe& p) {
-    p.useSize(static_cast<int>(state.range(1)));
-    p.playFirstCave();
-    if (p.game.gra.innerWidth != 38 || p.game.gra.innerHeight != 20) {
+bool startCave(benchmark::State& state, Probe& rig) {
+    rig.useSize(static_cast<int>(state.range(1)));
+    rig.playFirstCave();
+    if (rig.game.gra.innerWidth != 38 || rig.game.gra.innerHeight != 20) {
         state.SkipWithError("the first cave is not 40 x 22");
         return false;
     }

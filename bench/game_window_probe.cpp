@@ -1,6 +1,6 @@
 // The running game: frames a second (frames the game window drew and swapped) and the process's CPU time in
 // per cent of one core, each over a fixed two seconds, with the game's own window (its tick loop, its GL
-// widget and the swap) at a client size of 1280 x 1024, on the title and in the first cave of Kavrix.bd in
+// drawing and the swap) at a client size of 1280 x 1024, on the title and in the first cave of Kavrix.bd in
 // each view. Start it under xvfb-run with a screen of 1280x1024 from the build folder; under `taskset -c 0,1`
 // it shows what two cores give. The Time column is the fixed period and says nothing.
 #include "game/config/config_defaults.h"

@@ -42,6 +42,9 @@ void DrawTitleBackground(const GameState& game, RenderResources& resources) {
     glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    // The tiles lie side by side in one plane and nothing later tests against
+    // them: the depth test would pass everywhere and only cost its reads and writes.
+    glDisable(GL_DEPTH_TEST);
     // The filters and wrap belong to the texture the tile list draws with.
     resources.textures->BindTextureSlot(newRenderer ? kVignetteSlot : kSpriteSheetSlot);
     clampWithClearBorder();
@@ -60,6 +63,7 @@ void DrawTitleBackground(const GameState& game, RenderResources& resources) {
             glPopMatrix();
         }
     resetTextureMatrix();
+    glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
 }

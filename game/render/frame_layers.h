@@ -5,6 +5,10 @@
 
 namespace qx7k {
 
+// The size of the flat view's picture in the render target, or 0 x 0 when the
+// flat view draws straight into the window (no FBO option, no target, or the
+// NEW renderer). With a picture, the view clears the whole window itself.
+PictureSize flatViewPicture(const GameState& game, const RenderResources& resources);
 // The flat cave view of sprite tiles (through the render target with the FBO
 // option).
 void DrawCaveViewOriginal(const GameState& game, RenderResources& resources, const FrameTarget& target);

@@ -43,6 +43,22 @@ PictureSize fboPictureSize(int32_t columns, int32_t rows, int32_t screenWidth, i
     return {static_cast<int32_t>(std::max<int64_t>(w, 0)), static_cast<int32_t>(std::max<int64_t>(h, 0))};
 }
 
+std::vector<PixelRect> renderTargetClearRects(PictureSize picture, int32_t targetWidth,
+                                              int32_t targetHeight) {
+    const int32_t w = std::min(picture.width + 1, targetWidth);
+    const int32_t h = std::min(picture.height + 1, targetHeight);
+    if (w <= 0 || h <= 0)
+        return {};
+    std::vector<PixelRect> rects{{0, 0, w, h}};
+    if (w < targetWidth)
+        rects.push_back({targetWidth - 1, 0, 1, h});
+    if (h < targetHeight)
+        rects.push_back({0, targetHeight - 1, w, 1});
+    if (w < targetWidth && h < targetHeight)
+        rects.push_back({targetWidth - 1, targetHeight - 1, 1, 1});
+    return rects;
+}
+
 std::array<Vec3, 4> billboardCorners(const Vec3& centre, double halfSize, const Vec3& right, const Vec3& up) {
     std::array<Vec3, 4> out{};
     for (std::size_t i = 0; i < 3; ++i) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace qx7k {
 
@@ -31,6 +32,16 @@ struct PictureSize {
 };
 PictureSize fboPictureSize(int32_t columns, int32_t rows, int32_t screenWidth, int32_t screenHeight,
                            int32_t targetWidth, int32_t targetHeight);
+
+struct PixelRect {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+// The parts of the render target a frame of the flat view clears: every texel
+// the stretched picture can read. That is the picture, the texel column and row
+// beyond it, and (wrap REPEAT) the target's last column and row, which a linear
+// filter reads at the picture's left and bottom edges.
+std::vector<PixelRect> renderTargetClearRects(PictureSize picture, int32_t targetWidth, int32_t targetHeight);
 
 using Vec3 = std::array<double, 3>;
 

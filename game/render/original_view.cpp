@@ -8,15 +8,20 @@
 
 namespace qx7k {
 
+PictureSize flatViewPicture(const GameState& game, const RenderResources& resources) {
+    const RenderTarget& rt = resources.target;
+    if (game.optionOn(kOptionNewRenderer) || !game.optionOn(kOptionFrameBufferObject) || !rt.valid())
+        return {};
+    const PictureSize picture = fboPictureSize(game.view.columns, game.view.rows, rt.screenWidth,
+                                               rt.screenHeight, rt.width, rt.height);
+    return picture.width > 0 && picture.height > 0 ? picture : PictureSize{};
+}
+
 void DrawCaveViewOriginal(const GameState& game, RenderResources& resources, const FrameTarget& target) {
     const ViewState& v = game.view;
     const RenderTarget& rt = resources.target;
-    PictureSize picture;
-    bool fbo = game.optionOn(kOptionFrameBufferObject) && rt.valid();
-    if (fbo) {
-        picture = fboPictureSize(v.columns, v.rows, rt.screenWidth, rt.screenHeight, rt.width, rt.height);
-        fbo = picture.width > 0 && picture.height > 0;
-    }
+    const PictureSize picture = flatViewPicture(game, resources);
+    const bool fbo = picture.width > 0;
     if (fbo) {
         rt.api.bindFramebuffer(GL_FRAMEBUFFER_EXT, rt.framebuffer);
         rt.api.framebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, rt.texture,
@@ -25,7 +30,14 @@ void DrawCaveViewOriginal(const GameState& game, RenderResources& resources, con
         const ClearRgba c = frameClearColour(game.state, game.exitFlash, game.gra.colors[0]);
         glClearColor(static_cast<GLfloat>(c.r), static_cast<GLfloat>(c.g), static_cast<GLfloat>(c.b),
                      static_cast<GLfloat>(c.a));
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The target is far larger than the picture; what the picture never
+        // reads need not be cleared at every frame.
+        glEnable(GL_SCISSOR_TEST);
+        for (const PixelRect& r : renderTargetClearRects(picture, rt.width, rt.height)) {
+            glScissor(r.x, r.y, r.width, r.height);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
     }
 
     beginFlatTiles(v, *resources.textures);
@@ -56,7 +68,9 @@ void DrawCaveViewOriginal(const GameState& game, RenderResources& resources, con
         rt.api.bindFramebuffer(GL_FRAMEBUFFER_EXT, target.defaultFramebuffer);
         glBindTexture(GL_TEXTURE_2D, rt.texture);
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The picture's quad below covers every pixel of the window, unblended:
+        // no colour of the window shows through it.
+        glClear(GL_DEPTH_BUFFER_BIT);
         glViewport(0, 0, std::max(target.clientWidth, 1), std::max(target.clientHeight, 1));
         glDisable(GL_TEXTURE_GEN_S);
         glDisable(GL_TEXTURE_GEN_T);

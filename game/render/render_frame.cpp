@@ -88,9 +88,16 @@ void SetupCameraAndLights(const GameState& game, RenderResources& resources, con
 void RenderFrame(const GameState& game, RenderResources& resources, const FrameTarget& target) {
     SetupCameraAndLights(game, resources, target);
     setClearColour(frameClearColour(game.state, game.exitFlash, game.gra.colors[0]));
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Each clear is a pass over every pixel, dear for a renderer on the CPU: the
+    // title tests no depth, and the flat view through the render target clears
+    // the window itself before it draws into it.
+    const bool title = game.state == GameStateId::Title;
+    if (title)
+        glClear(GL_COLOR_BUFFER_BIT);
+    else if (flatViewPicture(game, resources).width == 0)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetAmbientLight(1, 1, 1);
-    if (game.state == GameStateId::Title) {
+    if (title) {
         DrawTitleBackground(game, resources);
     } else {
         if (game.optionOn(kOptionNewRenderer))
@@ -108,7 +115,7 @@ void RenderFrame(const GameState& game, RenderResources& resources, const FrameT
 }
 
 void DrawFrame(const GameState& game, RenderResources& resources, const FrameTarget& target) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // No clear here: RenderFrame clears after the camera set-up, before it draws.
     glLoadIdentity();
     RenderFrame(game, resources, target);
 }

@@ -39,7 +39,8 @@ struct RenderResources {
 };
 
 // Where the frame goes: the client size in device pixels and the framebuffer
-// that stands for the window (QOpenGLWidget's own, never 0 there).
+// that stands for the window (the context's default one, or a framebuffer
+// object when the frame is drawn off the screen).
 struct FrameTarget {
     int32_t clientWidth = 0;
     int32_t clientHeight = 0;

@@ -4,6 +4,7 @@
 #include "game/ui/main_window.h"
 #include "game/ui/signal_bridge.h"
 #include "game/ui/start/start_window.h"
+#include "platform/process/software_gl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
+    qx7k::prepareForSoftwareGl();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kavrix! 3D");
@@ -36,7 +38,7 @@ int main(int argc, char** argv) {
                      &qx7k::TFormStart::closeFromOutside);
     start.showLoading();
     window.host().gauge = [&start] { start.advanceGauge(); };
-    window.LoadGameData();
+    window.LoadGameData(&start);
     window.host().gauge = nullptr;
     if (window.host().closeRequested())
         return EXIT_FAILURE;

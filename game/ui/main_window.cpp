@@ -9,6 +9,7 @@
 #include "game/core/game_tick.h"
 #include "game/core/profiles.h"
 #include "game/core/view.h"
+#include "game/ui/window_fit.h"
 #include "platform/display/xrandr_mode_switch.h"
 
 #include <GL/glu.h>
@@ -17,7 +18,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QScreen>
 #include <QSurfaceFormat>
 #include <QWindow>
@@ -47,7 +50,10 @@ QSurfaceFormat glFormat() {
 } // namespace
 
 TForm1::TForm1() : host_(this), keyFilter_(keys_) {
-    setFormat(glFormat());
+    setAttribute(Qt::WA_PaintOnScreen);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    ensureGlSurface();
     setMinimumSize(240, 160);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -100,6 +106,85 @@ TForm1::~TForm1() {
     }
 }
 
+void TForm1::ensureGlSurface() {
+    // A native window from the start: its QWindow exists before it is shown,
+    // so its surface type is set before the platform window is made.
+    setAttribute(Qt::WA_NativeWindow);
+    QWindow* window = windowHandle();
+    if (window && !window->handle()) {
+        window->setSurfaceType(QSurface::OpenGLSurface);
+        window->setFormat(glFormat());
+    }
+}
+
+bool TForm1::prepareContext() {
+    if (context_)
+        return glReady_;
+    if (glFailed_)
+        return false;
+    context_ = std::make_unique<QOpenGLContext>();
+    context_->setFormat(glFormat());
+    context_->setShareContext(QOpenGLContext::globalShareContext());
+    spareSurface_ = std::make_unique<QOffscreenSurface>();
+    spareSurface_->setFormat(glFormat());
+    spareSurface_->create();
+    if (!context_->create() || !context_->makeCurrent(windowHandle())) {
+        glFailed_ = true;
+        return false;
+    }
+    initializeGL();
+    resizeGL(width(), height());
+    return glReady_;
+}
+
+void TForm1::makeCurrent() {
+    if (!context_)
+        return;
+    QWindow* window = windowHandle();
+    if (window && window->handle() && window->surfaceType() == QSurface::OpenGLSurface &&
+        context_->makeCurrent(window))
+        return;
+    context_->makeCurrent(spareSurface_.get());
+}
+
+void TForm1::doneCurrent() {
+    if (context_)
+        context_->doneCurrent();
+}
+
+void TForm1::paintEvent(QPaintEvent*) { drawNow(); }
+
+void TForm1::drawNow() {
+    QWindow* window = windowHandle();
+    if (!window || !window->isExposed() || window->surfaceType() != QSurface::OpenGLSurface ||
+        !prepareContext() || !context_->makeCurrent(window))
+        return;
+    paintGL(context_->defaultFramebufferObject());
+    context_->swapBuffers(window);
+}
+
+QImage TForm1::grabFramebuffer() {
+    if (!glReady_)
+        return {};
+    makeCurrent();
+    const qreal ratio = devicePixelRatio();
+    QImage image;
+    {
+        QOpenGLFramebufferObject frame(std::max(static_cast<int>(width() * ratio), 1),
+                                       std::max(static_cast<int>(height() * ratio), 1),
+                                       QOpenGLFramebufferObject::CombinedDepthStencil);
+        frame.bind();
+        paintGL(frame.handle());
+        image = frame.toImage();
+    }
+    doneCurrent();
+    // The window shows the colours as they are stored, whatever alpha the
+    // blending left: not the premultiplied colours undone by that alpha.
+    if (image.format() == QImage::Format_ARGB32_Premultiplied)
+        image.reinterpretAsFormat(QImage::Format_ARGB32);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
 std::array<Rgb, 5> TForm1::caveColours() const {
     std::array<Rgb, 5> colours;
     for (int k = 0; k < 5; ++k)
@@ -143,15 +228,46 @@ bool TForm1::FormCreate() {
         setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
         setCursor(Qt::BlankCursor);
     } else {
-        resize(std::max(g.config.screenWidth, 240), std::max(g.config.screenHeight, 160));
+        placeWindowed();
     }
     g.view.clientWidth = width();
     g.view.clientHeight = height();
     return true;
 }
 
+void TForm1::placeWindowed() {
+    const QScreen* onScreen = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!onScreen) {
+        resize(std::max(game_->config.screenWidth, minimumWidth()),
+               std::max(game_->config.screenHeight, minimumHeight()));
+        return;
+    }
+    const QRect area = onScreen->availableGeometry();
+    const QMargins m = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const WindowRect client = fitClientIntoWorkArea(
+        {area.x(), area.y(), area.width(), area.height()}, {m.left(), m.top(), m.right(), m.bottom()},
+        game_->config.screenWidth, game_->config.screenHeight, minimumWidth(), minimumHeight());
+    setGeometry(client.x, client.y, client.width, client.height);
+}
+
+void TForm1::keepInsideWorkArea() {
+    if (!placing_ || fullScreen_ || isMaximized() || isFullScreen() || !windowHandle())
+        return;
+    // A window manager tells its frame only once the window is up.
+    const QMargins m = windowHandle()->frameMargins();
+    if (m.isNull() || !screen())
+        return;
+    placing_ = false;
+    const QRect area = screen()->availableGeometry();
+    if (!frameInsideWorkArea({area.x(), area.y(), area.width(), area.height()},
+                             {m.left(), m.top(), m.right(), m.bottom()}, {x(), y(), width(), height()}))
+        placeWindowed();
+}
+
 void TForm1::showConfigured() {
+    ensureGlSurface();
     if (!fullScreen_) {
+        placing_ = true;
         show();
         return;
     }
@@ -164,11 +280,6 @@ void TForm1::showConfigured() {
 }
 
 void TForm1::initializeGL() {
-    QOpenGLContext* context = QOpenGLContext::currentContext();
-    if (!context || !context->isValid()) {
-        glFailed_ = true;
-        return;
-    }
     quadric_ = gluNewQuadric();
     res_.textures = &textures_;
     res_.lists = &lists_;
@@ -178,7 +289,13 @@ void TForm1::initializeGL() {
     glReady_ = true;
 }
 
-void TForm1::LoadGameData() {
+void TForm1::LoadGameData(QWidget* loadingWindow) {
+    host_.setMessageOwner(loadingWindow);
+    loadData();
+    host_.setMessageOwner(nullptr);
+}
+
+void TForm1::loadData() {
     GameState& g = *game_;
     makeCurrent();
     gameSound_->fmodstart(g.config.soundOutput,
@@ -259,7 +376,6 @@ void TForm1::resizeGL(int width, int height) {
     g.view.clientWidth = width;
     g.view.clientHeight = height;
     if (width >= 1 && height >= 1) {
-        glViewport(0, 0, width, height);
         ComputeViewSize(g, false);
         ComputeViewCells(g);
     }
@@ -277,11 +393,11 @@ void TForm1::prepareRenderTarget() {
         });
     const QSize screenSize = screen()->size() * screen()->devicePixelRatio();
     if (!loaded || !createRenderTarget(res_.target, api, screenSize.width(), screenSize.height(),
-                                       defaultFramebufferObject()))
+                                       context->defaultFramebufferObject()))
         g.config.options[kOptionFrameBufferObject] = 0;
 }
 
-void TForm1::paintGL() {
+void TForm1::paintGL(GLuint framebuffer) {
     if (!drawing_) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -291,11 +407,18 @@ void TForm1::paintGL() {
     const qreal ratio = devicePixelRatio();
     DrawFrame(*game_, res_,
               FrameTarget{static_cast<int32_t>(width() * ratio), static_cast<int32_t>(height() * ratio),
-                          defaultFramebufferObject()});
+                          framebuffer});
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    keepInsideWorkArea();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
-    QOpenGLWidget::resizeEvent(event);
+    QWidget::resizeEvent(event);
+    resizeGL(width(), height());
+    keepInsideWorkArea();
     // Once per user resize: the corrected size is asked for only when it differs
     // from what was last asked, so a window manager that bounces it cannot loop.
     // Docked beside the palette, the window fills the rest of the work area exactly.
@@ -320,7 +443,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Alt)
         return; // no menu handling for Alt
-    QOpenGLWidget::keyPressEvent(event);
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event) {
@@ -366,7 +489,7 @@ void TForm1::enterEvent(QEnterEvent*) { game_->mouse.inside = true; }
 void TForm1::leaveEvent(QEvent*) { game_->mouse.inside = false; }
 
 void TForm1::changeEvent(QEvent* event) {
-    QOpenGLWidget::changeEvent(event);
+    QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow())
             AutoResume(*game_);
@@ -381,7 +504,7 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 void TForm1::focusInEvent(QFocusEvent* event) {
-    QOpenGLWidget::focusInEvent(event);
+    QWidget::focusInEvent(event);
     AutoResume(*game_);
 }
 

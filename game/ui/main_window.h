@@ -1,6 +1,8 @@
 // TForm1: the game's window, an OpenGL view that runs the game ticks owed at 60
 // per second, draws a frame after each pass that ran one, and sleeps until the
-// next tick is due.
+// next tick is due. It draws straight into its window's back buffer and swaps:
+// a QOpenGLWidget would draw into a texture that Qt then copies into the window
+// at every frame, which with a software renderer costs as much as the frame.
 #pragma once
 
 #include "game/assets/model_table.h"
@@ -18,12 +20,15 @@
 #include "platform/keys/qt/key_event_filter.h"
 #include "platform/sound/openal_sound_layer.h"
 
-#include <QOpenGLWidget>
+#include <QImage>
 #include <QTimer>
+#include <QWidget>
 
 #include <memory>
 
 class GLUquadric;
+class QOffscreenSurface;
+class QOpenGLContext;
 
 namespace qx7k::editor {
 class ElementIcons;
@@ -32,7 +37,7 @@ class TForm2;
 
 namespace qx7k {
 
-class TForm1 : public QOpenGLWidget {
+class TForm1 : public QWidget {
     Q_OBJECT
 public:
     TForm1();
@@ -52,14 +57,21 @@ public:
     // the switched output shows.
     void showConfigured();
     // Sound, textures, models, display lists, the library and the cave sets.
-    // Needs the GL context (the window has been shown).
-    void LoadGameData();
+    // Needs the GL context (the window has been shown). Messages raised
+    // meanwhile come over `loadingWindow` when given.
+    void LoadGameData(QWidget* loadingWindow = nullptr);
     // Enters the title and lets the ticks run.
     void TimeryStart();
     bool glReady() const { return glReady_; }
     bool glFailed() const { return glFailed_; }
     // Frames of the game drawn since its data was loaded.
     int framesDrawn() const { return framesDrawn_; }
+    // The frame as the window would show it now, drawn off the screen.
+    QImage grabFramebuffer();
+    // The window's GL context is current (on a surface of its own while the
+    // window has none); the GL resources may be made and changed.
+    void makeCurrent();
+    void doneCurrent();
 
     // The program was asked from outside to end (SIGTERM, SIGINT, SIGHUP): the
     // normal close once the main loop runs; before that the start-up asks
@@ -68,9 +80,10 @@ public:
     bool stopRequested() const { return stopRequested_; }
 
 protected:
-    void initializeGL() override;
-    void resizeGL(int width, int height) override;
-    void paintGL() override;
+    // Qt paints nothing of this window: every pixel comes from GL.
+    QPaintEngine* paintEngine() const override { return nullptr; }
+    void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -83,6 +96,24 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The window's surface is a GL one; set again before each show, since a
+    // change of the window flags makes the native window afresh.
+    void ensureGlSurface();
+    // Creates the context once the window is on the screen; false when it
+    // cannot be had (glFailed).
+    bool prepareContext();
+    void initializeGL();
+    void resizeGL(int width, int height);
+    void paintGL(GLuint framebuffer);
+    // Draws the frame into the back buffer and shows it.
+    void drawNow();
+    void loadData();
+    // The configured client size, reduced where it and the frame would not fit
+    // the screen's work area, centred in it.
+    void placeWindowed();
+    // Once the window manager's frame is known after the window shows: placed
+    // again if the frame does not lie inside the work area.
+    void keepInsideWorkArea();
     void pass();
     // With the FBO option: the render target, or the option cleared.
     void prepareRenderTarget();
@@ -107,11 +138,14 @@ private:
     TextureSlots textures_;
     DisplayLists lists_;
     ModelTable models_;
+    std::unique_ptr<QOpenGLContext> context_;
+    std::unique_ptr<QOffscreenSurface> spareSurface_;
     GLUquadric* quadric_ = nullptr;
     RenderResources res_;
     TickScheduler scheduler_;
     QTimer timer_;
     bool fullScreen_ = false;
+    bool placing_ = false; // shown windowed, the frame not yet known
     bool glReady_ = false;
     bool glFailed_ = false;
     bool drawing_ = false; // the assets are loaded: frames are drawn

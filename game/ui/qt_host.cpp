@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -27,27 +28,40 @@ QString text8(const std::string& text) {
 
 } // namespace
 
-void QtGameHost::error(const std::string& text, const std::string& caption) {
+int QtGameHost::runMessageBox(int icon, const std::string& text, const std::string& caption, int buttons,
+                              int defaultButton) {
+    QWidget* owner = messageOwner_ ? messageOwner_ : window_;
+    QMessageBox box(static_cast<QMessageBox::Icon>(icon), text8(caption), text8(text),
+                    static_cast<QMessageBox::StandardButtons>(buttons), owner);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(static_cast<QMessageBox::StandardButton>(defaultButton));
+    // Over an owner that stays on top, the box must too, or a window manager
+    // keeps the owner over it and hides its buttons.
+    if (owner && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
     ++modalDepth_;
-    QMessageBox::critical(window_, text8(caption), text8(text));
+    const int answer = box.exec();
     --modalDepth_;
+    return answer;
+}
+
+void QtGameHost::error(const std::string& text, const std::string& caption) {
+    runMessageBox(QMessageBox::Critical, text, caption, QMessageBox::Ok);
 }
 
 bool QtGameHost::ask(const std::string& text, const std::string& caption) {
-    ++modalDepth_;
-    const auto answer =
-        QMessageBox::warning(window_, text8(caption), text8(text), QMessageBox::Yes | QMessageBox::No);
-    --modalDepth_;
-    return answer == QMessageBox::Yes;
+    return runMessageBox(QMessageBox::Warning, text, caption, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 bool QtGameHost::question(const std::string& text, const std::string& caption) {
-    ++modalDepth_;
     // The questions come before what cannot be undone: a hasty Enter keeps things as they are.
-    const auto answer = QMessageBox::question(window_, text8(caption), text8(text),
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    --modalDepth_;
-    return answer == QMessageBox::Yes;
+    return runMessageBox(QMessageBox::Question, text, caption, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::No) == QMessageBox::Yes;
 }
 
 void QtGameHost::showError(const std::string& text) { error(text, "Error!"); }

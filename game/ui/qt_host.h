@@ -16,6 +16,9 @@ class QtGameHost final : public IHost, public AssetHost {
 public:
     explicit QtGameHost(QWidget* window = nullptr) : window_(window) {}
     void setWindow(QWidget* window) { window_ = window; }
+    // While set, message boxes belong to this window instead of the game's
+    // (the loading window, which stays on top of the game's).
+    void setMessageOwner(QWidget* owner) { messageOwner_ = owner; }
     void setGame(GameState* game) { game_ = game; }
     // The editor's session, which the game's editor hooks go to.
     void setEditor(editor::EditorSession* session) { editor_ = session; }
@@ -69,7 +72,13 @@ public:
     void error(const std::string& text, const std::string& caption);
 
 private:
+    // A modal box over its owner, raised and made active once it shows; the
+    // default button is a QMessageBox::StandardButton (0: Qt's choice).
+    int runMessageBox(int icon, const std::string& text, const std::string& caption, int buttons,
+                      int defaultButton = 0);
+
     QWidget* window_;
+    QWidget* messageOwner_ = nullptr;
     GameState* game_ = nullptr;
     editor::EditorSession* editor_ = nullptr;
     int modalDepth_ = 0;

@@ -38,6 +38,28 @@ TEST(FrameMath, FboPictureIsShrunkInMultiplesOfEight) {
     EXPECT_EQ(fboPictureSize(10, 10, 0, 0, 2048, 2048), (PictureSize{0, 0}));
 }
 
+TEST(FrameMath, RenderTargetClearCoversEveryTexelThePictureReads) {
+    struct Case {
+        PictureSize picture;
+        int32_t target;
+        std::vector<PixelRect> expected;
+    };
+    const Case cases[] = {
+        // The picture with the column and row beyond it, the target's last
+        // column and row, and its last texel.
+        {{640, 368}, 2048, {{0, 0, 641, 369}, {2047, 0, 1, 369}, {0, 2047, 641, 1}, {2047, 2047, 1, 1}}},
+        // As wide as the target: its last column is the picture's own.
+        {{1024, 512}, 1024, {{0, 0, 1024, 513}, {0, 1023, 1024, 1}}},
+        // One short of the target: the column beyond the picture is the last one.
+        {{1023, 1023}, 1024, {{0, 0, 1024, 1024}}},
+        {{0, 0}, 1024, {{0, 0, 1, 1}, {1023, 0, 1, 1}, {0, 1023, 1, 1}, {1023, 1023, 1, 1}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(renderTargetClearRects(c.picture, c.target, c.target), c.expected)
+            << c.picture.width << " x " << c.picture.height << " in " << c.target;
+    EXPECT_TRUE(renderTargetClearRects({640, 368}, 0, 0).empty());
+}
+
 TEST(FrameMath, BillboardCornersWithAnIdentityCamera) {
     const auto c = billboardCorners({1, 2, 3}, 0.5, {1, 0, 0}, {0, 1, 0});
     EXPECT_EQ(c[0], (Vec3{0.5, 1.5, 3}));

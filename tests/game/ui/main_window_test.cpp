@@ -6,16 +6,22 @@
 #include "game/core/profiles.h"
 #include "game/ui/main_window.h"
 #include "game/ui/signal_bridge.h"
+#include "game/ui/start/start_window.h"
 #include "main_window_fixture.h"
 #include "platform/display/xrandr_mode_switch.h"
 #include "platform/instance/run_folder_lock.h"
 #include "tests/support/gl_driver_pin.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/x_pointer.h"
 #include "tests/support/x_screen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -217,6 +223,93 @@ TEST_F(MainWindowTest, FullScreenCoversTheSwitchedOutputUntilTheWindowCloses) {
     EXPECT_EQ(test::xOutputArea(), desktop) << "the desktop's mode is back";
     EXPECT_FALSE(window.isFullScreen());
     EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// The loaders report through the game's host while the loading window shows, as
+// the sound system does when it finds no device: the message comes over the
+// loading window, active, and its OK button takes a real click (the X server
+// gives it to the window it shows on top there).
+TEST_F(MainWindowTest, AMessageWhileLoadingIsTheActiveWindowAndTakesTheMouse) {
+    TForm1 window;
+    ASSERT_TRUE(window.FormCreate());
+    window.showConfigured();
+    ASSERT_TRUE(waitFor([&] { return window.glReady() || window.glFailed(); }));
+    ASSERT_TRUE(window.glReady());
+    TFormStart start(window.game());
+    start.showLoading();
+    ASSERT_TRUE(waitFor([&] { return start.windowHandle() && start.windowHandle()->isExposed(); }));
+
+    bool raised = false, owned = false, active = false, clicked = false, closed = false;
+    window.host().gauge = [&] {
+        start.advanceGauge();
+        if (raised)
+            return;
+        raised = true;
+        // Runs in the message's own loop, once it is up.
+        QTimer::singleShot(0, [&] {
+            QPointer<QWidget> box;
+            if (!waitFor([&] {
+                    box = QApplication::activeModalWidget();
+                    return box && box->windowHandle() && box->windowHandle()->isExposed();
+                }))
+                return;
+            // A window manager keeps a box over the window it belongs to.
+            owned = box->windowHandle()->transientParent() == start.windowHandle();
+            active = waitFor([&] { return QApplication::activeWindow() == box; });
+            const auto* ok = box->findChild<QAbstractButton*>();
+            if (ok)
+                clicked = test::xClickAt(ok->mapToGlobal(ok->rect().center()).x(),
+                                         ok->mapToGlobal(ok->rect().center()).y());
+            closed = waitFor([&] { return !box || !box->isVisible(); });
+            if (box && box->isVisible())
+                box->close(); // the click missed: end the test, not hang it
+        });
+        window.host().error("Error while inititalizing soundcard!", "Error!");
+    };
+    window.LoadGameData(&start);
+    window.host().gauge = nullptr;
+    EXPECT_TRUE(raised);
+    EXPECT_TRUE(owned) << "the message belongs to the loading window";
+    EXPECT_TRUE(active) << "the message is the active window";
+    ASSERT_TRUE(clicked) << "needs XTest";
+    EXPECT_TRUE(closed) << "the click on OK reached the message";
+}
+
+// A window (not full screen) whose configured client area with its frame would
+// not fit the screen's work area is reduced to fit, snapped as a user's resize
+// is; one that fits keeps its size. Either lies inside the work area.
+TEST_F(MainWindowTest, TheWindowedFrameLiesInsideTheWorkArea) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GT(area.width(), 400) << "needs a screen";
+    struct Case {
+        int width, height;
+        bool fits;
+    };
+    const Case cases[] = {{648, 480, true},
+                          {area.width(), area.height(), true},
+                          {area.width() + 300, area.height() + 200, false}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(writeConfig([&](ConfigRecord& config) {
+            config.screenWidth = c.width;
+            config.screenHeight = c.height;
+        }));
+        TForm1 window;
+        startUp(window);
+        ASSERT_FALSE(HasFatalFailure());
+        runFor(200);
+        const QRect frame = window.frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << c.width << " x " << c.height << ": frame at " << frame.x() << ","
+                                          << frame.y() << " " << frame.width() << " x " << frame.height();
+        if (c.fits) {
+            EXPECT_EQ(window.size(), QSize(c.width, c.height));
+        } else {
+            EXPECT_EQ(window.width() % 8, 0);
+            EXPECT_EQ(window.height() % 8, 0);
+            EXPECT_GT(window.width(), area.width() - 8 - (frame.width() - window.width()));
+        }
+        EXPECT_EQ(window.game().view.clientWidth, window.width());
+        window.close();
+    }
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+#include "game/ui/window_fit.h"
+
+#include "game/core/tick_scheduler.h"
+
+#include <algorithm>
+
+namespace qx7k {
+
+WindowRect fitClientIntoWorkArea(const WindowRect& workArea, const FrameMargins& frame, int wantedWidth,
+                                 int wantedHeight, int minimumWidth, int minimumHeight) {
+    const int roomWidth = workArea.width - frame.left - frame.right;
+    const int roomHeight = workArea.height - frame.top - frame.bottom;
+    int width = wantedWidth, height = wantedHeight;
+    if (width > roomWidth || height > roomHeight) {
+        const ClientSize snapped = snapClientSize(std::min(width, roomWidth), std::min(height, roomHeight));
+        width = snapped.width;
+        height = snapped.height;
+    }
+    width = std::max(width, minimumWidth);
+    height = std::max(height, minimumHeight);
+    const int frameWidth = width + frame.left + frame.right;
+    const int frameHeight = height + frame.top + frame.bottom;
+    const int x = workArea.x + std::max((workArea.width - frameWidth) / 2, 0);
+    const int y = workArea.y + std::max((workArea.height - frameHeight) / 2, 0);
+    return {x + frame.left, y + frame.top, width, height};
+}
+
+bool frameInsideWorkArea(const WindowRect& workArea, const FrameMargins& frame, const WindowRect& client) {
+    return client.x - frame.left >= workArea.x && client.y - frame.top >= workArea.y &&
+           client.x + client.width + frame.right <= workArea.x + workArea.width &&
+           client.y + client.height + frame.bottom <= workArea.y + workArea.height;
+}
+
+} // namespace qx7k

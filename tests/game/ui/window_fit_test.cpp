@@ -1,0 +1,50 @@
+#include "game/ui/window_fit.h"
+
+#include <gtest/gtest.h>
+
+namespace qx7k {
+namespace {
+
+TEST(WindowFit, TheClientAndItsFrameFitTheWorkArea) {
+    struct Case {
+        const char* what;
+        WindowRect area;
+        FrameMargins frame;
+        int width, height;
+        WindowRect expected;
+    };
+    const Case cases[] = {
+        {"fits: kept, centred", {0, 0, 1280, 1024}, {}, 648, 480, {316, 272, 648, 480}},
+        {"fits exactly", {0, 0, 1280, 1024}, {}, 1280, 1024, {0, 0, 1280, 1024}},
+        // 1024 + 24 + 4 rows do not fit 1024: the height goes down to 992 (a
+        // multiple of 8), and the frame is centred in what is left.
+        {"frame too tall", {0, 0, 1280, 1024}, {4, 24, 4, 4}, 1272, 1024, {4, 26, 1272, 992}},
+        // A panel takes the top 32 rows of the screen.
+        {"below a panel", {0, 32, 1920, 1048}, {4, 24, 4, 4}, 1280, 1024, {320, 58, 1280, 1016}},
+        {"both too large", {0, 0, 1280, 1024}, {2, 20, 2, 2}, 1600, 1200, {4, 21, 1272, 1000}},
+        // Odd sizes that fit stay as asked: a user's resize snaps them later.
+        {"odd size that fits", {0, 0, 1280, 1024}, {}, 641, 479, {319, 272, 641, 479}},
+        {"never below the minimum", {0, 0, 200, 100}, {}, 648, 480, {0, 0, 240, 160}},
+    };
+    for (const Case& c : cases) {
+        const WindowRect client = fitClientIntoWorkArea(c.area, c.frame, c.width, c.height, 240, 160);
+        EXPECT_EQ(client, c.expected)
+            << c.what << ": " << client.x << "," << client.y << " " << client.width << " x " << client.height;
+        if (c.area.width >= 240 && c.area.height >= 160) {
+            EXPECT_TRUE(frameInsideWorkArea(c.area, c.frame, client)) << c.what;
+        }
+    }
+}
+
+TEST(WindowFit, AFrameOverAnyEdgeIsOutside) {
+    const WindowRect area{0, 32, 1280, 992};
+    const FrameMargins frame{4, 24, 4, 4};
+    EXPECT_TRUE(frameInsideWorkArea(area, frame, {4, 56, 1272, 964}));
+    EXPECT_FALSE(frameInsideWorkArea(area, frame, {3, 56, 1272, 964})); // left
+    EXPECT_FALSE(frameInsideWorkArea(area, frame, {4, 55, 1272, 964})); // top, under the panel
+    EXPECT_FALSE(frameInsideWorkArea(area, frame, {5, 56, 1272, 964})); // right
+    EXPECT_FALSE(frameInsideWorkArea(area, frame, {4, 56, 1272, 965})); // bottom
+}
+
+} // namespace
+} // namespace qx7k

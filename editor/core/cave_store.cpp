@@ -24,12 +24,13 @@ std::filesystem::path levelsFolder() { return std::filesystem::path(kLevelsFolde
 
 std::string cutSetText(const std::string& text) { return text.substr(0, kSetTextLimit); }
 
-// The library's export leaves the system's reason for a failed write in errno.
+// The library's export leaves the system's reason in errno for a write that
+// failed or a set too large; after any other failure errno says nothing.
 int32_t exportSet(const LibraryApi& lib, const std::filesystem::path& path, std::error_code& reason) {
     errno = 0;
     const int32_t result = lib.CSD_Export(path.string().c_str(), 0, -1);
-    reason = result == GALLMOND_OK || errno == 0 ? std::error_code{}
-                                                 : std::error_code(errno, std::generic_category());
+    const bool told = result == GALLMOND_CANNOT_OPEN || result == GALLMOND_FILE_TOO_LARGE;
+    reason = told && errno != 0 ? std::error_code(errno, std::generic_category()) : std::error_code{};
     return result;
 }
 

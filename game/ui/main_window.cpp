@@ -128,7 +128,12 @@ bool TForm1::prepareContext() {
     spareSurface_ = std::make_unique<QOffscreenSurface>();
     spareSurface_->setFormat(glFormat());
     spareSurface_->create();
-    if (!context_->create() || !context_->makeCurrent(windowHandle())) {
+    // Before its first exposure the window may not take a context yet: the
+    // spare surface stands in until the first frame.
+    QWindow* window = windowHandle();
+    const bool onWindow = window && window->handle() && window->surfaceType() == QSurface::OpenGLSurface;
+    if (!context_->create() ||
+        !(onWindow ? context_->makeCurrent(window) : context_->makeCurrent(spareSurface_.get()))) {
         glFailed_ = true;
         return false;
     }
@@ -269,6 +274,9 @@ void TForm1::showConfigured() {
     if (!fullScreen_) {
         placing_ = true;
         show();
+        // The context is made now, not at the first exposure: a window started
+        // minimised or on another desktop is not exposed, and loading needs GL.
+        prepareContext();
         return;
     }
     // The full-screen state asks a window manager to cover the screen; without
@@ -277,6 +285,7 @@ void TForm1::showConfigured() {
     setGeometry(area.x, area.y, area.width, area.height);
     showFullScreen();
     activateWindow();
+    prepareContext();
 }
 
 void TForm1::initializeGL() {

@@ -54,7 +54,7 @@ public:
     // game or Konfig runs in the folder it ends without writing anything.
     [[nodiscard]] bool FormCreate();
     // Shows the window at the configured size, or in full screen over all that
-    // the switched output shows.
+    // the switched output shows, and makes its GL context (glReady or glFailed).
     void showConfigured();
     // Sound, textures, models, display lists, the library and the cave sets.
     // Needs the GL context (the window has been shown). Messages raised
@@ -99,8 +99,8 @@ private:
     // The window's surface is a GL one; set again before each show, since a
     // change of the window flags makes the native window afresh.
     void ensureGlSurface();
-    // Creates the context once the window is on the screen; false when it
-    // cannot be had (glFailed).
+    // Creates the context once the window has been shown; false when it cannot
+    // be had (glFailed).
     bool prepareContext();
     void initializeGL();
     void resizeGL(int width, int height);

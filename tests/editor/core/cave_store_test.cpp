@@ -539,6 +539,42 @@ TEST_F(CaveStoreTest, ANewSetIsRefusedOrCancelledWithoutWriting) {
     }
 }
 
+TEST_F(CaveStoreTest, ASaveErrorGivesTheSystemsReasonOnlyWhenTheLibrarySaysThereIsOne) {
+    using Export = int32_t (*)(const char*, uint8_t, int32_t);
+    struct Case {
+        const char* what;
+        Export exporter;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"write failed", failingExport, saveErrorOf("Levels/Five.bd")},
+        {"set too large",
+         [](const char*, uint8_t, int32_t) {
+             errno = EFBIG;
+             return int32_t{GALLMOND_FILE_TOO_LARGE};
+         },
+         saveErrorOf("Levels/Five.bd", EFBIG)},
+        // Stopped inside the library: its log line left errno behind, which is no reason.
+        {"stopped",
+         [](const char*, uint8_t, int32_t) {
+             errno = ENOENT;
+             return int32_t{GALLMOND_BAD_ARGUMENT};
+         },
+         std::string(kSaveError) + "\nLevels/Five.bd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        api_.CSD_Export = linkedLibrary().CSD_Export;
+        enterFive(2);
+        ASSERT_FALSE(HasFatalFailure());
+        window_.messages.clear();
+        api_.CSD_Export = c.exporter;
+        EXPECT_FALSE(saveABoulder());
+        EXPECT_EQ(window_.messages, (std::vector<std::string>{c.message}));
+        session().WylaczEdytor();
+    }
+}
+
 TEST_F(CaveStoreTest, ANewSetThatCannotBeWrittenReadsThePreviousSetAgain) {
     writeLevel("Alpha.bd", setOf("Alpha", caveOf("A", kCaveMap)));
     writeLevel("Beta.bd", setOf("Beta", caveOf("B", kCaveMap) + caveOf("B2", kCaveMap)));

@@ -36,7 +36,7 @@
 namespace qx7k::editor {
 namespace {
 
-constexpr int kDeadlineMs = 20000;
+using test::kDeadlineMs;
 constexpr int kSets = 40;
 
 class PaletteFrameTest : public test::PaletteTest {
@@ -55,6 +55,15 @@ protected:
         game().state = GameStateId::Title;
         session().WlaczEdytor();
         ASSERT_EQ(game().state, GameStateId::Editor);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get(), kDeadlineMs));
+    }
+
+    // A cave of five levels in the editor, the palette on the screen.
+    void showFiveLevelPalette() {
+        writeLevel("Kavrix.bd", test::setOf("Kavrix", test::caveOf("Amoeba growth", test::kTestMap), 5));
+        makePalette();
+        enterEditor();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get(), kDeadlineMs));
     }
 
@@ -233,17 +242,30 @@ bool allTabsShow(const QTabBar& bar) {
     return bar.count() == 0 || bar.tabRect(bar.count() - 1).right() < bar.width();
 }
 
+// Until the window manager has told its frame, a frame moved or grown past the
+// work area is brought back inside it (here without a window manager, whose
+// frame margins the placement arithmetic takes the same way).
+TEST_F(PaletteFrameTest, AFrameOutsideTheWorkAreaIsBroughtBackInside) {
+    showFiveLevelPalette();
+    ASSERT_FALSE(HasFatalFailure());
+    TForm2& form = palette();
+    const QRect area = form.screen()->availableGeometry();
+    form.move(area.left() - 120, area.top() - 50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(form.frameGeometry()); }, kDeadlineMs))
+        << "moved: frame at " << form.frameGeometry().x() << "," << form.frameGeometry().y();
+    form.resize(form.width(), area.height() + 200);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(form.frameGeometry()); }, kDeadlineMs))
+        << "grown: frame " << form.frameGeometry().height() << " high";
+}
+
 // The palette as first made and shown: its frame (title bar included) at the
 // work area's top left and as high as it, as wide as its content needs in the
 // platform's font, so that no label is cut and every tab shows. Pictures of
 // every page go to the screenshots.
 TEST_F(PaletteFrameTest, FirstShownTheFrameIsInTheWorkAreaAndNothingIsCut) {
-    writeLevel("Kavrix.bd", test::setOf("Kavrix", test::caveOf("Amoeba growth", test::kTestMap), 5));
-    makePalette();
-    enterEditor();
+    showFiveLevelPalette();
     ASSERT_FALSE(HasFatalFailure());
     TForm2& form = palette();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const QRect area = form.screen()->availableGeometry();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {

@@ -13,6 +13,7 @@
 #include "editor/ui/settings_grid_input.h"
 #include "game/core/element_codes.h"
 #include "session_test_support.h"
+#include "tests/support/deadline.h"
 #include "tests/support/recording_asset_host.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ using test::caveOf;
 using test::kTestMap;
 using test::randomFillOf;
 
-constexpr int kDeadlineMs = 20000;
+using test::kDeadlineMs;
 
 // A set of five levels with texts of its own and two caves; the first has a
 // random fill of two entries.

@@ -135,7 +135,7 @@ protected:
         QTableWidget& table = *palette.settingsTable(editor::kLevelsPage);
         // The user works in the palette: it is the active window.
         palette.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&palette));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&palette, test::kDeadlineMs));
         // The time of level 1.
         const editor::SettingPlace time = window.editor().settings().FindSetting(15);
         Typed typed;

@@ -137,7 +137,7 @@ TEST_F(EditorWindowTest, EnterAnswersNoToTheQuestionsBeforeWhatCannotBeUndone) {
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = window.game();
     editor::TForm2& palette = window.palette();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette, test::kDeadlineMs));
     const uint32_t caves = g.lib.CSD_GetCaves();
     const std::string set = test::readFile("Levels/Kavrix.bd");
     const std::string caveName = CaveParamsGetName(g.lib, g.currentParams);

@@ -44,6 +44,15 @@ using test::kDeadlineMs;
 using test::MainWindowTest;
 using test::readFile;
 
+// The colours of every fourth pixel in each direction.
+std::size_t distinctColours(const QImage& frame) {
+    std::set<QRgb> colours;
+    for (int y = 0; y < frame.height(); y += 4)
+        for (int x = 0; x < frame.width(); x += 4)
+            colours.insert(frame.pixel(x, y));
+    return colours.size();
+}
+
 TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
     TForm1 window;
     startUp(window);
@@ -63,12 +72,7 @@ TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
     // tested on the loop with its own clock: LoopPass tests).
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.framesDrawn() > 0; }, kDeadlineMs));
     // The cave is drawn: many colours from the sprite sheet, not a cleared window.
-    const QImage frame = window.grabFramebuffer();
-    std::set<QRgb> colours;
-    for (int y = 0; y < frame.height(); y += 4)
-        for (int x = 0; x < frame.width(); x += 4)
-            colours.insert(frame.pixel(x, y));
-    EXPECT_GT(colours.size(), 20u);
+    EXPECT_GT(distinctColours(window.grabFramebuffer()), 20u);
 
     window.game().config.effectsVolume = 7;
     window.close();
@@ -76,6 +80,20 @@ TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
     ASSERT_EQ(readConfigFile(kConfigFileName, written), ConfigReadResult::Ok);
     EXPECT_EQ(written.effectsVolume, 7);
     EXPECT_NE(readFile("Gallmond.log").find("--- game started "), std::string::npos);
+}
+
+// A window started minimised or on another desktop is never exposed: the
+// loading must not wait for that, so the context is there once it is shown.
+// The data then loads and the first exposure draws the title.
+TEST_F(MainWindowTest, TheGlContextIsMadeWhenTheWindowIsShownNotWhenItIsExposed) {
+    TForm1 window;
+    ASSERT_TRUE(window.FormCreate());
+    window.showConfigured();
+    ASSERT_TRUE(window.glReady()) << "no event has been handled yet";
+    window.LoadGameData();
+    window.TimeryStart();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.framesDrawn() > 0; }, kDeadlineMs));
+    EXPECT_GT(distinctColours(window.grabFramebuffer()), 2u) << "the title, not a cleared window";
 }
 
 // A logout or shutdown (SIGTERM, through the program's signal bridge) ends the

@@ -3,6 +3,8 @@
 // cave list once through, each page painted with its thumbnails made as they
 // come into view. Run it under xvfb-run from the build folder (without a
 // display it falls back to Qt's offscreen platform).
+#include "app/bare_editor_window.h"
+#include "app/qt_host.h"
 #include "bench_folder.h"
 #include "editor/core/editor_session.h"
 #include "editor/ui/element_icons.h"
@@ -10,8 +12,6 @@
 #include "game/core/cave_set_list.h"
 #include "game/core/cave_start.h"
 #include "game/core/library_api.h"
-#include "game/ui/bare_editor_window.h"
-#include "game/ui/qt_host.h"
 #include "generated_set.h"
 #include "platform/keys/key_state.h"
 

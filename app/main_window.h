@@ -5,6 +5,9 @@
 // at every frame, which with a software renderer costs as much as the frame.
 #pragma once
 
+#include "app/bare_editor_window.h"
+#include "app/qt_host.h"
+#include "app/sound_adapter.h"
 #include "game/assets/model_table.h"
 #include "game/core/game_state.h"
 #include "game/core/tick_scheduler.h"
@@ -12,9 +15,6 @@
 #include "game/render/render_frame.h"
 #include "game/render/texture_slots.h"
 #include "game/sound/game_sound.h"
-#include "game/ui/bare_editor_window.h"
-#include "game/ui/qt_host.h"
-#include "game/ui/sound_adapter.h"
 #include "platform/instance/run_folder_lock.h"
 #include "platform/keys/key_state.h"
 #include "platform/keys/qt/key_event_filter.h"

@@ -1,4 +1,4 @@
-#include "game/ui/qt_host.h"
+#include "app/qt_host.h"
 
 #include "game/common/cp1250.h"
 #include "game/core/game_tick.h"

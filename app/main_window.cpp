@@ -1,5 +1,6 @@
-#include "game/ui/main_window.h"
+#include "app/main_window.h"
 
+#include "app/window_fit.h"
 #include "editor/ui/element_icons.h"
 #include "editor/ui/palette_window.h"
 #include "game/config/config_file.h"
@@ -9,7 +10,6 @@
 #include "game/core/game_tick.h"
 #include "game/core/profiles.h"
 #include "game/core/view.h"
-#include "game/ui/window_fit.h"
 #include "platform/display/xrandr_mode_switch.h"
 
 #include <GL/glu.h>

@@ -66,9 +66,12 @@ TForm1::TForm1() : host_(this), keyFilter_(keys_) {
     sound_->setConfig(&game_->config);
     game_->keys = &keys_;
     host_.setGame(game_.get());
+    profileFiles_ = std::make_unique<ProfileFiles>(*game_);
+    game_->statsStore = profileFiles_.get();
     editorWindow_ = std::make_unique<BareEditorWindow>(*this, host_);
     editor_ = std::make_unique<editor::EditorSession>(*game_, *editorWindow_);
-    host_.setEditor(editor_.get());
+    editorHooks_ = std::make_unique<editor::SessionHooks>(*editor_);
+    game_->editorHooks = editorHooks_.get();
     host_.refreshCaption();
     host_.recolourTexture = [this](int slot, const std::string& file, int mode) {
         if (!glReady_)
@@ -83,13 +86,6 @@ TForm1::TForm1() : host_(this), keyFilter_(keys_) {
         makeCurrent();
         MakeThumbnailTexture(*game_, res_, host_);
         doneCurrent();
-    };
-    host_.statisticsOpen = [this] { return game_->menu.statisticsOpen; };
-    host_.loadStats = [this](const std::string& name, CaveSetFormat format) {
-        LoadSetStatsForProfile(*game_, name, format);
-    };
-    host_.recordResult = [this](int32_t cave, int32_t level, bool finished) {
-        RecordCaveResult(*game_, cave, level, finished);
     };
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(true);

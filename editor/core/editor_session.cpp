@@ -88,7 +88,7 @@ bool EditorSession::WylaczEdytor() {
     window_->restoreGameWindowPlacement(placement_);
     if (game_.selectedSet >= 0 && game_.selectedSet < static_cast<int32_t>(game_.caveSets.size())) {
         const TZestawEtapow& entry = game_.caveSets[game_.selectedSet];
-        game_.host.loadSetStatsForProfile(entry.name, entry.format);
+        game_.statsStore->loadSetStatsForProfile(entry.name, entry.format);
     }
     EnterTitleState(game_);
     return true;

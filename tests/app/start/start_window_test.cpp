@@ -235,6 +235,7 @@ TEST_F(StartWindowTest, FirstStartThenTheRememberedChoice) {
     // The next start: the configuration remembers, the window stays hidden.
     const ConfigRecord config = game().config;
     GameState next(linkedLibrary(), host_, sound_);
+    host_.attachTo(next);
     next.config = config;
     next.caveSets = game().caveSets;
     next.selectedSet = game().selectedSet;

@@ -3,15 +3,16 @@
 // cave list once through, each page painted with its thumbnails made as they
 // come into view. Run it under xvfb-run from the build folder (without a
 // display it falls back to Qt's offscreen platform).
+#include "app/bare_editor_window.h"
+#include "app/qt_host.h"
 #include "bench_folder.h"
 #include "editor/core/editor_session.h"
+#include "editor/core/session_hooks.h"
 #include "editor/ui/element_icons.h"
 #include "editor/ui/palette_window.h"
 #include "game/core/cave_set_list.h"
 #include "game/core/cave_start.h"
 #include "game/core/library_api.h"
-#include "game/ui/bare_editor_window.h"
-#include "game/ui/qt_host.h"
 #include "generated_set.h"
 #include "platform/keys/key_state.h"
 
@@ -42,7 +43,8 @@ public:
         gameWindow_.show();
         side_ = std::make_unique<BareEditorWindow>(gameWindow_, host_);
         session_ = std::make_unique<editor::EditorSession>(game_, *side_);
-        host_.setEditor(session_.get());
+        hooks_ = std::make_unique<editor::SessionHooks>(*session_);
+        game_.editorHooks = hooks_.get();
         if (!icons_.WczytajIkony(std::string(QX7K_DATA_DIR) + "/obrazki.tga", host_) ||
             !FindCaveSets(game_, false) || !LoadCaveSet(game_, false))
             std::abort();
@@ -81,6 +83,7 @@ private:
     QWidget gameWindow_;
     std::unique_ptr<BareEditorWindow> side_;
     std::unique_ptr<editor::EditorSession> session_;
+    std::unique_ptr<editor::SessionHooks> hooks_;
     editor::ElementIcons icons_;
     std::unique_ptr<editor::TForm2> palette_;
 };

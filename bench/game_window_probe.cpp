@@ -3,11 +3,11 @@
 // drawing and the swap) at a client size of 1280 x 1024, on the title and in the first cave of Kavrix.bd in
 // each view. Start it under xvfb-run with a screen of 1280x1024 from the build folder; under `taskset -c 0,1`
 // it shows what two cores give. The Time column is the fixed period and says nothing.
+#include "app/main_window.h"
 #include "game/config/config_defaults.h"
 #include "game/config/config_file.h"
 #include "game/core/cave_start.h"
 #include "game/core/game_tick.h"
-#include "game/ui/main_window.h"
 #include "platform/process/software_gl.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=$1
 shift
-[ $# -gt 0 ] || set -- library platform konfig tools game editor tests bench
+[ $# -gt 0 ] || set -- library platform konfig tools game editor app tests bench
 pattern=$(printf '%s|' "$@")
 folders="(${pattern%|})"
 pattern="^$root/$folders/"

@@ -88,7 +88,7 @@ bool EditorSession::WylaczEdytor() {
     window_->restoreGameWindowPlacement(placement_);
     if (game_.selectedSet >= 0 && game_.selectedSet < static_cast<int32_t>(game_.caveSets.size())) {
         const TZestawEtapow& entry = game_.caveSets[game_.selectedSet];
-        game_.host.loadSetStatsForProfile(entry.name, entry.format);
+        game_.statsStore->loadSetStatsForProfile(entry.name, entry.format);
     }
     EnterTitleState(game_);
     return true;
@@ -249,8 +249,8 @@ FlatteningLoss EditorSession::flatteningLoss() {
             }
         return cells;
     };
-    const auto same = [](const std::vector<MapCell>& one, const std::vector<MapCell>& two) {
-        return std::equal(one.begin(), one.end(), two.begin(), two.end(), sameShownCell);
+    const auto same = [](const std::vector<MapCell>& first, const std::vector<MapCell>& second) {
+        return std::equal(first.begin(), first.end(), second.begin(), second.end(), sameShownCell);
     };
     const std::vector<MapCell> edited = layer(loss.level);
     for (int32_t level = 0; level < kLevelCount; ++level) {

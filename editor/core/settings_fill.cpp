@@ -178,7 +178,7 @@ void applySetValues(GameState& game, const ChangedCells& cells, SettingsHooks& h
         record.maxLives = static_cast<int32_t>(std::min<uint32_t>(set->maximumLives, INT32_MAX));
         record.levelCount = static_cast<int32_t>(std::clamp<uint32_t>(set->levels, 1, kLevelCount));
     }
-    game.host.editorSetLevelMaximum(record.levelCount - 1);
+    game.editorHooks->editorSetLevelMaximum(record.levelCount - 1);
     if (record.level >= record.levelCount) {
         record.level = record.levelCount - 1;
         hooks.switchLevel();

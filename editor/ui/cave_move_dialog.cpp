@@ -1,6 +1,6 @@
 #include "editor/ui/cave_move_dialog.h"
 
-#include "game/ui/start/cp1250_text.h"
+#include "game/common/qt/cp1250_text.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "editor/ui/cell_text_dialog.h"
 
 #include "editor/core/cell_text_edit.h"
-#include "game/ui/start/cp1250_text.h"
+#include "game/common/qt/cp1250_text.h"
 
 #include <QMessageBox>
 #include <QPlainTextEdit>

@@ -4,9 +4,9 @@
 #include "editor/core/editor_session.h"
 #include "editor/core/palette.h"
 #include "editor/ui/element_icons.h"
+#include "game/common/qt/cp1250_text.h"
 #include "game/core/game_random.h"
 #include "game/core/game_state.h"
-#include "game/ui/start/cp1250_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "editor/core/palette.h"
 #include "editor/ui/dialog_support.h"
-#include "game/ui/start/cp1250_text.h"
+#include "game/common/qt/cp1250_text.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "editor/core/palette_views.h"
 #include "editor/core/set_file_names.h"
 #include "editor/ui/colour.h"
-#include "game/ui/start/cp1250_text.h"
+#include "game/common/qt/cp1250_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>

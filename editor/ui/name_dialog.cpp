@@ -1,7 +1,7 @@
 #include "editor/ui/name_dialog.h"
 
 #include "editor/core/typed_name.h"
-#include "game/ui/start/cp1250_text.h"
+#include "game/common/qt/cp1250_text.h"
 
 #include <QLabel>
 #include <QLineEdit>

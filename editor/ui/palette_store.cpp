@@ -8,9 +8,9 @@
 #include "editor/ui/format_conversion_offer.h"
 #include "editor/ui/list_delegates.h"
 #include "editor/ui/name_dialog.h"
+#include "game/common/qt/cp1250_text.h"
 #include "game/core/cave_set_list.h"
 #include "game/core/library_api.h"
-#include "game/ui/start/cp1250_text.h"
 
 #include <QAction>
 #include <QLineEdit>

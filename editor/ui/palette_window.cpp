@@ -8,8 +8,8 @@
 #include "editor/ui/element_icons.h"
 #include "editor/ui/list_delegates.h"
 #include "editor/ui/settings_grid_delegate.h"
+#include "game/common/qt/cp1250_text.h"
 #include "game/config/config_record.h"
-#include "game/ui/start/cp1250_text.h"
 #include "platform/keys/qt/key_event_filter.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "editor/core/cell_numbers.h"
 #include "editor/ui/colour.h"
 #include "editor/ui/element_icons.h"
-#include "game/ui/start/cp1250_text.h"
+#include "game/common/qt/cp1250_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>

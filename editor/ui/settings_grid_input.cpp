@@ -5,7 +5,7 @@
 #include "editor/ui/element_icons.h"
 #include "editor/ui/element_picker_popup.h"
 #include "editor/ui/settings_grid_delegate.h"
-#include "game/ui/start/cp1250_text.h"
+#include "game/common/qt/cp1250_text.h"
 
 #include <QApplication>
 #include <QChildEvent>

@@ -121,7 +121,7 @@ bool FindCaveSets(GameState& game, bool reselect) {
         return false;
     }
     if (reselect) {
-        game.selectedSet = std::clamp(game.host.editorFindCaveSet(name, format), 0,
+        game.selectedSet = std::clamp(game.editorHooks->editorFindCaveSet(name, format), 0,
                                       static_cast<int32_t>(game.caveSets.size()) - 1);
         game.gra.currentCave = cave;
         if (!LoadCaveSet(game, false))
@@ -181,11 +181,11 @@ bool LoadCaveSet(GameState& game, bool retry) {
     game.gra.level = std::clamp(game.gra.level, 0, game.gra.levelCount - 1);
     if (game.gra.currentCave > game.caveCount || game.gra.currentCave < 1)
         game.gra.currentCave = 1;
-    if (game.host.editorWindowExists()) {
-        game.host.editorSetLevelMaximum(game.gra.levelCount - 1);
-        game.host.editorRefreshLists();
+    if (game.editorHooks->editorWindowExists()) {
+        game.editorHooks->editorSetLevelMaximum(game.gra.levelCount - 1);
+        game.editorHooks->editorRefreshLists();
         if (game.editorOn)
-            game.host.editorRefreshCaveView();
+            game.editorHooks->editorRefreshCaveView();
     }
     return true;
 }
@@ -201,8 +201,8 @@ void ReloadCaveSet(GameState& game) {
     if (!LoadCaveSet(game, false))
         return;
     const TZestawEtapow& entry = game.caveSets[game.selectedSet];
-    game.host.loadSetStatsForProfile(entry.name, entry.format);
-    if (game.host.statisticsScreenOpen())
+    game.statsStore->loadSetStatsForProfile(entry.name, entry.format);
+    if (game.menu.statisticsOpen)
         game.host.makeThumbnailTexture();
 }
 

@@ -231,7 +231,7 @@ bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber
     if (!preview) {
         if (game.editorOn) {
             readRandomFillView(game);
-            game.host.editorRefreshCaveView();
+            game.editorHooks->editorRefreshCaveView();
         } else {
             setUpStory(game, params);
         }
@@ -368,7 +368,7 @@ void NextCave(GameState& game) {
         addLife(p, game.gra.maxLives);
     }
     game.caveResult.scoreAtEnd = p.score;
-    game.host.recordCaveResult(game.gra.currentCave, game.gra.level, !p.dead);
+    game.statsStore->recordCaveResult(game.gra.currentCave, game.gra.level, !p.dead);
     ++game.gra.currentCave;
     if (game.gra.currentCave <= game.caveCount)
         return;
@@ -381,7 +381,7 @@ void NextCave(GameState& game) {
         }
         if (LoadCaveSet(game, false)) {
             const TZestawEtapow& entry = game.caveSets[game.selectedSet];
-            game.host.loadSetStatsForProfile(entry.name, entry.format);
+            game.statsStore->loadSetStatsForProfile(entry.name, entry.format);
         }
     } else {
         game.gra.level = std::min(game.gra.level + 1, game.gra.levelCount - 1);
@@ -404,7 +404,7 @@ void EnterTitleState(GameState& game) {
     game.editorRefusedTime = 0;
     game.paused = false;
     game.host.refreshCaption();
-    if (game.host.statisticsScreenOpen())
+    if (game.menu.statisticsOpen)
         game.host.makeThumbnailTexture();
     game.seedFromClock();
 }
@@ -443,7 +443,7 @@ void CoverCaveStep(GameState& game) {
     setViewCover(game, 1);
     stopSample(game, kSampleFlicker);
     if (game.editorOn)
-        game.host.editorReturnAfterTest();
+        game.editorHooks->editorReturnAfterTest();
     else if (game.gra.demo || game.player.lives <= 0 || game.player.givenUp)
         game.state = GameStateId::EndOfGame;
     else

@@ -181,6 +181,10 @@ public:
 
     const LibraryApi& lib;
     IHost& host;
+    // The cave editor's session and the players' results, where the program
+    // has them: a game without them edits nothing and keeps no result.
+    IEditorHooks* editorHooks = &noEditorHooks();
+    IProfileStore* statsStore = &noProfileStore();
     IGameSound& sound;
     IKeyState* keys = nullptr;
 

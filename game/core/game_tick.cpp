@@ -119,7 +119,7 @@ void functionKeys(GameState& game) {
 void endLifeOrCave(GameState& game) {
     const PlayerState& p = game.player;
     if (game.gra.demo || p.givenUp || !game.gra.intermission || p.timeBonusDone)
-        game.host.recordCaveResult(game.gra.currentCave, game.gra.level, false);
+        game.statsStore->recordCaveResult(game.gra.currentCave, game.gra.level, false);
     else
         NextCave(game);
     StartCaveCover(game);
@@ -378,7 +378,7 @@ void GameTick(GameState& game) {
         break;
     case GameStateId::Editor:
         UpdatePlayTick(game);
-        game.host.editorScrollView();
+        game.editorHooks->editorScrollView();
         break;
     default:
         break;
@@ -390,7 +390,7 @@ void GameTick(GameState& game) {
         --game.infoTime;
     game.sound.update();
     if (game.state == GameStateId::Editor)
-        game.host.editorApplyTool();
+        game.editorHooks->editorApplyTool();
 }
 
 void AutoPause(GameState& game) {

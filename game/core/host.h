@@ -1,6 +1,6 @@
-// What the game logic asks of the program around it: the window, the renderer,
-// the editor, the profile statistics and the sound output. The program plugs in
-// its windows; tests plug in recorders.
+// What the game logic asks of the program around it: the window (message boxes,
+// the caption, the renderer's textures) and the cave editor's session. The
+// program plugs in its windows and its editor; tests plug in recorders.
 #pragma once
 
 #include "game/core/cave_set_format.h"
@@ -25,13 +25,14 @@ public:
     // statistics screen's cave thumbnail.
     virtual void loadRecolouredTexture(int slot, const std::string& file, int flag) = 0;
     virtual void makeThumbnailTexture() = 0;
-    virtual bool statisticsScreenOpen() const = 0;
+};
 
-    // Profile statistics.
-    virtual void loadSetStatsForProfile(const std::string& setName, CaveSetFormat format) = 0;
-    virtual void recordCaveResult(int32_t cave, int32_t level, bool finished) = 0;
+// The cave editor's session as the game reaches it: when a set is loaded, a
+// test play ends, the title opens the editor, and in every tick of state 7.
+class IEditorHooks {
+public:
+    virtual ~IEditorHooks() = default;
 
-    // The cave editor (absent until it exists).
     virtual bool editorWindowExists() const = 0;
     virtual void editorSetLevelMaximum(int32_t maximum) = 0;
     virtual void editorRefreshLists() = 0;
@@ -77,9 +78,11 @@ public:
     void refreshCaption() override {}
     void loadRecolouredTexture(int, const std::string&, int) override {}
     void makeThumbnailTexture() override {}
-    bool statisticsScreenOpen() const override { return false; }
-    void loadSetStatsForProfile(const std::string&, CaveSetFormat) override {}
-    void recordCaveResult(int32_t, int32_t, bool) override {}
+};
+
+// No editor: what a game has until the program plugs its editor in.
+class QuietEditorHooks : public IEditorHooks {
+public:
     bool editorWindowExists() const override { return false; }
     void editorSetLevelMaximum(int32_t) override {}
     void editorRefreshLists() override {}
@@ -90,6 +93,12 @@ public:
     void editorScrollView() override {}
     void editorApplyTool() override {}
 };
+
+// The one instance every game without an editor shares: it keeps no state.
+inline IEditorHooks& noEditorHooks() {
+    static QuietEditorHooks none;
+    return none;
+}
 
 // Does nothing: for hosts and tests that need no sound.
 class SilentSound final : public IGameSound {

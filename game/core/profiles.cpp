@@ -445,6 +445,14 @@ void RecordCaveResult(GameState& game, int32_t cave, int32_t level, bool finishe
         ShowStatusMessage(game, kStatsSaveErrorStatus, false);
 }
 
+void ProfileFiles::loadSetStatsForProfile(const std::string& setName, CaveSetFormat format) {
+    LoadSetStatsForProfile(game_, setName, format);
+}
+
+void ProfileFiles::recordCaveResult(int32_t cave, int32_t level, bool finished) {
+    RecordCaveResult(game_, cave, level, finished);
+}
+
 bool SaveProfileStats(const GameState& game) {
     const ProfileStats& s = game.profiles;
     if (!hasStatsContext(s))

@@ -138,6 +138,40 @@ void LoadSetStatsForProfile(GameState& game, const std::string& setName, CaveSet
 // the pending ones; nothing in the editor or the demo. A failed write is
 // logged, shown on the status line and kept for a later save.
 void RecordCaveResult(GameState& game, int32_t cave, int32_t level, bool finished);
+
+// Where the game keeps the players' results when a set is loaded and a cave
+// ends. The program keeps them in the profile files; a game without players
+// (tests, tools) keeps none, and a test may record the calls.
+class IProfileStore {
+public:
+    virtual ~IProfileStore() = default;
+    virtual void loadSetStatsForProfile(const std::string& setName, CaveSetFormat format) = 0;
+    virtual void recordCaveResult(int32_t cave, int32_t level, bool finished) = 0;
+};
+
+class QuietProfileStore : public IProfileStore {
+public:
+    void loadSetStatsForProfile(const std::string&, CaveSetFormat) override {}
+    void recordCaveResult(int32_t, int32_t, bool) override {}
+};
+
+// The one instance every game without players shares: it keeps no state.
+inline IProfileStore& noProfileStore() {
+    static QuietProfileStore none;
+    return none;
+}
+
+// The profile files of the game's current profile: LoadSetStatsForProfile and
+// RecordCaveResult.
+class ProfileFiles final : public IProfileStore {
+public:
+    explicit ProfileFiles(GameState& game) : game_(game) {}
+    void loadSetStatsForProfile(const std::string& setName, CaveSetFormat format) override;
+    void recordCaveResult(int32_t cave, int32_t level, bool finished) override;
+
+private:
+    GameState& game_;
+};
 // Writes the statistics file when there is a profile and a set name; false
 // when nothing was written (the old file stays whole).
 [[nodiscard]] bool SaveProfileStats(const GameState& game);

@@ -115,7 +115,7 @@ void mainMenu(GameState& game) {
             if (game.config.fullScreen)
                 game.editorRefusedTime = 100;
             else
-                game.host.openEditor();
+                game.editorHooks->openEditor();
         }
     }
     if (actionPressed(game, kActionSetSelectScreen)) {

@@ -332,6 +332,7 @@ int run(int argc, char** argv) {
     SilentSound sound;
     KeyStateTable keys;
     GameState g(linkedLibrary(), host, sound);
+    host.attachTo(g);
     g.keys = &keys;
     g.clockSeed = fixedClockSeed;
     g.view.clientWidth = 640;

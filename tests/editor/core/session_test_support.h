@@ -175,7 +175,7 @@ public:
     void showMessage(const std::string& text) override { messages.push_back(text); }
 };
 
-// The editor's hooks reach the session as the program's host hands them on;
+// The editor's hooks reach the session as the program's hooks hand them on;
 // the tools' ticks are only recorded, so no test here rests on the tools.
 class SessionHost : public RecordingHost {
 public:
@@ -261,6 +261,7 @@ protected:
     // entries of api_ before).
     void makeGame() {
         game_ = std::make_unique<GameState>(api_, host_, sound_);
+        host_.attachTo(*game_);
         game_->keys = &keys_;
         game_->clockSeed = qx7k::test::fixedClockSeed;
         game_->view.clientWidth = 640;

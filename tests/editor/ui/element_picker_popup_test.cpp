@@ -2,8 +2,8 @@
 
 #include "dialog_test_support.h"
 #include "editor/core/palette.h"
+#include "game/common/qt/cp1250_text.h"
 #include "game/core/element_codes.h"
-#include "game/ui/start/cp1250_text.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -191,6 +191,7 @@ TEST_F(CaveSetListTest, SetsUpToTheLibrarysCaveLimitAreTaken) {
     LibraryApi api = linkedLibrary();
     api.CSD_GetCaves = fakeGetCaves;
     GameState g(api, host_, sound_);
+    host_.attachTo(g);
     ASSERT_TRUE(FindCaveSets(g, false));
     fakeCaveCount = GALLMOND_MAX_FILE_CAVES;
     ASSERT_TRUE(LoadCaveSet(g, false));

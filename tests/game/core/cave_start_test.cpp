@@ -309,6 +309,7 @@ TEST_F(CaveStartTest, ACaveThatCannotBeStartedIsNotPlayed) {
     LibraryApi api = linkedLibrary();
     api.CSD_AtMapData = noMap;
     GameState g(api, host_, sound_);
+    host_.attachTo(g);
     g.keys = &keys_;
     g.clockSeed = fixedClockSeed;
     ASSERT_TRUE(FindCaveSets(g, false));

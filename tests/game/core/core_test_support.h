@@ -19,8 +19,15 @@
 
 namespace qx7k::test {
 
-class RecordingHost : public QuietHost {
+// Records what the game asks of its window, its editor and its profile store;
+// attachTo makes it the game's editor and store as well.
+class RecordingHost : public QuietHost, public QuietEditorHooks, public IProfileStore {
 public:
+    void attachTo(GameState& game) {
+        game.editorHooks = this;
+        game.statsStore = this;
+    }
+
     std::vector<std::string> errors;
     int closeRequests = 0;
     int captionRefreshes = 0;
@@ -90,6 +97,7 @@ protected:
         std::filesystem::create_directory("Levels");
         CSD_Reset();
         game_ = std::make_unique<GameState>(linkedLibrary(), host_, sound_);
+        host_.attachTo(*game_);
         game_->keys = &keys_;
         game_->clockSeed = fixedClockSeed;
         game_->view.clientWidth = 640;

@@ -78,6 +78,7 @@ protected:
         api_.CSD_GetCaves = fakeCaves;
         api_.CSD_GetCurrentCRCVersion = fakeCurrentVersion;
         g_ = std::make_unique<GameState>(api_, host_, sound_);
+        host_.attachTo(*g_);
     }
     void TearDown() override {
         g_.reset();
@@ -181,6 +182,7 @@ protected:
         ProfilesTest::SetUp();
         api_.CSD_Log = recordLog;
         g_ = std::make_unique<GameState>(api_, host_, sound_);
+        host_.attachTo(*g_);
         gLogLines.clear();
     }
 
@@ -756,6 +758,7 @@ protected:
     void start(LibraryApi api) {
         api_ = api;
         g_ = std::make_unique<GameState>(api_, statsHost_, sound_);
+        statsHost_.attachTo(*g_);
         statsHost_.game = g_.get();
         g_->clockSeed = fixedClockSeed;
         g_->keys = &keys_;

@@ -81,6 +81,7 @@ inline uint32_t seedDrawing(const std::vector<int>& draws, int range) {
 // One cave on its own game state; the scripted answers start empty.
 struct ScanCave {
     ScanCave() {
+        host.attachTo(game);
         amoebaAnswers() = {};
         slimeAnswers() = {};
         game.keys = &keys;

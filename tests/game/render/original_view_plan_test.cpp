@@ -272,6 +272,7 @@ TEST_F(PlanTest, EditorShowsEveryCellAndTheRandomFillOfRandomCells) {
     test::RecordingHost host;
     test::RecordingSound sound;
     GameState g(api, host, sound);
+    host.attachTo(g);
     g.state = GameStateId::Editor;
     g.gra.visibleWidth2 = 2;
     g.gra.visibleHeight2 = 2;

@@ -29,7 +29,6 @@ class HookedHost : public RecordingHost {
 public:
     std::function<void(int, const std::string&, int)> recolour;
     std::function<void()> thumbnail;
-    const bool* statisticsOpen = nullptr;
 
     void loadRecolouredTexture(int slot, const std::string& file, int flag) override {
         RecordingHost::loadRecolouredTexture(slot, file, flag);
@@ -41,7 +40,6 @@ public:
         if (thumbnail)
             thumbnail();
     }
-    bool statisticsScreenOpen() const override { return statisticsOpen && *statisticsOpen; }
 };
 
 // A game state with recording host and sound, outside any folder of its own.
@@ -51,6 +49,7 @@ struct TestGame {
     KeyStateTable keys;
     GameState game{linkedLibrary(), host, sound};
     TestGame() {
+        host.attachTo(game);
         game.keys = &keys;
         game.clockSeed = fixedClockSeed;
     }

@@ -46,7 +46,6 @@ protected:
             textures_->LoadRecolouredTexture(slot, file, flag, colours, assetHost_);
         };
         testGame_.host.thumbnail = [this] { MakeThumbnailTexture(testGame_.game, resources_, assetHost_); };
-        testGame_.host.statisticsOpen = &g.menu.statisticsOpen;
         g.config = defaultConfig();
         g.config.lastCaveSet = "Deep Quarry.bd";
         useWindow(kWidth, kHeight);

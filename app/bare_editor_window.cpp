@@ -1,4 +1,4 @@
-#include "game/ui/bare_editor_window.h"
+#include "app/bare_editor_window.h"
 
 #include <QByteArray>
 #include <QScreen>

@@ -2,10 +2,10 @@
 // program's data and cave sets, its configuration, and the start-up to the title.
 #pragma once
 
+#include "app/main_window.h"
 #include "game/config/config_defaults.h"
 #include "game/config/config_file.h"
 #include "game/core/actions.h"
-#include "game/ui/main_window.h"
 #include "tests/support/deadline.h"
 #include "tests/support/gl_driver_pin.h"
 #include "tests/support/temp_folder.h"

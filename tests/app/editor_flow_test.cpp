@@ -12,7 +12,7 @@
 #include "editor/ui/element_buttons.h"
 #include "editor/ui/list_delegates.h"
 #include "editor/ui/palette_window.h"
-#include "game/ui/start/cp1250_text.h"
+#include "game/common/qt/cp1250_text.h"
 #include "ui_test_support.h"
 
 #include <QCheckBox>

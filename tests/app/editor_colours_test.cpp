@@ -75,7 +75,7 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         GameState& g = window.game();
         ASSERT_TRUE(waitFor([&] { return g.tickCount >= 10; }));
-        window.host().openEditor();
+        g.editorHooks->openEditor();
         ASSERT_EQ(g.state, GameStateId::Editor);
         editor::TForm2& palette = window.palette();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette, test::kDeadlineMs));

@@ -1,4 +1,4 @@
-#include "game/ui/qt_host.h"
+#include "app/qt_host.h"
 
 #include "game/common/cp1250.h"
 #include "game/core/game_tick.h"
@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace qx7k {
@@ -96,59 +95,6 @@ void QtGameHost::loadRecolouredTexture(int slot, const std::string& file, int fl
 void QtGameHost::makeThumbnailTexture() {
     if (thumbnail)
         thumbnail();
-}
-
-bool QtGameHost::statisticsScreenOpen() const { return statisticsOpen ? statisticsOpen() : false; }
-
-void QtGameHost::loadSetStatsForProfile(const std::string& setName, CaveSetFormat format) {
-    if (loadStats)
-        loadStats(setName, format);
-}
-
-void QtGameHost::recordCaveResult(int32_t cave, int32_t level, bool finished) {
-    if (recordResult)
-        recordResult(cave, level, finished);
-}
-
-void QtGameHost::editorSetLevelMaximum(int32_t maximum) {
-    if (editor_)
-        editor_->setLevelMaximum(maximum);
-}
-
-void QtGameHost::editorRefreshLists() {
-    if (editor_)
-        editor_->refreshLists();
-}
-
-void QtGameHost::editorRefreshCaveView() {
-    if (editor_)
-        editor_->refreshCaveView();
-}
-
-void QtGameHost::editorReturnAfterTest() {
-    if (editor_)
-        editor_->PowrotDoEdytoraPoTescie();
-}
-
-int32_t QtGameHost::editorFindCaveSet(const std::string& name, CaveSetFormat format) {
-    if (editor_)
-        return editor_->WybierzZestaw(name, format);
-    return game_ ? std::max(editor::findCaveSetIndex(game_->caveSets, name, format), 0) : 0;
-}
-
-void QtGameHost::openEditor() {
-    if (editor_)
-        editor_->WlaczEdytor();
-}
-
-void QtGameHost::editorScrollView() {
-    if (editor_)
-        editor_->scrollEditorView();
-}
-
-void QtGameHost::editorApplyTool() {
-    if (editor_)
-        editor_->applyEditorTool();
 }
 
 void QtGameHost::showMessage(const std::string& text, const std::string& caption) { error(text, caption); }

@@ -5,6 +5,10 @@
 // at every frame, which with a software renderer costs as much as the frame.
 #pragma once
 
+#include "app/bare_editor_window.h"
+#include "app/qt_host.h"
+#include "app/sound_adapter.h"
+#include "editor/core/session_hooks.h"
 #include "game/assets/model_table.h"
 #include "game/core/game_state.h"
 #include "game/core/tick_scheduler.h"
@@ -12,9 +16,6 @@
 #include "game/render/render_frame.h"
 #include "game/render/texture_slots.h"
 #include "game/sound/game_sound.h"
-#include "game/ui/bare_editor_window.h"
-#include "game/ui/qt_host.h"
-#include "game/ui/sound_adapter.h"
 #include "platform/instance/run_folder_lock.h"
 #include "platform/keys/key_state.h"
 #include "platform/keys/qt/key_event_filter.h"
@@ -129,8 +130,10 @@ private:
     std::unique_ptr<GameSound> gameSound_;
     std::unique_ptr<LayerGameSound> sound_;
     std::unique_ptr<GameState> game_;
+    std::unique_ptr<ProfileFiles> profileFiles_;
     std::unique_ptr<BareEditorWindow> editorWindow_;
     std::unique_ptr<editor::EditorSession> editor_;
+    std::unique_ptr<editor::SessionHooks> editorHooks_;
     std::unique_ptr<editor::ElementIcons> editorIcons_;
     // The editor's window once the assets are loaded; the bare window keeps
     // the game window's side (placement, focus and questions).

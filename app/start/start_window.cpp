@@ -1,9 +1,9 @@
-#include "game/ui/start/start_window.h"
+#include "app/start/start_window.h"
 
+#include "app/start/start_texts.h"
+#include "game/common/qt/cp1250_text.h"
 #include "game/core/game_state.h"
 #include "game/core/profiles.h"
-#include "game/ui/start/cp1250_text.h"
-#include "game/ui/start/start_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

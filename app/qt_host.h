@@ -2,7 +2,6 @@
 // message boxes, the caption, closing the program.
 #pragma once
 
-#include "editor/core/editor_session.h"
 #include "game/assets/asset_host.h"
 #include "game/core/game_state.h"
 
@@ -20,20 +19,15 @@ public:
     // (the loading window, which stays on top of the game's).
     void setMessageOwner(QWidget* owner) { messageOwner_ = owner; }
     void setGame(GameState* game) { game_ = game; }
-    // The editor's session, which the game's editor hooks go to.
-    void setEditor(editor::EditorSession* session) { editor_ = session; }
     // While a message box is open no tick may run.
     bool modalOpen() const { return modalDepth_ > 0; }
     // A dialog's modal loop starts (true) or ends: no tick runs meanwhile either.
     void noteModalLoop(bool open) { modalDepth_ += open ? 1 : -1; }
     bool closeRequested() const { return closeRequested_; }
 
-    // Renderer and profile hooks, filled in by the window once they exist.
+    // Renderer hooks, filled in by the window once it exists.
     std::function<void(int, const std::string&, int)> recolourTexture;
     std::function<void()> thumbnail;
-    std::function<bool()> statisticsOpen;
-    std::function<void(const std::string&, CaveSetFormat)> loadStats;
-    std::function<void(int32_t, int32_t, bool)> recordResult;
 
     // IHost
     void showError(const std::string& text) override;
@@ -42,18 +36,6 @@ public:
     void refreshCaption() override;
     void loadRecolouredTexture(int slot, const std::string& file, int flag) override;
     void makeThumbnailTexture() override;
-    bool statisticsScreenOpen() const override;
-    void loadSetStatsForProfile(const std::string& setName, CaveSetFormat format) override;
-    void recordCaveResult(int32_t cave, int32_t level, bool finished) override;
-    bool editorWindowExists() const override { return editor_ != nullptr; }
-    void editorSetLevelMaximum(int32_t maximum) override;
-    void editorRefreshLists() override;
-    void editorRefreshCaveView() override;
-    void editorReturnAfterTest() override;
-    int32_t editorFindCaveSet(const std::string& name, CaveSetFormat format) override;
-    void openEditor() override;
-    void editorScrollView() override;
-    void editorApplyTool() override;
 
     // AssetHost
     void showMessage(const std::string& text, const std::string& caption) override;
@@ -80,7 +62,6 @@ private:
     QWidget* window_;
     QWidget* messageOwner_ = nullptr;
     GameState* game_ = nullptr;
-    editor::EditorSession* editor_ = nullptr;
     int modalDepth_ = 0;
     bool closeRequested_ = false;
 };

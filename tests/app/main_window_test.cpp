@@ -1,12 +1,12 @@
 // The real game window in a run folder of its own, driven with key events.
+#include "app/main_window.h"
+#include "app/signal_bridge.h"
+#include "app/start/start_window.h"
 #include "editor_e2e_support.h"
 #include "game/config/config_defaults.h"
 #include "game/config/config_file.h"
 #include "game/core/actions.h"
 #include "game/core/profiles.h"
-#include "game/ui/main_window.h"
-#include "game/ui/signal_bridge.h"
-#include "game/ui/start/start_window.h"
 #include "main_window_fixture.h"
 #include "platform/display/xrandr_mode_switch.h"
 #include "platform/instance/run_folder_lock.h"
@@ -129,6 +129,37 @@ TEST_F(MainWindowTest, AStopSignalClosesTheGameNormally) {
     std::vector<CaveStats> saved(1);
     decodeProfileStats(readFile(statsFile), saved);
     EXPECT_EQ(saved[0].levels[0].played, 4);
+}
+
+// The window keeps the game's results in the profile files: a life given up
+// in a cave is on disk as played, not finished, for the current profile.
+TEST_F(MainWindowTest, AGivenUpLifeIsWrittenToTheProfilesStatistics) {
+    TForm1 window;
+    startUp(window);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = window.game();
+    g.profiles.list = {{"Ann"}, 0, true};
+    LoadProfileStats(g, "Ann", "Kavrix", CaveSetFormat::BDCFF);
+    const std::string statsFile = statsFilePath("Ann", "Kavrix", CaveSetFormat::BDCFF);
+    ASSERT_FALSE(fs::exists(statsFile));
+    ASSERT_TRUE(waitFor([&] { return g.tickCount >= 10; }));
+    QTest::keyPress(&window, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Playing && !g.player.hatching(); }))
+        << "the player walks in the first cave";
+    QTest::keyRelease(&window, Qt::Key_Return);
+    const auto cave = static_cast<std::size_t>(g.gra.currentCave - 1);
+    const auto level = static_cast<std::size_t>(g.gra.level);
+
+    std::vector<CaveStats> saved(g.profiles.caves.size());
+    QTest::keyPress(&window, Qt::Key_Escape);
+    const bool written = waitFor([&] {
+        decodeProfileStats(readFile(statsFile), saved);
+        return saved[cave].levels[level].played > 0;
+    });
+    QTest::keyRelease(&window, Qt::Key_Escape);
+    ASSERT_TRUE(written) << "the give-up is recorded and written at once";
+    EXPECT_EQ(saved[cave].levels[level].played, 1);
+    EXPECT_EQ(saved[cave].levels[level].finished, 0);
 }
 
 // A save killed before its rename leaves a temporary file; the next start

@@ -1,9 +1,9 @@
 // The game program: the window, the loading of all data, the title and the
 // main loop until the window closes.
+#include "app/main_window.h"
+#include "app/signal_bridge.h"
+#include "app/start/start_window.h"
 #include "game/core/cave_start.h"
-#include "game/ui/main_window.h"
-#include "game/ui/signal_bridge.h"
-#include "game/ui/start/start_window.h"
 #include "platform/process/software_gl.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "game/ui/window_fit.h"
+#include "app/window_fit.h"
 
 #include "game/core/tick_scheduler.h"
 

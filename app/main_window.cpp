@@ -1,5 +1,6 @@
-#include "game/ui/main_window.h"
+#include "app/main_window.h"
 
+#include "app/window_fit.h"
 #include "editor/ui/element_icons.h"
 #include "editor/ui/palette_window.h"
 #include "game/config/config_file.h"
@@ -9,7 +10,6 @@
 #include "game/core/game_tick.h"
 #include "game/core/profiles.h"
 #include "game/core/view.h"
-#include "game/ui/window_fit.h"
 #include "platform/display/xrandr_mode_switch.h"
 
 #include <GL/glu.h>
@@ -66,9 +66,12 @@ TForm1::TForm1() : host_(this), keyFilter_(keys_) {
     sound_->setConfig(&game_->config);
     game_->keys = &keys_;
     host_.setGame(game_.get());
+    profileFiles_ = std::make_unique<ProfileFiles>(*game_);
+    game_->statsStore = profileFiles_.get();
     editorWindow_ = std::make_unique<BareEditorWindow>(*this, host_);
     editor_ = std::make_unique<editor::EditorSession>(*game_, *editorWindow_);
-    host_.setEditor(editor_.get());
+    editorHooks_ = std::make_unique<editor::SessionHooks>(*editor_);
+    game_->editorHooks = editorHooks_.get();
     host_.refreshCaption();
     host_.recolourTexture = [this](int slot, const std::string& file, int mode) {
         if (!glReady_)
@@ -83,13 +86,6 @@ TForm1::TForm1() : host_(this), keyFilter_(keys_) {
         makeCurrent();
         MakeThumbnailTexture(*game_, res_, host_);
         doneCurrent();
-    };
-    host_.statisticsOpen = [this] { return game_->menu.statisticsOpen; };
-    host_.loadStats = [this](const std::string& name, CaveSetFormat format) {
-        LoadSetStatsForProfile(*game_, name, format);
-    };
-    host_.recordResult = [this](int32_t cave, int32_t level, bool finished) {
-        RecordCaveResult(*game_, cave, level, finished);
     };
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(true);

@@ -1,4 +1,4 @@
-#include "game/ui/signal_bridge.h"
+#include "app/signal_bridge.h"
 
 #include <QSocketNotifier>
 

@@ -1,4 +1,4 @@
-#include "game/ui/sound_adapter.h"
+#include "app/sound_adapter.h"
 
 namespace qx7k {
 

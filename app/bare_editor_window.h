@@ -4,9 +4,9 @@
 // labels, buttons and grids and hands the game window's calls on to it.
 #pragma once
 
+#include "app/qt_host.h"
 #include "editor/core/editor_window.h"
 #include "editor/core/format_conversion_dialog.h"
-#include "game/ui/qt_host.h"
 
 class QWidget;
 

@@ -1,11 +1,11 @@
 // Drives the real start window: loading gauge, the profile choice with its
 // keys and message boxes, and the files it leaves.
-#include "game/ui/start/start_window.h"
+#include "app/start/start_window.h"
 
 #include "core_test_support.h"
+#include "game/common/qt/cp1250_text.h"
 #include "game/core/cave_set_list.h"
 #include "game/core/profiles.h"
-#include "game/ui/start/cp1250_text.h"
 #include "tests/support/deadline.h"
 #include "tests/support/recording_asset_host.h"
 
@@ -235,6 +235,7 @@ TEST_F(StartWindowTest, FirstStartThenTheRememberedChoice) {
     // The next start: the configuration remembers, the window stays hidden.
     const ConfigRecord config = game().config;
     GameState next(linkedLibrary(), host_, sound_);
+    host_.attachTo(next);
     next.config = config;
     next.caveSets = game().caveSets;
     next.selectedSet = game().selectedSet;

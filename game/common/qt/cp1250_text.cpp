@@ -1,4 +1,4 @@
-#include "game/ui/start/cp1250_text.h"
+#include "game/common/qt/cp1250_text.h"
 
 #include "game/common/cp1250.h"
 

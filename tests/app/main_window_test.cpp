@@ -90,6 +90,7 @@ TEST_F(MainWindowTest, TheGlContextIsMadeWhenTheWindowIsShownNotWhenItIsExposed)
     ASSERT_TRUE(window.FormCreate());
     window.showConfigured();
     ASSERT_TRUE(window.glReady()) << "no event has been handled yet";
+    EXPECT_GT(test::pinLoadedGlDrivers(), 0);
     window.LoadGameData();
     window.TimeryStart();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.framesDrawn() > 0; }, kDeadlineMs));

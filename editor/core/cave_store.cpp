@@ -71,8 +71,8 @@ CaveStore::CaveStore(GameState& game, EditorSession& session)
 IEditorWindow& CaveStore::window() { return session_.window(); }
 
 bool CaveStore::caveListUsable() const {
-    return !session_.caveChanged() && !game_.testPlay && game_.gra.currentCave >= 1 &&
-           game_.gra.currentCave <= static_cast<int32_t>(game_.lib.CSD_GetCaves());
+    return !session_.caveChanged() && !game_.testPlay && game_.cave.gra.currentCave >= 1 &&
+           game_.cave.gra.currentCave <= static_cast<int32_t>(game_.lib.CSD_GetCaves());
 }
 
 bool CaveStore::ZapiszEtap(int32_t mode, int32_t row) {
@@ -82,8 +82,8 @@ bool CaveStore::ZapiszEtap(int32_t mode, int32_t row) {
         return false;
     const TZestawEtapow entry = g.caveSets[static_cast<std::size_t>(g.selectedSet)];
     const uint32_t caves = lib.CSD_GetCaves();
-    const auto cave = static_cast<uint32_t>(g.gra.currentCave - 1);
-    if ((mode == kInsertCave || mode == kRemoveCave) && (g.gra.currentCave < 1 || cave >= caves))
+    const auto cave = static_cast<uint32_t>(g.cave.gra.currentCave - 1);
+    if ((mode == kInsertCave || mode == kRemoveCave) && (g.cave.gra.currentCave < 1 || cave >= caves))
         return false;
 
     // The set's real file, or a new ".bd" file beside a set of the older format.
@@ -218,9 +218,9 @@ bool CaveStore::Wstawetap1Click() {
 bool CaveStore::Usunetap1Click() {
     if (!caveListUsable() || game_.lib.CSD_GetCaves() < 2 || !ConvertOldSetRandoms())
         return false;
-    if (!window().ask(
-            deleteCaveQuestion(game_.gra.currentCave, CaveParamsGetName(game_.lib, game_.currentParams)),
-            kQuestionCaption))
+    if (!window().ask(deleteCaveQuestion(game_.cave.gra.currentCave,
+                                         CaveParamsGetName(game_.lib, game_.cave.currentParams)),
+                      kQuestionCaption))
         return false;
     return ZapiszEtap(kRemoveCave, -1);
 }
@@ -232,8 +232,8 @@ bool CaveStore::moveCaveByDialog() { return caveMoveByDialog(false); }
 bool CaveStore::caveMoveByDialog(bool copy) {
     if (!caveListUsable() || !ConvertOldSetRandoms())
         return false;
-    const std::optional<int32_t> position =
-        window().runCaveMoveDialog(copy ? CaveMoveMode::Copy : CaveMoveMode::Move, game_.gra.currentCave - 1);
+    const std::optional<int32_t> position = window().runCaveMoveDialog(
+        copy ? CaveMoveMode::Copy : CaveMoveMode::Move, game_.cave.gra.currentCave - 1);
     if (!position)
         return false;
     return copy ? copyCaveTo(*position) : moveCaveTo(*position);
@@ -246,7 +246,7 @@ bool CaveStore::copyCaveTo(int32_t position) {
     if (position < 0 || position > static_cast<int32_t>(lib.CSD_GetCaves()))
         return false;
     const auto target = static_cast<uint32_t>(position);
-    auto source = static_cast<uint32_t>(game_.gra.currentCave - 1);
+    auto source = static_cast<uint32_t>(game_.cave.gra.currentCave - 1);
     lib.CSD_InsertCave(target);
     if (source >= target)
         ++source;
@@ -259,7 +259,7 @@ bool CaveStore::moveCaveTo(int32_t position) {
     if (!caveListUsable() || !ConvertOldSetRandoms())
         return false;
     const LibraryApi& lib = game_.lib;
-    const int32_t source = game_.gra.currentCave - 1;
+    const int32_t source = game_.cave.gra.currentCave - 1;
     if (position < 0 || position >= static_cast<int32_t>(lib.CSD_GetCaves()) || position == source)
         return false;
     lib.CSD_MoveCave(static_cast<uint32_t>(source), static_cast<uint32_t>(position));
@@ -277,8 +277,8 @@ bool CaveStore::loadSelectedSet() {
 bool CaveStore::createSet(std::error_code& reason, const std::filesystem::path& path, const std::string& name,
                           const std::string& author, const std::string& www, const std::string& description) {
     const LibraryApi& lib = game_.lib;
-    game_.gra.currentCave = 1;
-    game_.gra.level = 0;
+    game_.cave.gra.currentCave = 1;
+    game_.cave.gra.level = 0;
     lib.CSD_Reset();
     game_.dropCaveHandles();
     lib.CSD_SetName(passText(cutSetText(name)));
@@ -395,7 +395,7 @@ void CaveStore::Zmiennazwe1Click() {
 }
 
 void CaveStore::BtnValidateClick() {
-    if (!game_.currentParams)
+    if (!game_.cave.currentParams)
         return;
     session_.applyEditedGrid();
     // An unchanged cave is what the library holds: storing it would rewrite
@@ -441,7 +441,7 @@ void CaveStore::convertRandoms(RandomCells choice) {
     const uint32_t caves = lib.CSD_GetCaves();
     for (uint32_t cave = 0; cave < caves; ++cave) {
         // Builds the play layer of the current level: its flags mark the cells still random.
-        MapDataHandle* map = lib.CSD_AtMapData(cave, game_.gra.level, 1);
+        MapDataHandle* map = lib.CSD_AtMapData(cave, game_.cave.gra.level, 1);
         CaveParamsBlock* params = lib.CSD_AtCaveParams(cave);
         if (!map || !params)
             continue;

@@ -67,8 +67,8 @@ template <typename T> void assign(const std::optional<T>& value, auto& target) {
 }
 
 void applyCaveValues(GameState& game, const ChangedCells& cells) {
-    Tgra& record = game.gra;
-    CaveParamsBlock* params = game.currentParams;
+    Tgra& record = game.cave.gra;
+    CaveParamsBlock* params = game.cave.currentParams;
     const auto diamondValue = cells.clamped(4, 1, 99);
     const auto extraDiamondValue = cells.clamped(5, 1, 99);
     const auto slowGrowth = cells.real(6, 0, 999);
@@ -106,8 +106,8 @@ void applyCaveValues(GameState& game, const ChangedCells& cells) {
 }
 
 void applyLevelValues(GameState& game, const ChangedCells& cells) {
-    Tgra& record = game.gra;
-    CaveParamsBlock* params = game.currentParams;
+    Tgra& record = game.cave.gra;
+    CaveParamsBlock* params = game.cave.currentParams;
     forEachLevelSetting(record, [&](const auto& field) {
         for (int level = 0; level < kLevelCount; ++level) {
             const int32_t id = field.setting + level;
@@ -133,7 +133,7 @@ void applyTexts(GameState& game, const ChangedCells& cells) {
     const auto text = [&cells](int32_t id, std::size_t limit) {
         return cutEscapedText(cells.text(id), limit);
     };
-    if (CaveParamsBlock* params = game.currentParams) {
+    if (CaveParamsBlock* params = game.cave.currentParams) {
         struct CaveText {
             int32_t id;
             void (*LibraryApi::*set)(CaveParamsBlock*, const char*);
@@ -165,7 +165,7 @@ void applyTexts(GameState& game, const ChangedCells& cells) {
 }
 
 void applySetValues(GameState& game, const ChangedCells& cells, SettingsHooks& hooks) {
-    Tgra& record = game.gra;
+    Tgra& record = game.cave.gra;
     if (CaveSetParamsBlock* set = setBlock(game)) {
         // Only a changed cell: a set of 2 to 4 levels shows "0" and keeps them.
         if (const std::optional<int64_t> five = cells.integer(507))
@@ -192,15 +192,15 @@ int32_t sizeCell(const SettingsGrids& grids, int32_t id, int32_t fallback) {
 } // namespace
 
 CaveSize currentCaveSize(const GameState& game) {
-    if (const CaveParamsBlock* params = game.currentParams)
+    if (const CaveParamsBlock* params = game.cave.currentParams)
         return {static_cast<int32_t>(std::min<uint32_t>(params->width, INT32_MAX)),
                 static_cast<int32_t>(std::min<uint32_t>(params->height, INT32_MAX))};
-    return {caveWidth(game.gra), caveHeight(game.gra)};
+    return {caveWidth(game.cave.gra), caveHeight(game.cave.gra)};
 }
 
 void resizeCave(GameState& game, int32_t innerWidth, int32_t innerHeight) {
-    Tgra& record = game.gra;
-    CellGrid& grid = game.grid;
+    Tgra& record = game.cave.gra;
+    CellGrid& grid = game.cave.grid;
     const int32_t oldWidth = std::clamp(record.innerWidth, 0, kMaxInner);
     const int32_t oldHeight = std::clamp(record.innerHeight, 0, kMaxInner);
     for (int x = 0; x <= oldWidth + 3; ++x)
@@ -244,7 +244,7 @@ void resizeCave(GameState& game, int32_t innerWidth, int32_t innerHeight) {
             grid.at(x, y).drawY = y;
         }
 
-    if (CaveParamsBlock* params = game.currentParams) {
+    if (CaveParamsBlock* params = game.cave.currentParams) {
         params->width = static_cast<uint32_t>(width + 2);
         params->height = static_cast<uint32_t>(height + 2);
         params->visibleX1 = params->visibleY1 = 0;
@@ -257,8 +257,8 @@ void resizeCave(GameState& game, int32_t innerWidth, int32_t innerHeight) {
 
 void FillSettingsGrids(GameState& game, SettingsGrids& grids, SettingsHooks& hooks) {
     const LibraryApi& lib = game.lib;
-    const Tgra& record = game.gra;
-    CaveParamsBlock* params = game.currentParams;
+    const Tgra& record = game.cave.gra;
+    CaveParamsBlock* params = game.cave.currentParams;
 
     const CaveSetParamsBlock* set = setBlock(game);
     grids.SetSettingText(507, flagText(set && set->levels == 5));
@@ -336,7 +336,7 @@ struct CaveInfo {
 } // namespace
 
 bool btnAutoSkopiujCaveInfoClick(GameState& game, SettingsHooks& hooks) {
-    CaveParamsBlock* params = game.currentParams;
+    CaveParamsBlock* params = game.cave.currentParams;
     if (!params || !hooks.askQuestion(kAreYouSure))
         return false;
     const LibraryApi& lib = game.lib;
@@ -362,7 +362,7 @@ bool btnAutoSkopiujCaveInfoClick(GameState& game, SettingsHooks& hooks) {
 }
 
 bool btnAutoPobierzCaveInfoZSetuClick(GameState& game, SettingsGrids& grids, SettingsHooks& hooks) {
-    CaveParamsBlock* params = game.currentParams;
+    CaveParamsBlock* params = game.cave.currentParams;
     if (!params || !hooks.askQuestion(kAreYouSure))
         return false;
     const LibraryApi& lib = game.lib;

@@ -105,7 +105,7 @@ void AddCaveSetFiles(GameState& game, const std::string& extension, CaveSetForma
 bool FindCaveSets(GameState& game, bool reselect) {
     std::string name;
     CaveSetFormat format = CaveSetFormat::BDCFF;
-    const int32_t cave = game.gra.currentCave;
+    const int32_t cave = game.cave.gra.currentCave;
     if (reselect && game.selectedSet >= 0 && game.selectedSet < static_cast<int32_t>(game.caveSets.size())) {
         name = game.caveSets[game.selectedSet].name;
         format = game.caveSets[game.selectedSet].format;
@@ -123,10 +123,10 @@ bool FindCaveSets(GameState& game, bool reselect) {
     if (reselect) {
         game.selectedSet = std::clamp(game.host.editorFindCaveSet(name, format), 0,
                                       static_cast<int32_t>(game.caveSets.size()) - 1);
-        game.gra.currentCave = cave;
+        game.cave.gra.currentCave = cave;
         if (!LoadCaveSet(game, false))
             return false;
-        return StartCave(game, game.gra, game.grid, game.gra.currentCave, false);
+        return StartCave(game, game.cave.gra, game.cave.grid, game.cave.gra.currentCave, false);
     }
     return true;
 }
@@ -136,8 +136,8 @@ void SelectSavedCaveSet(GameState& game) {
     for (std::size_t i = 0; i < game.caveSets.size(); ++i)
         if (asciiUpper(game.caveSets[i].name + "." + game.caveSets[i].extension) == saved) {
             game.selectedSet = static_cast<int32_t>(i);
-            game.gra.currentCave = game.config.cave;
-            game.gra.level = game.config.level;
+            game.cave.gra.currentCave = game.config.cave;
+            game.cave.gra.level = game.config.level;
             return;
         }
 }
@@ -173,16 +173,17 @@ bool LoadCaveSet(GameState& game, bool retry) {
     game.caveSets[game.selectedSet].state = importedState(game);
     game.setParams = game.lib.CSD_AtParams();
     game.caveCount = static_cast<uint16_t>(game.lib.CSD_GetCaves());
-    game.gra.livesAtStart = static_cast<int32_t>(game.setParams->initialLives);
-    game.gra.maxLives = static_cast<int32_t>(game.setParams->maximumLives);
-    game.gra.levelCount = static_cast<int32_t>(std::clamp<uint32_t>(game.setParams->levels, 1, kLevelCount));
+    game.cave.gra.livesAtStart = static_cast<int32_t>(game.setParams->initialLives);
+    game.cave.gra.maxLives = static_cast<int32_t>(game.setParams->maximumLives);
+    game.cave.gra.levelCount =
+        static_cast<int32_t>(std::clamp<uint32_t>(game.setParams->levels, 1, kLevelCount));
     ++game.caveSetLoads;
     readCaveSetTexts(game);
-    game.gra.level = std::clamp(game.gra.level, 0, game.gra.levelCount - 1);
-    if (game.gra.currentCave > game.caveCount || game.gra.currentCave < 1)
-        game.gra.currentCave = 1;
+    game.cave.gra.level = std::clamp(game.cave.gra.level, 0, game.cave.gra.levelCount - 1);
+    if (game.cave.gra.currentCave > game.caveCount || game.cave.gra.currentCave < 1)
+        game.cave.gra.currentCave = 1;
     if (game.host.editorWindowExists()) {
-        game.host.editorSetLevelMaximum(game.gra.levelCount - 1);
+        game.host.editorSetLevelMaximum(game.cave.gra.levelCount - 1);
         game.host.editorRefreshLists();
         if (game.editorOn)
             game.host.editorRefreshCaveView();

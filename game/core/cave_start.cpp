@@ -63,15 +63,16 @@ std::string infoLine(GameState& game) {
     if (!setName.empty())
         text += setName + "\r";
     // The cave loaded, which the demo picks at random.
-    text += "C:" + IntToStrZeroPad(3, game.gra.loadedCave) + "/" + IntToStrZeroPad(3, game.caveCount) + ", " +
-            "LEV:" + IntToStrZeroPad(1, game.gra.level + 1) + "/" + IntToStrZeroPad(1, game.gra.levelCount);
-    if (game.currentParams) {
-        std::string name = CaveParamsGetName(game.lib, game.currentParams);
+    text += "C:" + IntToStrZeroPad(3, game.cave.gra.loadedCave) + "/" + IntToStrZeroPad(3, game.caveCount) +
+            ", " + "LEV:" + IntToStrZeroPad(1, game.cave.gra.level + 1) + "/" +
+            IntToStrZeroPad(1, game.cave.gra.levelCount);
+    if (game.cave.currentParams) {
+        std::string name = CaveParamsGetName(game.lib, game.cave.currentParams);
         if (name.empty())
-            name = CaveParamsGetDesc(game.lib, game.currentParams);
+            name = CaveParamsGetDesc(game.lib, game.cave.currentParams);
         text += "\r" + name;
-        const std::string author = CaveParamsGetAuthor(game.lib, game.currentParams);
-        const std::string date = CaveParamsGetDate(game.lib, game.currentParams);
+        const std::string author = CaveParamsGetAuthor(game.lib, game.cave.currentParams);
+        const std::string date = CaveParamsGetDate(game.lib, game.cave.currentParams);
         if (!author.empty() || !date.empty())
             text += "\r";
         text += author;
@@ -201,14 +202,14 @@ bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber
     if (!map || !params)
         return false;
     if (!preview) {
-        game.currentMap = map;
-        game.currentParams = params;
+        game.cave.currentMap = map;
+        game.cave.currentParams = params;
     }
     copyCaveParams(*params, record);
     const int level = record.level;
 
     if (!preview)
-        game.diamondsAtStart = record.diamondsNeeded;
+        game.cave.diamondsAtStart = record.diamondsNeeded;
     if (record.innerWidth > kMaxInner || record.innerHeight > kMaxInner) {
         const std::string line = "StartCave.CaveTooLarge.Cave[" + std::to_string(caveNumber) + "].Inner[" +
                                  std::to_string(record.innerWidth) + "][" +
@@ -243,14 +244,14 @@ bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber
 void readRandomFillView(GameState& game) {
     RandomFillView& view = game.editor.randomFill;
     view = {};
-    if (!game.currentMap)
+    if (!game.cave.currentMap)
         return;
-    view.width = std::clamp(caveWidth(game.gra), 0, CellGrid::kSize);
-    view.height = std::clamp(caveHeight(game.gra), 0, CellGrid::kSize);
+    view.width = std::clamp(caveWidth(game.cave.gra), 0, CellGrid::kSize);
+    view.height = std::clamp(caveHeight(game.cave.gra), 0, CellGrid::kSize);
     view.codes.reserve(static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height));
     for (int32_t y = 1; y <= view.height; ++y)
         for (int32_t x = 1; x <= view.width; ++x)
-            view.codes.push_back(playLayerCode(game.lib, game.currentMap, x, y, kRandomCell));
+            view.codes.push_back(playLayerCode(game.lib, game.cave.currentMap, x, y, kRandomCell));
 }
 
 int32_t HatchingDelay(const Tgra& record) {
@@ -279,12 +280,12 @@ void RestartCave(GameState& game, bool reload) {
     game.blink = 1;
     p.inputEnabled = false;
     p.givenUp = false;
-    game.caveClockRunning = false;
+    game.cave.caveClockRunning = false;
 
     if (reload) {
-        const int32_t cave =
-            game.gra.demo ? 1 + game.random.next(std::max<int32_t>(game.caveCount, 1)) : game.gra.currentCave;
-        if (!StartCave(game, game.gra, game.grid, cave, false)) {
+        const int32_t cave = game.cave.gra.demo ? 1 + game.random.next(std::max<int32_t>(game.caveCount, 1))
+                                                : game.cave.gra.currentCave;
+        if (!StartCave(game, game.cave.gra, game.cave.grid, cave, false)) {
             // The library handed out no cave: the title, rather than a cave left from before.
             const std::string line = "RestartCave.NoCave[" + std::to_string(cave) + "]";
             game.lib.CSD_Log(line.c_str(), 0, 1);
@@ -292,12 +293,12 @@ void RestartCave(GameState& game, bool reload) {
             return;
         }
     }
-    if (game.gra.timeLeft < 1)
-        game.gra.timeLeft = 999;
-    game.gra.caveSecondAccumulator = 0;
-    game.caveClockUnits = 0;
-    game.gra.amoebaHold = !game.gra.amoebaImmediately;
-    p.hatchingCounter = HatchingDelay(game.gra);
+    if (game.cave.gra.timeLeft < 1)
+        game.cave.gra.timeLeft = 999;
+    game.cave.gra.caveSecondAccumulator = 0;
+    game.cave.caveClockUnits = 0;
+    game.cave.gra.amoebaHold = !game.cave.gra.amoebaImmediately;
+    p.hatchingCounter = HatchingDelay(game.cave.gra);
 
     game.view.zoom = game.view.defaultZoom;
     ComputeViewSize(game, false);
@@ -307,13 +308,14 @@ void RestartCave(GameState& game, bool reload) {
     game.paused = false;
     game.host.refreshCaption();
 
-    p.x = std::clamp(p.x, 1, caveWidth(game.gra));
-    p.y = std::clamp(p.y, 1, caveHeight(game.gra));
-    game.grid.code(p.x, p.y) = kPlayer;
+    p.x = std::clamp(p.x, 1, caveWidth(game.cave.gra));
+    p.y = std::clamp(p.y, 1, caveHeight(game.cave.gra));
+    game.cave.grid.code(p.x, p.y) = kPlayer;
 
-    if (game.gra.intermission && game.currentParams && game.currentParams->intermissionInstantLife) {
+    if (game.cave.gra.intermission && game.cave.currentParams &&
+        game.cave.currentParams->intermissionInstantLife) {
         p.bonusLifeFlash = 30;
-        addLife(p, game.gra.maxLives);
+        addLife(p, game.cave.gra.maxLives);
     }
     p.heldInput.fill(false);
     p.moveInput.fill(false);
@@ -321,9 +323,9 @@ void RestartCave(GameState& game, bool reload) {
     game.exitFlash = 0;
     game.host.loadRecolouredTexture(1, "obrazki.tga", 0);
 
-    for (int x = 1; x <= caveWidth(game.gra); ++x)
-        for (int y = 1; y <= caveHeight(game.gra); ++y) {
-            CellRecord& cell = game.grid.at(x, y);
+    for (int x = 1; x <= caveWidth(game.cave.gra); ++x)
+        for (int y = 1; y <= caveHeight(game.cave.gra); ++y) {
+            CellRecord& cell = game.cave.grid.at(x, y);
             cell.drawX = cell.absorbStartX = cell.absorbTargetX = x;
             cell.drawY = cell.absorbStartY = cell.absorbTargetY = y;
             cell.absorbed = kNoAbsorbed;
@@ -338,8 +340,8 @@ void RestartCave(GameState& game, bool reload) {
     game.rapidMoveDelay = 0;
     if (!game.editorOn && game.optionOn(kOptionBackgroundSounds))
         game.sound.startBackground();
-    game.caveResult.timeAtStart = game.gra.timeLeft;
-    game.caveResult.scoreAtStart = game.player.score;
+    game.cave.caveResult.timeAtStart = game.cave.gra.timeLeft;
+    game.cave.caveResult.scoreAtStart = game.player.score;
 
     if (game.optionOn(kOptionShowCaveNames) && (!game.editorOn || game.testPlay)) {
         game.infoLine = infoLine(game);
@@ -349,42 +351,42 @@ void RestartCave(GameState& game, bool reload) {
 
 void StartGame(GameState& game, bool demo) {
     game.sound.pauseMusic();
-    game.gra.demo = demo;
+    game.cave.gra.demo = demo;
     game.player.score = 0;
     game.player.bonusLifeFlash = 0;
-    game.player.lives = demo ? 1 : game.gra.livesAtStart;
+    game.player.lives = demo ? 1 : game.cave.gra.livesAtStart;
     game.view.cx = game.view.cy = game.view.tx = game.view.ty = 0;
     RestartCave(game, true);
-    game.player.nextBonusScore = game.gra.bonusLifePoints;
+    game.player.nextBonusScore = game.cave.gra.bonusLifePoints;
 }
 
 void NextCave(GameState& game) {
     if (game.editorOn)
         return;
     PlayerState& p = game.player;
-    if (game.gra.intermission && game.currentParams && game.currentParams->intermissionRewardLife &&
-        !p.dead) {
+    if (game.cave.gra.intermission && game.cave.currentParams &&
+        game.cave.currentParams->intermissionRewardLife && !p.dead) {
         p.bonusLifeFlash = 30;
-        addLife(p, game.gra.maxLives);
+        addLife(p, game.cave.gra.maxLives);
     }
-    game.caveResult.scoreAtEnd = p.score;
-    game.host.recordCaveResult(game.gra.currentCave, game.gra.level, !p.dead);
-    ++game.gra.currentCave;
-    if (game.gra.currentCave <= game.caveCount)
+    game.cave.caveResult.scoreAtEnd = p.score;
+    game.host.recordCaveResult(game.cave.gra.currentCave, game.cave.gra.level, !p.dead);
+    ++game.cave.gra.currentCave;
+    if (game.cave.gra.currentCave <= game.caveCount)
         return;
-    game.gra.currentCave = 1;
+    game.cave.gra.currentCave = 1;
     if (game.optionOn(kOptionSetsSucceed) && !game.caveSets.empty()) {
         ++game.selectedSet;
         if (game.selectedSet >= static_cast<int32_t>(game.caveSets.size())) {
             game.selectedSet = 0;
-            game.gra.level = std::min(game.gra.level + 1, game.gra.levelCount - 1);
+            game.cave.gra.level = std::min(game.cave.gra.level + 1, game.cave.gra.levelCount - 1);
         }
         if (LoadCaveSet(game, false)) {
             const TZestawEtapow& entry = game.caveSets[game.selectedSet];
             game.host.loadSetStatsForProfile(entry.name, entry.format);
         }
     } else {
-        game.gra.level = std::min(game.gra.level + 1, game.gra.levelCount - 1);
+        game.cave.gra.level = std::min(game.cave.gra.level + 1, game.cave.gra.levelCount - 1);
     }
 }
 
@@ -397,7 +399,7 @@ void EnterTitleState(GameState& game) {
     game.credits.text = std::string(21, ' ') + std::string(kCreditsText);
     game.credits.window.clear();
     game.credits.position = 0;
-    game.gra.colors.fill(Rgb{});
+    game.cave.gra.colors.fill(Rgb{});
     game.host.loadRecolouredTexture(1, "obrazki.tga", 0);
     game.titleIdle = 0;
     game.sound.startTitleMusic();
@@ -426,7 +428,7 @@ void UncoverCaveStep(GameState& game) {
 }
 
 void StartCaveCover(GameState& game) {
-    game.caveClockRunning = false;
+    game.cave.caveClockRunning = false;
     std::fill(game.coverMask.begin(), game.coverMask.end(), 0);
     game.coverStep = 1;
     game.state = GameStateId::Cover;
@@ -437,14 +439,14 @@ void StartCaveCover(GameState& game) {
 void CoverCaveStep(GameState& game) {
     if (game.state != GameStateId::Cover || !coverStep(game, 1))
         return;
-    game.grid.code(game.player.x, game.player.y) = kPlayer;
+    game.cave.grid.code(game.player.x, game.player.y) = kPlayer;
     game.animationPhase = 1;
     game.player.facing = Facing::Right;
     setViewCover(game, 1);
     stopSample(game, kSampleFlicker);
     if (game.editorOn)
         game.host.editorReturnAfterTest();
-    else if (game.gra.demo || game.player.lives <= 0 || game.player.givenUp)
+    else if (game.cave.gra.demo || game.player.lives <= 0 || game.player.givenUp)
         game.state = GameStateId::EndOfGame;
     else
         RestartCave(game, true);
@@ -452,7 +454,7 @@ void CoverCaveStep(GameState& game) {
 
 void PreStartStep(GameState& game) {
     // The demo's walk never presses a key to leave the story.
-    if (game.gra.demo) {
+    if (game.cave.gra.demo) {
         game.state = GameStateId::Playing;
         return;
     }
@@ -472,9 +474,9 @@ void PreStartStep(GameState& game) {
 }
 
 void StartTimeBonus(GameState& game) {
-    game.caveResult.timeLeft = game.gra.timeLeft;
-    game.caveResult.diamondsCollected = game.diamondsAtStart - game.gra.diamondsNeeded;
-    game.rapidMoveDelay = game.gra.ticksPerScan;
+    game.cave.caveResult.timeLeft = game.cave.gra.timeLeft;
+    game.cave.caveResult.diamondsCollected = game.cave.diamondsAtStart - game.cave.gra.diamondsNeeded;
+    game.rapidMoveDelay = game.cave.gra.ticksPerScan;
     game.state = GameStateId::TimeBonus;
 }
 

@@ -175,6 +175,19 @@ struct TitleMenuState {
     int32_t stuck = 0;
 };
 
+// The cave being played or edited: its game record and grid, the library's
+// handles to it, and what is counted over one attempt at it.
+struct PlayedCave {
+    Tgra gra;
+    CellGrid grid;
+    MapDataHandle* currentMap = nullptr;
+    CaveParamsBlock* currentParams = nullptr;
+    CaveResultValues caveResult;
+    int32_t diamondsAtStart = 0;
+    bool caveClockRunning = false;
+    int64_t caveClockUnits = 0; // milliseconds x 60: one tick adds 1000 exactly
+};
+
 class GameState {
 public:
     GameState(const LibraryApi& library, IHost& host, IGameSound& sound);
@@ -185,8 +198,7 @@ public:
     IKeyState* keys = nullptr;
 
     ConfigRecord config;
-    Tgra gra;
-    CellGrid grid;
+    PlayedCave cave;
     GameRandom random;
     // Draws that only change the look or the sound of a cave (particles, idle
     // poses, sample pitch): display and sound options never shift the draws
@@ -204,16 +216,12 @@ public:
     // Read where the set is loaded and at each return to the title, which is
     // where the editor's changes to them show.
     CaveSetTexts setTexts;
-    // The cave being played or edited.
-    MapDataHandle* currentMap = nullptr;
-    CaveParamsBlock* currentParams = nullptr;
 
     // State machine.
     GameStateId state = GameStateId::Title;
     int32_t tickCount = 0;
     int32_t animationPhase = 0; // 0..7
     bool paused = false;
-    bool caveClockRunning = false;
     double exitFlash = 0;
     int32_t blink = 1;
     int32_t rapidMoveDelay = 0;
@@ -236,31 +244,28 @@ public:
     int32_t& cover(int x, int y) { return coverMask[static_cast<std::size_t>(x) * kCoverSide + y]; }
 
     PlayerState player;
-    CaveResultValues caveResult;
     ProfileStats profiles; // the profile list and the current profile's statistics
     std::array<TParticle, kParticleCount> particles{};
     std::array<SoundEventSlot, kSoundEventCount + 1> soundEvents{}; // 1..8
-    int32_t diamondsAtStart = 0;
 
     // Reseeds the game's generator from the clock.
     void seedFromClock();
     // Drops the handles into the library's cave set (after every reset of it).
     void dropCaveHandles() {
-        currentMap = nullptr;
-        currentParams = nullptr;
+        cave.currentMap = nullptr;
+        cave.currentParams = nullptr;
         editor.randomFill = {};
     }
     bool optionOn(int option) const { return config.options[option] != 0; }
     // The cave was read from the older own format: the bottom-up engine plays it.
-    bool oldFormatCave() const { return currentParams && currentParams->oldFormat; }
+    bool oldFormatCave() const { return cave.currentParams && cave.currentParams->oldFormat; }
 
     // Title menus, the automatic pause and the display settings.
     TitleMenuState menu;
     MouseState mouse;
     EditorState editor;
     bool autoPaused = false;
-    int32_t fontSlot = 9;       // the texture slot of the bitmap font: 0 ORIGINAL, 9 the new renderer
-    int64_t caveClockUnits = 0; // milliseconds x 60: one tick adds 1000 exactly
+    int32_t fontSlot = 9; // the texture slot of the bitmap font: 0 ORIGINAL, 9 the new renderer
 };
 
 } // namespace qx7k

@@ -118,8 +118,8 @@ void functionKeys(GameState& game) {
 // life or of the cave is recorded as not finished. Then the cover.
 void endLifeOrCave(GameState& game) {
     const PlayerState& p = game.player;
-    if (game.gra.demo || p.givenUp || !game.gra.intermission || p.timeBonusDone)
-        game.host.recordCaveResult(game.gra.currentCave, game.gra.level, false);
+    if (game.cave.gra.demo || p.givenUp || !game.cave.gra.intermission || p.timeBonusDone)
+        game.host.recordCaveResult(game.cave.gra.currentCave, game.cave.gra.level, false);
     else
         NextCave(game);
     StartCaveCover(game);
@@ -154,7 +154,8 @@ void SetDisplayMode(GameState& game, int32_t mode) {
 
 void UpdateCameraAndListener(GameState& game) {
     ViewState& v = game.view;
-    const double step = game.state == GameStateId::Editor ? 0.1 : 1.0 / std::max(game.gra.ticksPerScan, 1);
+    const double step =
+        game.state == GameStateId::Editor ? 0.1 : 1.0 / std::max(game.cave.gra.ticksPerScan, 1);
     if (game.state == GameStateId::Editor) {
         // With the mouse away from the window the view stays where it is.
         v.tx = game.mouse.inside ? game.editor.viewX : v.cx;
@@ -169,8 +170,8 @@ void UpdateCameraAndListener(GameState& game) {
     approach(v.cx, v.tx, step);
     approach(v.cy, v.ty, step);
     const double columns = v.columns, rows = v.rows;
-    const double visibleWidth = game.gra.visibleWidth2 + 2;
-    const double visibleHeight = game.gra.visibleHeight2 + 2;
+    const double visibleWidth = game.cave.gra.visibleWidth2 + 2;
+    const double visibleHeight = game.cave.gra.visibleHeight2 + 2;
     if (visibleWidth <= columns)
         v.ox = columns / 2;
     else
@@ -188,23 +189,24 @@ void UpdateCameraAndListener(GameState& game) {
 void UpdatePlayTick(GameState& game) {
     if (game.exitFlash > 0)
         game.exitFlash = std::max(game.exitFlash - 0.17, 0.0);
-    if (game.caveClockRunning) {
+    if (game.cave.caveClockRunning) {
         // Exact: a tick is 1000/60 ms, so the units are ms x 60.
-        game.caveClockUnits += 1000;
-        const int64_t second = static_cast<int64_t>(std::max(game.gra.msPerCaveSecond, 1)) * kTicksPerSecond;
-        if (game.caveClockUnits >= second) {
-            game.caveClockUnits -= second;
+        game.cave.caveClockUnits += 1000;
+        const int64_t second =
+            static_cast<int64_t>(std::max(game.cave.gra.msPerCaveSecond, 1)) * kTicksPerSecond;
+        if (game.cave.caveClockUnits >= second) {
+            game.cave.caveClockUnits -= second;
             TickCaveSecond(game);
         }
-        game.gra.caveSecondAccumulator = static_cast<double>(game.caveClockUnits) / kTicksPerSecond;
+        game.cave.gra.caveSecondAccumulator = static_cast<double>(game.cave.caveClockUnits) / kTicksPerSecond;
     }
-    const int width = caveWidth(game.gra);
-    const int height = caveHeight(game.gra);
+    const int width = caveWidth(game.cave.gra);
+    const int height = caveHeight(game.cave.gra);
     const bool smooth = game.optionOn(kOptionSmoothMovement);
-    const double s = 1.0 / std::max(game.gra.ticksPerScan, 1);
+    const double s = 1.0 / std::max(game.cave.gra.ticksPerScan, 1);
     for (int y = 1; y <= height; ++y)
         for (int x = 1; x <= width; ++x) {
-            CellRecord& cell = game.grid.at(x, y);
+            CellRecord& cell = game.cave.grid.at(x, y);
             if (!smooth) {
                 cell.drawX = x;
                 cell.drawY = y;
@@ -224,7 +226,7 @@ void UpdatePlayTick(GameState& game) {
         }
     if (game.state == GameStateId::Playing && actionPressed(game, kActionPause)) {
         game.paused = !game.paused;
-        game.caveClockRunning = !game.paused && !game.player.hatching();
+        game.cave.caveClockRunning = !game.paused && !game.player.hatching();
         game.host.refreshCaption();
     }
     const int zoom = game.view.zoom;
@@ -250,7 +252,7 @@ void UpdatePlayTick(GameState& game) {
     if (game.player.inputEnabled) {
         // A press that this tick's scan has acted on is not copied back: with a
         // scan on every tick, the next one would move the player a second cell.
-        if (game.state == GameStateId::Playing && !game.gra.demo && !game.optionOn(kOptionControlMode))
+        if (game.state == GameStateId::Playing && !game.cave.gra.demo && !game.optionOn(kOptionControlMode))
             releaseSeenPresses(game);
         game.player.moveInput = game.player.heldInput;
     }
@@ -260,7 +262,7 @@ void UpdatePlayTick(GameState& game) {
         } else {
             if (game.rapidMoveDelay > 0)
                 --game.rapidMoveDelay;
-            const int32_t scanTicks = std::max(game.gra.ticksPerScan, 1);
+            const int32_t scanTicks = std::max(game.cave.gra.ticksPerScan, 1);
             if (game.rapidMoveDelay < 1 && game.tickCount % scanTicks <= (3 * scanTicks) / 4) {
                 ChooseDirection(game);
                 MovePlayer(game);
@@ -281,7 +283,7 @@ void MapScanStep(GameState& game) {
                     : 0;
     if (game.state == GameStateId::Playing) {
         p.previousInput = p.moveInput;
-        const int32_t above = game.grid.code(p.x, p.y - 1);
+        const int32_t above = game.cave.grid.code(p.x, p.y - 1);
         if ((above == kFallingBoulder || above == kFallingDiamond) && playerCanBeHurt(game))
             ExplodeAtPlayer(game, kExplodeToSpace);
         if (game.oldFormatCave()) {
@@ -289,7 +291,7 @@ void MapScanStep(GameState& game) {
             // creatures dies once, and never while hatching. Butterflies first.
             for (const bool butterflies : {true, false})
                 for (const auto& d : kNeighbours) {
-                    const int32_t c = game.grid.code(p.x + d[0], p.y + d[1]);
+                    const int32_t c = game.cave.grid.code(p.x + d[0], p.y + d[1]);
                     if ((butterflies ? isButterfly(c) : isFirefly(c)) && playerCanBeHurt(game))
                         ExplodeAtPlayer(game, butterflies ? kDiamondBirth : kExplodeToSpace);
                 }
@@ -298,9 +300,9 @@ void MapScanStep(GameState& game) {
             ScanCaveTopDown(game);
         }
     }
-    if (game.gra.timeLeft <= 0 && playerCanBeHurt(game))
+    if (game.cave.gra.timeLeft <= 0 && playerCanBeHurt(game))
         ExplodeAtPlayer(game, kExplodeToSpace);
-    if (game.gra.diamondsNeeded == 0 && !p.exitOpen)
+    if (game.cave.gra.diamondsNeeded == 0 && !p.exitOpen)
         OpenExit(game);
     if (p.bonusLifeFlash > 0)
         --p.bonusLifeFlash;
@@ -317,9 +319,10 @@ void MapScanStep(GameState& game) {
     if (p.deathDelay > 0)
         --p.deathDelay;
     if (!game.paused)
-        game.caveClockRunning = true;
+        game.cave.caveClockRunning = true;
     const bool lifeOver =
-        p.dead && (p.moveInput[kSlotSuicide] || p.moveInput[kSlotAct] || game.gra.demo || game.editorOn) &&
+        p.dead &&
+        (p.moveInput[kSlotSuicide] || p.moveInput[kSlotAct] || game.cave.gra.demo || game.editorOn) &&
         p.deathDelay == 0;
     if (lifeOver || p.timeBonusDone || p.givenUp)
         endLifeOrCave(game);
@@ -333,7 +336,7 @@ void GameTick(GameState& game) {
     if (game.tickCount % 3 == 0)
         game.animationPhase = game.animationPhase >= 7 ? 0 : game.animationPhase + 1;
     UpdateCameraAndListener(game);
-    const int32_t scanTicks = std::max(game.gra.ticksPerScan, 1);
+    const int32_t scanTicks = std::max(game.cave.gra.ticksPerScan, 1);
     switch (game.state) {
     case GameStateId::Title:
         TitleMenuInput(game);
@@ -345,7 +348,7 @@ void GameTick(GameState& game) {
         PreStartStep(game);
         break;
     case GameStateId::Playing:
-        if (game.gra.demo)
+        if (game.cave.gra.demo)
             demoWalk(game);
         else
             ReadPlayerInput(game);
@@ -397,7 +400,7 @@ void AutoPause(GameState& game) {
     if (game.state != GameStateId::Playing || game.paused)
         return;
     game.paused = true;
-    game.caveClockRunning = false;
+    game.cave.caveClockRunning = false;
     game.autoPaused = true;
     game.host.refreshCaption();
 }
@@ -407,7 +410,7 @@ void AutoResume(GameState& game) {
         return;
     game.autoPaused = false;
     game.paused = false;
-    game.caveClockRunning = !game.player.hatching();
+    game.cave.caveClockRunning = !game.player.hatching();
     game.host.refreshCaption();
 }
 
@@ -420,7 +423,7 @@ void onKeyDown(GameState& game) {
     // follows the play leads back to the title.
     const bool inCave = game.state == GameStateId::Uncover || game.state == GameStateId::PreStart ||
                         game.state == GameStateId::Playing;
-    if (game.gra.demo && inCave)
+    if (game.cave.gra.demo && inCave)
         game.player.givenUp = true;
     if (game.state == GameStateId::Title)
         game.titleIdle = 0;

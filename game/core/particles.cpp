@@ -96,7 +96,7 @@ void SpawnParticles(GameState& game, ParticleColour colour, int count, ParticleK
                     ParticleTexture texture) {
     if (!game.optionOn(kOptionParticles))
         return;
-    const Rgb& rgb = game.gra.colors[static_cast<std::size_t>(shownColour(game, colour))];
+    const Rgb& rgb = game.cave.gra.colors[static_cast<std::size_t>(shownColour(game, colour))];
     for (int i = 0; i < count; ++i) {
         TParticle& p = freeParticle(game);
         p.active = true;
@@ -111,7 +111,7 @@ void SpawnParticles(GameState& game, ParticleColour colour, int count, ParticleK
 }
 
 void UpdateParticles(GameState& game) {
-    const double fallLimit = 1.0 / std::max(game.gra.ticksPerScan, 1);
+    const double fallLimit = 1.0 / std::max(game.cave.gra.ticksPerScan, 1);
     for (TParticle& p : game.particles) {
         if (!p.active)
             continue;

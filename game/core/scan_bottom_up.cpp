@@ -87,16 +87,17 @@ int32_t afterScan(int32_t code) {
 class BottomUpScan {
 public:
     explicit BottomUpScan(GameState& game)
-        : game_(game), grid_(game.grid), particles_(game.optionOn(kOptionParticles)) {
-        const int level = std::clamp(game_.gra.level, 0, kLevelCount - 1);
-        slimeChance_ = clampToInt(std::nearbyint(static_cast<double>(game_.gra.slimePermeability[level])));
-        amoebaChance_ = clampToInt(std::trunc(game_.gra.amoebaSlowGrowth));
+        : game_(game), grid_(game.cave.grid), particles_(game.optionOn(kOptionParticles)) {
+        const int level = std::clamp(game_.cave.gra.level, 0, kLevelCount - 1);
+        slimeChance_ =
+            clampToInt(std::nearbyint(static_cast<double>(game_.cave.gra.slimePermeability[level])));
+        amoebaChance_ = clampToInt(std::trunc(game_.cave.gra.amoebaSlowGrowth));
     }
 
     void run() {
         // No rule changes the cave's size.
-        const int end = caveWidth(game_.gra);
-        for (int y = caveHeight(game_.gra); y >= 2; --y) {
+        const int end = caveWidth(game_.cave.gra);
+        for (int y = caveHeight(game_.cave.gra); y >= 2; --y) {
             const int32_t* row = &code(0, y);
             const int32_t* below = &code(0, y + 1);
             int x = 1;
@@ -339,14 +340,14 @@ private:
 
     void finish() {
         endScanSounds(game_, seen_);
-        const int width = game_.gra.innerWidth, height = game_.gra.innerHeight;
+        const int width = game_.cave.gra.innerWidth, height = game_.cave.gra.innerHeight;
         // Row 1 too: a creature or an explosion can reach it where the cave has
         // no steel border.
         for (int y = height + 2; y >= 1; --y)
             rewriteRowCodes(&code(0, y), 1, width + 2, afterScan);
         if (enclosed_ && seen_)
             convertAmoeba(game_, 1, width + 2, height + 2, 1, kDiamond);
-        if (count_ >= game_.gra.maxAmoeba)
+        if (count_ >= game_.cave.gra.maxAmoeba)
             convertAmoeba(game_, 1, width + 2, height + 2, 1, kBoulder);
         if (!game_.optionOn(kOptionControlMode))
             MovePlayer(game_);

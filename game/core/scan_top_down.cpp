@@ -66,13 +66,13 @@ bool hasRule(int32_t element) { return ruleOf(element) != Rule::None; }
 class TopDownScan {
 public:
     explicit TopDownScan(GameState& game)
-        : game_(game), grid_(game.grid), particles_(game.optionOn(kOptionParticles)) {}
+        : game_(game), grid_(game.cave.grid), particles_(game.optionOn(kOptionParticles)) {}
 
     void run() {
         const bool classic = !game_.optionOn(kOptionControlMode);
         // No rule changes the cave's size.
-        const int end = caveWidth(game_.gra);
-        const int bottom = caveHeight(game_.gra);
+        const int end = caveWidth(game_.cave.gra);
+        const int bottom = caveHeight(game_.cave.gra);
         for (int y = 1; y <= bottom; ++y) {
             const int32_t* row = &code(0, y);
             const int32_t* below = &code(0, y + 1);
@@ -220,7 +220,7 @@ private:
         MagicWallState& state = game_.player.magicWallState;
         if (state == MagicWallState::Dormant) {
             state = MagicWallState::Active;
-            if (game_.currentParams && game_.currentParams->magicWallConvertsAmoeba)
+            if (game_.cave.currentParams && game_.cave.currentParams->magicWallConvertsAmoeba)
                 convertsAmoebaNow_ = true;
         }
         if (state == MagicWallState::Active && code(x, y + 2) == kSpace) {
@@ -286,12 +286,12 @@ private:
         if (!room)
             return;
         enclosed_ = false;
-        if (game_.gra.amoebaHold) {
-            game_.gra.amoebaHold = false;
+        if (game_.cave.gra.amoebaHold) {
+            game_.cave.gra.amoebaHold = false;
             return;
         }
-        const uint8_t fast = game_.gra.amoebaTimer < 1 ? 1 : 0;
-        if (!CaveParamsAmoebaMoves(game_.lib, game_.currentParams, fast))
+        const uint8_t fast = game_.cave.gra.amoebaTimer < 1 ? 1 : 0;
+        if (!CaveParamsAmoebaMoves(game_.lib, game_.cave.currentParams, fast))
             return;
         // Left, right, below, above.
         constexpr std::array<Step, 4> kGrowth = {{{-1, 0}, {1, 0}, {0, 1}, {0, -1}}};
@@ -307,7 +307,7 @@ private:
     }
 
     void slime(int x, int y) {
-        if (!CaveParamsSlimeLetsThrough(game_.lib, game_.currentParams, game_.gra.level))
+        if (!CaveParamsSlimeLetsThrough(game_.lib, game_.cave.currentParams, game_.cave.gra.level))
             return;
         for (auto [resting, falling, sound] :
              {std::array<int32_t, 3>{kBoulder, kFallingBoulder, kEventBoulder},
@@ -332,14 +332,14 @@ private:
 
     void finish() {
         endScanSounds(game_, seen_);
-        const int width = game_.gra.innerWidth, height = game_.gra.innerHeight;
+        const int width = game_.cave.gra.innerWidth, height = game_.cave.gra.innerHeight;
         for (int y = 1; y <= height + 2; ++y)
             rewriteRowCodes(&code(0, y), 1, width + 2, [](int32_t element) { return unmarked(element); });
-        if (game_.gra.amoebaHold)
+        if (game_.cave.gra.amoebaHold)
             return;
         if ((enclosed_ && seen_) || convertsAmoebaNow_)
             convertAmoeba(game_, 0, width + 3, height + 3, 1, kDiamond);
-        if (count_ >= game_.gra.maxAmoeba)
+        if (count_ >= game_.cave.gra.maxAmoeba)
             convertAmoeba(game_, 0, width + 3, height + 3, 1, kBoulder);
     }
 

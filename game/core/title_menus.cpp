@@ -66,7 +66,7 @@ void moveSelection(GameState& game, int32_t delta) {
 }
 
 void caveAndLevelChoice(GameState& game) {
-    Tgra& t = game.gra;
+    Tgra& t = game.cave.gra;
     const int32_t count = game.caveCount;
     bool changed = true;
     if (actionHeld(game, kActionNextCave))
@@ -271,7 +271,7 @@ void optionsMenu(GameState& game) {
 
 // Cells the demo player may walk into: space, diamond or dirt.
 bool open(const GameState& game, int x, int y) {
-    const int32_t c = game.grid.code(x, y);
+    const int32_t c = game.cave.grid.code(x, y);
     return c == kSpace || c == kDiamond || c == kDirt;
 }
 
@@ -320,7 +320,7 @@ void TitleMenuInput(GameState& game) {
 void demoWalk(GameState& game) {
     PlayerState& p = game.player;
     TitleMenuState& m = game.menu;
-    const int32_t scanTicks = std::max(game.gra.ticksPerScan, 1);
+    const int32_t scanTicks = std::max(game.cave.gra.ticksPerScan, 1);
     if (game.tickCount % scanTicks != 0 || p.dead)
         return;
     --m.walkSteps;

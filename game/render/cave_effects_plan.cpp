@@ -41,7 +41,7 @@ std::vector<ScreenCell> coveredCells(const GameState& game) {
 }
 
 std::array<double, 3> coverTilePosition(const GameState& game, int32_t x, int32_t y) {
-    const double w = game.gra.visibleWidth2, h = game.gra.visibleHeight2;
+    const double w = game.cave.gra.visibleWidth2, h = game.cave.gra.visibleHeight2;
     return {x + w / 2 + 1, game.view.rows - 1.5 - h / 2 - y, game.view.oz + 1};
 }
 

@@ -18,7 +18,7 @@ void setMaterial(const MaterialColours& material) {
 }
 
 const Rgb& caveColour(const GameState& game, int index) {
-    return game.gra.colors[static_cast<std::size_t>(index)];
+    return game.cave.gra.colors[static_cast<std::size_t>(index)];
 }
 
 void callList(const RenderResources& resources, int entry) { glCallList(resources.lists->list(entry)); }

@@ -18,8 +18,8 @@ constexpr int kMovingTextureModels[] = {kObjDiamond, kObjAmoeba, kObjFirefly};
 // The quad behind the whole cave, counter-clockwise, facing the camera.
 void caveQuad(const GameState& game, double z, double repeats) {
     const ViewState& v = game.view;
-    const double x0 = v.ox + 0.5, x1 = v.ox + game.gra.visibleWidth2 + 2.5;
-    const double y0 = v.oy - (game.gra.visibleHeight2 + 2.5), y1 = v.oy - 0.5;
+    const double x0 = v.ox + 0.5, x1 = v.ox + game.cave.gra.visibleWidth2 + 2.5;
+    const double y0 = v.oy - (game.cave.gra.visibleHeight2 + 2.5), y1 = v.oy - 0.5;
     glNormal3f(0, 0, 1);
     glBegin(GL_QUADS);
     glTexCoord2d(0, 0);
@@ -34,7 +34,7 @@ void caveQuad(const GameState& game, double z, double repeats) {
 }
 
 void backgroundImage(const GameState& game, const RenderResources& resources) {
-    const auto c = backgroundImageColour(game.exitFlash, game.gra.colors[0]);
+    const auto c = backgroundImageColour(game.exitFlash, game.cave.gra.colors[0]);
     const GLfloat colour[] = {static_cast<GLfloat>(c[0]), static_cast<GLfloat>(c[1]),
                               static_cast<GLfloat>(c[2]), 1};
     glMaterialfv(GL_FRONT, GL_AMBIENT, colour);
@@ -99,7 +99,7 @@ void DrawCaveView3D(const GameState& game, RenderResources& resources) {
     if (game.player.bonusLifeFlash > 0)
         bonusLifeFlash(game, resources);
 
-    const double q = scanProgress(game.tickCount, game.gra.ticksPerScan);
+    const double q = scanProgress(game.tickCount, game.cave.gra.ticksPerScan);
     glLineWidth(3);
     const bool editor = game.state == GameStateId::Editor;
     for (const ModelCellDraw& c : planNewCells(game)) {

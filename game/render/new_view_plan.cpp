@@ -363,7 +363,7 @@ std::vector<ModelCellDraw> planNewCells(const GameState& game) {
             if (!editor && (m.u == kNoModel || m.u == kModelRandomCell))
                 continue;
             c.element = m.element;
-            const CellRecord& record = game.grid.at(x, y);
+            const CellRecord& record = game.cave.grid.at(x, y);
             out.push_back({c, m.u, record.animPhase, record.scale});
         }
     return out;

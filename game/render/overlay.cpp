@@ -28,11 +28,12 @@ void drawStatusLine(OverlayCanvas& canvas, const GameState& game) {
     }
     if (game.state == GameStateId::Uncover ||
         (game.state == GameStateId::Playing && p.hatchingCounter != 0)) {
-        const std::string text =
-            game.gra.intermission
-                ? std::string("B O N U S   L I F E")
-                : "PLAYER 1, " + std::to_string(p.lives) + " " + (p.lives == 1 ? "MAN" : "MEN") + " " +
-                      IntToStrZeroPad(3, game.gra.currentCave) + "/" + std::to_string(game.gra.level + 1);
+        const std::string text = game.cave.gra.intermission
+                                     ? std::string("B O N U S   L I F E")
+                                     : "PLAYER 1, " + std::to_string(p.lives) + " " +
+                                           (p.lives == 1 ? "MAN" : "MEN") + " " +
+                                           IntToStrZeroPad(3, game.cave.gra.currentCave) + "/" +
+                                           std::to_string(game.cave.gra.level + 1);
         PrintTextFit(canvas, text, kOverlayWidth, kAlignLeft, 8, 472, 8, 6);
         return;
     }
@@ -40,21 +41,21 @@ void drawStatusLine(OverlayCanvas& canvas, const GameState& game) {
         centred("G A M E  O V E R");
         return;
     }
-    if (p.dead && game.gra.timeLeft < 1) {
+    if (p.dead && game.cave.gra.timeLeft < 1) {
         centred("OUT OF TIME");
         return;
     }
     // The counter line: two texts over each other, the counts in colour 2 and
     // the value, time and score in colour 3 in the gaps between them.
     const bool quota = p.exitOpen;
-    const int32_t required = game.diamondsAtStart;
-    const int32_t collected = required - game.gra.diamondsNeeded;
+    const int32_t required = game.cave.diamondsAtStart;
+    const int32_t collected = required - game.cave.gra.diamondsNeeded;
     const std::string diamond(1, static_cast<char>(kDiamondChar));
     const std::string counts = quota ? "       " + IntToStrZeroPad(3, collected)
                                      : IntToStrZeroPad(3, required) + "    " + IntToStrZeroPad(3, collected);
     const std::string values = (quota ? " " + diamond + diamond + diamond : "   " + diamond) +
-                               IntToStrZeroPad(2, game.gra.diamondValue) + "     " +
-                               IntToStrZeroPad(3, game.gra.timeLeft) + " " + IntToStrZeroPad(6, p.score);
+                               IntToStrZeroPad(2, game.cave.gra.diamondValue) + "     " +
+                               IntToStrZeroPad(3, game.cave.gra.timeLeft) + " " + IntToStrZeroPad(6, p.score);
     canvas.setColour(c2);
     PrintText(canvas, counts, kAlignLeft, 8, 472, 8);
     canvas.setColour(c3);
@@ -121,7 +122,7 @@ void drawInfoBox(OverlayCanvas& canvas, const GameState& game) {
 } // namespace
 
 Rgba caveColour(const GameState& game, int colourIndex, double alpha) {
-    const Rgb& c = game.gra.colors[static_cast<std::size_t>(colourIndex)];
+    const Rgb& c = game.cave.gra.colors[static_cast<std::size_t>(colourIndex)];
     return {c.r / 256.0, c.g / 256.0, c.b / 256.0, alpha};
 }
 

@@ -45,7 +45,7 @@ Rgba playColour(const LevelStats& stats, const Rgba& never) {
 }
 
 void caveRows(OverlayCanvas& canvas, const GameState& game, StatsFlagCache& cache, int32_t rows) {
-    const int32_t selected = game.gra.currentCave;
+    const int32_t selected = game.cave.gra.currentCave;
     const int32_t first = statsFirstRow(selected, rows);
     for (int32_t k = 0; k < kVisibleRows && first + k < rows; ++k) {
         const int32_t cave = first + k;
@@ -56,7 +56,7 @@ void caveRows(OverlayCanvas& canvas, const GameState& game, StatsFlagCache& cach
             text += static_cast<char>(kDiamondChar);
         if (flags.sameOnAllLevels)
             text += '=';
-        Rgba colour = playColour(levelOf(game.profiles, cave + 1, game.gra.level), kDimmed);
+        Rgba colour = playColour(levelOf(game.profiles, cave + 1, game.cave.gra.level), kDimmed);
         if (cave + 1 == selected) {
             DrawPanelBox(canvas, 20, y - 8, 85, y + 9, 2);
             colour.a = pulsingAlpha(game.tickCount);
@@ -109,10 +109,10 @@ void setAndCaveTexts(OverlayCanvas& canvas, const GameState& game, const CaveRow
     }
     canvas.setColour(kWhite);
     PrintText(canvas,
-              IntToStrZeroPad(3, game.gra.currentCave) + "/" + IntToStrZeroPad(3, game.caveCount) + "/" +
-                  std::to_string(game.gra.level + 1),
+              IntToStrZeroPad(3, game.cave.gra.currentCave) + "/" + IntToStrZeroPad(3, game.caveCount) + "/" +
+                  std::to_string(game.cave.gra.level + 1),
               kAlignCentre, 340, 285, 5);
-    const int32_t cave = game.gra.currentCave - 1;
+    const int32_t cave = game.cave.gra.currentCave - 1;
     CaveParamsBlock* params = cave >= 0 && cave < static_cast<int32_t>(game.caveCount)
                                   ? game.lib.CSD_AtCaveParams(static_cast<uint32_t>(cave))
                                   : nullptr;
@@ -133,12 +133,12 @@ void levelColumns(OverlayCanvas& canvas, const GameState& game) {
     canvas.setColour(kHeadingBlue);
     for (int row = 0; row < 6; ++row)
         PrintText(canvas, kLabels[row], kAlignRight, 220, 160 - 20.0 * row, 4.7);
-    const int32_t levels = std::min(game.gra.levelCount, kStatsLevelCount);
+    const int32_t levels = std::min(game.cave.gra.levelCount, kStatsLevelCount);
     for (int32_t i = 0; i < levels; ++i) {
-        const LevelStats& l = levelOf(game.profiles, game.gra.currentCave, i);
+        const LevelStats& l = levelOf(game.profiles, game.cave.gra.currentCave, i);
         const double x = 290 + 60.0 * i;
         Rgba colour = playColour(l, kGrey);
-        if (i == game.gra.level) {
+        if (i == game.cave.gra.level) {
             DrawPanelBox(canvas, 240 + 60.0 * i, 50, 300 + 60.0 * i, 170, 2);
             colour.a = pulsingAlpha(game.tickCount);
         }
@@ -182,12 +182,12 @@ void DrawStatisticsScreen(OverlayCanvas& canvas, const GameState& game, StatsFla
     PrintText(canvas, "CAVES", kAlignLeft, 27, 450, 4.7);
     caveRows(canvas, game, cache, rows);
 
-    const CaveRowFlags current = statsCaveFlags(game, cache, game.gra.currentCave - 1);
+    const CaveRowFlags current = statsCaveFlags(game, cache, game.cave.gra.currentCave - 1);
     canvas.pushMatrix();
     canvas.scale(0.6, 1, 1);
     setAndCaveTexts(canvas, game, current);
     levelColumns(canvas, game);
-    if (caveChangedSinceLastGame(game.profiles, game.gra.currentCave)) {
+    if (caveChangedSinceLastGame(game.profiles, game.cave.gra.currentCave)) {
         DrawTwoToneBox(canvas, {1, 0.5, 0.5, 0.3}, {0.4, 0, 0, 0.4}, 2, 240, 50, 540, 170);
         canvas.setColour(kWhite);
         PrintText(canvas,

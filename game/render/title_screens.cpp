@@ -141,10 +141,12 @@ void drawSetLines(OverlayCanvas& canvas, const GameState& game) {
     }
     canvas.setColour(kSetInfoBlue);
     PrintText(canvas,
-              "CAVE: " + IntToStrZeroPad(3, game.gra.currentCave) + "/" + IntToStrZeroPad(3, game.caveCount),
+              "CAVE: " + IntToStrZeroPad(3, game.cave.gra.currentCave) + "/" +
+                  IntToStrZeroPad(3, game.caveCount),
               kAlignLeft, 20, 48, 8);
     PrintText(canvas,
-              "LEVEL: " + std::to_string(game.gra.level + 1) + "/" + std::to_string(game.gra.levelCount),
+              "LEVEL: " + std::to_string(game.cave.gra.level + 1) + "/" +
+                  std::to_string(game.cave.gra.levelCount),
               kAlignLeft, 20, 32, 6);
 }
 

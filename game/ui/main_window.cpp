@@ -188,7 +188,7 @@ QImage TForm1::grabFramebuffer() {
 std::array<Rgb, 5> TForm1::caveColours() const {
     std::array<Rgb, 5> colours;
     for (int k = 0; k < 5; ++k)
-        colours[k] = game_->gra.colors[k + 1];
+        colours[k] = game_->cave.gra.colors[k + 1];
     return colours;
 }
 

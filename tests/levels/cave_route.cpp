@@ -48,13 +48,13 @@ int CaveRoute::key(int action) const {
 void CaveRoute::tick() {
     const bool playing = game_.state == GameStateId::Playing && !game_.paused;
     GameTick(game_);
-    const int32_t ticksPerScan = std::max(game_.gra.ticksPerScan, 1);
+    const int32_t ticksPerScan = std::max(game_.cave.gra.ticksPerScan, 1);
     if (playing && game_.tickCount % ticksPerScan == ticksPerScan - 1)
         ++scans_;
 }
 
 void CaveRoute::scanHolding(std::initializer_list<int> actions) {
-    const int32_t ticksPerScan = std::max(game_.gra.ticksPerScan, 1);
+    const int32_t ticksPerScan = std::max(game_.cave.gra.ticksPerScan, 1);
     // The key must be down on the tick before the scan: that tick copies the held
     // input into the input the scan moves by.
     while ((game_.tickCount + 2) % ticksPerScan != ticksPerScan - 1)
@@ -68,12 +68,13 @@ void CaveRoute::scanHolding(std::initializer_list<int> actions) {
 }
 
 testing::AssertionResult CaveRoute::start(int32_t cave, int32_t level) {
-    game_.gra.currentCave = cave;
-    game_.gra.level = level;
+    game_.cave.gra.currentCave = cave;
+    game_.cave.gra.level = level;
     StartGame(game_, false);
-    if (game_.gra.currentCave != cave || game_.gra.level != level || game_.gra.loadedCave != cave)
+    if (game_.cave.gra.currentCave != cave || game_.cave.gra.level != level ||
+        game_.cave.gra.loadedCave != cave)
         return testing::AssertionFailure() << "cave " << cave << " level " << level + 1 << " did not start";
-    if (game_.gra.ticksPerScan < 2)
+    if (game_.cave.gra.ticksPerScan < 2)
         return testing::AssertionFailure() << "a scan on every tick: one key press would move twice";
     for (int t = 0; t < kStartTicks && !(game_.state == GameStateId::Playing && game_.player.inputEnabled);
          ++t) {
@@ -164,9 +165,9 @@ testing::AssertionResult CaveRoute::takeTimeBonus() {
 
 std::string CaveRoute::describe() const {
     std::ostringstream out;
-    out << dumpGrid(game_.grid, 1, 1, game_.gra.innerWidth + 2, game_.gra.innerHeight + 2) << "player ("
-        << game_.player.x << "," << game_.player.y << ")" << (game_.player.dead ? " dead" : "")
-        << ", time left " << game_.gra.timeLeft << ", diamonds needed " << game_.gra.diamondsNeeded
+    out << dumpGrid(game_.cave.grid, 1, 1, game_.cave.gra.innerWidth + 2, game_.cave.gra.innerHeight + 2)
+        << "player (" << game_.player.x << "," << game_.player.y << ")" << (game_.player.dead ? " dead" : "")
+        << ", time left " << game_.cave.gra.timeLeft << ", diamonds needed " << game_.cave.gra.diamondsNeeded
         << ", scans " << scans_ << ", state " << game_.state << "\n";
     return out.str();
 }

@@ -80,7 +80,7 @@ TEST_F(ShippedLevelsTest, TheFirstListedSetIsTheMainSet) {
     EXPECT_EQ(game().caveSets[0].format, CaveSetFormat::BDCFF);
     ASSERT_TRUE(LoadCaveSet(game(), false));
     EXPECT_EQ(game().caveSets[0].state, CaveSetState::Valid);
-    EXPECT_EQ(game().gra.levelCount, 5);
+    EXPECT_EQ(game().cave.gra.levelCount, 5);
 }
 
 TEST_F(ShippedLevelsTest, TheMainSetUsesEveryElement) {

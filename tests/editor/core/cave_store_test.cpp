@@ -69,7 +69,7 @@ protected:
     // The five caves A..E in "Five.bd", the editor on cave `cave`.
     void enterFive(int32_t cave) {
         writeLevel("Five.bd", setOf("Five", fiveCaves()));
-        game().gra.currentCave = cave;
+        game().cave.gra.currentCave = cave;
         enterEditor();
     }
 
@@ -89,7 +89,7 @@ protected:
     // The cave changed by a boulder at grid cell (5,3), and saved.
     bool saveABoulder() {
         session().ChkZmienionyClick(true);
-        game().grid.code(5, 3) = kBoulder;
+        game().cave.grid.code(5, 3) = kBoulder;
         return store().BtnZapiszClick();
     }
 
@@ -100,7 +100,7 @@ protected:
             names.push_back(CaveParamsGetName(game().lib, game().lib.CSD_AtCaveParams(i)));
         return names;
     }
-    std::string loadedName() { return CaveParamsGetName(game().lib, game().currentParams); }
+    std::string loadedName() { return CaveParamsGetName(game().lib, game().cave.currentParams); }
 
     // The cave's sections as the set file holds them.
     static std::vector<std::string> caveSections(const std::string& file) {
@@ -181,10 +181,11 @@ TEST_F(CaveStoreTest, TheFiveModesLoadTheCaveTheListShowsAfterwards) {
             }
         }
         EXPECT_EQ(game().caveCount, c.order.size());
-        EXPECT_EQ(game().gra.currentCave, c.loaded);
+        EXPECT_EQ(game().cave.gra.currentCave, c.loaded);
         EXPECT_EQ(session().caveRow(), c.loaded - 1);
         EXPECT_EQ(window_.caveSelection, c.loaded - 1);
-        EXPECT_EQ(game().currentParams, game().lib.CSD_AtCaveParams(static_cast<uint32_t>(c.loaded - 1)));
+        EXPECT_EQ(game().cave.currentParams,
+                  game().lib.CSD_AtCaveParams(static_cast<uint32_t>(c.loaded - 1)));
         EXPECT_FALSE(session().caveChanged());
         EXPECT_FALSE(game().editor.mapMode);
         if (!c.written.empty()) {
@@ -240,7 +241,7 @@ TEST_F(CaveStoreTest, CopyAndMoveStoreNothingAndOpenTheCaveAtItsNewPlace) {
     EXPECT_TRUE(store().copyCaveByDialog());
     EXPECT_TRUE(window_.called("copy dialog from 2"));
     EXPECT_EQ(caveNames(), (std::vector<std::string>{"C", "A", "B", "C", "D", "E"}));
-    EXPECT_EQ(game().gra.currentCave, 1) << "the copy is opened";
+    EXPECT_EQ(game().cave.gra.currentCave, 1) << "the copy is opened";
     const std::vector<std::string> copied = caveSections(readFile("Levels/Five.bd"));
     ASSERT_EQ(copied.size(), 6u);
     EXPECT_EQ(copied[0], before[2]);
@@ -252,7 +253,7 @@ TEST_F(CaveStoreTest, CopyAndMoveStoreNothingAndOpenTheCaveAtItsNewPlace) {
     EXPECT_TRUE(store().moveCaveByDialog());
     EXPECT_TRUE(window_.called("move dialog from 1"));
     EXPECT_EQ(caveNames(), (std::vector<std::string>{"A", "C", "D", "B", "E"}));
-    EXPECT_EQ(game().gra.currentCave, 4) << "the moved cave is opened";
+    EXPECT_EQ(game().cave.gra.currentCave, 4) << "the moved cave is opened";
     EXPECT_EQ(loadedName(), "B");
     EXPECT_TRUE(window_.messages.empty());
 }
@@ -329,11 +330,11 @@ TEST_F(CaveStoreTest, AFailedExportIsReportedAndKeepsEverything) {
                 EXPECT_EQ(names[i], c.library[i]) << i;
             }
         }
-        EXPECT_EQ(game().gra.currentCave, c.loaded);
-        EXPECT_EQ(game().currentParams, game().lib.CSD_AtCaveParams(static_cast<uint32_t>(c.loaded - 1)))
+        EXPECT_EQ(game().cave.gra.currentCave, c.loaded);
+        EXPECT_EQ(game().cave.currentParams, game().lib.CSD_AtCaveParams(static_cast<uint32_t>(c.loaded - 1)))
             << "handles of the cave shown";
         if (c.loadedName == "*") {
-            EXPECT_TRUE(isNewCave(game().currentParams));
+            EXPECT_TRUE(isNewCave(game().cave.currentParams));
         } else {
             EXPECT_EQ(loadedName(), c.loadedName);
         }
@@ -344,7 +345,7 @@ TEST_F(CaveStoreTest, AFailedExportIsReportedAndKeepsEverything) {
         api_.CSD_Export = linkedLibrary().CSD_Export;
         if (c.changed) {
             EXPECT_TRUE(store().BtnZapiszClick());
-            EXPECT_EQ(game().grid.code(5, 3), kBoulder) << "the edit read back from the file";
+            EXPECT_EQ(game().cave.grid.code(5, 3), kBoulder) << "the edit read back from the file";
         } else {
             EXPECT_TRUE(store().ZapiszEtap(kSaveNoCaveChange, -1));
         }
@@ -380,7 +381,7 @@ TEST_F(CaveStoreTest, TheSetsOwnFileIsWrittenWhateverTheCaseOfItsName) {
     ASSERT_FALSE(HasFatalFailure());
     const std::string before = readFile("Levels/kavrix.bd");
     ASSERT_TRUE(session().ChkZmienionyClick(true));
-    game().grid.code(5, 3) = kDiamond;
+    game().cave.grid.code(5, 3) = kDiamond;
     ASSERT_TRUE(store().BtnZapiszClick());
     EXPECT_EQ(qx7k::test::folderEntries("Levels"), (std::vector<std::string>{"kavrix.bd"}));
     EXPECT_NE(readFile("Levels/kavrix.bd"), before);
@@ -391,7 +392,7 @@ TEST_F(CaveStoreTest, ACaveWithoutExitIsNotSaved) {
     ASSERT_FALSE(HasFatalFailure());
     const std::string before = readFile("Levels/Five.bd");
     ASSERT_TRUE(session().ChkZmienionyClick(true));
-    game().grid.code(8, 2) = kDirt;
+    game().cave.grid.code(8, 2) = kDirt;
     EXPECT_FALSE(store().BtnZapiszClick());
     EXPECT_EQ(host_.errors, (std::vector<std::string>{kNoInboxOrOutbox}));
     EXPECT_EQ(readFile("Levels/Five.bd"), before);
@@ -409,9 +410,9 @@ TEST_F(CaveStoreTest, ANewCaveHasTheDefaults) {
     game().lib.CSD_RemoveCave(1);
 
     ASSERT_TRUE(store().Nowyetap1Click());
-    ASSERT_EQ(game().gra.currentCave, 2);
+    ASSERT_EQ(game().cave.gra.currentCave, 2);
     const LibraryApi& lib = game().lib;
-    CaveParamsBlock* p = game().currentParams;
+    CaveParamsBlock* p = game().cave.currentParams;
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->width, 40u);
     EXPECT_EQ(p->height, 22u);
@@ -431,14 +432,14 @@ TEST_F(CaveStoreTest, ANewCaveHasTheDefaults) {
     // The map as the game shows it: the steel ring, the inbox and the outbox.
     for (int32_t y = 1; y <= 22; ++y)
         for (int32_t x = 1; x <= 40; ++x) {
-            const int32_t code = game().grid.code(x, y);
+            const int32_t code = game().cave.grid.code(x, y);
             const int32_t expected = x == 1 || x == 40 || y == 1 || y == 22 ? kSteelWall
                                      : x == 2 && y == 2                     ? kPlayer
                                      : x == 3 && y == 2                     ? kOutbox
-                                                                            : game().grid.code(20, 10);
+                                                                            : game().cave.grid.code(20, 10);
             EXPECT_EQ(code, expected) << x << "," << y;
         }
-    EXPECT_NE(game().grid.code(20, 10), kSteelWall);
+    EXPECT_NE(game().cave.grid.code(20, 10), kSteelWall);
 }
 
 // New caves and sets are dated with the day, never the time of day that
@@ -476,7 +477,7 @@ TEST_F(CaveStoreTest, ANewSetIsWrittenAndBecomesCurrent) {
     writeLevel("Beta.bd", setOf("Beta", caveOf("A", kCaveMap) + caveOf("B", kCaveMap)));
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
-    game().gra.level = 0;
+    game().cave.gra.level = 0;
     window_.typedNames.push_back({true, {u"  Ćma set ", u"Ann", u"http://ann.example", u"Moths"}});
     store().Nowyzestaw1Click();
     ASSERT_EQ(window_.nameDialogs.size(), 1u);
@@ -496,9 +497,9 @@ TEST_F(CaveStoreTest, ANewSetIsWrittenAndBecomesCurrent) {
     EXPECT_EQ(copyText(lib.CSD_GetDesc()), "Moths");
     EXPECT_EQ(copyText(lib.CSD_GetDate()), "2026-03-04");
     EXPECT_EQ(lib.CSD_GetCaves(), 1u);
-    EXPECT_EQ(game().gra.currentCave, 1);
-    EXPECT_TRUE(isNewCave(game().currentParams));
-    EXPECT_EQ(CaveParamsGetAuthor(lib, game().currentParams), "Ann");
+    EXPECT_EQ(game().cave.gra.currentCave, 1);
+    EXPECT_TRUE(isNewCave(game().cave.currentParams));
+    EXPECT_EQ(CaveParamsGetAuthor(lib, game().cave.currentParams), "Ann");
 }
 
 TEST_F(CaveStoreTest, ANewSetIsRefusedOrCancelledWithoutWriting) {
@@ -552,7 +553,7 @@ TEST_F(CaveStoreTest, ANewSetThatCannotBeWrittenReadsThePreviousSetAgain) {
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Alpha.bd", "Beta.bd"}));
     EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, "Beta");
     EXPECT_EQ(caveNames(), (std::vector<std::string>{"B", "B2"}));
-    EXPECT_NE(game().currentParams, nullptr);
+    EXPECT_NE(game().cave.currentParams, nullptr);
 }
 
 TEST_F(CaveStoreTest, DeletingASetErasesItsFileAndTheNextBecomesCurrent) {
@@ -696,9 +697,9 @@ TEST_F(CaveStoreTest, ValidationStoresOnlyAChangedCaveAndWritesNothing) {
     enterFive(2);
     ASSERT_FALSE(HasFatalFailure());
     const std::string before = readFile("Levels/Five.bd");
-    CaveParamsBlock* p = game().currentParams;
+    CaveParamsBlock* p = game().cave.currentParams;
     const CaveColor border = p->colors[0];
-    game().gra.bonusLifePoints = 777;
+    game().cave.gra.bonusLifePoints = 777;
 
     store().BtnValidateClick();
     EXPECT_TRUE(window_.called("commit cell edit"));
@@ -708,9 +709,9 @@ TEST_F(CaveStoreTest, ValidationStoresOnlyAChangedCaveAndWritesNothing) {
     EXPECT_FALSE(session().caveChanged());
 
     ASSERT_TRUE(session().ChkZmienionyClick(true));
-    game().gra.bonusLifePoints = 777;
+    game().cave.gra.bonusLifePoints = 777;
     store().BtnValidateClick();
-    EXPECT_EQ(game().currentParams, p);
+    EXPECT_EQ(game().cave.currentParams, p);
     EXPECT_EQ(p->bonusLife, 777u);
     EXPECT_TRUE(session().caveChanged());
     EXPECT_EQ(readFile("Levels/Five.bd"), before);
@@ -889,7 +890,7 @@ TEST_F(OlderSetTest, AFailedConversionSaveLeavesTheOlderSetCurrent) {
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Relics.map"}));
     EXPECT_EQ(readFile("Levels/Relics.map"), map_);
     EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, "Relics");
-    EXPECT_EQ(game().currentParams, game().lib.CSD_AtCaveParams(0));
+    EXPECT_EQ(game().cave.currentParams, game().lib.CSD_AtCaveParams(0));
 }
 
 } // namespace

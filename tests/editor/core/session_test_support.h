@@ -213,8 +213,8 @@ inline ParamsBytes bytesOf(const CaveParamsBlock* block) {
 
 inline std::vector<std::pair<uint8_t, int32_t>> randomFillOf(GameState& game) {
     std::vector<std::pair<uint8_t, int32_t>> entries;
-    for (uint32_t i = 0; i < game.lib.CP_GetRandomFillElements(game.currentParams); ++i) {
-        const RandomFillEntry* e = game.lib.CP_AtRandomFillElement(game.currentParams, i);
+    for (uint32_t i = 0; i < game.lib.CP_GetRandomFillElements(game.cave.currentParams); ++i) {
+        const RandomFillEntry* e = game.lib.CP_AtRandomFillElement(game.cave.currentParams, i);
         entries.emplace_back(e->element, e->probability);
     }
     return entries;

@@ -164,7 +164,7 @@ TEST_F(PaletteFrameTest, ACaveWithRemarksShowsThemAndOneWithoutHidesThePanel) {
     EXPECT_FALSE(palette_->pnlRemarks()->isVisible());
     QListWidget& caves = *palette_->ListaEtapow();
     QTest::mouseClick(caves.viewport(), Qt::LeftButton, {}, caves.visualItemRect(caves.item(1)).center());
-    ASSERT_EQ(game().gra.currentCave, 2);
+    ASSERT_EQ(game().cave.gra.currentCave, 2);
     EXPECT_TRUE(palette_->pnlRemarks()->isVisible());
     EXPECT_EQ(palette_->memRemarks()->toPlainText(), QString("[Original] look here"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return palette_->memRemarks()->height() > 0; }, kDeadlineMs))
@@ -299,16 +299,16 @@ TEST_F(PaletteFrameTest, TheLevelSelectorShowsLevelsFromOne) {
     EXPECT_EQ(palette().LbEtapWczytany()->text(), QString("Cave 1/1"));
     level.setFocus();
     QTest::keyClick(&level, Qt::Key_Up);
-    EXPECT_EQ(game().gra.level, 1);
+    EXPECT_EQ(game().cave.gra.level, 1);
     EXPECT_EQ(level.text(), QString("2"));
     EXPECT_EQ(palette().LbEtapWczytany()->text(), QString("Cave 1/2"));
     level.findChild<QLineEdit*>()->selectAll();
     QTest::keyClicks(&level, "5");
     QTest::keyClick(&level, Qt::Key_Return);
-    EXPECT_EQ(game().gra.level, 4) << "the fifth level";
+    EXPECT_EQ(game().cave.gra.level, 4) << "the fifth level";
     EXPECT_EQ(level.text(), QString("5"));
     QTest::keyClick(&level, Qt::Key_Up);
-    EXPECT_EQ(game().gra.level, 4) << "there is no sixth";
+    EXPECT_EQ(game().cave.gra.level, 4) << "there is no sixth";
 }
 
 } // namespace

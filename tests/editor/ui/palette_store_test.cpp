@@ -94,7 +94,7 @@ protected:
         enterOn("Abc.bd");
         if (cave != 1) {
             session().ListaEtapowClick(cave - 1);
-            ASSERT_EQ(game().gra.currentCave, cave);
+            ASSERT_EQ(game().cave.gra.currentCave, cave);
         }
     }
 
@@ -115,7 +115,7 @@ protected:
         item->trigger();
     }
 
-    std::string loadedName() { return CaveParamsGetName(game().lib, game().currentParams); }
+    std::string loadedName() { return CaveParamsGetName(game().lib, game().cave.currentParams); }
 
     int modalDepth_ = 0;
     int notices_ = 0;
@@ -167,7 +167,7 @@ TEST_F(PaletteStoreTest, SaveWritesTheChangedCaveAndRefusesOneWithoutInbox) {
     TForm2& form = palette();
     const std::string before = readFile("Levels/Abc.bd");
     ASSERT_TRUE(session().ChkZmienionyClick(true));
-    game().grid.code(5, 3) = kBoulder;
+    game().cave.grid.code(5, 3) = kBoulder;
     ASSERT_TRUE(form.BtnZapisz()->isEnabled());
     QTest::mouseClick(form.BtnZapisz(), Qt::LeftButton);
 
@@ -175,15 +175,15 @@ TEST_F(PaletteStoreTest, SaveWritesTheChangedCaveAndRefusesOneWithoutInbox) {
     EXPECT_NE(saved, before);
     EXPECT_EQ(caveNamesInFile(saved), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
     EXPECT_FALSE(form.ChkZmieniony()->isChecked()) << "saved, the cave is unchanged";
-    EXPECT_EQ(game().gra.currentCave, 2);
-    EXPECT_EQ(game().grid.code(5, 3), kBoulder) << "the cave read back from the file holds the edit";
+    EXPECT_EQ(game().cave.gra.currentCave, 2);
+    EXPECT_EQ(game().cave.grid.code(5, 3), kBoulder) << "the cave read back from the file holds the edit";
     EXPECT_TRUE(host_.errors.empty());
 
     ASSERT_TRUE(session().ChkZmienionyClick(true));
     for (int y = 1; y <= 6; ++y)
         for (int x = 1; x <= 10; ++x)
-            if (game().grid.code(x, y) == kPlayer)
-                game().grid.code(x, y) = kDirt;
+            if (game().cave.grid.code(x, y) == kPlayer)
+                game().cave.grid.code(x, y) = kDirt;
     QTest::mouseClick(form.BtnZapisz(), Qt::LeftButton);
     EXPECT_EQ(host_.errors, (std::vector<std::string>{kNoInboxOrOutbox}));
     EXPECT_TRUE(form.ChkZmieniony()->isChecked()) << "refused, the cave stays changed";
@@ -199,14 +199,14 @@ TEST_F(PaletteStoreTest, AFailedSaveIsShownAndTheFileStaysWhole) {
     ASSERT_FALSE(HasFatalFailure());
     const std::string before = readFile("Levels/Abc.bd");
     ASSERT_TRUE(session().ChkZmienionyClick(true));
-    game().grid.code(5, 3) = kBoulder;
+    game().cave.grid.code(5, 3) = kBoulder;
     QTest::mouseClick(palette().BtnZapisz(), Qt::LeftButton);
     EXPECT_EQ(window_.messages, (std::vector<std::string>{std::string(kSaveError) + "\nLevels/Abc.bd: " +
                                                           std::generic_category().message(ENOSPC)}));
     EXPECT_EQ(readFile("Levels/Abc.bd"), before);
     EXPECT_TRUE(palette().ChkZmieniony()->isChecked());
     EXPECT_TRUE(palette().BtnZapisz()->isEnabled()) << "the user may try again";
-    EXPECT_EQ(game().grid.code(5, 3), kBoulder);
+    EXPECT_EQ(game().cave.grid.code(5, 3), kBoulder);
 }
 
 TEST_F(PaletteStoreTest, ValidateShowsTheFilesPageAndWritesNothing) {
@@ -269,7 +269,7 @@ TEST_F(PaletteStoreTest, TheCaveMenuGivesTheCaveOrderInTheWrittenFile) {
         }
         EXPECT_EQ(window_.questions.size(), std::string(c.item) == "Delete cave" ? 1u : 0u);
         EXPECT_EQ(caveNamesInFile(readFile("Levels/Abc.bd")), c.order);
-        EXPECT_EQ(game().gra.currentCave, c.loaded);
+        EXPECT_EQ(game().cave.gra.currentCave, c.loaded);
         EXPECT_EQ(palette().ListaEtapow()->currentRow(), c.loaded - 1);
         EXPECT_EQ(palette().ListaEtapow()->count(), static_cast<int>(c.order.size()));
         EXPECT_EQ(loadedName(), c.order[static_cast<std::size_t>(c.loaded - 1)]);
@@ -290,7 +290,7 @@ TEST_F(PaletteStoreTest, CancellingTheCopyDialogOrTheDeleteQuestionChangesNothin
     EXPECT_TRUE(window_.questions[0].starts_with("Question: Are you sure?\nCave 2, "))
         << window_.questions[0];
     EXPECT_EQ(readFile("Levels/Abc.bd"), before);
-    EXPECT_EQ(game().gra.currentCave, 2);
+    EXPECT_EQ(game().cave.gra.currentCave, 2);
     EXPECT_EQ(palette().ListaEtapow()->count(), 3);
 }
 

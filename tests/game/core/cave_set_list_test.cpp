@@ -62,27 +62,27 @@ TEST_F(CaveSetListTest, SavedSetIsSelectedIgnoringCase) {
     game().config.level = 3;
     SelectSavedCaveSet(game());
     EXPECT_EQ(game().selectedSet, 1);
-    EXPECT_EQ(game().gra.currentCave, 7);
-    EXPECT_EQ(game().gra.level, 3);
+    EXPECT_EQ(game().cave.gra.currentCave, 7);
+    EXPECT_EQ(game().cave.gra.level, 3);
 
     game().config.lastCaveSet = "other.bd";
     game().config.cave = 2;
     SelectSavedCaveSet(game());
-    EXPECT_EQ(game().gra.currentCave, 7);
+    EXPECT_EQ(game().cave.gra.currentCave, 7);
 }
 
 TEST_F(CaveSetListTest, LoadingTakesTheSetsValuesAndClampsCaveAndLevel) {
     writeLevel("caves.bd", kOneCave);
     ASSERT_TRUE(FindCaveSets(game(), false));
-    game().gra.currentCave = 9;
-    game().gra.level = 7;
+    game().cave.gra.currentCave = 9;
+    game().cave.gra.level = 7;
     ASSERT_TRUE(LoadCaveSet(game(), false));
     EXPECT_EQ(game().caveCount, 1);
-    EXPECT_EQ(game().gra.livesAtStart, 4);
-    EXPECT_EQ(game().gra.maxLives, 12);
-    EXPECT_EQ(game().gra.levelCount, 5);
-    EXPECT_EQ(game().gra.level, 4);
-    EXPECT_EQ(game().gra.currentCave, 1);
+    EXPECT_EQ(game().cave.gra.livesAtStart, 4);
+    EXPECT_EQ(game().cave.gra.maxLives, 12);
+    EXPECT_EQ(game().cave.gra.levelCount, 5);
+    EXPECT_EQ(game().cave.gra.level, 4);
+    EXPECT_EQ(game().cave.gra.currentCave, 1);
     EXPECT_EQ(game().setParams, CSD_AtParams());
     EXPECT_EQ(game().caveSets[0].state, CaveSetState::Valid);
     EXPECT_EQ(game().caveSetLoads, 1u) << "what the views kept of the old set is stale";
@@ -140,7 +140,7 @@ TEST_F(CaveSetListTest, HostileSetsAreNamedAndTheRestStaysPlayable) {
     ASSERT_TRUE(LoadCaveSet(game(), false));
     EXPECT_EQ(game().caveSets[game().selectedSet].name, "d_cr");
     EXPECT_EQ(game().caveCount, 1);
-    EXPECT_EQ(game().gra.livesAtStart, 4) << "CR alone ends the lines";
+    EXPECT_EQ(game().cave.gra.livesAtStart, 4) << "CR alone ends the lines";
     EXPECT_EQ(host_.errors, (std::vector<std::string>{
                                 "The cave set \"a_many.bd\" " + std::string(kSetTooLargeText),
                                 "The cave set \"b_wide.bd\" " + std::string(kSetUnreadableText),

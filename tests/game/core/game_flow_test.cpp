@@ -151,13 +151,13 @@ TEST_F(GameFlowTest, FromTheTitleThroughACaveToTheNextOne) {
     GameState& g = game();
     ASSERT_EQ(g.state, GameStateId::Title);
     tap(key(kActionGameStart));
-    EXPECT_EQ(g.gra.currentCave, 1);
+    EXPECT_EQ(g.cave.gra.currentCave, 1);
     EXPECT_EQ(g.player.lives, 2);
 
     ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Playing; }, 2000)) << "the uncover ends";
     EXPECT_EQ(g.player.x, 2);
     EXPECT_EQ(g.player.y, 2);
-    EXPECT_EQ(g.gra.timeLeft, 50);
+    EXPECT_EQ(g.cave.gra.timeLeft, 50);
 
     keys_.press(key(kActionRight));
     ASSERT_TRUE(runUntil([&] { return g.state != GameStateId::Playing; }, 1000));
@@ -165,23 +165,23 @@ TEST_F(GameFlowTest, FromTheTitleThroughACaveToTheNextOne) {
     EXPECT_EQ(g.state, GameStateId::TimeBonus);
     EXPECT_EQ(g.player.x, 9) << "on the exit";
     EXPECT_EQ(g.player.score, 10 + 10 + 15) << "the third diamond scores the extra value";
-    EXPECT_EQ(g.caveResult.diamondsCollected, 3);
+    EXPECT_EQ(g.cave.caveResult.diamondsCollected, 3);
     // Four scans of hatching and seven steps at six ticks a scan: one second.
-    EXPECT_EQ(g.gra.timeLeft, 49);
-    EXPECT_EQ(dumpGrid(g.grid, 1, 1, 10, 6), kCorridorWalked);
+    EXPECT_EQ(g.cave.gra.timeLeft, 49);
+    EXPECT_EQ(dumpGrid(g.cave.grid, 1, 1, 10, 6), kCorridorWalked);
 
     ASSERT_TRUE(runUntil([&] { return g.state != GameStateId::TimeBonus; }, 1000));
     EXPECT_EQ(g.state, GameStateId::Cover);
-    EXPECT_EQ(g.gra.timeLeft, 0);
+    EXPECT_EQ(g.cave.gra.timeLeft, 0);
     EXPECT_EQ(g.player.score, 35 + 49 * 3);
-    EXPECT_EQ(g.caveResult.timeLeft, 49);
+    EXPECT_EQ(g.cave.caveResult.timeLeft, 49);
     EXPECT_EQ(g.player.lives, 2);
     EXPECT_EQ(host_.calls.back(), "result 1 0 finished");
 
     ASSERT_TRUE(runUntil([&] { return g.state != GameStateId::Cover; }, 2000));
     EXPECT_EQ(g.state, GameStateId::Uncover);
-    EXPECT_EQ(g.gra.currentCave, 2) << "the next cave";
-    EXPECT_EQ(g.gra.timeLeft, 1);
+    EXPECT_EQ(g.cave.gra.currentCave, 2) << "the next cave";
+    EXPECT_EQ(g.cave.gra.timeLeft, 1);
     EXPECT_EQ(g.player.score, 35 + 49 * 3) << "the score goes on";
     // No story text, so no pre-start state.
     EXPECT_EQ(states_,
@@ -191,15 +191,15 @@ TEST_F(GameFlowTest, FromTheTitleThroughACaveToTheNextOne) {
 
 TEST_F(GameFlowTest, LosingEveryLifeEndsTheGameAtTheTitle) {
     GameState& g = game();
-    g.gra.currentCave = 2;
+    g.cave.gra.currentCave = 2;
     tap(key(kActionGameStart));
-    ASSERT_EQ(g.gra.currentCave, 2);
+    ASSERT_EQ(g.cave.gra.currentCave, 2);
     for (int life = 2; life >= 1; --life) {
         ASSERT_EQ(g.player.lives, life);
         ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Playing; }, 2000));
         ASSERT_TRUE(runUntil([&] { return g.player.dead; }, 1000)) << "the clock runs out";
         EXPECT_EQ(g.player.lives, life - 1);
-        EXPECT_EQ(g.gra.timeLeft, 0);
+        EXPECT_EQ(g.cave.gra.timeLeft, 0);
         // The life ends with the pick key once the explosion has settled.
         ASSERT_TRUE(runUntil(
             [&] {
@@ -230,7 +230,7 @@ TEST_F(GameFlowTest, WithAScanEveryTickAPressMovesOneCellForEachTickItIsHeld) {
         EnterTitleState(g);
         tap(key(kActionGameStart));
         ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Playing && g.player.inputEnabled; }, 2000));
-        ASSERT_EQ(g.gra.ticksPerScan, 1);
+        ASSERT_EQ(g.cave.gra.ticksPerScan, 1);
         ASSERT_EQ(g.player.x, 2);
         keys_.press(key(kActionRight));
         for (int t = 0; t < held; ++t)
@@ -247,11 +247,11 @@ TEST_F(GameFlowTest, TheDemoWalksPastAStoryAndItsInfoNamesTheCaveItPlays) {
     GameState& g = game();
     ASSERT_NO_FATAL_FAILURE(loadSet(taleSet()));
     g.config.options[kOptionShowCaveNames] = 1;
-    ASSERT_EQ(g.gra.currentCave, 1);
+    ASSERT_EQ(g.cave.gra.currentCave, 1);
     ASSERT_TRUE(runUntil([&] { return g.state != GameStateId::Title; }, 2100)) << "idling starts the demo";
-    ASSERT_TRUE(g.gra.demo);
-    const int32_t cave = g.gra.loadedCave;
-    ASSERT_NE(cave, g.gra.currentCave) << "the demo picks a cave of its own";
+    ASSERT_TRUE(g.cave.gra.demo);
+    const int32_t cave = g.cave.gra.loadedCave;
+    ASSERT_NE(cave, g.cave.gra.currentCave) << "the demo picks a cave of its own";
     EXPECT_EQ(g.infoLine, "Tales\rC:00" + std::to_string(cave) + "/004, LEV:1/1\r" + kTaleNames[cave - 1]);
 
     ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Playing; }, 2000));
@@ -268,7 +268,7 @@ TEST_F(GameFlowTest, AnyKeyEndsTheDemoAlsoBeforeItsPlayerWalks) {
     for (GameStateId state : {GameStateId::Uncover, GameStateId::PreStart, GameStateId::Playing}) {
         EnterTitleState(g);
         tap(key(kActionDemo));
-        ASSERT_TRUE(g.gra.demo);
+        ASSERT_TRUE(g.cave.gra.demo);
         ASSERT_TRUE(runUntil([&] { return g.state == state; }, 2000)) << state;
         keys_.press(kUnboundKey);
         onKeyDown(g);
@@ -290,7 +290,7 @@ TEST_F(GameFlowTest, AnAbsurdFrameTimeScansOnceASecondAndIsLeftByF9OrByAKeyInThe
                 loadSet(setOf("Slow", corridorWith("FrameTime=100", "FrameTime=" + frameTime))));
             tap(key(demo ? kActionDemo : kActionGameStart));
             ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Playing; }, 2000));
-            EXPECT_EQ(g.gra.ticksPerScan, 60);
+            EXPECT_EQ(g.cave.gra.ticksPerScan, 60);
             ASSERT_TRUE(runUntil([&] { return g.player.inputEnabled; }, 60 * 10)) << "the player is born";
             tick(); // past the scan tick
             const int code = demo ? kUnboundKey : key(kActionTitle);
@@ -313,7 +313,7 @@ TEST_F(GameFlowTest, AnAmoebaCavePlaysTheSameAfterAnotherSetIsValidated) {
         tap(key(kActionGameStart));
         for (int t = 0; t < 900 && g.state != GameStateId::Title; ++t) {
             tick();
-            grids.push_back(dumpGrid(g.grid, 1, 1, 20, 10));
+            grids.push_back(dumpGrid(g.cave.grid, 1, 1, 20, 10));
         }
         return grids;
     };

@@ -53,7 +53,7 @@ TEST_F(GameTickTest, ScansRunOnTheLastTickOfEachInterval) {
     StartGame(game(), false);
     game().state = GameStateId::Playing;
     game().tickCount = 0;
-    ASSERT_EQ(game().gra.ticksPerScan, 12);
+    ASSERT_EQ(game().cave.gra.ticksPerScan, 12);
     std::vector<int> scanTicks;
     for (int i = 0; i < 40; ++i) {
         const int32_t before = game().blink;
@@ -66,18 +66,18 @@ TEST_F(GameTickTest, ScansRunOnTheLastTickOfEachInterval) {
 
 TEST_F(GameTickTest, CaveSecondsLastExactlySixtyTicks) {
     for (int32_t cave : {1, 2}) {
-        game().gra.currentCave = cave;
+        game().cave.gra.currentCave = cave;
         StartGame(game(), false);
         game().state = GameStateId::Playing;
         game().player.hatchingCounter = 0;
-        game().caveClockRunning = true;
+        game().cave.caveClockRunning = true;
         int tick = 0;
         std::vector<int> changes;
         while (changes.size() < 3 && tick < 1000) {
-            const double before = game().gra.caveSecondAccumulator;
+            const double before = game().cave.gra.caveSecondAccumulator;
             UpdatePlayTick(game());
             ++tick;
-            if (game().gra.caveSecondAccumulator < before)
+            if (game().cave.gra.caveSecondAccumulator < before)
                 changes.push_back(tick);
         }
         const int second = cave == 1 ? 60 : 72;
@@ -91,7 +91,7 @@ TEST_F(GameTickTest, PauseKeyStopsTheScansAndTheClock) {
     game().player.hatchingCounter = 0;
     tap(25);
     EXPECT_TRUE(game().paused);
-    EXPECT_FALSE(game().caveClockRunning);
+    EXPECT_FALSE(game().cave.caveClockRunning);
     const int32_t blink = game().blink;
     ticks(30);
     EXPECT_EQ(game().blink, blink) << "no scan while paused";
@@ -162,7 +162,7 @@ TEST_F(GameTickTest, ViewSizeAndZoom) {
 
 TEST_F(GameTickTest, CameraCentresANarrowCave) {
     StartGame(game(), false);
-    game().gra.visibleWidth2 = 8;
+    game().cave.gra.visibleWidth2 = 8;
     UpdateCameraAndListener(game());
     EXPECT_EQ(game().view.ox, game().view.columns / 2.0);
 }

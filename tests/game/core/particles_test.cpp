@@ -12,7 +12,7 @@ class ParticlesTest : public ScanTest {
 protected:
     void SetUp() override {
         game.config.options[kOptionParticles] = 1;
-        game.gra.ticksPerScan = 10;
+        game.cave.gra.ticksPerScan = 10;
     }
     int active() const {
         return static_cast<int>(std::count_if(game.particles.begin(), game.particles.end(),
@@ -59,8 +59,8 @@ TEST_F(ParticlesTest, FadingTimes) {
 }
 
 TEST_F(ParticlesTest, ExplosionRingAndColours) {
-    game.gra.colors[3] = {128, 64, 0};
-    game.gra.colors[2] = {0, 0, 255};
+    game.cave.gra.colors[3] = {128, 64, 0};
+    game.cave.gra.colors[2] = {0, 0, 255};
     SpawnParticles(game, ParticleColour::Colour3, 4, ParticleKind::Explosion, 6, 7,
                    ParticleTexture::Explosion);
     for (int i = 0; i < 4; ++i) {
@@ -80,7 +80,7 @@ TEST_F(ParticlesTest, ExplosionRingAndColours) {
     SpawnParticles(game, ParticleColour::Extra1, 1, ParticleKind::Sparkle, 6, 7, ParticleTexture::Sparkle);
     EXPECT_EQ(game.particles[5].red, 0.5) << "colour 6 is colour 3 there";
     game.config.options[kOptionNewRenderer] = 1;
-    game.gra.colors[7] = {32, 32, 32};
+    game.cave.gra.colors[7] = {32, 32, 32};
     SpawnParticles(game, ParticleColour::Extra2, 1, ParticleKind::Landing, 6, 7, ParticleTexture::Explosion);
     EXPECT_EQ(game.particles[6].red, 0.125);
 }

@@ -40,18 +40,18 @@ TEST_F(TitleMenusTest, AutoRepeatFiresFirstAfter23ThenEvery4Ticks) {
     keys_.press(208); // next cave
     std::vector<int> fired;
     for (int tick = 0; tick < 32; ++tick) {
-        const int32_t before = game().gra.currentCave;
+        const int32_t before = game().cave.gra.currentCave;
         GameTick(game());
-        if (game().gra.currentCave != before)
+        if (game().cave.gra.currentCave != before)
             fired.push_back(tick);
     }
     EXPECT_EQ(fired, (std::vector<int>{0, 23, 27, 31}));
     keys_.release(208);
     GameTick(game());
     keys_.press(208);
-    const int32_t before = game().gra.currentCave;
+    const int32_t before = game().cave.gra.currentCave;
     GameTick(game());
-    EXPECT_EQ(game().gra.currentCave, before + 1) << "a new press fires at once";
+    EXPECT_EQ(game().cave.gra.currentCave, before + 1) << "a new press fires at once";
 }
 
 TEST_F(TitleMenusTest, CaveAndLevelChoiceWraps) {
@@ -66,11 +66,11 @@ TEST_F(TitleMenusTest, CaveAndLevelChoiceWraps) {
         {25, 0, 209, 1, 0}, {5, 4, 205, 5, 0},  {5, 0, 203, 5, 4},
     };
     for (const Case& c : cases) {
-        game().gra.currentCave = c.cave;
-        game().gra.level = c.level;
+        game().cave.gra.currentCave = c.cave;
+        game().cave.gra.level = c.level;
         tap(c.key);
-        EXPECT_EQ(game().gra.currentCave, c.wantCave) << c.key;
-        EXPECT_EQ(game().gra.level, c.wantLevel) << c.key;
+        EXPECT_EQ(game().cave.gra.currentCave, c.wantCave) << c.key;
+        EXPECT_EQ(game().cave.gra.level, c.wantLevel) << c.key;
     }
 }
 
@@ -79,7 +79,7 @@ TEST_F(TitleMenusTest, IdleStartsTheDemoAndAnyKeyEndsIt) {
     for (int i = 0; i < 2000 && game().state == GameStateId::Title; ++i)
         GameTick(game());
     EXPECT_NE(game().state, GameStateId::Title);
-    EXPECT_TRUE(game().gra.demo);
+    EXPECT_TRUE(game().cave.gra.demo);
     EXPECT_EQ(game().player.lives, 1);
     game().state = GameStateId::Playing;
     onKeyDown(game());
@@ -181,7 +181,7 @@ TEST_F(TitleMenusTest, DemoPlayerThatCannotMoveGivesUp) {
     load(1);
     StartGame(game(), true);
     game().state = GameStateId::Playing;
-    game().gra.ticksPerScan = 1;
+    game().cave.gra.ticksPerScan = 1;
     for (int i = 0; i < 101; ++i)
         demoWalk(game());
     EXPECT_TRUE(game().player.givenUp);

@@ -61,8 +61,8 @@ TEST(CaveEffectsPlan, TheMaskHoldsTheLargestView) {
 TEST(CaveEffectsPlan, CoverTilesSitOverTheScreenCells) {
     TestGame t;
     GameState& g = t.game;
-    g.gra.visibleWidth2 = 8;
-    g.gra.visibleHeight2 = 6;
+    g.cave.gra.visibleWidth2 = 8;
+    g.cave.gra.visibleHeight2 = 6;
     g.view.rows = 12;
     g.view.oz = 0.25;
     // The camera looks at ((W + 3) / 2, -(H + 3) / 2): screen column x is

@@ -32,12 +32,12 @@ protected:
         useWindow(kSide, kSide);
         GameState& g = testGame_.game;
         showTenByTenCave(g, kBackground);
-        g.gra.colors[1] = {0, 200, 0};     // dirt
-        g.gra.colors[2] = {200, 200, 200}; // steel
-        g.gra.colors[3] = {220, 0, 0};     // wall
-        g.gra.colors[6] = {0, 0, 220};     // butterfly, diamond
-        g.gra.colors[7] = {200, 200, 0};   // boulder
-        g.gra.colors[8] = {255, 255, 255}; // firefly
+        g.cave.gra.colors[1] = {0, 200, 0};     // dirt
+        g.cave.gra.colors[2] = {200, 200, 200}; // steel
+        g.cave.gra.colors[3] = {220, 0, 0};     // wall
+        g.cave.gra.colors[6] = {0, 0, 220};     // butterfly, diamond
+        g.cave.gra.colors[7] = {200, 200, 0};   // boulder
+        g.cave.gra.colors[8] = {255, 255, 255}; // firefly
         g.player.x = 3;
         g.player.y = 9;
         fillGrid(g, {"WWWWWWWWWW", "W.w r    W", "W        W", "W        W", "W        W", "W    r   W",
@@ -86,7 +86,7 @@ TEST_F(NewViewTest, BoulderShowsThroughThePerspectiveOfNew3D) {
 
 TEST_F(NewViewTest, GlowOnlyWithTheLightingOption) {
     GameState& g = testGame_.game;
-    g.grid.code(8, 9) = kSpace; // no flames nearby
+    g.cave.grid.code(8, 9) = kSpace; // no flames nearby
     checkedFrame("glows off");
     const Pixel beside = cellPixel(5, 7);
     EXPECT_TRUE(isClear(beside));
@@ -195,12 +195,12 @@ TEST_F(NewViewTest, EveryStateInBothModesLeavesTheStacksBalanced) {
                  "W   ..   W", "W..wwww..W", "W.V.....EW", "WWWWWWWWWW"});
     g.player.x = 2;
     g.player.y = 3;
-    g.grid.code(9, 3) = kRandomCell;
-    g.grid.code(4, 4) = kExplodeToBoulder + 2;
-    g.grid.code(5, 4) = kDiamondBirth + 1;
-    g.grid.at(3, 5).absorbed = kBoulder;
-    g.grid.at(3, 5).absorbStartX = 3;
-    g.grid.at(3, 5).absorbStartY = 4.5;
+    g.cave.grid.code(9, 3) = kRandomCell;
+    g.cave.grid.code(4, 4) = kExplodeToBoulder + 2;
+    g.cave.grid.code(5, 4) = kDiamondBirth + 1;
+    g.cave.grid.at(3, 5).absorbed = kBoulder;
+    g.cave.grid.at(3, 5).absorbStartX = 3;
+    g.cave.grid.at(3, 5).absorbStartY = 4.5;
     g.cover(4, 4) = 1;
     for (int mode : {1, 2})
         for (GameStateId state : std::span(kAllGameStates).subspan(1)) // all but the title
@@ -220,7 +220,7 @@ TEST_F(NewViewTest, EveryStateInBothModesLeavesTheStacksBalanced) {
 TEST_F(NewViewTest, EditorShowsTheInboxText) {
     GameState& g = testGame_.game;
     g.state = GameStateId::Editor;
-    g.grid.code(7, 4) = kPlayer;
+    g.cave.grid.code(7, 4) = kPlayer;
     checkedFrame("editor");
     int red = 0;
     for (int y = 3 * 32; y < 4 * 32; ++y)

@@ -53,21 +53,21 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         GameState& g = game();
-        g.gra.colors[2] = {128, 128, 128};
-        g.gra.colors[3] = {255, 0, 0};
+        g.cave.gra.colors[2] = {128, 128, 128};
+        g.cave.gra.colors[3] = {255, 0, 0};
         g.config.keyBindings.primary[kActionPause] = 25; // P
     }
     void playing() {
         GameState& g = game();
         g.state = GameStateId::Playing;
         g.player.lives = 3;
-        g.diamondsAtStart = 12;
-        g.gra.diamondsNeeded = 5;
-        g.gra.diamondValue = 7;
-        g.gra.timeLeft = 95;
+        g.cave.diamondsAtStart = 12;
+        g.cave.gra.diamondsNeeded = 5;
+        g.cave.gra.diamondValue = 7;
+        g.cave.gra.timeLeft = 95;
         g.player.score = 1234;
-        g.gra.currentCave = 4;
-        g.gra.level = 2;
+        g.cave.gra.currentCave = 4;
+        g.cave.gra.level = 2;
     }
     RecordingCanvas draw() {
         RecordingCanvas canvas;
@@ -98,7 +98,7 @@ TEST_F(OverlayTest, CounterLineFillsTheGapsOfTheCounts) {
 TEST_F(OverlayTest, CounterLineOnceTheQuotaIsReachedAndWithoutTimeLimit) {
     playing();
     game().player.exitOpen = true;
-    game().gra.diamondsNeeded = -2;
+    game().cave.gra.diamondsNeeded = -2;
     game().config.options[kOptionNoTimeLimit] = 1;
     const auto runs = draw().runs();
     ASSERT_GE(runs.size(), 3u);
@@ -120,14 +120,14 @@ TEST_F(OverlayTest, StatusLineCases) {
     game().player.lives = 1;
     game().state = GameStateId::Uncover;
     EXPECT_TRUE(draw().find("PLAYER 1, 1 MAN 004/3"));
-    game().gra.intermission = true;
+    game().cave.gra.intermission = true;
     EXPECT_TRUE(draw().find("B O N U S   L I F E"));
 
-    game().gra.intermission = false;
+    game().cave.gra.intermission = false;
     game().state = GameStateId::Playing;
     game().player.hatchingCounter = 0;
     game().player.dead = true;
-    game().gra.timeLeft = 0;
+    game().cave.gra.timeLeft = 0;
     c = draw();
     const auto out = c.find("OUT OF TIME");
     ASSERT_TRUE(out);
@@ -336,9 +336,9 @@ TEST_F(OverlayTest, StatisticsNeverReadPastWhatTheyHave) {
     game().menu.statisticsOpen = true;
     game().caveCount = 30;
     ++game().caveSetLoads;
-    game().gra.currentCave = 30;
-    game().gra.levelCount = 5;
-    game().gra.level = 4;
+    game().cave.gra.currentCave = 30;
+    game().cave.gra.levelCount = 5;
+    game().cave.gra.level = 4;
     ProfileStats& stats = game().profiles;
     stats.profile = "ANNA";
     stats.caves.resize(2);
@@ -353,7 +353,7 @@ TEST_F(OverlayTest, StatisticsNeverReadPastWhatTheyHave) {
     EXPECT_TRUE(c.find("999")) << "no best time";
     EXPECT_EQ(c.thumbnails.size(), 1u);
 
-    game().gra.currentCave = 2;
+    game().cave.gra.currentCave = 2;
     const auto d = draw();
     EXPECT_TRUE(d.find("WARNING!"));
     const auto played = d.find("002");
@@ -368,7 +368,7 @@ TEST_F(OverlayTest, StatisticsRowFlagsAreReadOncePerSetLoad) {
     ASSERT_NE(params, nullptr);
     game().menu.statisticsOpen = true;
     game().caveCount = 1;
-    game().gra.currentCave = 1;
+    game().cave.gra.currentCave = 1;
     params->intermission = 1;
     EXPECT_FALSE(draw().find("001*")) << "no set loaded: nothing to read";
     ++game().caveSetLoads;
@@ -383,7 +383,7 @@ TEST_F(OverlayTest, StatisticsRowsScrollWithTheSelectedCave) {
     game().menu.statisticsOpen = true;
     game().caveCount = 40;
     ++game().caveSetLoads;
-    game().gra.currentCave = 20;
+    game().cave.gra.currentCave = 20;
     const auto c = draw();
     // First row 8 (cave 9) at y = 420; rows hidden above and below.
     EXPECT_FALSE(c.find("008"));

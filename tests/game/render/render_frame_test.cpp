@@ -116,7 +116,7 @@ TEST_F(OriginalFrameTest, BlurMixesNeighbouringCellsOnlyWhenAskedFor) {
     ASSERT_TRUE(createRenderTarget(320, 320));
     testGame_.game.config.options[kOptionFrameBufferObject] = 1;
     // Cells (2, 4) dirt and (3, 4) boulder meet at pixel x = 64.
-    testGame_.game.grid.code(3, 4) = kBoulder;
+    testGame_.game.cave.grid.code(3, 4) = kBoulder;
     auto colours = [&] {
         std::set<int> kinds;
         for (int x = 56; x < 72; ++x) {
@@ -135,8 +135,8 @@ TEST_F(OriginalFrameTest, BlurMixesNeighbouringCellsOnlyWhenAskedFor) {
 TEST_F(OriginalFrameTest, AnAllSpaceCaveShowsTheBackgroundBelowTheStatusBar) {
     for (int y = 1; y <= 10; ++y)
         for (int x = 1; x <= 10; ++x)
-            testGame_.game.grid.code(x, y) = kSpace;
-    testGame_.game.gra.colors[0] = {128, 0, 0};
+            testGame_.game.cave.grid.code(x, y) = kSpace;
+    testGame_.game.cave.gra.colors[0] = {128, 0, 0};
     frame();
     std::vector<uint8_t> rgba(320 * 320 * 4);
     glReadPixels(0, 0, 320, 320, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -295,14 +295,14 @@ TEST_F(FrameTest, StatusLineDigitsLandWhereTheLayoutPutsThem) {
     GameState& g = testGame_.game;
     g.state = GameStateId::Playing;
     g.fontSlot = 0;
-    g.gra.visibleWidth2 = 8;
-    g.gra.visibleHeight2 = 8;
+    g.cave.gra.visibleWidth2 = 8;
+    g.cave.gra.visibleHeight2 = 8;
     g.view.columns = g.view.rows = 10;
-    g.gra.colors[2] = {255, 255, 255};
-    g.gra.colors[3] = {255, 255, 255};
+    g.cave.gra.colors[2] = {255, 255, 255};
+    g.cave.gra.colors[3] = {255, 255, 255};
     g.player.lives = 2;
-    g.diamondsAtStart = 12;
-    g.gra.diamondsNeeded = 12;
+    g.cave.diamondsAtStart = 12;
+    g.cave.gra.diamondsNeeded = 12;
     frame();
     // "012    000" from x = 8, then the diamond glyph three places on.
     auto cellAt = [&](int x, int y) {

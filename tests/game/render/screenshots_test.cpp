@@ -42,7 +42,7 @@ protected:
         testGame_.host.recolour = [this](int slot, const std::string& file, int flag) {
             std::array<Rgb, 5> colours{};
             for (std::size_t k = 0; k < 5; ++k)
-                colours[k] = testGame_.game.gra.colors[k + 1];
+                colours[k] = testGame_.game.cave.gra.colors[k + 1];
             textures_->LoadRecolouredTexture(slot, file, flag, colours, assetHost_);
         };
         testGame_.host.thumbnail = [this] { MakeThumbnailTexture(testGame_.game, resources_, assetHost_); };

@@ -153,7 +153,7 @@ protected:
     // The window pixel at the centre of grid cell (x, y), by the cursor's cell rule.
     static QPoint cellCentre(const GameState& game, int x, int y) {
         const ViewState& v = game.view;
-        const double w = game.gra.visibleWidth2, h = game.gra.visibleHeight2;
+        const double w = game.cave.gra.visibleWidth2, h = game.cave.gra.visibleHeight2;
         const double px = (x - 1.5 - (w / 2 - v.ox)) * v.clientWidth / v.columns;
         const double py = (y - 1.5 - (v.oy - v.rows + h / 2)) * v.clientHeight / v.rows;
         return {static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))};

@@ -112,7 +112,7 @@ TEST_F(EditorSettingsWindowTest, TheTextEditorOfAGridCellHoldsTheTicksAndWritesT
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 3, cell.center().y()));
     EXPECT_TRUE(heldDuring) << "no tick runs while the text editor is open";
     EXPECT_FALSE(window.host().modalOpen());
-    EXPECT_EQ(CaveParamsGetName(g.lib, g.currentParams), editor::cellTextOfMemo(typed));
+    EXPECT_EQ(CaveParamsGetName(g.lib, g.cave.currentParams), editor::cellTextOfMemo(typed));
     EXPECT_EQ(item->text(), QString::fromStdString(typed));
 }
 
@@ -169,7 +169,7 @@ TEST_F(TypingIntoALevelCellTest, YesChangesTheCaveAndKeepsTheKeyTyped) {
     openEditor(window);
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = window.game();
-    ASSERT_EQ(g.gra.currentCave, 1);
+    ASSERT_EQ(g.cave.gra.currentCave, 1);
     const Typed typed = typeOne(window, QMessageBox::Yes);
     ASSERT_EQ(typed.questions.size(), 1u) << "one key, one question";
     EXPECT_EQ(typed.defaults[0], QMessageBox::No) << typed.questions[0];
@@ -178,7 +178,7 @@ TEST_F(TypingIntoALevelCellTest, YesChangesTheCaveAndKeepsTheKeyTyped) {
     ASSERT_NE(editor, nullptr) << "the cell editor is open";
     EXPECT_EQ(editor->text(), QString("1"));
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(g.gra.caveTimes[0], 1);
+    EXPECT_EQ(g.cave.gra.caveTimes[0], 1);
     EXPECT_EQ(typed.item->text(), QString("1"));
 }
 
@@ -187,12 +187,12 @@ TEST_F(TypingIntoALevelCellTest, NoLeavesTheCaveAndTheCellAsTheyWere) {
     openEditor(window);
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = window.game();
-    const int32_t time = g.gra.caveTimes[0];
+    const int32_t time = g.cave.gra.caveTimes[0];
     const Typed typed = typeOne(window, QMessageBox::No);
     ASSERT_EQ(typed.questions.size(), 1u) << "one key, one question";
     EXPECT_FALSE(window.editor().caveChanged());
     EXPECT_EQ(typed.item->text(), typed.before);
-    EXPECT_EQ(g.gra.caveTimes[0], time);
+    EXPECT_EQ(g.cave.gra.caveTimes[0], time);
     EXPECT_TRUE(waitFor([&] { return cellEditor(window) == nullptr; })) << "the cell editor closed";
 }
 

@@ -99,7 +99,7 @@ protected:
         (*item)->trigger();
     }
 
-    std::string loadedName() { return CaveParamsGetName(game().lib, game().currentParams); }
+    std::string loadedName() { return CaveParamsGetName(game().lib, game().cave.currentParams); }
 
     std::unique_ptr<TForm1> window_;
 };
@@ -117,7 +117,7 @@ TEST_F(EditorStoreTest, SaveWritesTheSetThatReadsBackWithTheEditAndCancelDropsAC
 
     session().markCaveChanged();
     ASSERT_TRUE(palette().BtnZapisz()->isEnabled());
-    g.grid.code(5, 3) = kBoulder;
+    g.cave.grid.code(5, 3) = kBoulder;
     QTest::mouseClick(palette().BtnZapisz(), Qt::LeftButton);
     EXPECT_FALSE(palette().ChkZmieniony()->isChecked());
     const std::string saved = readFile("Levels/Store.bd");
@@ -126,11 +126,11 @@ TEST_F(EditorStoreTest, SaveWritesTheSetThatReadsBackWithTheEditAndCancelDropsAC
 
     // Cancel reads the set from its file again: the saved boulder stays, the new diamond goes.
     session().markCaveChanged();
-    g.grid.code(6, 4) = kDiamond;
+    g.cave.grid.code(6, 4) = kDiamond;
     QTest::mouseClick(palette().BtnAnuluj(), Qt::LeftButton);
     EXPECT_FALSE(palette().ChkZmieniony()->isChecked());
-    EXPECT_EQ(g.grid.code(5, 3), kBoulder);
-    EXPECT_NE(g.grid.code(6, 4), kDiamond);
+    EXPECT_EQ(g.cave.grid.code(5, 3), kBoulder);
+    EXPECT_NE(g.cave.grid.code(6, 4), kDiamond);
     EXPECT_EQ(readFile("Levels/Store.bd"), saved);
     EXPECT_EQ(g.state, GameStateId::Editor);
 }
@@ -156,7 +156,7 @@ TEST_F(EditorStoreTest, TheCaveMenuGivesTheCaveOrderInTheWrittenFile) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.item);
         clickCave(step.row);
-        ASSERT_EQ(g.gra.currentCave, step.row + 1);
+        ASSERT_EQ(g.cave.gra.currentCave, step.row + 1);
         ModalAnswerer<editor::TfrmCaveMove> dialog([&](editor::TfrmCaveMove& shown) {
             shown.findChild<QSlider*>("trPozycja")->setValue(step.position);
             shown.findChild<QPushButton*>("btnOK")->click();
@@ -170,10 +170,10 @@ TEST_F(EditorStoreTest, TheCaveMenuGivesTheCaveOrderInTheWrittenFile) {
         EXPECT_EQ(dialog.answered(), step.position >= 0);
         EXPECT_EQ(question,
                   std::string(step.item) == "Delete cave"
-                      ? "Are you sure?\nCave " + std::to_string(g.gra.currentCave) + " will be deleted."
+                      ? "Are you sure?\nCave " + std::to_string(g.cave.gra.currentCave) + " will be deleted."
                       : "");
         EXPECT_EQ(caveNamesInFile(readFile("Levels/Store.bd")), step.order);
-        EXPECT_EQ(g.gra.currentCave, step.loaded);
+        EXPECT_EQ(g.cave.gra.currentCave, step.loaded);
         EXPECT_EQ(palette().ListaEtapow()->count(), static_cast<int>(step.order.size()));
         EXPECT_EQ(loadedName(), step.order[static_cast<std::size_t>(step.loaded - 1)]);
     }
@@ -259,7 +259,7 @@ TEST_F(EditorStoreTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo) {
     const std::string before = readFile("Levels/Store.bd");
     const std::vector<std::string> files = setFiles();
     session().markCaveChanged();
-    g.grid.code(5, 3) = kBoulder;
+    g.cave.grid.code(5, 3) = kBoulder;
 
     std::string message;
     {
@@ -277,7 +277,7 @@ TEST_F(EditorStoreTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo) {
     EXPECT_EQ(readFile("Levels/Store.bd"), before);
     EXPECT_EQ(setFiles(), files) << "no half-written file is left";
     EXPECT_TRUE(palette().ChkZmieniony()->isChecked()) << "the edit is kept";
-    EXPECT_EQ(g.grid.code(5, 3), kBoulder);
+    EXPECT_EQ(g.cave.grid.code(5, 3), kBoulder);
 
     QTest::mouseClick(palette().BtnZapisz(), Qt::LeftButton);
     EXPECT_FALSE(palette().ChkZmieniony()->isChecked()) << "saved once the disk takes it";

@@ -48,7 +48,7 @@ TEST_F(EditorWindowTest, AMouseStrokeFillsARectangleOfCells) {
         << "no cell under the mouse: the drawing tools do not run in the editor state";
     // A rectangle in the middle of what the window shows, inside the cave.
     const int x1 = std::max(3, g.editor.cellX - 1), y1 = std::max(3, g.editor.cellY - 1);
-    const int x2 = std::min(x1 + 3, g.gra.innerWidth), y2 = std::min(y1 + 2, g.gra.innerHeight);
+    const int x2 = std::min(x1 + 3, g.cave.gra.innerWidth), y2 = std::min(y1 + 2, g.cave.gra.innerHeight);
     const QPoint from = cellCentre(g, x1, y1), to = cellCentre(g, x2, y2);
     ASSERT_TRUE(window.rect().contains(from) && window.rect().contains(to));
 
@@ -67,8 +67,8 @@ TEST_F(EditorWindowTest, AMouseStrokeFillsARectangleOfCells) {
     waitTicks(g, 2);
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
-            EXPECT_EQ(g.grid.code(x, y), kBoulder) << x << "," << y;
-    EXPECT_NE(g.grid.code(x2 + 1, y1), kBoulder) << "the rectangle ends at the release";
+            EXPECT_EQ(g.cave.grid.code(x, y), kBoulder) << x << "," << y;
+    EXPECT_NE(g.cave.grid.code(x2 + 1, y1), kBoulder) << "the rectangle ends at the release";
     EXPECT_TRUE(g.editor.mapMode);
 }
 
@@ -97,8 +97,8 @@ TEST_F(EditorWindowTest, CtrlTRefusesACaveWithoutInbox) {
     GameState& g = window.game();
     for (int y = 0; y < CellGrid::kSize; ++y)
         for (int x = 0; x < CellGrid::kSize; ++x)
-            if (g.grid.code(x, y) == kPlayer)
-                g.grid.code(x, y) = kDirt;
+            if (g.cave.grid.code(x, y) == kPlayer)
+                g.cave.grid.code(x, y) = kDirt;
     BoxAnswerer ok(QMessageBox::Ok);
     QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
     ASSERT_TRUE(waitFor([&] { return ok.answered(); })) << "the refusal is shown";
@@ -140,7 +140,7 @@ TEST_F(EditorWindowTest, EnterAnswersNoToTheQuestionsBeforeWhatCannotBeUndone) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
     const uint32_t caves = g.lib.CSD_GetCaves();
     const std::string set = test::readFile("Levels/Kavrix.bd");
-    const std::string caveName = CaveParamsGetName(g.lib, g.currentParams);
+    const std::string caveName = CaveParamsGetName(g.lib, g.cave.currentParams);
     {
         EveryBoxAnswerer enter(QMessageBox::NoButton);
         palette.PopupEtapPopup();

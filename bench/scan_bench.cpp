@@ -137,8 +137,8 @@ public:
             std::fputs("levels/Kavrix.bd does not import\n", stderr);
             std::abort();
         }
-        game.caveCount = static_cast<uint16_t>(game.lib.CSD_GetCaves());
-        for (int32_t n = 1; n <= game.caveCount; ++n) {
+        game.sets.caveCount = static_cast<uint16_t>(game.lib.CSD_GetCaves());
+        for (int32_t n = 1; n <= game.sets.caveCount; ++n) {
             Cave& cave = caves.emplace_back();
             cave.record.level = 0;
             cave.params = game.lib.CSD_AtCaveParams(static_cast<uint32_t>(n - 1));

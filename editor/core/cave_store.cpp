@@ -78,9 +78,9 @@ bool CaveStore::caveListUsable() const {
 bool CaveStore::ZapiszEtap(int32_t mode, int32_t row) {
     GameState& g = game_;
     const LibraryApi& lib = g.lib;
-    if (g.selectedSet < 0 || g.selectedSet >= static_cast<int32_t>(g.caveSets.size()))
+    if (g.sets.selectedSet < 0 || g.sets.selectedSet >= static_cast<int32_t>(g.sets.caveSets.size()))
         return false;
-    const TZestawEtapow entry = g.caveSets[static_cast<std::size_t>(g.selectedSet)];
+    const TZestawEtapow entry = g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)];
     const uint32_t caves = lib.CSD_GetCaves();
     const auto cave = static_cast<uint32_t>(g.cave.gra.currentCave - 1);
     if ((mode == kInsertCave || mode == kRemoveCave) && (g.cave.gra.currentCave < 1 || cave >= caves))
@@ -127,7 +127,7 @@ bool CaveStore::ZapiszEtap(int32_t mode, int32_t row) {
     if (converted) {
         if (!FindCaveSets(g, false))
             return false; // the program is closing
-        g.selectedSet = session_.WybierzZestaw(converted->name, CaveSetFormat::BDCFF);
+        g.sets.selectedSet = session_.WybierzZestaw(converted->name, CaveSetFormat::BDCFF);
     }
     if (!LoadCaveSet(g, false))
         return false;
@@ -137,7 +137,7 @@ bool CaveStore::ZapiszEtap(int32_t mode, int32_t row) {
 }
 
 int32_t CaveStore::rowAfterSave(int32_t mode, int32_t row) const {
-    const int32_t caves = game_.caveCount;
+    const int32_t caves = game_.sets.caveCount;
     int32_t target = row >= 0 ? row : mode == kAppendCave ? caves - 1 : session_.caveRow();
     // Past the end after the last cave was removed: the first cave.
     if (target < 0 || target >= caves)
@@ -161,7 +161,7 @@ void CaveStore::afterFailedSave(int32_t mode, int32_t row, const std::string& me
     }
     // The cave list changed: the editor shows the cave the save would have
     // shown, with handles taken afresh.
-    game_.caveCount = static_cast<uint16_t>(game_.lib.CSD_GetCaves());
+    game_.sets.caveCount = static_cast<uint16_t>(game_.lib.CSD_GetCaves());
     session_.FillSetLists();
     loadCaveRow(rowAfterSave(mode, row));
 }
@@ -251,7 +251,7 @@ bool CaveStore::copyCaveTo(int32_t position) {
     if (source >= target)
         ++source;
     lib.CSD_CopyCave(source, target);
-    ++game_.caveCount;
+    ++game_.sets.caveCount;
     return ZapiszEtap(kSaveNoCaveChange, position);
 }
 
@@ -317,24 +317,26 @@ void CaveStore::Nowyzestaw1Click() {
         } else if (!createSet(reason, levelsFolder() / fileName, name.bytes, author.bytes, www.bytes,
                               description.bytes)) {
             window().showMessage(fileErrorText(kSaveError, levelsFolder() / fileName, reason));
-            if (game_.selectedSet >= 0 && game_.selectedSet < static_cast<int32_t>(game_.caveSets.size()))
-                previous = game_.caveSets[static_cast<std::size_t>(game_.selectedSet)];
+            if (game_.sets.selectedSet >= 0 &&
+                game_.sets.selectedSet < static_cast<int32_t>(game_.sets.caveSets.size()))
+                previous = game_.sets.caveSets[static_cast<std::size_t>(game_.sets.selectedSet)];
         }
     }
     // Cancel too selects the set of the typed name, else the first set.
     if (!FindCaveSets(game_, false))
         return;
-    game_.selectedSet = previous ? session_.WybierzZestaw(previous->name, previous->format)
+    game_.sets.selectedSet = previous
+                                 ? session_.WybierzZestaw(previous->name, previous->format)
                                  : session_.WybierzZestaw(setFileNameOf(name.bytes), CaveSetFormat::BDCFF);
     loadSelectedSet();
 }
 
 void CaveStore::Usunzestaw1Click() {
     GameState& g = game_;
-    if (g.testPlay || session_.caveChanged() || g.caveSets.size() < 2 || g.selectedSet < 0 ||
-        g.selectedSet >= static_cast<int32_t>(g.caveSets.size()))
+    if (g.testPlay || session_.caveChanged() || g.sets.caveSets.size() < 2 || g.sets.selectedSet < 0 ||
+        g.sets.selectedSet >= static_cast<int32_t>(g.sets.caveSets.size()))
         return;
-    const std::string& fileName = g.caveSets[static_cast<std::size_t>(g.selectedSet)].fileName;
+    const std::string& fileName = g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)].fileName;
     if (!window().ask(deleteSetQuestion(fileName), kQuestionCaption))
         return;
     std::error_code error;
@@ -353,10 +355,10 @@ void CaveStore::Usunzestaw1Click() {
 
 void CaveStore::Zmiennazwe1Click() {
     GameState& g = game_;
-    if (g.testPlay || session_.caveChanged() || g.selectedSet < 0 ||
-        g.selectedSet >= static_cast<int32_t>(g.caveSets.size()))
+    if (g.testPlay || session_.caveChanged() || g.sets.selectedSet < 0 ||
+        g.sets.selectedSet >= static_cast<int32_t>(g.sets.caveSets.size()))
         return;
-    const TZestawEtapow entry = g.caveSets[static_cast<std::size_t>(g.selectedSet)];
+    const TZestawEtapow entry = g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)];
     NameDialogTexts texts{shownSetName(entry.name), {}, {}, {}};
     const bool ok = window().runNameDialog(NameDialogLayout::Short, texts);
     const TypedName name = checkTypedFileName(texts.name);
@@ -390,7 +392,7 @@ void CaveStore::Zmiennazwe1Click() {
     }
     if (!FindCaveSets(g, false))
         return;
-    g.selectedSet = session_.WybierzZestaw(setFileNameOf(name.bytes), entry.format);
+    g.sets.selectedSet = session_.WybierzZestaw(setFileNameOf(name.bytes), entry.format);
     loadSelectedSet();
 }
 

@@ -86,8 +86,9 @@ bool EditorSession::WylaczEdytor() {
     window_->setGameClientSize(game_.config.screenWidth, game_.config.screenHeight);
     window_->hidePalette();
     window_->restoreGameWindowPlacement(placement_);
-    if (game_.selectedSet >= 0 && game_.selectedSet < static_cast<int32_t>(game_.caveSets.size())) {
-        const TZestawEtapow& entry = game_.caveSets[game_.selectedSet];
+    if (game_.sets.selectedSet >= 0 &&
+        game_.sets.selectedSet < static_cast<int32_t>(game_.sets.caveSets.size())) {
+        const TZestawEtapow& entry = game_.sets.caveSets[game_.sets.selectedSet];
         game_.host.loadSetStatsForProfile(entry.name, entry.format);
     }
     EnterTitleState(game_);
@@ -101,14 +102,14 @@ void EditorSession::FormShow() {
 
 void EditorSession::FillSetLists() {
     std::vector<std::string> sets;
-    for (const TZestawEtapow& entry : game_.caveSets)
+    for (const TZestawEtapow& entry : game_.sets.caveSets)
         sets.push_back(entry.listText);
-    setRow_ = game_.selectedSet >= 0 && game_.selectedSet < static_cast<int32_t>(sets.size())
-                  ? game_.selectedSet
+    setRow_ = game_.sets.selectedSet >= 0 && game_.sets.selectedSet < static_cast<int32_t>(sets.size())
+                  ? game_.sets.selectedSet
                   : -1;
     window_->fillSetList(sets, setRow_);
     FreeCaveThumbnails();
-    const int32_t caves = game_.caveCount;
+    const int32_t caves = game_.sets.caveCount;
     if (caveRow_ >= caves)
         caveRow_ = -1;
     if (game_.cave.gra.currentCave > 0)
@@ -155,7 +156,7 @@ void EditorSession::removeStrayInbox() {
 }
 
 void EditorSession::ListaEtapowClick(int32_t row) {
-    if (game_.testPlay || changed_ || row < 0 || row >= game_.caveCount) {
+    if (game_.testPlay || changed_ || row < 0 || row >= game_.sets.caveCount) {
         window_->selectCave(caveRow_);
         return;
     }
@@ -168,14 +169,14 @@ void EditorSession::ListaEtapowClick(int32_t row) {
 
 void EditorSession::ListaZestawowClick(int32_t row) {
     // Also refused while the cave is changed: reading another set would drop the change unasked.
-    if (game_.testPlay || changed_ || row < 0 || row >= static_cast<int32_t>(game_.caveSets.size()) ||
-        row == game_.selectedSet) {
+    if (game_.testPlay || changed_ || row < 0 || row >= static_cast<int32_t>(game_.sets.caveSets.size()) ||
+        row == game_.sets.selectedSet) {
         window_->selectSet(setRow_);
         return;
     }
     window_->setTestButtonEnabled(false);
     setRow_ = row;
-    game_.selectedSet = row;
+    game_.sets.selectedSet = row;
     if (!LoadCaveSet(game_, false))
         return; // the program is closing
     game_.cave.gra.currentCave = -1;
@@ -194,7 +195,7 @@ void EditorSession::SetOdswiez1Click() {
 }
 
 int32_t EditorSession::WybierzZestaw(const std::string& name, CaveSetFormat format) {
-    setRow_ = findCaveSetIndex(game_.caveSets, name, format);
+    setRow_ = findCaveSetIndex(game_.sets.caveSets, name, format);
     window_->selectSet(setRow_);
     return std::max(setRow_, 0);
 }

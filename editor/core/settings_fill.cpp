@@ -20,7 +20,7 @@ constexpr std::size_t kLongText = 1023;
 const char* flagText(bool on) { return on ? "1" : "0"; }
 
 CaveSetParamsBlock* setBlock(GameState& game) {
-    return game.setParams ? game.setParams : game.lib.CSD_AtParams();
+    return game.sets.setParams ? game.sets.setParams : game.lib.CSD_AtParams();
 }
 
 template <typename T> std::string integerText(T value) {

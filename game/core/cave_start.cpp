@@ -63,8 +63,9 @@ std::string infoLine(GameState& game) {
     if (!setName.empty())
         text += setName + "\r";
     // The cave loaded, which the demo picks at random.
-    text += "C:" + IntToStrZeroPad(3, game.cave.gra.loadedCave) + "/" + IntToStrZeroPad(3, game.caveCount) +
-            ", " + "LEV:" + IntToStrZeroPad(1, game.cave.gra.level + 1) + "/" +
+    text += "C:" + IntToStrZeroPad(3, game.cave.gra.loadedCave) + "/" +
+            IntToStrZeroPad(3, game.sets.caveCount) + ", " +
+            "LEV:" + IntToStrZeroPad(1, game.cave.gra.level + 1) + "/" +
             IntToStrZeroPad(1, game.cave.gra.levelCount);
     if (game.cave.currentParams) {
         std::string name = CaveParamsGetName(game.lib, game.cave.currentParams);
@@ -185,9 +186,9 @@ void setScanTiming(Tgra& record, int64_t frameTimeMs, bool oldFormat, int64_t ca
 }
 
 bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber, bool preview) {
-    if (game.caveCount < 1)
+    if (game.sets.caveCount < 1)
         return false;
-    if (caveNumber < 1 || game.caveCount < caveNumber) {
+    if (caveNumber < 1 || game.sets.caveCount < caveNumber) {
         record.currentCave = 1;
         caveNumber = 1;
     }
@@ -283,8 +284,9 @@ void RestartCave(GameState& game, bool reload) {
     game.cave.caveClockRunning = false;
 
     if (reload) {
-        const int32_t cave = game.cave.gra.demo ? 1 + game.random.next(std::max<int32_t>(game.caveCount, 1))
-                                                : game.cave.gra.currentCave;
+        const int32_t cave = game.cave.gra.demo
+                                 ? 1 + game.random.next(std::max<int32_t>(game.sets.caveCount, 1))
+                                 : game.cave.gra.currentCave;
         if (!StartCave(game, game.cave.gra, game.cave.grid, cave, false)) {
             // The library handed out no cave: the title, rather than a cave left from before.
             const std::string line = "RestartCave.NoCave[" + std::to_string(cave) + "]";
@@ -372,17 +374,17 @@ void NextCave(GameState& game) {
     game.cave.caveResult.scoreAtEnd = p.score;
     game.host.recordCaveResult(game.cave.gra.currentCave, game.cave.gra.level, !p.dead);
     ++game.cave.gra.currentCave;
-    if (game.cave.gra.currentCave <= game.caveCount)
+    if (game.cave.gra.currentCave <= game.sets.caveCount)
         return;
     game.cave.gra.currentCave = 1;
-    if (game.optionOn(kOptionSetsSucceed) && !game.caveSets.empty()) {
-        ++game.selectedSet;
-        if (game.selectedSet >= static_cast<int32_t>(game.caveSets.size())) {
-            game.selectedSet = 0;
+    if (game.optionOn(kOptionSetsSucceed) && !game.sets.caveSets.empty()) {
+        ++game.sets.selectedSet;
+        if (game.sets.selectedSet >= static_cast<int32_t>(game.sets.caveSets.size())) {
+            game.sets.selectedSet = 0;
             game.cave.gra.level = std::min(game.cave.gra.level + 1, game.cave.gra.levelCount - 1);
         }
         if (LoadCaveSet(game, false)) {
-            const TZestawEtapow& entry = game.caveSets[game.selectedSet];
+            const TZestawEtapow& entry = game.sets.caveSets[game.sets.selectedSet];
             game.host.loadSetStatsForProfile(entry.name, entry.format);
         }
     } else {

@@ -188,6 +188,19 @@ struct PlayedCave {
     int64_t caveClockUnits = 0; // milliseconds x 60: one tick adds 1000 exactly
 };
 
+// The cave-set list and the loaded set.
+struct CaveSets {
+    std::vector<TZestawEtapow> caveSets;
+    int32_t selectedSet = 0;
+    uint16_t caveCount = 0;
+    CaveSetParamsBlock* setParams = nullptr;
+    // Bumped at every load of a set: what a view kept of the set before is stale.
+    uint32_t caveSetLoads = 0;
+    // Read where the set is loaded and at each return to the title, which is
+    // where the editor's changes to them show.
+    CaveSetTexts setTexts;
+};
+
 class GameState {
 public:
     GameState(const LibraryApi& library, IHost& host, IGameSound& sound);
@@ -206,16 +219,7 @@ public:
     GameRandom effectsRandom;
     uint32_t (*clockSeed)() = nullptr; // the value the generator is seeded with "from the clock"
 
-    // The cave-set list and the loaded set.
-    std::vector<TZestawEtapow> caveSets;
-    int32_t selectedSet = 0;
-    uint16_t caveCount = 0;
-    CaveSetParamsBlock* setParams = nullptr;
-    // Bumped at every load of a set: what a view kept of the set before is stale.
-    uint32_t caveSetLoads = 0;
-    // Read where the set is loaded and at each return to the title, which is
-    // where the editor's changes to them show.
-    CaveSetTexts setTexts;
+    CaveSets sets;
 
     // State machine.
     GameStateId state = GameStateId::Title;

@@ -33,7 +33,7 @@ bool anyKeyHeld(const GameState& game) {
 
 // A game or the demo starts only on a set that has caves.
 void startGame(GameState& game, bool demo) {
-    if (game.caveCount < 1)
+    if (game.sets.caveCount < 1)
         return;
     StartGame(game, demo);
 }
@@ -53,21 +53,21 @@ int32_t wrapCave(int32_t cave, int32_t count) {
 
 // The next or previous cave-set entry, wrapping at both ends, and its loading.
 void moveSelection(GameState& game, int32_t delta) {
-    const auto count = static_cast<int32_t>(game.caveSets.size());
+    const auto count = static_cast<int32_t>(game.sets.caveSets.size());
     if (count == 0)
         return;
-    int32_t next = game.selectedSet + delta;
+    int32_t next = game.sets.selectedSet + delta;
     if (next >= count)
         next = 0;
     if (next < 0)
         next = count - 1;
-    game.selectedSet = next;
+    game.sets.selectedSet = next;
     ReloadCaveSet(game);
 }
 
 void caveAndLevelChoice(GameState& game) {
     Tgra& t = game.cave.gra;
-    const int32_t count = game.caveCount;
+    const int32_t count = game.sets.caveCount;
     bool changed = true;
     if (actionHeld(game, kActionNextCave))
         t.currentCave = wrapCave(t.currentCave + 1, count);
@@ -145,17 +145,17 @@ void setSelection(GameState& game) {
         }
         return;
     }
-    const auto count = static_cast<int32_t>(game.caveSets.size());
+    const auto count = static_cast<int32_t>(game.sets.caveSets.size());
     if (m.fire && count > 0) {
         if (actionHeld(game, kActionNextSet) || actionHeld(game, kActionNextCave)) {
             moveSelection(game, 1);
         } else if (actionHeld(game, kActionPreviousSet) || actionHeld(game, kActionPreviousCave)) {
             moveSelection(game, -1);
         } else if (actionHeld(game, kActionNextCaveFast)) {
-            game.selectedSet = game.selectedSet + 10 >= count ? 0 : game.selectedSet + 10;
+            game.sets.selectedSet = game.sets.selectedSet + 10 >= count ? 0 : game.sets.selectedSet + 10;
             ReloadCaveSet(game);
         } else if (actionHeld(game, kActionPreviousCaveFast)) {
-            game.selectedSet = game.selectedSet - 10 < 0 ? count - 1 : game.selectedSet - 10;
+            game.sets.selectedSet = game.sets.selectedSet - 10 < 0 ? count - 1 : game.sets.selectedSet - 10;
             ReloadCaveSet(game);
         }
     }
@@ -170,10 +170,10 @@ void setSelection(GameState& game) {
             ResetMenuState(game);
         } else if (m.fire && count > 0) {
             for (int32_t i = 1; i <= count; ++i) {
-                const int32_t at = (game.selectedSet + i) % count;
-                const std::string& name = game.caveSets[at].name;
+                const int32_t at = (game.sets.selectedSet + i) % count;
+                const std::string& name = game.sets.caveSets[at].name;
                 if (!name.empty() && asciiUpper(name[0]) == wanted) {
-                    game.selectedSet = at;
+                    game.sets.selectedSet = at;
                     break;
                 }
             }

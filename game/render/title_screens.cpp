@@ -129,20 +129,20 @@ void drawSetLines(OverlayCanvas& canvas, const GameState& game) {
     canvas.setColour(kWhite);
     PrintText(canvas, "ORIGINAL GAME BY", kAlignCentre, 168, 120, 6);
     PrintText(canvas, kCreditLine, kAlignCentre, 168, 104, 6);
-    const auto count = static_cast<int32_t>(game.caveSets.size());
+    const auto count = static_cast<int32_t>(game.sets.caveSets.size());
     canvas.setColour(kSetInfoBlue);
-    PrintTextFit(canvas,
-                 "CAVE SET: (" + std::to_string(game.selectedSet + 1) + "/" + std::to_string(count) + ")",
-                 316, kAlignLeft, 20, 80, 7.4, 6.5);
-    if (game.selectedSet >= 0 && game.selectedSet < count) {
-        const TZestawEtapow& entry = game.caveSets[static_cast<std::size_t>(game.selectedSet)];
+    PrintTextFit(
+        canvas, "CAVE SET: (" + std::to_string(game.sets.selectedSet + 1) + "/" + std::to_string(count) + ")",
+        316, kAlignLeft, 20, 80, 7.4, 6.5);
+    if (game.sets.selectedSet >= 0 && game.sets.selectedSet < count) {
+        const TZestawEtapow& entry = game.sets.caveSets[static_cast<std::size_t>(game.sets.selectedSet)];
         canvas.setColour(entry.state == CaveSetState::ImportDirty ? kRed : kSetInfoBlue);
         PrintTextFit(canvas, caveSetFileName(entry), 316, kAlignLeft, 20, 64, 6, 4);
     }
     canvas.setColour(kSetInfoBlue);
     PrintText(canvas,
               "CAVE: " + IntToStrZeroPad(3, game.cave.gra.currentCave) + "/" +
-                  IntToStrZeroPad(3, game.caveCount),
+                  IntToStrZeroPad(3, game.sets.caveCount),
               kAlignLeft, 20, 48, 8);
     PrintText(canvas,
               "LEVEL: " + std::to_string(game.cave.gra.level + 1) + "/" +
@@ -198,9 +198,9 @@ std::string titleHintText(const GameState& game, int index) {
 
 void drawSetTexts(OverlayCanvas& canvas, const GameState& game, double nameY, std::string_view description) {
     canvas.setColour(kWhite);
-    PrintText(canvas, TruncateText(game.setTexts.name, 39), kAlignCentre, kSetTextCentre, nameY, 5);
+    PrintText(canvas, TruncateText(game.sets.setTexts.name, 39), kAlignCentre, kSetTextCentre, nameY, 5);
     canvas.setColour(kGrey);
-    PrintText(canvas, TruncateText(authorWithDate(game.setTexts.author, game.setTexts.date), 39),
+    PrintText(canvas, TruncateText(authorWithDate(game.sets.setTexts.author, game.sets.setTexts.date), 39),
               kAlignCentre, kSetTextCentre, nameY - 15, 4);
     PrintText(canvas, description, kAlignCentre, kSetTextCentre, nameY - 30, 4);
 }
@@ -228,14 +228,14 @@ void drawOptionsScreen(OverlayCanvas& canvas, const GameState& game) {
 }
 
 void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& game) {
-    const auto count = static_cast<int32_t>(game.caveSets.size());
-    const int32_t selected = game.selectedSet;
+    const auto count = static_cast<int32_t>(game.sets.caveSets.size());
+    const int32_t selected = game.sets.selectedSet;
     const int32_t first = caveSetFirstRow(selected, count);
     canvas.pushMatrix();
     canvas.scale(0.6, 1, 1);
     for (int32_t k = 0; k < 18 && first + k < count; ++k) {
         const int32_t i = first + k;
-        const TZestawEtapow& entry = game.caveSets[static_cast<std::size_t>(i)];
+        const TZestawEtapow& entry = game.sets.caveSets[static_cast<std::size_t>(i)];
         const double y = 420 - 15.0 * k;
         if (i == selected)
             DrawPanelBox(canvas, kSetListLeft, y - 8, kSetListRight, y + 9, 2);
@@ -253,11 +253,12 @@ void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& game) {
               "SELECTED CAVE SET (" + std::to_string(selected + 1) + "/" + std::to_string(count) + ")",
               kAlignCentre, kSetTextCentre, 140, 6);
     if (selected >= 0 && selected < count &&
-        game.caveSets[static_cast<std::size_t>(selected)].state == CaveSetState::ImportDirty) {
+        game.sets.caveSets[static_cast<std::size_t>(selected)].state == CaveSetState::ImportDirty) {
         canvas.setColour(kRed);
         PrintText(canvas, "Import dirty!", kAlignCentre, kSetTextCentre, 128, 4);
     }
-    drawSetTexts(canvas, game, 115, wrapTextToWidth(game.setTexts.description, kSetDescriptionWidth, 4, 4));
+    drawSetTexts(canvas, game, 115,
+                 wrapTextToWidth(game.sets.setTexts.description, kSetDescriptionWidth, 4, 4));
     canvas.popMatrix();
 
     canvas.setColour(kWhite);

@@ -133,7 +133,7 @@ void QtGameHost::editorReturnAfterTest() {
 int32_t QtGameHost::editorFindCaveSet(const std::string& name, CaveSetFormat format) {
     if (editor_)
         return editor_->WybierzZestaw(name, format);
-    return game_ ? std::max(editor::findCaveSetIndex(game_->caveSets, name, format), 0) : 0;
+    return game_ ? std::max(editor::findCaveSetIndex(game_->sets.caveSets, name, format), 0) : 0;
 }
 
 void QtGameHost::openEditor() {

@@ -186,7 +186,7 @@ protected:
                   score + int64_t{timeLeft} * g.cave.gra.timeValues[static_cast<std::size_t>(play.level)]);
         EXPECT_EQ(host_.calls.back(),
                   "result " + std::to_string(play.cave) + " " + std::to_string(play.level) + " finished");
-        const bool last = play.cave == g.caveCount;
+        const bool last = play.cave == g.sets.caveCount;
         EXPECT_EQ(g.cave.gra.currentCave, last ? 1 : play.cave + 1);
         EXPECT_EQ(g.cave.gra.level, last ? std::min(play.level + 1, GALLMOND_LEVELS - 1) : play.level);
     }

@@ -341,13 +341,13 @@ int run(int argc, char** argv) {
     g.config.options.fill(0);
     if (!FindCaveSets(g, false))
         return 1;
-    const auto entry = std::find_if(g.caveSets.begin(), g.caveSets.end(),
+    const auto entry = std::find_if(g.sets.caveSets.begin(), g.sets.caveSets.end(),
                                     [&](const TZestawEtapow& set) { return set.fileName == file; });
-    if (entry == g.caveSets.end()) {
+    if (entry == g.sets.caveSets.end()) {
         std::cerr << file << " is not in Levels/\n";
         return 1;
     }
-    g.selectedSet = static_cast<int32_t>(entry - g.caveSets.begin());
+    g.sets.selectedSet = static_cast<int32_t>(entry - g.sets.caveSets.begin());
     if (!LoadCaveSet(g, false))
         return 1;
 

@@ -167,10 +167,10 @@ TEST_F(CaveStoreTest, TheFiveModesLoadTheCaveTheListShowsAfterwards) {
         SCOPED_TRACE(c.what);
         enterFive(c.start);
         ASSERT_FALSE(HasFatalFailure());
-        const uint32_t loads = game().caveSetLoads;
+        const uint32_t loads = game().sets.caveSetLoads;
         EXPECT_TRUE(c.action(store()));
         EXPECT_TRUE(window_.messages.empty());
-        EXPECT_GT(game().caveSetLoads, loads) << "read back";
+        EXPECT_GT(game().sets.caveSetLoads, loads) << "read back";
         const std::vector<std::string> names = caveNames();
         ASSERT_EQ(names.size(), c.order.size());
         for (std::size_t i = 0; i < names.size(); ++i) {
@@ -180,7 +180,7 @@ TEST_F(CaveStoreTest, TheFiveModesLoadTheCaveTheListShowsAfterwards) {
                 EXPECT_EQ(names[i], c.order[i]) << i;
             }
         }
-        EXPECT_EQ(game().caveCount, c.order.size());
+        EXPECT_EQ(game().sets.caveCount, c.order.size());
         EXPECT_EQ(game().cave.gra.currentCave, c.loaded);
         EXPECT_EQ(session().caveRow(), c.loaded - 1);
         EXPECT_EQ(window_.caveSelection, c.loaded - 1);
@@ -262,7 +262,7 @@ TEST_F(CaveStoreTest, ACancelledOrEmptyCopyOrMoveWritesNothing) {
     enterFive(2);
     ASSERT_FALSE(HasFatalFailure());
     const std::string before = readFile("Levels/Five.bd");
-    const uint32_t loads = game().caveSetLoads;
+    const uint32_t loads = game().sets.caveSetLoads;
     window_.chosenPosition = std::nullopt;
     EXPECT_FALSE(store().copyCaveByDialog());
     EXPECT_FALSE(store().moveCaveByDialog());
@@ -270,7 +270,7 @@ TEST_F(CaveStoreTest, ACancelledOrEmptyCopyOrMoveWritesNothing) {
     EXPECT_FALSE(store().moveCaveTo(5)) << "past the end";
     EXPECT_FALSE(store().copyCaveTo(6)) << "past the end";
     EXPECT_EQ(readFile("Levels/Five.bd"), before);
-    EXPECT_EQ(game().caveSetLoads, loads);
+    EXPECT_EQ(game().sets.caveSetLoads, loads);
     EXPECT_EQ(caveNames().size(), 5u);
 }
 
@@ -314,17 +314,17 @@ TEST_F(CaveStoreTest, AFailedExportIsReportedAndKeepsEverything) {
         enterFive(c.start);
         ASSERT_FALSE(HasFatalFailure());
         const std::string before = readFile("Levels/Five.bd");
-        const uint32_t loads = game().caveSetLoads;
+        const uint32_t loads = game().sets.caveSetLoads;
         window_.messages.clear();
         api_.CSD_Export = failingExport;
 
         EXPECT_FALSE(c.action(store()));
         EXPECT_EQ(window_.messages, (std::vector<std::string>{saveErrorOf("Levels/Five.bd")}));
         EXPECT_EQ(readFile("Levels/Five.bd"), before);
-        EXPECT_EQ(game().caveSetLoads, loads) << "not read back";
+        EXPECT_EQ(game().sets.caveSetLoads, loads) << "not read back";
         const std::vector<std::string> names = caveNames();
         ASSERT_EQ(names.size(), c.library.size());
-        EXPECT_EQ(game().caveCount, c.library.size());
+        EXPECT_EQ(game().sets.caveCount, c.library.size());
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (c.library[i] != "*") {
                 EXPECT_EQ(names[i], c.library[i]) << i;
@@ -487,9 +487,9 @@ TEST_F(CaveStoreTest, ANewSetIsWrittenAndBecomesCurrent) {
     // The set's name is 8-bit inside the file, its file's name UTF-8.
     const std::string name = "\xC6ma set";
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Beta.bd", "\xC4\x86ma set.bd"}));
-    ASSERT_EQ(game().caveSets.size(), 2u);
-    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, "\xC4\x86ma set");
-    EXPECT_EQ(window_.setSelection, game().selectedSet);
+    ASSERT_EQ(game().sets.caveSets.size(), 2u);
+    EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].name, "\xC4\x86ma set");
+    EXPECT_EQ(window_.setSelection, game().sets.selectedSet);
     const LibraryApi& lib = game().lib;
     EXPECT_EQ(copyText(lib.CSD_GetName()), name);
     EXPECT_EQ(copyText(lib.CSD_GetAuthor()), "Ann");
@@ -527,14 +527,14 @@ TEST_F(CaveStoreTest, ANewSetIsRefusedOrCancelledWithoutWriting) {
         enterEditor();
         ASSERT_FALSE(HasFatalFailure());
         session().ListaZestawowClick(1);
-        ASSERT_EQ(game().selectedSet, 1);
+        ASSERT_EQ(game().sets.selectedSet, 1);
         window_.messages.clear();
         window_.typedNames = {{c.ok, {c.name, u"", u"", u""}}};
         store().Nowyzestaw1Click();
         EXPECT_EQ(setFiles(), files);
         EXPECT_EQ(window_.messages,
                   c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
-        EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, c.current);
+        EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].name, c.current);
         EXPECT_EQ(copyText(game().lib.CSD_GetName()), c.current) << "the set read";
         session().WylaczEdytor();
     }
@@ -551,7 +551,7 @@ TEST_F(CaveStoreTest, ANewSetThatCannotBeWrittenReadsThePreviousSetAgain) {
     store().Nowyzestaw1Click();
     EXPECT_EQ(window_.messages, (std::vector<std::string>{saveErrorOf("Levels/Gamma.bd")}));
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Alpha.bd", "Beta.bd"}));
-    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, "Beta");
+    EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].name, "Beta");
     EXPECT_EQ(caveNames(), (std::vector<std::string>{"B", "B2"}));
     EXPECT_NE(game().cave.currentParams, nullptr);
 }
@@ -572,13 +572,13 @@ TEST_F(CaveStoreTest, DeletingASetErasesItsFileAndTheNextBecomesCurrent) {
 
     store().Usunzestaw1Click();
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Alpha.bd", "Gamma.bd"})) << "the file as it is on disk";
-    EXPECT_EQ(game().selectedSet, 1);
+    EXPECT_EQ(game().sets.selectedSet, 1);
     EXPECT_EQ(copyText(game().lib.CSD_GetName()), "Gamma");
     EXPECT_EQ(window_.setSelection, 1);
 
     store().Usunzestaw1Click();
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Alpha.bd"}));
-    EXPECT_EQ(game().selectedSet, 0) << "past the end: the first";
+    EXPECT_EQ(game().sets.selectedSet, 0) << "past the end: the first";
     EXPECT_EQ(copyText(game().lib.CSD_GetName()), "Alpha");
 
     window_.questions.clear();
@@ -618,7 +618,7 @@ TEST_F(CaveStoreTest, RenamingASetNeverReplacesAnother) {
         enterEditor();
         ASSERT_FALSE(HasFatalFailure());
         session().ListaZestawowClick(1);
-        ASSERT_EQ(game().caveSets[1].name, "Beta");
+        ASSERT_EQ(game().sets.caveSets[1].name, "Beta");
         window_.messages.clear();
         window_.nameDialogs.clear();
         window_.typedNames = {{c.ok, {c.name, u"", u"", u""}}};
@@ -629,7 +629,7 @@ TEST_F(CaveStoreTest, RenamingASetNeverReplacesAnother) {
         EXPECT_EQ(setFiles(), c.files);
         EXPECT_EQ(window_.messages,
                   c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
-        EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, c.current);
+        EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].name, c.current);
         session().WylaczEdytor();
     }
 }
@@ -668,7 +668,7 @@ TEST_F(CaveStoreTest, RenamingWritesAndShowsTheNamesOnDiskAsUtf8) {
         EXPECT_EQ(window_.nameDialogs[0].texts.name, c.shown);
         EXPECT_TRUE(window_.messages.empty());
         EXPECT_EQ(setFiles(), std::vector<std::string>{c.renamed});
-        EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].fileName, c.renamed)
+        EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].fileName, c.renamed)
             << "the renamed set stays current";
         EXPECT_EQ(copyText(game().lib.CSD_GetName()), "Named") << "the name inside the file stays";
         session().WylaczEdytor();
@@ -794,11 +794,11 @@ TEST_F(OlderSetTest, EachConversionWritesANewSetBesideTheUntouchedFile) {
             writeLevel("relics.BD", setOf("Other", caveOf("A", kCaveMap)));
         enterEditor();
         ASSERT_FALSE(HasFatalFailure());
-        const int32_t relics = findCaveSetIndex(game().caveSets, "Relics", CaveSetFormat::OldQX7K);
+        const int32_t relics = findCaveSetIndex(game().sets.caveSets, "Relics", CaveSetFormat::OldQX7K);
         ASSERT_GE(relics, 0);
-        if (game().selectedSet != relics)
+        if (game().sets.selectedSet != relics)
             session().ListaZestawowClick(relics);
-        ASSERT_EQ(game().selectedSet, relics);
+        ASSERT_EQ(game().sets.selectedSet, relics);
         session().UDLevelClick(2);
         const auto before = playLayers(2, 1);
         const uint32_t caves = game().lib.CSD_GetCaves();
@@ -814,7 +814,8 @@ TEST_F(OlderSetTest, EachConversionWritesANewSetBesideTheUntouchedFile) {
             expected.insert(expected.begin(), "relics.BD");
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(setFiles(), expected);
-        const TZestawEtapow& current = game().caveSets[static_cast<std::size_t>(game().selectedSet)];
+        const TZestawEtapow& current =
+            game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)];
         EXPECT_EQ(current.name, written);
         EXPECT_EQ(current.format, CaveSetFormat::BDCFF);
         ASSERT_EQ(game().lib.CSD_GetCaves(), caves);
@@ -889,7 +890,7 @@ TEST_F(OlderSetTest, AFailedConversionSaveLeavesTheOlderSetCurrent) {
     EXPECT_EQ(window_.messages, (std::vector<std::string>{saveErrorOf("Levels/Relics.bd")}));
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Relics.map"}));
     EXPECT_EQ(readFile("Levels/Relics.map"), map_);
-    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, "Relics");
+    EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].name, "Relics");
     EXPECT_EQ(game().cave.currentParams, game().lib.CSD_AtCaveParams(0));
 }
 

@@ -422,7 +422,7 @@ TEST_F(EditorSessionTest, ListsIgnoreClicksWhileChangedOrTestingAndCancelDropsTh
     session().ListaEtapowClick(1);
     session().ListaZestawowClick(1);
     EXPECT_EQ(g.cave.gra.loadedCave, 1);
-    EXPECT_EQ(g.selectedSet, 0);
+    EXPECT_EQ(g.sets.selectedSet, 0);
     EXPECT_EQ(window_.caveSelection, 0) << "the list shows the cave still loaded";
     EXPECT_EQ(window_.setSelection, 0);
 
@@ -446,7 +446,7 @@ TEST_F(EditorSessionTest, ListsIgnoreClicksWhileChangedOrTestingAndCancelDropsTh
     EXPECT_TRUE(window_.called("focus caves"));
 
     session().ListaZestawowClick(1);
-    EXPECT_EQ(g.selectedSet, 1);
+    EXPECT_EQ(g.sets.selectedSet, 1);
     EXPECT_EQ(g.cave.gra.currentCave, 1);
     EXPECT_EQ(CaveParamsGetName(g.lib, g.cave.currentParams), "B1");
     EXPECT_EQ(window_.caveTexts, (std::vector<std::string>{"Cave 1"}));
@@ -526,7 +526,7 @@ TEST_F(EditorSessionTest, OnlyASetOfTheOlderFormatIsOfferedTheConversion) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(session().offerOldSetConversion());
     EXPECT_FALSE(window_.called("conversion offer"));
-    game().caveSets[0].format = CaveSetFormat::OldQX7K;
+    game().sets.caveSets[0].format = CaveSetFormat::OldQX7K;
     EXPECT_FALSE(session().offerOldSetConversion());
     EXPECT_TRUE(window_.called("conversion offer"));
 }

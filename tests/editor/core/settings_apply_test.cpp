@@ -18,7 +18,7 @@ struct ApplyCase {
 };
 
 Read set(uint32_t CaveSetParamsBlock::*field) {
-    return [field](GameState& game) { return static_cast<double>(game.setParams->*field); };
+    return [field](GameState& game) { return static_cast<double>(game.sets.setParams->*field); };
 }
 template <typename T> Read record(T Tgra::*field) {
     return [field](GameState& game) { return static_cast<double>(game.cave.gra.*field); };
@@ -176,10 +176,10 @@ TEST_F(SettingsTest, FiveLevelsAppliesOnlyWhenItsCellChanged) {
     load(setText(kValuesCave, "Levels=3\nLives=4 12\n"));
     ASSERT_EQ(grids_.GetSettingText(507), "0");
     typeAndApply(3, "700");
-    EXPECT_EQ(game().setParams->levels, 3u);
+    EXPECT_EQ(game().sets.setParams->levels, 3u);
     EXPECT_EQ(game().cave.gra.levelCount, 3);
     typeAndApply(507, "1");
-    EXPECT_EQ(game().setParams->levels, 5u);
+    EXPECT_EQ(game().sets.setParams->levels, 5u);
     EXPECT_EQ(game().cave.gra.levelCount, 5);
 }
 
@@ -221,7 +221,7 @@ TEST_F(SettingsTest, FillAndApplyLeaveAnUnchangedCaveByteForByte) {
     FillSettingsGrids(game(), grids_, hooks_);
     CaveParamsBlock before{};
     std::memcpy(&before, &params(), sizeof before);
-    const CaveSetParamsBlock setBefore = *game().setParams;
+    const CaveSetParamsBlock setBefore = *game().sets.setParams;
     const Tgra recordBefore = game().cave.gra;
     const LibraryApi& lib = game().lib;
     const std::string name = CaveParamsGetName(lib, &params());
@@ -232,7 +232,7 @@ TEST_F(SettingsTest, FillAndApplyLeaveAnUnchangedCaveByteForByte) {
     applyBoth();
 
     EXPECT_EQ(std::memcmp(&before, &params(), sizeof before), 0);
-    EXPECT_EQ(std::memcmp(&setBefore, game().setParams, sizeof setBefore), 0);
+    EXPECT_EQ(std::memcmp(&setBefore, game().sets.setParams, sizeof setBefore), 0);
     EXPECT_EQ(CaveParamsGetName(lib, &params()), name);
     EXPECT_EQ(CaveParamsGetDesc(lib, &params()), description);
     EXPECT_EQ(randomFill(), fill);

@@ -50,8 +50,8 @@ protected:
         makePalette();
         palette_->resize(kPaletteWidth, 600);
         ASSERT_TRUE(FindCaveSets(game(), false));
-        ASSERT_EQ(static_cast<int>(game().caveSets.size()), kSets);
-        game().selectedSet = row;
+        ASSERT_EQ(static_cast<int>(game().sets.caveSets.size()), kSets);
+        game().sets.selectedSet = row;
         game().state = GameStateId::Title;
         session().WlaczEdytor();
         ASSERT_EQ(game().state, GameStateId::Editor);

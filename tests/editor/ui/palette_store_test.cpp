@@ -77,13 +77,13 @@ protected:
             ++notices_;
         });
         ASSERT_TRUE(FindCaveSets(game(), false));
-        game().selectedSet =
-            std::max(0, findCaveSetIndex(game().caveSets, fs::path(fileName).stem().string(),
+        game().sets.selectedSet =
+            std::max(0, findCaveSetIndex(game().sets.caveSets, fs::path(fileName).stem().string(),
                                          fs::path(fileName).extension() == ".map" ? CaveSetFormat::OldQX7K
                                                                                   : CaveSetFormat::BDCFF));
         enterEditor();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].fileName, fileName);
+        ASSERT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].fileName, fileName);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get(), test::kDeadlineMs));
     }
 
@@ -308,7 +308,7 @@ TEST_F(PaletteStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
     choose(*form.PopupZestaw(), "New cave set");
     ASSERT_TRUE(cancelledSet.answered());
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Abc.bd", "Other.bd"}));
-    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].fileName, "Other.bd");
+    EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].fileName, "Other.bd");
     EXPECT_EQ(loadedName(), "Omega");
     EXPECT_EQ(modalDepth_, 0);
 
@@ -343,9 +343,10 @@ TEST_F(PaletteStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
     EXPECT_NE(fresh.find("Name=Fresh \xA3\r\n"), std::string::npos);
     EXPECT_NE(fresh.find("Author=Me"), std::string::npos);
     EXPECT_EQ(caveNamesInFile(fresh).size(), 1u);
-    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].fileName, "Fresh \xC5\x81.bd");
+    EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].fileName,
+              "Fresh \xC5\x81.bd");
     EXPECT_EQ(form.ListaZestawow()->currentItem()->text(), QString::fromUtf16(u"Fresh \u0141   [BDCFF]"));
-    EXPECT_EQ(form.ListaZestawow()->currentRow(), game().selectedSet);
+    EXPECT_EQ(form.ListaZestawow()->currentRow(), game().sets.selectedSet);
     EXPECT_EQ(form.ListaEtapow()->count(), 1);
     EXPECT_EQ(modalDepth_, 0);
 
@@ -360,21 +361,21 @@ TEST_F(PaletteStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
     ASSERT_TRUE(rename.answered());
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Abc.bd", "Other.bd", "Renamed.bd"}));
     EXPECT_EQ(readFile("Levels/Renamed.bd"), fresh);
-    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].fileName, "Renamed.bd");
+    EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].fileName, "Renamed.bd");
 
     ModalAnswerer<TFrmNazwa> cancelled(
         [&](TFrmNazwa& dialog) { dialog.findChild<QPushButton*>("BtnAnuluj")->click(); });
     choose(*form.PopupZestaw(), "Rename");
     ASSERT_TRUE(cancelled.answered());
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Abc.bd", "Other.bd", "Renamed.bd"}));
-    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].fileName, "Renamed.bd");
+    EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].fileName, "Renamed.bd");
 
     choose(*form.PopupZestaw(), "Delete cave set");
     EXPECT_EQ(window_.questions,
               (std::vector<std::string>{std::string("Question: ") + kDeleteSetQuestion + "\nRenamed.bd"}));
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Abc.bd", "Other.bd"}));
     EXPECT_EQ(form.ListaZestawow()->count(), 2);
-    EXPECT_EQ(form.ListaZestawow()->currentRow(), game().selectedSet);
+    EXPECT_EQ(form.ListaZestawow()->currentRow(), game().sets.selectedSet);
     EXPECT_EQ(modalDepth_, 0);
 }
 
@@ -437,9 +438,9 @@ TEST_F(PaletteOlderSetTest, LeavingTheFilesPageOffersTheConversionAndStays) {
     EXPECT_EQ(form.Pg()->currentIndex(), kPageFiles) << "refused after a conversion too";
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Abc.bd", "Relics.bd", "Relics.map"}));
     EXPECT_EQ(readFile("Levels/Relics.map"), map_);
-    const TZestawEtapow& current = game().caveSets[static_cast<std::size_t>(game().selectedSet)];
+    const TZestawEtapow& current = game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)];
     EXPECT_EQ(current.fileName, "Relics.bd");
-    EXPECT_EQ(form.ListaZestawow()->currentRow(), game().selectedSet);
+    EXPECT_EQ(form.ListaZestawow()->currentRow(), game().sets.selectedSet);
     EXPECT_EQ(offers_, 3);
 
     clickTab(kPageTools);

@@ -156,7 +156,7 @@ TEST_F(PaletteWindowTest, TheUsersChoicesLoadWhileProgrammaticOnesDoNot) {
     if (QMenu* open = form.PopupZestaw(); open->isVisible())
         open->close();
     EXPECT_EQ(sets.currentRow(), current) << "a right-click does not select";
-    EXPECT_EQ(game().selectedSet, current);
+    EXPECT_EQ(game().sets.selectedSet, current);
 
     form.setLevelPosition(3);
     EXPECT_EQ(form.UDLevel()->value(), 3);

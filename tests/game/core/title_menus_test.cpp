@@ -157,21 +157,21 @@ TEST_F(TitleMenusTest, FastSearchGoesRoundTheList) {
     for (const char* name : {"Alpha", "Beta", "Bravo", "Delta"})
         writeLevel(std::string(name) + ".bd", caveSet(1, 1));
     ASSERT_TRUE(FindCaveSets(game(), false));
-    game().selectedSet = 2; // Bravo
+    game().sets.selectedSet = 2; // Bravo
     ASSERT_TRUE(LoadCaveSet(game(), false));
     EnterTitleState(game());
     game().menu.setSelectOpen = true;
     keys_.press(42); // fast search held
     tap(48);         // B
-    EXPECT_EQ(game().caveSets[game().selectedSet].name, "Beta");
+    EXPECT_EQ(game().sets.caveSets[game().sets.selectedSet].name, "Beta");
     host_.calls.clear();
     tap(44); // Z: nothing starts with it
-    EXPECT_EQ(game().caveSets[game().selectedSet].name, "Beta");
+    EXPECT_EQ(game().sets.caveSets[game().sets.selectedSet].name, "Beta");
     EXPECT_EQ(host_.calls, std::vector<std::string>{"stats Beta 0"}) << "the set is reloaded all the same";
 }
 
 TEST_F(TitleMenusTest, NoGameOnASetWithoutCaves) {
-    game().caveCount = 0;
+    game().sets.caveCount = 0;
     EnterTitleState(game());
     tap(57);
     EXPECT_EQ(game().state, GameStateId::Title);

@@ -275,9 +275,9 @@ TEST_F(OverlayTest, CaveSetSelectionScrollsAndMarksDirtySets) {
         e.name = "SET" + std::to_string(i);
         e.extension = "BD";
         e.state = i == 20 ? CaveSetState::ImportDirty : CaveSetState::Valid;
-        game().caveSets.push_back(e);
+        game().sets.caveSets.push_back(e);
     }
-    game().selectedSet = 20;
+    game().sets.selectedSet = 20;
     game().menu.setSelectOpen = true;
     const auto c = draw();
     // First row 20 - 9 = 11, at most 25 - 18 = 7: rows 7..24.
@@ -303,8 +303,8 @@ TEST_F(OverlayTest, CaveSetDescriptionStaysWithinTheListBox) {
     entry.name = "WIDE";
     entry.extension = "BD";
     entry.state = CaveSetState::Valid;
-    game().caveSets.push_back(entry);
-    game().selectedSet = 0;
+    game().sets.caveSets.push_back(entry);
+    game().sets.selectedSet = 0;
     game().menu.setSelectOpen = true;
     // The box of the selected row spans 20 to 540 before the 0.6 scale.
     constexpr double kBoxLeft = 20 * 0.6, kBoxRight = 540 * 0.6;
@@ -315,7 +315,7 @@ TEST_F(OverlayTest, CaveSetDescriptionStaysWithinTheListBox) {
         "ONE TWO THREE FOUR FIVE SIX SEVEN EIGHT NINE TEN ELEVEN TWELVE THIRTEEN FOURTEEN FIFTEEN",
     };
     for (const std::string& description : descriptions) {
-        game().setTexts.description = description;
+        game().sets.setTexts.description = description;
         const auto c = draw();
         const auto first = c.find(description.substr(0, 4));
         ASSERT_TRUE(first) << c.allText();
@@ -334,8 +334,8 @@ TEST_F(OverlayTest, CaveSetDescriptionStaysWithinTheListBox) {
 
 TEST_F(OverlayTest, StatisticsNeverReadPastWhatTheyHave) {
     game().menu.statisticsOpen = true;
-    game().caveCount = 30;
-    ++game().caveSetLoads;
+    game().sets.caveCount = 30;
+    ++game().sets.caveSetLoads;
     game().cave.gra.currentCave = 30;
     game().cave.gra.levelCount = 5;
     game().cave.gra.level = 4;
@@ -367,22 +367,22 @@ TEST_F(OverlayTest, StatisticsRowFlagsAreReadOncePerSetLoad) {
     CaveParamsBlock* params = CSD_AtCaveParams(0);
     ASSERT_NE(params, nullptr);
     game().menu.statisticsOpen = true;
-    game().caveCount = 1;
+    game().sets.caveCount = 1;
     game().cave.gra.currentCave = 1;
     params->intermission = 1;
     EXPECT_FALSE(draw().find("001*")) << "no set loaded: nothing to read";
-    ++game().caveSetLoads;
+    ++game().sets.caveSetLoads;
     EXPECT_TRUE(draw().find("001*")) << "an intermission row";
     params->intermission = 0;
     EXPECT_TRUE(draw().find("001*")) << "kept until the next load";
-    ++game().caveSetLoads;
+    ++game().sets.caveSetLoads;
     EXPECT_FALSE(draw().find("001*")) << "read again after a load";
 }
 
 TEST_F(OverlayTest, StatisticsRowsScrollWithTheSelectedCave) {
     game().menu.statisticsOpen = true;
-    game().caveCount = 40;
-    ++game().caveSetLoads;
+    game().sets.caveCount = 40;
+    ++game().sets.caveSetLoads;
     game().cave.gra.currentCave = 20;
     const auto c = draw();
     // First row 8 (cave 9) at y = 420; rows hidden above and below.

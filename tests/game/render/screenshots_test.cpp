@@ -160,7 +160,7 @@ TEST_F(ScreenshotTest, CaveSetSelection) {
 TEST_F(ScreenshotTest, Statistics) {
     GameState& g = testGame_.game;
     std::filesystem::create_directory("Stats");
-    const TZestawEtapow& set = g.caveSets[static_cast<std::size_t>(g.selectedSet)];
+    const TZestawEtapow& set = g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)];
     LoadProfileStats(g, "DIGGER", set.name, set.format);
     ASSERT_EQ(g.profiles.caves.size(), 3u);
     LevelStats& first = g.profiles.caves[0].levels[0];

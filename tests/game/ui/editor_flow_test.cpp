@@ -148,18 +148,18 @@ TEST_F(EditorFlowTest, EnteringFromTheTitleShowsTheSetsAndCavesBesideTheGameWind
     enterWithPalette(window, true);
     ASSERT_FALSE(HasFatalFailure());
     const GameState& g = window.game();
-    ASSERT_GE(g.caveSets.size(), 2u) << "the run folder holds our sets";
+    ASSERT_GE(g.sets.caveSets.size(), 2u) << "the run folder holds our sets";
     QStringList sets;
-    for (const TZestawEtapow& entry : g.caveSets)
+    for (const TZestawEtapow& entry : g.sets.caveSets)
         sets << fromCp1250(entry.listText);
     EXPECT_EQ(itemTexts(*palette.ListaZestawow()), sets);
     ASSERT_GE(palette.ListaZestawow()->currentRow(), 0);
-    EXPECT_EQ(palette.ListaZestawow()->currentRow(), g.selectedSet);
+    EXPECT_EQ(palette.ListaZestawow()->currentRow(), g.sets.selectedSet);
     EXPECT_TRUE(palette.ListaZestawow()->currentItem()->text().contains("Kavrix"));
 
-    ASSERT_GT(g.caveCount, 1);
+    ASSERT_GT(g.sets.caveCount, 1);
     QStringList caves;
-    for (const std::string& text : editor::caveListTexts(g.caveCount))
+    for (const std::string& text : editor::caveListTexts(g.sets.caveCount))
         caves << QString::fromStdString(text);
     EXPECT_EQ(itemTexts(*palette.ListaEtapow()), caves);
     EXPECT_EQ(caves.front(), QString("Cave 1"));

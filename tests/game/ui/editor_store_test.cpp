@@ -74,7 +74,7 @@ protected:
         tap(*window_, Qt::Key_E);
         ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette(), test::kDeadlineMs));
-        ASSERT_EQ(g.caveSets[static_cast<std::size_t>(g.selectedSet)].fileName, "Store.bd");
+        ASSERT_EQ(g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)].fileName, "Store.bd");
     }
     TForm1& window() { return *window_; }
     GameState& game() { return window_->game(); }
@@ -203,7 +203,7 @@ TEST_F(EditorStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
         ASSERT_TRUE(dialog.answered());
     }
     EXPECT_EQ(setFiles(), withFile("Fresh.bd"));
-    EXPECT_EQ(g.caveSets[static_cast<std::size_t>(g.selectedSet)].fileName, "Fresh.bd");
+    EXPECT_EQ(g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)].fileName, "Fresh.bd");
     EXPECT_EQ(palette().ListaEtapow()->count(), 1);
 
     {
@@ -212,7 +212,7 @@ TEST_F(EditorStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
         ASSERT_TRUE(dialog.answered());
     }
     EXPECT_EQ(setFiles(), withFile("Renamed.bd"));
-    EXPECT_EQ(g.caveSets[static_cast<std::size_t>(g.selectedSet)].fileName, "Renamed.bd");
+    EXPECT_EQ(g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)].fileName, "Renamed.bd");
 
     std::string question;
     ModalAnswerer<QMessageBox> yes([&](QMessageBox& box) {

@@ -236,8 +236,8 @@ TEST_F(StartWindowTest, FirstStartThenTheRememberedChoice) {
     const ConfigRecord config = game().config;
     GameState next(linkedLibrary(), host_, sound_);
     next.config = config;
-    next.caveSets = game().caveSets;
-    next.selectedSet = game().selectedSet;
+    next.sets.caveSets = game().sets.caveSets;
+    next.sets.selectedSet = game().sets.selectedSet;
     TFormStart again(next);
     ShowCounter shows;
     again.installEventFilter(&shows);

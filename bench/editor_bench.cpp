@@ -53,8 +53,8 @@ public:
     LargestCave() : game(linkedLibrary(), host, sound) {
         if (!FindCaveSets(game, false) || !LoadCaveSet(game, false))
             std::abort();
-        game.editorOn = true;
-        game.state = GameStateId::Editor;
+        game.machine.editorOn = true;
+        game.machine.state = GameStateId::Editor;
         if (!StartCave(game, game.cave.gra, game.cave.grid, 1, false))
             std::abort();
         for (int y = 2; y < kSide; y += 2)

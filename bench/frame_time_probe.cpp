@@ -135,9 +135,9 @@ struct Probe {
 
     void playFirstCave() {
         StartGame(game, false);
-        for (int i = 0; i < 3000 && game.state != GameStateId::Playing; ++i) {
-            if (game.state == GameStateId::PreStart)
-                game.state = GameStateId::Playing;
+        for (int i = 0; i < 3000 && game.machine.state != GameStateId::Playing; ++i) {
+            if (game.machine.state == GameStateId::PreStart)
+                game.machine.state = GameStateId::Playing;
             GameTick(game);
         }
     }

@@ -71,7 +71,7 @@ CaveStore::CaveStore(GameState& game, EditorSession& session)
 IEditorWindow& CaveStore::window() { return session_.window(); }
 
 bool CaveStore::caveListUsable() const {
-    return !session_.caveChanged() && !game_.testPlay && game_.cave.gra.currentCave >= 1 &&
+    return !session_.caveChanged() && !game_.machine.testPlay && game_.cave.gra.currentCave >= 1 &&
            game_.cave.gra.currentCave <= static_cast<int32_t>(game_.lib.CSD_GetCaves());
 }
 
@@ -198,7 +198,7 @@ void CaveStore::StworzNowyEtap(int32_t cave) {
 }
 
 bool CaveStore::BtnZapiszClick() {
-    if (game_.testPlay || !session_.CheckInboxOutbox())
+    if (game_.machine.testPlay || !session_.CheckInboxOutbox())
         return false;
     return ZapiszEtap(kSaveCave, -1);
 }
@@ -294,7 +294,7 @@ bool CaveStore::createSet(std::error_code& reason, const std::filesystem::path& 
 }
 
 void CaveStore::Nowyzestaw1Click() {
-    if (game_.testPlay || session_.caveChanged())
+    if (game_.machine.testPlay || session_.caveChanged())
         return;
     NameDialogTexts texts{kNewSetName, {}, {}, {}};
     const bool ok = window().runNameDialog(NameDialogLayout::Long, texts);
@@ -333,8 +333,8 @@ void CaveStore::Nowyzestaw1Click() {
 
 void CaveStore::Usunzestaw1Click() {
     GameState& g = game_;
-    if (g.testPlay || session_.caveChanged() || g.sets.caveSets.size() < 2 || g.sets.selectedSet < 0 ||
-        g.sets.selectedSet >= static_cast<int32_t>(g.sets.caveSets.size()))
+    if (g.machine.testPlay || session_.caveChanged() || g.sets.caveSets.size() < 2 ||
+        g.sets.selectedSet < 0 || g.sets.selectedSet >= static_cast<int32_t>(g.sets.caveSets.size()))
         return;
     const std::string& fileName = g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)].fileName;
     if (!window().ask(deleteSetQuestion(fileName), kQuestionCaption))
@@ -355,7 +355,7 @@ void CaveStore::Usunzestaw1Click() {
 
 void CaveStore::Zmiennazwe1Click() {
     GameState& g = game_;
-    if (g.testPlay || session_.caveChanged() || g.sets.selectedSet < 0 ||
+    if (g.machine.testPlay || session_.caveChanged() || g.sets.selectedSet < 0 ||
         g.sets.selectedSet >= static_cast<int32_t>(g.sets.caveSets.size()))
         return;
     const TZestawEtapow entry = g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)];

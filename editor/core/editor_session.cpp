@@ -42,7 +42,7 @@ void EditorSession::WlaczEdytor() {
     placement_ = window_->gameWindowPlacement();
     game_.sound.pauseMusic();
     game_.cave.gra.demo = false;
-    game_.editorOn = true;
+    game_.machine.editorOn = true;
     game_.mouse.x = game_.mouse.y = 0;
     // Pressed and released too: a click made on the title must not become an edit.
     clearMouseButtons();
@@ -54,7 +54,7 @@ void EditorSession::WlaczEdytor() {
         return; // the program is closing
     FillSetLists();
     ZaladujEtap();
-    game_.state = GameStateId::Editor;
+    game_.machine.state = GameStateId::Editor;
     window_->showPalette();
     window_->showGameWindowNormal();
     placeGameWindow();
@@ -71,12 +71,12 @@ void EditorSession::placeGameWindow() {
 }
 
 bool EditorSession::WylaczEdytor() {
-    if (changed_ || game_.testPlay)
+    if (changed_ || game_.machine.testPlay)
         return false;
     window_->stopThumbnailTimer();
     game_.editor.ready = false;
     game_.editor.mapMode = false;
-    game_.editorOn = false;
+    game_.machine.editorOn = false;
     // ZapiszKolory: the schemes are written when the user changed them, so
     // only a change whose write failed is tried again here.
     if (const std::string message = schemes_.flush(); !message.empty())
@@ -125,11 +125,11 @@ void EditorSession::ZaladujEtap() {
     game_.cave.gra.currentCave = caveRow_ + 1;
     // In the editor state the start keeps every inbox of the cave, from the
     // first cave loaded on.
-    game_.state = GameStateId::Editor;
+    game_.machine.state = GameStateId::Editor;
     RestartCave(game_, true);
     removeStrayInbox();
     stopSample(game_, kSampleFlicker);
-    game_.state = GameStateId::Editor;
+    game_.machine.state = GameStateId::Editor;
     game_.player.bonusLifeFlash = 0;
     OdswiezEtapWczytanyCaption();
     FillSettingsGrids();
@@ -156,7 +156,7 @@ void EditorSession::removeStrayInbox() {
 }
 
 void EditorSession::ListaEtapowClick(int32_t row) {
-    if (game_.testPlay || changed_ || row < 0 || row >= game_.sets.caveCount) {
+    if (game_.machine.testPlay || changed_ || row < 0 || row >= game_.sets.caveCount) {
         window_->selectCave(caveRow_);
         return;
     }
@@ -169,8 +169,8 @@ void EditorSession::ListaEtapowClick(int32_t row) {
 
 void EditorSession::ListaZestawowClick(int32_t row) {
     // Also refused while the cave is changed: reading another set would drop the change unasked.
-    if (game_.testPlay || changed_ || row < 0 || row >= static_cast<int32_t>(game_.sets.caveSets.size()) ||
-        row == game_.sets.selectedSet) {
+    if (game_.machine.testPlay || changed_ || row < 0 ||
+        row >= static_cast<int32_t>(game_.sets.caveSets.size()) || row == game_.sets.selectedSet) {
         window_->selectSet(setRow_);
         return;
     }
@@ -188,7 +188,7 @@ void EditorSession::ListaZestawowClick(int32_t row) {
 }
 
 void EditorSession::SetOdswiez1Click() {
-    if (changed_ || game_.testPlay)
+    if (changed_ || game_.machine.testPlay)
         return;
     if (FindCaveSets(game_, true))
         FillSetLists();
@@ -310,7 +310,7 @@ void EditorSession::BtnAnulujClick() {
 }
 
 void EditorSession::UDLevelClick(int32_t level) {
-    if (game_.testPlay)
+    if (game_.machine.testPlay)
         return;
     window_->stopThumbnailTimer();
     // An unchanged cave is what the library holds: storing it would still
@@ -362,7 +362,7 @@ void EditorSession::refreshCaveView() {
 
 void EditorSession::refreshLists() {
     ShowImportState();
-    if (game_.editorOn)
+    if (game_.machine.editorOn)
         FillSetLists();
 }
 

@@ -25,13 +25,13 @@ bool EditorSession::CheckInboxOutbox() {
 }
 
 bool EditorSession::BtnTestujClick() {
-    if (!game_.editorOn || game_.testPlay || game_.state != GameStateId::Editor)
+    if (!game_.machine.editorOn || game_.machine.testPlay || game_.machine.state != GameStateId::Editor)
         return false;
     // A value still being typed into a settings grid is part of the cave tested.
     applyEditedGrid();
     if (!CheckInboxOutbox())
         return false;
-    game_.testPlay = true;
+    game_.machine.testPlay = true;
     if (gridBackup_)
         *gridBackup_ = game_.cave.grid;
     else
@@ -86,7 +86,7 @@ bool EditorSession::BtnTestujClick() {
 
 void EditorSession::PowrotDoEdytoraPoTescie() {
     PlayerState& p = game_.player;
-    const bool tested = game_.testPlay;
+    const bool tested = game_.machine.testPlay;
     if (tested) {
         game_.cave.grid = *gridBackup_;
         // The record as before the test: the play's running values go, and
@@ -107,8 +107,8 @@ void EditorSession::PowrotDoEdytoraPoTescie() {
         game_.sound.pauseMusic();
     // Clicks made during the test must not become edits.
     clearMouseButtons();
-    game_.state = GameStateId::Editor;
-    game_.testPlay = false;
+    game_.machine.state = GameStateId::Editor;
+    game_.machine.testPlay = false;
     // A changed cave's cells go into the record put back; they may switch the level.
     if (tested)
         applySettingsGrids();

@@ -162,7 +162,7 @@ TForm2::TForm2(GameState& game, EditorSession& session, const ElementIcons& icon
     auto* testKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
     testKey->setContext(Qt::WindowShortcut);
     connect(testKey, &QShortcut::activated, this, [this] {
-        if (game_.state == GameStateId::Editor)
+        if (game_.machine.state == GameStateId::Editor)
             test_->click();
     });
 

@@ -186,7 +186,7 @@ bool LoadCaveSet(GameState& game, bool retry) {
     if (game.host.editorWindowExists()) {
         game.host.editorSetLevelMaximum(game.cave.gra.levelCount - 1);
         game.host.editorRefreshLists();
-        if (game.editorOn)
+        if (game.machine.editorOn)
             game.host.editorRefreshCaveView();
     }
     return true;

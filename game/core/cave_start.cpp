@@ -94,7 +94,7 @@ bool blank(const std::string& text) {
 void fillCells(GameState& game, const Tgra& record, CellGrid& grid, MapDataHandle* map, bool preview) {
     const int width = std::max(record.innerWidth, 2) + 2;
     const int height = std::max(record.innerHeight, 2) + 2;
-    const bool editing = game.state == GameStateId::Editor;
+    const bool editing = game.machine.state == GameStateId::Editor;
     for (int y = 1; y <= height; ++y)
         for (int x = 1; x <= width; ++x) {
             int32_t& cell = grid.code(x, y);
@@ -103,7 +103,7 @@ void fillCells(GameState& game, const Tgra& record, CellGrid& grid, MapDataHandl
                 continue;
             }
             const MapCell* source = mapCellUnder(game.lib, map, x, y);
-            const int32_t code = source ? mapCellCode(*source, game.editorOn && !preview) : kSpace;
+            const int32_t code = source ? mapCellCode(*source, game.machine.editorOn && !preview) : kSpace;
             if (code == kPlayer) {
                 if (!preview) {
                     game.player.x = x;
@@ -231,7 +231,7 @@ bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber
     drawSteelRing(game, record, grid, preview);
 
     if (!preview) {
-        if (game.editorOn) {
+        if (game.machine.editorOn) {
             readRandomFillView(game);
             game.host.editorRefreshCaveView();
         } else {
@@ -278,7 +278,7 @@ void RestartCave(GameState& game, bool reload) {
     if (p.bonusLifeFlash < 30)
         p.bonusLifeFlash = 0;
     p.magicWallState = MagicWallState::Dormant;
-    game.blink = 1;
+    game.machine.blink = 1;
     p.inputEnabled = false;
     p.givenUp = false;
     game.cave.caveClockRunning = false;
@@ -307,7 +307,7 @@ void RestartCave(GameState& game, bool reload) {
     ComputeViewCells(game);
     p.facing = Facing::Right;
     p.lastDirection = MoveDirection::Right;
-    game.paused = false;
+    game.machine.paused = false;
     game.host.refreshCaption();
 
     p.x = std::clamp(p.x, 1, caveWidth(game.cave.gra));
@@ -339,13 +339,13 @@ void RestartCave(GameState& game, bool reload) {
     clearParticles(game);
     for (SoundEventSlot& slot : game.soundEvents)
         slot.pending = 0;
-    game.rapidMoveDelay = 0;
-    if (!game.editorOn && game.optionOn(kOptionBackgroundSounds))
+    game.machine.rapidMoveDelay = 0;
+    if (!game.machine.editorOn && game.optionOn(kOptionBackgroundSounds))
         game.sound.startBackground();
     game.cave.caveResult.timeAtStart = game.cave.gra.timeLeft;
     game.cave.caveResult.scoreAtStart = game.player.score;
 
-    if (game.optionOn(kOptionShowCaveNames) && (!game.editorOn || game.testPlay)) {
+    if (game.optionOn(kOptionShowCaveNames) && (!game.machine.editorOn || game.machine.testPlay)) {
         game.infoLine = infoLine(game);
         game.infoTime = blank(game.infoLine) ? 0 : 1800;
     }
@@ -363,7 +363,7 @@ void StartGame(GameState& game, bool demo) {
 }
 
 void NextCave(GameState& game) {
-    if (game.editorOn)
+    if (game.machine.editorOn)
         return;
     PlayerState& p = game.player;
     if (game.cave.gra.intermission && game.cave.currentParams &&
@@ -395,7 +395,7 @@ void NextCave(GameState& game) {
 void EndGame(GameState& game) { EnterTitleState(game); }
 
 void EnterTitleState(GameState& game) {
-    game.state = GameStateId::Title;
+    game.machine.state = GameStateId::Title;
     readCaveSetTexts(game);
     game.credits.ticksPerCharacter = 10;
     game.credits.text = std::string(21, ' ') + std::string(kCreditsText);
@@ -406,7 +406,7 @@ void EnterTitleState(GameState& game) {
     game.titleIdle = 0;
     game.sound.startTitleMusic();
     game.editorRefusedTime = 0;
-    game.paused = false;
+    game.machine.paused = false;
     game.host.refreshCaption();
     if (game.host.statisticsScreenOpen())
         game.host.makeThumbnailTexture();
@@ -417,15 +417,15 @@ void StartCaveUncover(GameState& game) {
     std::fill(game.coverMask.begin(), game.coverMask.end(), 0);
     setViewCover(game, 1);
     game.coverStep = 1;
-    game.state = GameStateId::Uncover;
+    game.machine.state = GameStateId::Uncover;
     playSample(game, kSampleFlicker);
 }
 
 void UncoverCaveStep(GameState& game) {
-    if (game.state != GameStateId::Uncover || !coverStep(game, 0))
+    if (game.machine.state != GameStateId::Uncover || !coverStep(game, 0))
         return;
     setViewCover(game, 0);
-    game.state = game.story.text.empty() ? GameStateId::Playing : GameStateId::PreStart;
+    game.machine.state = game.story.text.empty() ? GameStateId::Playing : GameStateId::PreStart;
     stopSample(game, kSampleFlicker);
 }
 
@@ -433,23 +433,23 @@ void StartCaveCover(GameState& game) {
     game.cave.caveClockRunning = false;
     std::fill(game.coverMask.begin(), game.coverMask.end(), 0);
     game.coverStep = 1;
-    game.state = GameStateId::Cover;
+    game.machine.state = GameStateId::Cover;
     playSample(game, kSampleFlicker);
     game.infoTime = 0;
 }
 
 void CoverCaveStep(GameState& game) {
-    if (game.state != GameStateId::Cover || !coverStep(game, 1))
+    if (game.machine.state != GameStateId::Cover || !coverStep(game, 1))
         return;
     game.cave.grid.code(game.player.x, game.player.y) = kPlayer;
-    game.animationPhase = 1;
+    game.machine.animationPhase = 1;
     game.player.facing = Facing::Right;
     setViewCover(game, 1);
     stopSample(game, kSampleFlicker);
-    if (game.editorOn)
+    if (game.machine.editorOn)
         game.host.editorReturnAfterTest();
     else if (game.cave.gra.demo || game.player.lives <= 0 || game.player.givenUp)
-        game.state = GameStateId::EndOfGame;
+        game.machine.state = GameStateId::EndOfGame;
     else
         RestartCave(game, true);
 }
@@ -457,13 +457,13 @@ void CoverCaveStep(GameState& game) {
 void PreStartStep(GameState& game) {
     // The demo's walk never presses a key to leave the story.
     if (game.cave.gra.demo) {
-        game.state = GameStateId::Playing;
+        game.machine.state = GameStateId::Playing;
         return;
     }
     if (actionHeld(game, kActionPick))
-        game.state = GameStateId::Playing;
+        game.machine.state = GameStateId::Playing;
     if (actionPressed(game, kActionTitle)) {
-        game.state = GameStateId::Playing;
+        game.machine.state = GameStateId::Playing;
         game.player.givenUp = true;
     }
     game.story.position += 0.2;
@@ -478,8 +478,8 @@ void PreStartStep(GameState& game) {
 void StartTimeBonus(GameState& game) {
     game.cave.caveResult.timeLeft = game.cave.gra.timeLeft;
     game.cave.caveResult.diamondsCollected = game.cave.diamondsAtStart - game.cave.gra.diamondsNeeded;
-    game.rapidMoveDelay = game.cave.gra.ticksPerScan;
-    game.state = GameStateId::TimeBonus;
+    game.machine.rapidMoveDelay = game.cave.gra.ticksPerScan;
+    game.machine.state = GameStateId::TimeBonus;
 }
 
 } // namespace qx7k

@@ -48,7 +48,7 @@ void TimeBonusStep(GameState& game) {
 }
 
 void TickCaveSecond(GameState& game) {
-    if (game.state != GameStateId::Playing)
+    if (game.machine.state != GameStateId::Playing)
         return;
     PlayerState& p = game.player;
     Tgra& t = game.cave.gra;

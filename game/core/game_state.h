@@ -201,6 +201,20 @@ struct CaveSets {
     CaveSetTexts setTexts;
 };
 
+// The state machine and the values the tick keeps: the state, its counters,
+// pausing, and whether the editor or its test play runs.
+struct StateMachine {
+    GameStateId state = GameStateId::Title;
+    int32_t tickCount = 0;
+    int32_t animationPhase = 0; // 0..7
+    int32_t blink = 1;
+    bool paused = false;
+    bool autoPaused = false;
+    int32_t rapidMoveDelay = 0;
+    bool editorOn = false;
+    bool testPlay = false;
+};
+
 class GameState {
 public:
     GameState(const LibraryApi& library, IHost& host, IGameSound& sound);
@@ -221,14 +235,8 @@ public:
 
     CaveSets sets;
 
-    // State machine.
-    GameStateId state = GameStateId::Title;
-    int32_t tickCount = 0;
-    int32_t animationPhase = 0; // 0..7
-    bool paused = false;
+    StateMachine machine;
     double exitFlash = 0;
-    int32_t blink = 1;
-    int32_t rapidMoveDelay = 0;
     ViewState view;
     std::string statusMessage;
     int32_t statusTime = 0;
@@ -238,8 +246,6 @@ public:
     CreditsScroller credits;
     int32_t titleIdle = 0;
     int32_t editorRefusedTime = 0;
-    bool editorOn = false;
-    bool testPlay = false;
 
     // Cover and uncover: 1 covers the view cell (x, y), 1 <= x, y <= 200.
     static constexpr int kCoverSide = 201;
@@ -268,7 +274,6 @@ public:
     TitleMenuState menu;
     MouseState mouse;
     EditorState editor;
-    bool autoPaused = false;
     int32_t fontSlot = 9; // the texture slot of the bitmap font: 0 ORIGINAL, 9 the new renderer
 };
 

@@ -54,7 +54,7 @@ void functionKeys(GameState& game) {
             for (int o : six)
                 option(game, o) = allOn ? 0 : 1;
             SetDisplayMode(game, allOn ? 0 : 2);
-            if (game.state == GameStateId::Playing) {
+            if (game.machine.state == GameStateId::Playing) {
                 game.sound.pauseMusic();
                 if (game.optionOn(kOptionBackgroundSounds))
                     game.sound.startBackground();
@@ -93,10 +93,10 @@ void functionKeys(GameState& game) {
         ShowStatusMessage(game, "NEW SOUND EFFECTS:" + onOff(game.optionOn(kOptionNewSounds)), false);
     }
     if (pressed(7)) {
-        if (game.state == GameStateId::Playing)
+        if (game.machine.state == GameStateId::Playing)
             game.sound.pauseMusic();
         toggle(game, kOptionBackgroundSounds);
-        if (game.state == GameStateId::Playing && game.optionOn(kOptionBackgroundSounds))
+        if (game.machine.state == GameStateId::Playing && game.optionOn(kOptionBackgroundSounds))
             game.sound.startBackground();
         ShowStatusMessage(game, "BACKGROUND SOUND EFFECTS:" + onOff(game.optionOn(kOptionBackgroundSounds)),
                           false);
@@ -155,8 +155,8 @@ void SetDisplayMode(GameState& game, int32_t mode) {
 void UpdateCameraAndListener(GameState& game) {
     ViewState& v = game.view;
     const double step =
-        game.state == GameStateId::Editor ? 0.1 : 1.0 / std::max(game.cave.gra.ticksPerScan, 1);
-    if (game.state == GameStateId::Editor) {
+        game.machine.state == GameStateId::Editor ? 0.1 : 1.0 / std::max(game.cave.gra.ticksPerScan, 1);
+    if (game.machine.state == GameStateId::Editor) {
         // With the mouse away from the window the view stays where it is.
         v.tx = game.mouse.inside ? game.editor.viewX : v.cx;
         v.ty = game.mouse.inside ? game.editor.viewY : v.cy;
@@ -224,9 +224,9 @@ void UpdatePlayTick(GameState& game) {
                     cell.absorbed = kNoAbsorbed;
             }
         }
-    if (game.state == GameStateId::Playing && actionPressed(game, kActionPause)) {
-        game.paused = !game.paused;
-        game.cave.caveClockRunning = !game.paused && !game.player.hatching();
+    if (game.machine.state == GameStateId::Playing && actionPressed(game, kActionPause)) {
+        game.machine.paused = !game.machine.paused;
+        game.cave.caveClockRunning = !game.machine.paused && !game.player.hatching();
         game.host.refreshCaption();
     }
     const int zoom = game.view.zoom;
@@ -247,23 +247,25 @@ void UpdatePlayTick(GameState& game) {
         ComputeViewSize(game, true);
         ComputeViewCells(game);
     }
-    if (game.state != GameStateId::Editor)
+    if (game.machine.state != GameStateId::Editor)
         PlayQueuedSounds(game);
     if (game.player.inputEnabled) {
         // A press that this tick's scan has acted on is not copied back: with a
         // scan on every tick, the next one would move the player a second cell.
-        if (game.state == GameStateId::Playing && !game.cave.gra.demo && !game.optionOn(kOptionControlMode))
+        if (game.machine.state == GameStateId::Playing && !game.cave.gra.demo &&
+            !game.optionOn(kOptionControlMode))
             releaseSeenPresses(game);
         game.player.moveInput = game.player.heldInput;
     }
-    if (game.state == GameStateId::Playing && !game.paused) {
+    if (game.machine.state == GameStateId::Playing && !game.machine.paused) {
         if (!game.optionOn(kOptionControlMode)) {
             ChooseDirection(game);
         } else {
-            if (game.rapidMoveDelay > 0)
-                --game.rapidMoveDelay;
+            if (game.machine.rapidMoveDelay > 0)
+                --game.machine.rapidMoveDelay;
             const int32_t scanTicks = std::max(game.cave.gra.ticksPerScan, 1);
-            if (game.rapidMoveDelay < 1 && game.tickCount % scanTicks <= (3 * scanTicks) / 4) {
+            if (game.machine.rapidMoveDelay < 1 &&
+                game.machine.tickCount % scanTicks <= (3 * scanTicks) / 4) {
                 ChooseDirection(game);
                 MovePlayer(game);
             }
@@ -281,7 +283,7 @@ void MapScanStep(GameState& game) {
                  p.heldInput[kSlotUp] || p.heldInput[kSlotDown])
                     ? 1
                     : 0;
-    if (game.state == GameStateId::Playing) {
+    if (game.machine.state == GameStateId::Playing) {
         p.previousInput = p.moveInput;
         const int32_t above = game.cave.grid.code(p.x, p.y - 1);
         if ((above == kFallingBoulder || above == kFallingDiamond) && playerCanBeHurt(game))
@@ -318,26 +320,26 @@ void MapScanStep(GameState& game) {
     checkBonusLife(game);
     if (p.deathDelay > 0)
         --p.deathDelay;
-    if (!game.paused)
+    if (!game.machine.paused)
         game.cave.caveClockRunning = true;
     const bool lifeOver =
         p.dead &&
-        (p.moveInput[kSlotSuicide] || p.moveInput[kSlotAct] || game.cave.gra.demo || game.editorOn) &&
+        (p.moveInput[kSlotSuicide] || p.moveInput[kSlotAct] || game.cave.gra.demo || game.machine.editorOn) &&
         p.deathDelay == 0;
     if (lifeOver || p.timeBonusDone || p.givenUp)
         endLifeOrCave(game);
-    game.blink = game.blink == 0 ? 1 : 0;
+    game.machine.blink = game.machine.blink == 0 ? 1 : 0;
 }
 
 void GameTick(GameState& game) {
     if (game.keys)
         game.keys->poll();
-    ++game.tickCount;
-    if (game.tickCount % 3 == 0)
-        game.animationPhase = game.animationPhase >= 7 ? 0 : game.animationPhase + 1;
+    ++game.machine.tickCount;
+    if (game.machine.tickCount % 3 == 0)
+        game.machine.animationPhase = game.machine.animationPhase >= 7 ? 0 : game.machine.animationPhase + 1;
     UpdateCameraAndListener(game);
     const int32_t scanTicks = std::max(game.cave.gra.ticksPerScan, 1);
-    switch (game.state) {
+    switch (game.machine.state) {
     case GameStateId::Title:
         TitleMenuInput(game);
         break;
@@ -352,9 +354,9 @@ void GameTick(GameState& game) {
             demoWalk(game);
         else
             ReadPlayerInput(game);
-        if (game.tickCount % scanTicks == scanTicks - 1) {
+        if (game.machine.tickCount % scanTicks == scanTicks - 1) {
             IdleAnimations(game);
-            if (!game.paused)
+            if (!game.machine.paused)
                 MapScanStep(game);
         }
         UpdatePlayTick(game);
@@ -364,7 +366,7 @@ void GameTick(GameState& game) {
             game.player.givenUp = true;
         // Acted on at once, not at the next scan: the scans of a slow cave are
         // far apart, and a paused cave runs none.
-        if (game.player.givenUp && game.state == GameStateId::Playing)
+        if (game.player.givenUp && game.machine.state == GameStateId::Playing)
             endLifeOrCave(game);
         break;
     case GameStateId::TimeBonus:
@@ -389,43 +391,45 @@ void GameTick(GameState& game) {
     functionKeys(game);
     if (game.statusTime > 0)
         --game.statusTime;
-    if (game.infoTime > 0 && (game.state == GameStateId::Playing || game.story.text.empty()))
+    if (game.infoTime > 0 && (game.machine.state == GameStateId::Playing || game.story.text.empty()))
         --game.infoTime;
     game.sound.update();
-    if (game.state == GameStateId::Editor)
+    if (game.machine.state == GameStateId::Editor)
         game.host.editorApplyTool();
 }
 
 void AutoPause(GameState& game) {
-    if (game.state != GameStateId::Playing || game.paused)
+    if (game.machine.state != GameStateId::Playing || game.machine.paused)
         return;
-    game.paused = true;
+    game.machine.paused = true;
     game.cave.caveClockRunning = false;
-    game.autoPaused = true;
+    game.machine.autoPaused = true;
     game.host.refreshCaption();
 }
 
 void AutoResume(GameState& game) {
-    if (!game.config.resume || game.state != GameStateId::Playing || !game.paused || !game.autoPaused)
+    if (!game.config.resume || game.machine.state != GameStateId::Playing || !game.machine.paused ||
+        !game.machine.autoPaused)
         return;
-    game.autoPaused = false;
-    game.paused = false;
+    game.machine.autoPaused = false;
+    game.machine.paused = false;
     game.cave.caveClockRunning = !game.player.hatching();
     game.host.refreshCaption();
 }
 
 std::string pauseCaption(const GameState& game) {
-    return game.paused ? std::string("[PAUSE] ") + " " + kCaption : std::string(kCaption);
+    return game.machine.paused ? std::string("[PAUSE] ") + " " + kCaption : std::string(kCaption);
 }
 
 void onKeyDown(GameState& game) {
     // Any key ends the demo, also before its player walks: the cover that
     // follows the play leads back to the title.
-    const bool inCave = game.state == GameStateId::Uncover || game.state == GameStateId::PreStart ||
-                        game.state == GameStateId::Playing;
+    const bool inCave = game.machine.state == GameStateId::Uncover ||
+                        game.machine.state == GameStateId::PreStart ||
+                        game.machine.state == GameStateId::Playing;
     if (game.cave.gra.demo && inCave)
         game.player.givenUp = true;
-    if (game.state == GameStateId::Title)
+    if (game.machine.state == GameStateId::Title)
         game.titleIdle = 0;
 }
 

@@ -43,7 +43,7 @@ int32_t ticksPerScan(const GameState& game) { return std::max(game.cave.gra.tick
 // Pushes happen only on the tick on which the scan runs in the control mode.
 bool onScanTick(const GameState& game) {
     const int32_t t = ticksPerScan(game);
-    return game.tickCount % t == (rapidMode(game) ? 0 : t - 1);
+    return game.machine.tickCount % t == (rapidMode(game) ? 0 : t - 1);
 }
 
 class PlayerMove {
@@ -92,7 +92,7 @@ private:
     void succeeded(const Direction& direction) {
         player_.lastDirection = direction.code;
         ClearKeyFlags(game_);
-        game_.rapidMoveDelay = ticksPerScan(game_);
+        game_.machine.rapidMoveDelay = ticksPerScan(game_);
     }
 
     // The player's record moves one cell; the cell left behind is space.
@@ -236,7 +236,7 @@ void releaseSeenPresses(GameState& game) {
 
 void ChooseDirection(GameState& game) {
     PlayerState& p = game.player;
-    if (p.dead || (rapidMode(game) && game.rapidMoveDelay > 0))
+    if (p.dead || (rapidMode(game) && game.machine.rapidMoveDelay > 0))
         return;
     // The same order over the table, then over the keys.
     constexpr std::array<int, 4> kOrder = {1, 0, 2, 3}; // left, right, up, down

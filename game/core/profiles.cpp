@@ -413,7 +413,7 @@ void LoadSetStatsForProfile(GameState& game, const std::string& setName, CaveSet
 }
 
 void RecordCaveResult(GameState& game, int32_t cave, int32_t level, bool finished) {
-    if (game.editorOn || game.cave.gra.demo || cave < 1 || level < 0 || level >= kStatsLevelCount)
+    if (game.machine.editorOn || game.cave.gra.demo || cave < 1 || level < 0 || level >= kStatsLevelCount)
         return;
     ProfileStats& s = game.profiles;
     const auto index = static_cast<std::size_t>(cave - 1);

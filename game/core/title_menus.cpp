@@ -285,7 +285,7 @@ void ResetMenuState(GameState& game) {
 
 void TitleMenuInput(GameState& game) {
     CreditsScroller& c = game.credits;
-    if (c.ticksPerCharacter > 0 && game.tickCount % c.ticksPerCharacter == 0)
+    if (c.ticksPerCharacter > 0 && game.machine.tickCount % c.ticksPerCharacter == 0)
         ++c.position;
     if (c.position > static_cast<int32_t>(c.text.size()) + 25)
         c.position = 1;
@@ -321,7 +321,7 @@ void demoWalk(GameState& game) {
     PlayerState& p = game.player;
     TitleMenuState& m = game.menu;
     const int32_t scanTicks = std::max(game.cave.gra.ticksPerScan, 1);
-    if (game.tickCount % scanTicks != 0 || p.dead)
+    if (game.machine.tickCount % scanTicks != 0 || p.dead)
         return;
     --m.walkSteps;
     const bool moved = p.x != m.lastX || p.y != m.lastY;

@@ -51,7 +51,7 @@ void backgroundImage(const GameState& game, const RenderResources& resources) {
 }
 
 void bonusLifeFlash(const GameState& game, const RenderResources& resources) {
-    const int32_t t = game.tickCount;
+    const int32_t t = game.machine.tickCount;
     glEnable(GL_COLOR_MATERIAL);
     glColor4d(1, 1, 1, 0.8 + 0.2 * std::sin(t / 30.0));
     resources.textures->BindTextureSlot(kFlashSlot);
@@ -99,9 +99,9 @@ void DrawCaveView3D(const GameState& game, RenderResources& resources) {
     if (game.player.bonusLifeFlash > 0)
         bonusLifeFlash(game, resources);
 
-    const double q = scanProgress(game.tickCount, game.cave.gra.ticksPerScan);
+    const double q = scanProgress(game.machine.tickCount, game.cave.gra.ticksPerScan);
     glLineWidth(3);
-    const bool editor = game.state == GameStateId::Editor;
+    const bool editor = game.machine.state == GameStateId::Editor;
     for (const ModelCellDraw& c : planNewCells(game)) {
         glPushMatrix();
         glTranslated(v.ox + c.cell.x, v.oy - c.cell.y, v.oz);

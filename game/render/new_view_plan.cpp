@@ -346,7 +346,7 @@ PlayerFigure playerFigureFor(const PlayerFigureInput& input) {
 }
 
 std::vector<ModelCellDraw> planNewCells(const GameState& game) {
-    const bool editor = game.state == GameStateId::Editor;
+    const bool editor = game.machine.state == GameStateId::Editor;
     const SpriteContext context = cellLookContext(game);
     const PlayerLook look = playerLookOf(game);
     std::vector<ModelCellDraw> out;

@@ -22,12 +22,12 @@ void drawStatusLine(OverlayCanvas& canvas, const GameState& game) {
     auto centred = [&](const std::string& text) {
         PrintTextFit(canvas, text, kOverlayWidth, kAlignCentre, 168, 472, 8, 6);
     };
-    if (game.paused && positiveMod(game.tickCount, 200) < 100) {
+    if (game.machine.paused && positiveMod(game.machine.tickCount, 200) < 100) {
         centred(primaryKeyName(game, kActionPause) + ": RESUME GAME");
         return;
     }
-    if (game.state == GameStateId::Uncover ||
-        (game.state == GameStateId::Playing && p.hatchingCounter != 0)) {
+    if (game.machine.state == GameStateId::Uncover ||
+        (game.machine.state == GameStateId::Playing && p.hatchingCounter != 0)) {
         const std::string text = game.cave.gra.intermission
                                      ? std::string("B O N U S   L I F E")
                                      : "PLAYER 1, " + std::to_string(p.lives) + " " +
@@ -69,7 +69,7 @@ void drawStatusLine(OverlayCanvas& canvas, const GameState& game) {
 void drawPlayingOverlay(OverlayCanvas& canvas, const GameState& game) {
     fillRect(canvas, -1, 464, 337, 480, kBlack);
     drawStatusLine(canvas, game);
-    if (game.state == GameStateId::PreStart) {
+    if (game.machine.state == GameStateId::PreStart) {
         fillVerticalGradient(canvas, 0, 0, kOverlayWidth, 464, black(0.9), black(0.6));
         canvas.pushMatrix();
         canvas.scale(0.6, 1, 1);
@@ -82,7 +82,7 @@ void drawPlayingOverlay(OverlayCanvas& canvas, const GameState& game) {
         PrintTextFaded(canvas, game.story.text, style, 5, game.story.position, 105);
         canvas.popMatrix();
     }
-    if (game.paused)
+    if (game.machine.paused)
         fillVerticalGradient(canvas, 0, 0, kOverlayWidth, 464, black(0.4), black(0.8));
 }
 
@@ -137,11 +137,11 @@ std::string primaryKeyName(const GameState& game, int action) {
 }
 
 void DrawOverlay(OverlayCanvas& canvas, const GameState& game, StatsFlagCache& statsFlags) {
-    if (game.state == GameStateId::Editor)
+    if (game.machine.state == GameStateId::Editor)
         drawEditorOverlay(canvas, game);
-    else if (game.state >= GameStateId::Uncover && game.state <= GameStateId::EndOfGame)
+    else if (game.machine.state >= GameStateId::Uncover && game.machine.state <= GameStateId::EndOfGame)
         drawPlayingOverlay(canvas, game);
-    else if (game.state == GameStateId::Title)
+    else if (game.machine.state == GameStateId::Title)
         drawTitleOverlay(canvas, game, statsFlags);
     if (game.statusTime > 0)
         drawMessageLine(canvas, game);

@@ -59,7 +59,7 @@ void caveRows(OverlayCanvas& canvas, const GameState& game, StatsFlagCache& cach
         Rgba colour = playColour(levelOf(game.profiles, cave + 1, game.cave.gra.level), kDimmed);
         if (cave + 1 == selected) {
             DrawPanelBox(canvas, 20, y - 8, 85, y + 9, 2);
-            colour.a = pulsingAlpha(game.tickCount);
+            colour.a = pulsingAlpha(game.machine.tickCount);
         }
         if (flags.importDirty || flags.caveDirty) {
             canvas.setColour(kRed);
@@ -140,7 +140,7 @@ void levelColumns(OverlayCanvas& canvas, const GameState& game) {
         Rgba colour = playColour(l, kGrey);
         if (i == game.cave.gra.level) {
             DrawPanelBox(canvas, 240 + 60.0 * i, 50, 300 + 60.0 * i, 170, 2);
-            colour.a = pulsingAlpha(game.tickCount);
+            colour.a = pulsingAlpha(game.machine.tickCount);
         }
         canvas.setColour(colour);
         const int64_t values[6] = {i + 1, l.bestTime, l.bestDiamonds, l.bestScore, l.played, l.finished};

@@ -116,11 +116,11 @@ void drawTitlePage(OverlayCanvas& canvas, const GameState& game) {
     PrintText(canvas, kMakerName, kAlignCentre, 168, 455, 9);
     PrintText(canvas, "PRESENTS:", kAlignCentre, 168, 440, 5);
 
-    const HintPlacement hint = titleHintPlacement(game.tickCount);
+    const HintPlacement hint = titleHintPlacement(game.machine.tickCount);
     canvas.setColour({1, 1, 1, hint.alpha});
     canvas.pushMatrix();
     canvas.scale(0.6, 1, 1);
-    PrintTextFit(canvas, titleHintText(game, titleHintIndex(game.tickCount)), 520, kAlignCentre, 280,
+    PrintTextFit(canvas, titleHintText(game, titleHintIndex(game.machine.tickCount)), 520, kAlignCentre, 280,
                  hint.factor * 150 + 90, 5, 3.5);
     canvas.popMatrix();
 }
@@ -215,7 +215,7 @@ void drawOptionsScreen(OverlayCanvas& canvas, const GameState& game) {
         if (shown < 0 || shown >= 6)
             continue;
         const double y = 420 - 45 * (row - first);
-        canvas.setColour({1, 1, 1, row == game.menu.optionsRow ? pulsingAlpha(game.tickCount) : 0.5});
+        canvas.setColour({1, 1, 1, row == game.menu.optionsRow ? pulsingAlpha(game.machine.tickCount) : 0.5});
         canvas.pushMatrix();
         canvas.scale(0.7, 1, 1);
         PrintTextFit(canvas, optionRowLabel(row), 387, kAlignLeft, 40 / 0.7, y, 5, 3.5);
@@ -287,8 +287,8 @@ void drawTitleOverlay(OverlayCanvas& canvas, const GameState& game, StatsFlagCac
         drawSetLines(canvas, game);
     const int32_t period = std::max<int32_t>(game.credits.ticksPerCharacter, 1);
     canvas.setColour(kWhite);
-    PrintText(canvas, game.credits.window, kAlignLeft, -16.0 * positiveMod(game.tickCount, period) / period,
-              10, 8);
+    PrintText(canvas, game.credits.window, kAlignLeft,
+              -16.0 * positiveMod(game.machine.tickCount, period) / period, 10, 8);
 }
 
 } // namespace qx7k

@@ -171,7 +171,8 @@ protected:
         ASSERT_FALSE(exits.empty());
 
         ASSERT_TRUE(route.play(play.route));
-        ASSERT_EQ(g.state, GameStateId::TimeBonus) << "the route ends before the exit\n" << route.describe();
+        ASSERT_EQ(g.machine.state, GameStateId::TimeBonus) << "the route ends before the exit\n"
+                                                           << route.describe();
         EXPECT_NE(std::find(exits.begin(), exits.end(), std::make_pair(g.player.x, g.player.y)), exits.end());
         EXPECT_LE(g.cave.gra.diamondsNeeded, 0);
         EXPECT_FALSE(g.player.dead);
@@ -180,7 +181,7 @@ protected:
         const int64_t score = g.player.score;
         EXPECT_GT(timeLeft, 0);
         ASSERT_TRUE(route.takeTimeBonus());
-        EXPECT_EQ(g.state, GameStateId::Cover);
+        EXPECT_EQ(g.machine.state, GameStateId::Cover);
         EXPECT_EQ(g.cave.gra.timeLeft, 0);
         EXPECT_EQ(g.player.score,
                   score + int64_t{timeLeft} * g.cave.gra.timeValues[static_cast<std::size_t>(play.level)]);

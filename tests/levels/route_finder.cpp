@@ -219,7 +219,7 @@ public:
                 return false;
             if (g.player.dead)
                 return false;
-            if (depth == 0 || g.state != GameStateId::Playing)
+            if (depth == 0 || g.machine.state != GameStateId::Playing)
                 return true;
             for (char next : candidates(tx, ty, false))
                 if (survives(next, tx, ty, depth - 1))
@@ -243,7 +243,7 @@ public:
 
     // Walks until the target is reached (or, for "*", the cave is left).
     bool walk(int tx, int ty, std::string& out) {
-        for (int steps = 0; steps < kStepsPerWord && g.state == GameStateId::Playing; ++steps) {
+        for (int steps = 0; steps < kStepsPerWord && g.machine.state == GameStateId::Playing; ++steps) {
             if (tx > 0 && g.player.x == tx && g.player.y == ty)
                 return true;
             char chosen = 0;
@@ -264,7 +264,7 @@ public:
                      trail[n - 2] == trail[n - 4] && trail[n - 1] != trail[n - 2])
                 patience = 6;
         }
-        return tx <= 0 && g.state == GameStateId::TimeBonus;
+        return tx <= 0 && g.machine.state == GameStateId::TimeBonus;
     }
 
     // Waits until the steps can be played and the player lives a few scans on.
@@ -273,7 +273,8 @@ public:
             const bool safe = inChild([&] {
                 if (!route.play(steps))
                     return false;
-                for (int i = 0; i < kLookAhead && g.state == GameStateId::Playing && !g.player.dead; ++i)
+                for (int i = 0; i < kLookAhead && g.machine.state == GameStateId::Playing && !g.player.dead;
+                     ++i)
                     route.step('.');
                 return !g.player.dead;
             });
@@ -358,7 +359,8 @@ int run(int argc, char** argv) {
                 for (int i = 0; i < n; ++i)
                     CP_AmoebaMoves(CSD_AtCaveParams(static_cast<uint32_t>(cave - 1)), 0);
                 CaveRoute play(g, keys);
-                return play.start(cave, level) && play.play(route) && g.state == GameStateId::TimeBonus;
+                return play.start(cave, level) && play.play(route) &&
+                       g.machine.state == GameStateId::TimeBonus;
             });
             if (!ok)
                 return false;
@@ -391,7 +393,7 @@ int run(int argc, char** argv) {
                 return std::nullopt;
             }
         }
-        if (g.state != GameStateId::TimeBonus)
+        if (g.machine.state != GameStateId::TimeBonus)
             return std::nullopt;
         return expandRoute(out);
     });

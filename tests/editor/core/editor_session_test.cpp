@@ -75,7 +75,7 @@ TEST_F(EditorSessionTest, EnteringLoadsTheCurrentCaveBesideThePalette) {
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
-    EXPECT_TRUE(g.editorOn);
+    EXPECT_TRUE(g.machine.editorOn);
     EXPECT_TRUE(g.editor.ready);
     EXPECT_FALSE(g.editor.mapMode);
     EXPECT_FALSE(g.cave.gra.demo);
@@ -154,17 +154,17 @@ TEST_F(EditorSessionTest, LeavingPutsTheWindowBackAndEntersTheTitle) {
 
     ASSERT_TRUE(session().ChkZmienionyClick(true));
     EXPECT_FALSE(session().WylaczEdytor()) << "leaving never drops a change";
-    EXPECT_TRUE(game().editorOn);
+    EXPECT_TRUE(game().machine.editorOn);
     ASSERT_TRUE(session().ChkZmienionyClick(false));
 
     window_.calls.clear();
     host_.calls.clear();
     EXPECT_TRUE(session().WylaczEdytor());
     GameState& g = game();
-    EXPECT_FALSE(g.editorOn);
+    EXPECT_FALSE(g.machine.editorOn);
     EXPECT_FALSE(g.editor.ready);
     EXPECT_FALSE(g.editor.mapMode);
-    EXPECT_EQ(g.state, GameStateId::Title);
+    EXPECT_EQ(g.machine.state, GameStateId::Title);
     EXPECT_EQ(window_.restored, (WindowPlacement{"geometry before", 2}));
     for (const char* call : {"thumbnail timer off", "fill sets", "undock", "client 800 x 600", "hide palette",
                              "restore placement"})
@@ -432,10 +432,10 @@ TEST_F(EditorSessionTest, ListsIgnoreClicksWhileChangedOrTestingAndCancelDropsTh
     EXPECT_EQ(g.cave.grid.code(4, 3), kDirt) << "the set is read again";
     EXPECT_EQ(g.cave.currentParams->diamondsRequired[0], 2u);
 
-    g.testPlay = true;
+    g.machine.testPlay = true;
     session().ListaEtapowClick(1);
     EXPECT_EQ(g.cave.gra.loadedCave, 1);
-    g.testPlay = false;
+    g.machine.testPlay = false;
 
     window_.calls.clear();
     session().ListaEtapowClick(1);

@@ -90,8 +90,8 @@ protected:
         writeLevel("tools.bd", kToolsSet);
         ASSERT_TRUE(FindCaveSets(g, false));
         ASSERT_TRUE(LoadCaveSet(g, false));
-        g.editorOn = true;
-        g.state = GameStateId::Editor;
+        g.machine.editorOn = true;
+        g.machine.state = GameStateId::Editor;
         ASSERT_TRUE(StartCave(g, g.cave.gra, g.cave.grid, 1, false));
         g.editor.ready = true;
         // The whole cave in a window of 32 pixels a cell: the centre of a

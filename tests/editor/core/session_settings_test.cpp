@@ -41,9 +41,9 @@ protected:
     // A test play from start to its return to the editor.
     void testPlay() {
         ASSERT_TRUE(session().BtnTestujClick());
-        ASSERT_TRUE(tickUntil([&] { return game().state == GameStateId::Playing; }));
+        ASSERT_TRUE(tickUntil([&] { return game().machine.state == GameStateId::Playing; }));
         game().player.givenUp = true;
-        ASSERT_TRUE(tickUntil([&] { return game().state == GameStateId::Editor; }));
+        ASSERT_TRUE(tickUntil([&] { return game().machine.state == GameStateId::Editor; }));
     }
 
     std::string cell(int32_t id, int32_t offset = 0) {

@@ -280,9 +280,9 @@ protected:
         if (!game_)
             makeGame();
         ASSERT_TRUE(FindCaveSets(game(), false));
-        game().state = GameStateId::Title;
+        game().machine.state = GameStateId::Title;
         session().WlaczEdytor();
-        ASSERT_EQ(game().state, GameStateId::Editor);
+        ASSERT_EQ(game().machine.state, GameStateId::Editor);
     }
 
     GameState& game() { return *game_; }

@@ -61,8 +61,8 @@ protected:
         writeLevel("set.bd", text);
         ASSERT_TRUE(FindCaveSets(game(), false));
         ASSERT_TRUE(LoadCaveSet(game(), false));
-        game().editorOn = true;
-        game().state = GameStateId::Editor;
+        game().machine.editorOn = true;
+        game().machine.state = GameStateId::Editor;
         game().cave.gra.currentCave = cave;
         ASSERT_TRUE(StartCave(game(), game().cave.gra, game().cave.grid, cave, false));
         FillSettingsGrids(game(), grids_, hooks_);

@@ -55,21 +55,21 @@ TEST_F(TestPlayTest, ATestPlaysTheGridAndComesBackToItUntouched) {
         sound_.calls.clear();
 
         ASSERT_TRUE(session().BtnTestujClick()) << c.what;
-        EXPECT_TRUE(g.testPlay);
-        EXPECT_TRUE(g.editorOn);
-        EXPECT_NE(g.state, GameStateId::Editor);
+        EXPECT_TRUE(g.machine.testPlay);
+        EXPECT_TRUE(g.machine.editorOn);
+        EXPECT_NE(g.machine.state, GameStateId::Editor);
         EXPECT_EQ(g.cave.grid.code(4, 5), kBoulder)
             << "the random cell plays as its level's element: " << c.what;
         EXPECT_EQ(window_.calls,
                   (std::vector<std::string>{"commit cell edit", "focus game window", "palette shaded"}));
         EXPECT_EQ(sound_.calls.back(), "background");
 
-        ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Playing; })) << c.what;
+        ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Playing; })) << c.what;
         if (c.giveUp)
             g.player.givenUp = true;
-        ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; })) << c.what;
-        EXPECT_FALSE(g.testPlay) << c.what;
-        EXPECT_TRUE(g.editorOn) << c.what;
+        ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Editor; })) << c.what;
+        EXPECT_FALSE(g.machine.testPlay) << c.what;
+        EXPECT_TRUE(g.machine.editorOn) << c.what;
         EXPECT_TRUE(g.cave.grid == before) << "the grid as before the test: " << c.what;
         EXPECT_TRUE(bytesOf(g.cave.currentParams) == params)
             << "nothing written into the library: " << c.what;
@@ -94,9 +94,9 @@ TEST_F(TestPlayTest, ATestKeepsTheChangedState) {
     GameState& g = game();
     ASSERT_TRUE(session().ChkZmienionyClick(true));
     ASSERT_TRUE(session().BtnTestujClick());
-    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Playing; }));
+    ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Playing; }));
     g.player.givenUp = true;
-    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; }));
+    ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Editor; }));
     EXPECT_TRUE(session().caveChanged());
     EXPECT_TRUE(g.editor.mapMode);
     EXPECT_TRUE(window_.changedShown);
@@ -125,13 +125,13 @@ TEST_F(TestPlayTest, ACaveWithoutInboxOrExitIsRefused) {
         EXPECT_EQ(session().BtnTestujClick(), c.starts) << c.what;
         if (c.starts) {
             EXPECT_TRUE(host_.errors.empty()) << c.what;
-            EXPECT_TRUE(g.testPlay) << c.what;
+            EXPECT_TRUE(g.machine.testPlay) << c.what;
             g.player.givenUp = true;
-            ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; })) << c.what;
+            ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Editor; })) << c.what;
         } else {
             EXPECT_EQ(host_.errors, (std::vector<std::string>{kNoInboxOrOutbox})) << c.what;
-            EXPECT_EQ(g.state, GameStateId::Editor) << c.what;
-            EXPECT_FALSE(g.testPlay) << c.what;
+            EXPECT_EQ(g.machine.state, GameStateId::Editor) << c.what;
+            EXPECT_FALSE(g.machine.testPlay) << c.what;
             EXPECT_TRUE(g.cave.grid == before) << c.what;
             EXPECT_FALSE(window_.called("palette shaded")) << c.what;
         }
@@ -146,10 +146,10 @@ TEST_F(TestPlayTest, ACaveWithoutInboxOrExitIsRefused) {
     EXPECT_FALSE(session().BtnTestujClick()) << "no inbox";
     EXPECT_EQ(host_.errors, (std::vector<std::string>{kNoInboxOrOutbox}));
 
-    game().state = GameStateId::Title;
+    game().machine.state = GameStateId::Title;
     game().cave.grid.code(3, 2) = kPlayer;
     EXPECT_FALSE(session().BtnTestujClick()) << "only in the editor state";
-    EXPECT_FALSE(game().testPlay);
+    EXPECT_FALSE(game().machine.testPlay);
 }
 
 TEST_F(TestPlayTest, ATestStartsFromTheCurrentLevelsValuesClampedAsACaveStart) {
@@ -195,7 +195,7 @@ TEST_F(TestPlayTest, ATestStartsFromTheCurrentLevelsValuesClampedAsACaveStart) {
         EXPECT_EQ(g.player.bonusLifeFlash, 0);
         EXPECT_FALSE(record.demo);
         g.player.givenUp = true;
-        ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; })) << c.level;
+        ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Editor; })) << c.level;
         EXPECT_EQ(record.scanPeriods[c.level], c.scanPeriod) << "the record as before the test";
         session().WylaczEdytor();
     }
@@ -212,7 +212,7 @@ TEST_F(TestPlayTest, AnOlderFormatCaveScansAtItsOwnDelay) {
         ASSERT_TRUE(session().BtnTestujClick());
         EXPECT_EQ(g.cave.gra.ticksPerScan, ticks) << delay;
         g.player.givenUp = true;
-        ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; }));
+        ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Editor; }));
     }
     g.cave.currentParams->oldFormat = 0;
 }
@@ -252,10 +252,10 @@ TEST_F(TestPlayTest, TheLastInboxStartsAndTheOtherIsSpaceOnlyDuringTheTest) {
     EXPECT_EQ(g.player.y, 4);
     EXPECT_EQ(g.cave.grid.code(6, 4), kPlayer);
     EXPECT_EQ(g.cave.grid.code(3, 2), kSpace) << "no invisible obstacle during play";
-    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Playing; }));
+    ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Playing; }));
     g.player.x = 5; // as if the player had walked
     g.player.givenUp = true;
-    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; }));
+    ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Editor; }));
     EXPECT_EQ(g.cave.grid.code(3, 2), kPlayer);
     EXPECT_EQ(g.cave.grid.code(6, 4), kPlayer);
     EXPECT_EQ(g.player.x, 6) << "the last inbox of the interior";
@@ -267,13 +267,13 @@ TEST_F(TestPlayTest, ClicksAndKeysOfTheTestDoNotReachTheEditor) {
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
     ASSERT_TRUE(session().BtnTestujClick());
-    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Playing; }));
+    ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Playing; }));
     MouseState& m = g.mouse;
     m.leftHeld = m.rightHeld = m.leftPressed = m.rightPressed = m.leftReleased = m.rightReleased = true;
     g.player.givenUp = true;
-    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Cover; }));
+    ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Cover; }));
     g.player.moveInput[5] = g.player.heldInput[127] = g.player.previousInput[1] = true;
-    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; }));
+    ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Editor; }));
     EXPECT_FALSE(m.leftHeld || m.rightHeld || m.leftPressed || m.rightPressed || m.leftReleased ||
                  m.rightReleased);
     EXPECT_FALSE(g.player.moveInput[5]);

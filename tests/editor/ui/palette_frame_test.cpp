@@ -52,9 +52,9 @@ protected:
         ASSERT_TRUE(FindCaveSets(game(), false));
         ASSERT_EQ(static_cast<int>(game().sets.caveSets.size()), kSets);
         game().sets.selectedSet = row;
-        game().state = GameStateId::Title;
+        game().machine.state = GameStateId::Title;
         session().WlaczEdytor();
-        ASSERT_EQ(game().state, GameStateId::Editor);
+        ASSERT_EQ(game().machine.state, GameStateId::Editor);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get(), kDeadlineMs));
     }
 
@@ -112,7 +112,7 @@ TEST_F(PaletteFrameTest, AMouseMoveOverThePagesOrTheirTabsGivesTheUnfocusedPalet
 
     // Shaded while a test plays, the palette leaves the keys with the game.
     session().BtnTestujClick();
-    ASSERT_TRUE(game().testPlay);
+    ASSERT_TRUE(game().machine.testPlay);
     ASSERT_FALSE(palette_->isEnabled());
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other, kDeadlineMs));
@@ -144,9 +144,9 @@ TEST_F(PaletteFrameTest, EnteringAgainShowsSpaceDownOnTheElementButtons) {
     ASSERT_EQ(game().editor.element, kPalette[2].code);
 
     ASSERT_TRUE(session().WylaczEdytor());
-    game().state = GameStateId::Title;
+    game().machine.state = GameStateId::Title;
     session().WlaczEdytor();
-    ASSERT_EQ(game().state, GameStateId::Editor);
+    ASSERT_EQ(game().machine.state, GameStateId::Editor);
     EXPECT_EQ(game().editor.element, kPalette[0].code) << "entering chooses space";
     EXPECT_TRUE(elements.button(0)->isChecked()) << "and its button shows it";
     EXPECT_FALSE(elements.button(2)->isChecked());

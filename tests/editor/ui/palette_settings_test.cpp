@@ -383,7 +383,7 @@ TEST_F(PaletteSettingsGridTest, WhileATestPlaysAClickOnAGridOpensNoPickerAndDraw
     const QPoint seed = cellOf(grids(), kFirstSeedId);
     const QString seedText = cellText(table, seed);
     session().BtnTestujClick();
-    ASSERT_TRUE(game().testPlay);
+    ASSERT_TRUE(game().machine.testPlay);
     ASSERT_FALSE(table.isEnabled()) << "the palette is shaded";
     const int32_t seedBefore = game().cave.gra.seeds[0];
 

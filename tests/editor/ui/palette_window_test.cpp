@@ -205,7 +205,7 @@ TEST_F(PaletteWindowTest, CtrlTInTheEditorStartsTheTest) {
     palette().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&palette(), test::kDeadlineMs));
     QTest::keyClick(&palette(), Qt::Key_T, Qt::ControlModifier);
-    EXPECT_TRUE(game().testPlay);
+    EXPECT_TRUE(game().machine.testPlay);
     EXPECT_FALSE(palette().isEnabled()) << "the palette is shaded while the test plays";
 }
 

@@ -92,7 +92,7 @@ TEST_F(CaveStartTest, StartingAGameFillsTheGridAndTheRecord) {
     EXPECT_EQ(game().player.y, 5);
     EXPECT_EQ(game().player.lives, 3);
     EXPECT_EQ(game().player.hatchingCounter, 24) << "21 scans: odd, + 3";
-    EXPECT_EQ(game().state, GameStateId::Uncover);
+    EXPECT_EQ(game().machine.state, GameStateId::Uncover);
     EXPECT_EQ(t.colors[2], (Rgb{137, 64, 54})) << "slot 3 is colour 2";
     EXPECT_EQ(game().cave.currentParams, CSD_AtCaveParams(0));
     EXPECT_EQ(sound_.calls, (std::vector<std::string>{"pause music", "play 8"}));
@@ -185,12 +185,12 @@ TEST_F(CaveStartTest, UncoverRevealsTheViewStepByStep) {
     game().view.rows = 15;
     StartCaveUncover(game());
     int ticks = 0;
-    while (game().state == GameStateId::Uncover && ticks < 1000) {
+    while (game().machine.state == GameStateId::Uncover && ticks < 1000) {
         UncoverCaveStep(game());
         ++ticks;
     }
     EXPECT_EQ(ticks, 75);
-    EXPECT_EQ(game().state, GameStateId::Playing) << "no story";
+    EXPECT_EQ(game().machine.state, GameStateId::Playing) << "no story";
     for (int x = 1; x <= 20; ++x)
         for (int y = 1; y <= 15; ++y)
             ASSERT_EQ(game().cover(x, y), 0);
@@ -199,7 +199,7 @@ TEST_F(CaveStartTest, UncoverRevealsTheViewStepByStep) {
     game().view.columns = 0;
     StartCaveUncover(game());
     UncoverCaveStep(game());
-    EXPECT_EQ(game().state, GameStateId::Playing) << "an empty view ends at once";
+    EXPECT_EQ(game().machine.state, GameStateId::Playing) << "an empty view ends at once";
 }
 
 TEST_F(CaveStartTest, TheViewSizeNeverChangesTheCavesDraws) {
@@ -210,9 +210,9 @@ TEST_F(CaveStartTest, TheViewSizeNeverChangesTheCavesDraws) {
         game().view.columns = columns;
         game().view.rows = rows;
         StartCaveUncover(game());
-        for (int ticks = 0; game().state == GameStateId::Uncover && ticks < 1000; ++ticks)
+        for (int ticks = 0; game().machine.state == GameStateId::Uncover && ticks < 1000; ++ticks)
             UncoverCaveStep(game());
-        ASSERT_EQ(game().state, GameStateId::Playing);
+        ASSERT_EQ(game().machine.state, GameStateId::Playing);
         after.push_back(game().random.state());
     }
     EXPECT_EQ(after[0], after[1]) << "the uncover draws from the effects generator only";
@@ -226,14 +226,14 @@ TEST_F(CaveStartTest, CoverEndsTheGameWithoutLives) {
     game().player.lives = 0;
     StartCaveCover(game());
     int ticks = 0;
-    while (game().state == GameStateId::Cover && ticks < 1000) {
+    while (game().machine.state == GameStateId::Cover && ticks < 1000) {
         CoverCaveStep(game());
         ++ticks;
     }
     EXPECT_EQ(ticks, 48);
-    EXPECT_EQ(game().state, GameStateId::EndOfGame);
+    EXPECT_EQ(game().machine.state, GameStateId::EndOfGame);
     EndGame(game());
-    EXPECT_EQ(game().state, GameStateId::Title);
+    EXPECT_EQ(game().machine.state, GameStateId::Title);
     EXPECT_EQ(game().cave.gra.colors[0], Rgb{});
     EXPECT_EQ(game().credits.text.substr(0, 22), std::string(21, ' ') + "Q");
 }
@@ -314,7 +314,7 @@ TEST_F(CaveStartTest, ACaveThatCannotBeStartedIsNotPlayed) {
     ASSERT_TRUE(FindCaveSets(g, false));
     ASSERT_TRUE(LoadCaveSet(g, false));
     StartGame(g, false);
-    EXPECT_EQ(g.state, GameStateId::Title);
+    EXPECT_EQ(g.machine.state, GameStateId::Title);
     EXPECT_FALSE(FindCaveSets(g, true));
 }
 

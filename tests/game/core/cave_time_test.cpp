@@ -10,7 +10,7 @@ namespace {
 class CaveTimeTest : public ScanTest {
 protected:
     void SetUp() override {
-        game.state = GameStateId::Playing;
+        game.machine.state = GameStateId::Playing;
         game.cave.gra.level = 1;
         game.cave.gra.timeValues = {1, 3, 1, 1, 1};
     }
@@ -37,11 +37,11 @@ TEST_F(CaveTimeTest, OpeningTheExit) {
 }
 
 TEST_F(CaveTimeTest, TimeBonusCountsFiftiesAboveOneHundredFifty) {
-    game.state = GameStateId::TimeBonus;
+    game.machine.state = GameStateId::TimeBonus;
     game.cave.gra.timeLeft = 151;
     std::vector<int32_t> steps;
     int ticks = 0;
-    while (game.state == GameStateId::TimeBonus && ticks < 1000) {
+    while (game.machine.state == GameStateId::TimeBonus && ticks < 1000) {
         const int32_t before = game.cave.gra.timeLeft;
         TimeBonusStep(game);
         steps.push_back(before - game.cave.gra.timeLeft);
@@ -52,7 +52,7 @@ TEST_F(CaveTimeTest, TimeBonusCountsFiftiesAboveOneHundredFifty) {
     EXPECT_EQ(ticks, 1 + 101);
     EXPECT_EQ(game.player.score, 151 * 3) << "each step scores its seconds times the level's time value";
     EXPECT_TRUE(game.player.timeBonusDone);
-    EXPECT_EQ(game.state, GameStateId::Cover);
+    EXPECT_EQ(game.machine.state, GameStateId::Cover);
 
     const auto count = playsOf(kSampleTimeBonus);
     ASSERT_EQ(count.size(), 102u);
@@ -72,7 +72,7 @@ TEST_F(CaveTimeTest, TimeBonusCountsFiftiesAboveOneHundredFifty) {
 
 TEST_F(CaveTimeTest, TimeBonusStepsByTheRule) {
     // 200 seconds: one step of 50, then single seconds from 150 on.
-    game.state = GameStateId::TimeBonus;
+    game.machine.state = GameStateId::TimeBonus;
     game.cave.gra.timeLeft = 200;
     TimeBonusStep(game);
     EXPECT_EQ(game.cave.gra.timeLeft, 150);
@@ -81,19 +81,19 @@ TEST_F(CaveTimeTest, TimeBonusStepsByTheRule) {
 }
 
 TEST_F(CaveTimeTest, TimeBonusEndsAtOnceWithNoTimeLeft) {
-    game.state = GameStateId::TimeBonus;
+    game.machine.state = GameStateId::TimeBonus;
     game.cave.gra.timeLeft = 0;
     game.player.score = 7;
     TimeBonusStep(game);
     EXPECT_EQ(game.cave.gra.timeLeft, 0);
     EXPECT_EQ(game.player.score, 7);
     EXPECT_TRUE(game.player.timeBonusDone);
-    EXPECT_EQ(game.state, GameStateId::Cover);
+    EXPECT_EQ(game.machine.state, GameStateId::Cover);
     EXPECT_TRUE(playsOf(kSampleTimeBonus).empty());
 }
 
 TEST_F(CaveTimeTest, TheDemoStopsTheCountToo) {
-    game.state = GameStateId::TimeBonus;
+    game.machine.state = GameStateId::TimeBonus;
     game.cave.gra.demo = true;
     game.cave.gra.timeLeft = 1;
     TimeBonusStep(game);
@@ -124,7 +124,7 @@ TEST_F(CaveTimeTest, CaveSecond) {
         game.player.dead = c.dead;
         game.player.givenUp = c.givenUp;
         game.config.options[kOptionNoTimeLimit] = c.noTimeLimit;
-        game.state = c.state;
+        game.machine.state = c.state;
         sound.plays.clear();
         TickCaveSecond(game);
         EXPECT_EQ(game.cave.gra.timeLeft, c.timeAfter) << c.name;

@@ -124,7 +124,7 @@ TEST_F(PlayerTest, ChooseDirectionSetsFacingAndPose) {
     EXPECT_FALSE(game.player.pushing);
 
     game.config.options[kOptionControlMode] = 1;
-    game.rapidMoveDelay = 2;
+    game.machine.rapidMoveDelay = 2;
     release(dik::kDown);
     hold(dik::kRight);
     ChooseDirection(game);
@@ -173,7 +173,7 @@ TEST_F(PlayerTest, MoveTable) {
         game.player.score = 0;
         game.cave.gra.diamondsNeeded = 3;
         game.cave.gra.pushProbability = c.pushProbability;
-        game.tickCount = c.scanTick ? 3 : 2;
+        game.machine.tickCount = c.scanTick ? 3 : 2;
         game.player.moveInput.fill(false);
         game.player.moveInput[kSlotRight] = true;
         game.player.moveInput[kSlotAct] = c.acting;
@@ -186,15 +186,15 @@ TEST_F(PlayerTest, MoveTable) {
         EXPECT_EQ(game.cave.gra.diamondsNeeded, c.score ? 2 : 3) << c.name;
         const bool acted = std::string(c.events) != "" || std::string(c.name) == "act into space only turns";
         EXPECT_EQ(game.player.moveInput[kSlotRight], !acted) << c.name << ": a move clears the table";
-        EXPECT_EQ(game.rapidMoveDelay, acted ? 4 : 0) << c.name;
-        game.rapidMoveDelay = 0;
+        EXPECT_EQ(game.machine.rapidMoveDelay, acted ? 4 : 0) << c.name;
+        game.machine.rapidMoveDelay = 0;
     }
 }
 
 TEST_F(PlayerTest, APushedBoulderRollsAndThePlayerMovesWithItsRecord) {
     load({"WWWWWWWW", "W      W", "W  Pr  W", "W  ww  W", "WWWWWWWW"});
     game.cave.gra.pushProbability = 1;
-    game.tickCount = 3;
+    game.machine.tickCount = 3;
     game.player.moveInput[kSlotRight] = true;
     game.cave.grid.at(3, 2).frame = 7;
     MovePlayer(game);
@@ -207,7 +207,7 @@ TEST_F(PlayerTest, APushedBoulderRollsAndThePlayerMovesWithItsRecord) {
     // Pushing left rolls the other way; the rapid mode pushes on tick 0.
     load({"WWWWWWWW", "W      W", "W  rP  W", "W  ww  W", "WWWWWWWW"});
     game.config.options[kOptionControlMode] = 1;
-    game.tickCount = 8;
+    game.machine.tickCount = 8;
     game.player.moveInput[kSlotLeft] = true;
     MovePlayer(game);
     EXPECT_EQ(dumpGrid(game.cave.grid, 0, 2, 8, 1), "W rP   W\n");
@@ -221,7 +221,7 @@ TEST_F(PlayerTest, PushProbabilityIsDrawnFromTheGameGenerator) {
     for (int i = 0; i < 400; ++i) {
         load({"WWWWWWWW", "W      W", "W  Pr  W", "W  ww  W", "WWWWWWWW"});
         game.cave.gra.pushProbability = 0.25f;
-        game.tickCount = 3;
+        game.machine.tickCount = 3;
         game.player.moveInput[kSlotRight] = true;
         MovePlayer(game);
         pushes += game.player.x == 4 ? 1 : 0;
@@ -233,18 +233,18 @@ TEST_F(PlayerTest, PushProbabilityIsDrawnFromTheGameGenerator) {
 TEST_F(PlayerTest, TheExitOpensToThePlayerOnlyWithoutDiamondsNeeded) {
     for (int needed : {1, 0, -1}) {
         load({"WWWWWWW", "W     W", "W PX  W", "W     W", "WWWWWWW"});
-        game.state = GameStateId::Playing;
+        game.machine.state = GameStateId::Playing;
         game.cave.gra.diamondsNeeded = needed;
         game.cave.gra.timeLeft = 40;
         game.player.moveInput[kSlotRight] = true;
         MovePlayer(game);
         if (needed > 0) {
             EXPECT_EQ(game.player.x, 2);
-            EXPECT_EQ(game.state, GameStateId::Playing);
+            EXPECT_EQ(game.machine.state, GameStateId::Playing);
         } else {
             EXPECT_EQ(dumpGrid(game.cave.grid, 0, 2, 7, 1), "W  P  W\n") << needed;
             EXPECT_EQ(game.player.x, 3);
-            EXPECT_EQ(game.state, GameStateId::TimeBonus);
+            EXPECT_EQ(game.machine.state, GameStateId::TimeBonus);
             EXPECT_EQ(game.cave.caveResult.timeLeft, 40);
             EXPECT_FALSE(game.player.moveInput[kSlotRight]);
         }

@@ -619,9 +619,9 @@ TEST_F(ProfilesTest, OldFormatTakesTheCurrentChecksumForAnEmptyLevelZero) {
 TEST_F(ProfilesTest, NothingIsRecordedInTheEditorOrTheDemo) {
     LoadProfileStats(g(), "Ann", "set", CaveSetFormat::BDCFF);
     finishedCave();
-    g().editorOn = true;
+    g().machine.editorOn = true;
     RecordCaveResult(g(), 1, 0, true);
-    g().editorOn = false;
+    g().machine.editorOn = false;
     g().cave.gra.demo = true;
     RecordCaveResult(g(), 1, 0, true);
     g().cave.gra.demo = false;
@@ -772,10 +772,10 @@ protected:
     // Starts a game and ticks until the player has hatched.
     void playUntilHatched() {
         StartGame(*g_, false);
-        for (int i = 0; i < 5000 && (g_->state != GameStateId::Playing || g_->player.hatchingCounter > 0);
-             ++i)
+        for (int i = 0;
+             i < 5000 && (g_->machine.state != GameStateId::Playing || g_->player.hatchingCounter > 0); ++i)
             GameTick(*g_);
-        ASSERT_EQ(g_->state, GameStateId::Playing);
+        ASSERT_EQ(g_->machine.state, GameStateId::Playing);
         ASSERT_EQ(g_->player.hatchingCounter, 0);
     }
     // The player reaches the exit with `left` seconds on the clock.
@@ -808,7 +808,7 @@ TEST_F(PlayedGameTest, FinishingAndGivingUpAreRecordedUnderTheChecksum) {
     playUntilHatched();
     ASSERT_EQ(g_->cave.gra.currentCave, 2);
     g_->player.givenUp = true;
-    for (int i = 0; i < 2 * g_->cave.gra.ticksPerScan && g_->state == GameStateId::Playing; ++i)
+    for (int i = 0; i < 2 * g_->cave.gra.ticksPerScan && g_->machine.state == GameStateId::Playing; ++i)
         GameTick(*g_);
     EXPECT_EQ(statsHost_.calls.back(), "result 2 0 not finished");
     const LevelStats& two = g_->profiles.caves.at(1).levels[0];

@@ -76,12 +76,12 @@ TEST_F(TitleMenusTest, CaveAndLevelChoiceWraps) {
 
 TEST_F(TitleMenusTest, IdleStartsTheDemoAndAnyKeyEndsIt) {
     load(3);
-    for (int i = 0; i < 2000 && game().state == GameStateId::Title; ++i)
+    for (int i = 0; i < 2000 && game().machine.state == GameStateId::Title; ++i)
         GameTick(game());
-    EXPECT_NE(game().state, GameStateId::Title);
+    EXPECT_NE(game().machine.state, GameStateId::Title);
     EXPECT_TRUE(game().cave.gra.demo);
     EXPECT_EQ(game().player.lives, 1);
-    game().state = GameStateId::Playing;
+    game().machine.state = GameStateId::Playing;
     onKeyDown(game());
     EXPECT_TRUE(game().player.givenUp);
 }
@@ -174,13 +174,13 @@ TEST_F(TitleMenusTest, NoGameOnASetWithoutCaves) {
     game().sets.caveCount = 0;
     EnterTitleState(game());
     tap(57);
-    EXPECT_EQ(game().state, GameStateId::Title);
+    EXPECT_EQ(game().machine.state, GameStateId::Title);
 }
 
 TEST_F(TitleMenusTest, DemoPlayerThatCannotMoveGivesUp) {
     load(1);
     StartGame(game(), true);
-    game().state = GameStateId::Playing;
+    game().machine.state = GameStateId::Playing;
     game().cave.gra.ticksPerScan = 1;
     for (int i = 0; i < 101; ++i)
         demoWalk(game());

@@ -33,21 +33,21 @@ protected:
         game().config.keyBindings.primary[kActionRight] = dik::kRight;
         StartGame(game(), false);
         // Skip the uncover: the cave is playing.
-        game().state = GameStateId::Playing;
+        game().machine.state = GameStateId::Playing;
     }
 
     // One tick of a cave being played, in the game tick's order.
     void tick() {
         GameState& g = game();
         PlayerState& p = g.player;
-        ++g.tickCount;
+        ++g.machine.tickCount;
         keys_.poll();
-        if (g.state == GameStateId::TimeBonus) {
+        if (g.machine.state == GameStateId::TimeBonus) {
             TimeBonusStep(g);
             return;
         }
         ReadPlayerInput(g);
-        if (g.tickCount % g.cave.gra.ticksPerScan == g.cave.gra.ticksPerScan - 1) {
+        if (g.machine.tickCount % g.cave.gra.ticksPerScan == g.cave.gra.ticksPerScan - 1) {
             ++scans_;
             p.previousInput = p.moveInput;
             const int32_t above = g.cave.grid.code(p.x, p.y - 1);
@@ -95,11 +95,11 @@ TEST_F(WholeCaveTest, WalkToTheExit) {
     keys_.press(dik::kRight);
     scans_ = 0;
     int ticks = 0;
-    while (g.state == GameStateId::Playing && ticks < 600) {
+    while (g.machine.state == GameStateId::Playing && ticks < 600) {
         tick();
         ++ticks;
     }
-    EXPECT_EQ(g.state, GameStateId::TimeBonus);
+    EXPECT_EQ(g.machine.state, GameStateId::TimeBonus);
     EXPECT_EQ(g.player.x, 9) << "on the exit";
     EXPECT_TRUE(g.player.exitOpen);
     EXPECT_EQ(g.player.score, 10 + 10 + 15) << "the third diamond scores the extra value";
@@ -110,11 +110,11 @@ TEST_F(WholeCaveTest, WalkToTheExit) {
     EXPECT_EQ(dumpGrid(g.cave.grid, 1, 1, 10, 6), kCorridorWalked);
     keys_.release(dik::kRight);
 
-    while (g.state == GameStateId::TimeBonus && ticks < 2000) {
+    while (g.machine.state == GameStateId::TimeBonus && ticks < 2000) {
         tick();
         ++ticks;
     }
-    EXPECT_EQ(g.state, GameStateId::Cover);
+    EXPECT_EQ(g.machine.state, GameStateId::Cover);
     EXPECT_EQ(g.cave.gra.timeLeft, 0);
     EXPECT_EQ(g.player.score, 35 + 48 * 3);
     EXPECT_EQ(g.player.lives, 3);

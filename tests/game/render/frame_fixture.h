@@ -51,7 +51,7 @@ inline void fillGrid(GameState& game, const std::vector<std::string>& rows) {
 // A 10 x 10 cave (8 x 8 inside its steel border) played in a window that
 // shows all of it: the view's columns and rows are the cave's.
 inline void showTenByTenCave(GameState& game, const Rgb& background) {
-    game.state = GameStateId::Playing;
+    game.machine.state = GameStateId::Playing;
     game.cave.gra.visibleWidth2 = 8;
     game.cave.gra.visibleHeight2 = 8;
     game.cave.gra.colors[0] = background;

@@ -456,7 +456,7 @@ TEST_F(NewPlanTest, OneMoreColumnAndRowThanTheFlatView) {
 
 TEST_F(NewPlanTest, TheEditorKeepsEveryCellForItsMarks) {
     GameState& g = testGame_.game;
-    g.state = GameStateId::Editor;
+    g.machine.state = GameStateId::Editor;
     g.cave.grid.code(6, 6) = kSpace;
     g.cave.grid.code(7, 7) = kRandomCell; // no map: the cell shows nothing but its label
     auto p = plan();

@@ -97,7 +97,7 @@ TEST_F(NewViewTest, GlowOnlyWithTheLightingOption) {
 
 TEST_F(NewViewTest, SparkleParticleBrightensTheDarkBackground) {
     GameState& g = testGame_.game;
-    g.state = GameStateId::Playing;
+    g.machine.state = GameStateId::Playing;
     g.config.options[kOptionParticles] = 1;
     TParticle& p = g.particles[7];
     p.active = true;
@@ -167,7 +167,7 @@ class NewViewCoverTest : public NewViewTest, public ::testing::WithParamInterfac
 TEST_P(NewViewCoverTest, AFullCoverHidesTheWholeCave) {
     GameState& g = testGame_.game;
     SetDisplayMode(g, GetParam());
-    g.state = GameStateId::Uncover;
+    g.machine.state = GameStateId::Uncover;
     std::fill(g.coverMask.begin(), g.coverMask.end(), 1);
     checkedFrame("covered");
     // The tiles sit half a cell lower than the cells; the status bar covers
@@ -206,11 +206,11 @@ TEST_F(NewViewTest, EveryStateInBothModesLeavesTheStacksBalanced) {
         for (GameStateId state : std::span(kAllGameStates).subspan(1)) // all but the title
             for (PlayerPose pose : {PlayerPose::Standing, PlayerPose::Idle3, PlayerPose::Idle6}) {
                 SetDisplayMode(g, mode);
-                g.state = state;
+                g.machine.state = state;
                 g.player.pose = pose;
                 g.player.hatchingCounter = pose == PlayerPose::Idle3 ? 2 : 0;
                 g.player.lookingUp = pose == PlayerPose::Idle6;
-                g.tickCount += 7;
+                g.machine.tickCount += 7;
                 checkedFrame("mode " + std::to_string(mode) + " state " +
                              std::to_string(static_cast<int32_t>(state)) + " pose " +
                              std::to_string(static_cast<int>(pose)));
@@ -219,7 +219,7 @@ TEST_F(NewViewTest, EveryStateInBothModesLeavesTheStacksBalanced) {
 
 TEST_F(NewViewTest, EditorShowsTheInboxText) {
     GameState& g = testGame_.game;
-    g.state = GameStateId::Editor;
+    g.machine.state = GameStateId::Editor;
     g.cave.grid.code(7, 4) = kPlayer;
     checkedFrame("editor");
     int red = 0;

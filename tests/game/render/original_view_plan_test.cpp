@@ -206,7 +206,7 @@ TEST_F(PlanTest, SpaceDrawsNothingUnlessTheBonusLifeFlashes) {
     testGame_.game.cave.grid.at(6, 6).drawX = 9; // a space cell's drawing position is not used by the flash
     EXPECT_EQ(plan().count({6, 6}), 0u);
     testGame_.game.player.bonusLifeFlash = 12;
-    testGame_.game.animationPhase = 4;
+    testGame_.game.machine.animationPhase = 4;
     const TileDraw d = plan()[{6, 6}];
     EXPECT_EQ(d.sprite, kSpriteBonusFlash + 2);
     EXPECT_EQ(d.x, 6);
@@ -225,7 +225,7 @@ TEST_F(PlanTest, AnAbsorbedElementDrawsAtItsOwnPosition) {
 
 TEST_F(PlanTest, ThePlayersPoseChoosesItsSprite) {
     testGame_.game.player.pose = PlayerPose::WalkingLeft;
-    testGame_.game.animationPhase = 5;
+    testGame_.game.machine.animationPhase = 5;
     EXPECT_EQ((plan()[{3, 4}].sprite), kSpritePlayerWalkingLeft + 5) << "walking left";
     testGame_.game.player.dead = true;
     EXPECT_EQ((plan()[{3, 4}].sprite), kNoSprite) << "a dead player's cell is the inbox code";
@@ -233,9 +233,9 @@ TEST_F(PlanTest, ThePlayersPoseChoosesItsSprite) {
 
 TEST_F(PlanTest, HatchingPlayerBlinksInTheInbox) {
     testGame_.game.player.hatchingCounter = 9;
-    testGame_.game.blink = 1;
+    testGame_.game.machine.blink = 1;
     EXPECT_EQ((plan()[{3, 4}].sprite), kSpriteExitFrame);
-    testGame_.game.blink = 0;
+    testGame_.game.machine.blink = 0;
     EXPECT_EQ((plan()[{3, 4}].sprite), kSpriteSteelWall);
 }
 
@@ -272,7 +272,7 @@ TEST_F(PlanTest, EditorShowsEveryCellAndTheRandomFillOfRandomCells) {
     test::RecordingHost host;
     test::RecordingSound sound;
     GameState g(api, host, sound);
-    g.state = GameStateId::Editor;
+    g.machine.state = GameStateId::Editor;
     g.cave.gra.visibleWidth2 = 2;
     g.cave.gra.visibleHeight2 = 2;
     g.view.columns = g.view.rows = 4;

@@ -59,7 +59,7 @@ protected:
     }
     void playing() {
         GameState& g = game();
-        g.state = GameStateId::Playing;
+        g.machine.state = GameStateId::Playing;
         g.player.lives = 3;
         g.cave.diamondsAtStart = 12;
         g.cave.gra.diamondsNeeded = 5;
@@ -118,13 +118,13 @@ TEST_F(OverlayTest, StatusLineCases) {
     EXPECT_EQ(c.find("PLAYER")->x, 8);
 
     game().player.lives = 1;
-    game().state = GameStateId::Uncover;
+    game().machine.state = GameStateId::Uncover;
     EXPECT_TRUE(draw().find("PLAYER 1, 1 MAN 004/3"));
     game().cave.gra.intermission = true;
     EXPECT_TRUE(draw().find("B O N U S   L I F E"));
 
     game().cave.gra.intermission = false;
-    game().state = GameStateId::Playing;
+    game().machine.state = GameStateId::Playing;
     game().player.hatchingCounter = 0;
     game().player.dead = true;
     game().cave.gra.timeLeft = 0;
@@ -138,23 +138,23 @@ TEST_F(OverlayTest, StatusLineCases) {
 
 TEST_F(OverlayTest, PausedBlinksTheResumeKeyAndShadesTheCave) {
     playing();
-    game().paused = true;
-    game().tickCount = 250; // 250 mod 200 < 100
+    game().machine.paused = true;
+    game().machine.tickCount = 250; // 250 mod 200 < 100
     auto c = draw();
     ASSERT_TRUE(c.find("P: RESUME GAME")) << c.allText();
     ASSERT_EQ(c.quads.size(), 2u);
     EXPECT_EQ(c.quads[1].colours[0].a, 0.4);
     EXPECT_EQ(c.quads[1].colours[2].a, 0.8);
-    game().tickCount = 350;
+    game().machine.tickCount = 350;
     EXPECT_TRUE(draw().find("012")) << "the counters in the other half";
     game().config.keyBindings.primary[kActionPause] = -1;
-    game().tickCount = 0;
+    game().machine.tickCount = 0;
     EXPECT_TRUE(draw().find(": RESUME GAME")) << "an unbound key has no name";
 }
 
 TEST_F(OverlayTest, StoryTextScrollsAndFadesBeforeTheStart) {
     playing();
-    game().state = GameStateId::PreStart;
+    game().machine.state = GameStateId::PreStart;
     game().story.text = "FIRST\rSECOND";
     game().story.step = 1.5;
     game().story.position = 200;
@@ -192,7 +192,7 @@ TEST_F(OverlayTest, MessageLineAndInfoBox) {
 }
 
 TEST_F(OverlayTest, EditorCaptionAndScrollFrame) {
-    game().state = GameStateId::Editor;
+    game().machine.state = GameStateId::Editor;
     auto c = draw();
     ASSERT_TRUE(c.find("CAVE EDITOR"));
     EXPECT_TRUE(c.lines.empty());
@@ -219,7 +219,7 @@ TEST_F(OverlayTest, TitlePageShowsTheSetCaveAndLevel) {
     ASSERT_TRUE(FindCaveSets(game(), false));
     ASSERT_TRUE(LoadCaveSet(game(), false));
     game().credits.window = "HELLO";
-    game().tickCount = 5;
+    game().machine.tickCount = 5;
     const auto c = draw();
     EXPECT_TRUE(c.find("CAVE SET: (1/1)")) << c.allText();
     EXPECT_TRUE(c.find("ALPHA.BD"));

@@ -171,8 +171,8 @@ TEST_F(OriginalFrameTest, EveryStateAndModeLeavesTheStacksBalanced) {
             for (GameStateId state : kAllGameStates) {
                 testGame_.game.config.displayMode = mode;
                 testGame_.game.config.options[kOptionNewRenderer] = mode != 0;
-                testGame_.game.state = state;
-                testGame_.game.paused = state == GameStateId::Playing;
+                testGame_.game.machine.state = state;
+                testGame_.game.machine.paused = state == GameStateId::Playing;
                 testGame_.game.menu.optionsOpen = state == GameStateId::Title && mode == 1;
                 testGame_.game.menu.statisticsOpen = state == GameStateId::Title && mode == 2;
                 testGame_.game.statusTime = 100;
@@ -197,7 +197,7 @@ TEST_F(OriginalFrameTest, CameraLooksStraightDownTheCave) {
 }
 
 TEST_F(OriginalFrameTest, CoverTilesHideTheirCells) {
-    testGame_.game.state = GameStateId::Uncover;
+    testGame_.game.machine.state = GameStateId::Uncover;
     testGame_.game.cover(2, 5) = 1;
     frame();
     // Screen cell (2, 5) of the cover: centred half a cell lower than the cave's.
@@ -293,7 +293,7 @@ TEST_F(FrameTest, StatusLineDigitsLandWhereTheLayoutPutsThem) {
     loadCellAtlases();
     useWindow(336, 480);
     GameState& g = testGame_.game;
-    g.state = GameStateId::Playing;
+    g.machine.state = GameStateId::Playing;
     g.fontSlot = 0;
     g.cave.gra.visibleWidth2 = 8;
     g.cave.gra.visibleHeight2 = 8;

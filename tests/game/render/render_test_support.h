@@ -58,7 +58,7 @@ struct TestGame {
 
 // A 10 x 10 visible cave of dirt shown whole, the player standing at (3, 4).
 inline void showDirtCave(GameState& game) {
-    game.state = GameStateId::Playing;
+    game.machine.state = GameStateId::Playing;
     game.cave.gra.visibleWidth2 = 8;
     game.cave.gra.visibleHeight2 = 8;
     game.view.columns = game.view.rows = 10;

@@ -68,9 +68,9 @@ protected:
             GameTick(testGame_.game);
     }
     void tickUntil(GameStateId state, int limit = 3000) {
-        for (int i = 0; i < limit && testGame_.game.state != state; ++i)
+        for (int i = 0; i < limit && testGame_.game.machine.state != state; ++i)
             GameTick(testGame_.game);
-        ASSERT_EQ(testGame_.game.state, state);
+        ASSERT_EQ(testGame_.game.machine.state, state);
     }
     void press(int action, int ticksHeld) {
         const int code = testGame_.game.config.keyBindings.primary[static_cast<std::size_t>(action)];
@@ -244,9 +244,9 @@ TEST_F(ScreenshotTest, ExplosionWithParticles) {
 // cube of the cursor shows.
 TEST_F(ScreenshotTest, EditorSelectionCubes) {
     GameState& game = testGame_.game;
-    game.editorOn = true;
+    game.machine.editorOn = true;
     RestartCave(game, true);
-    game.state = GameStateId::Editor;
+    game.machine.state = GameStateId::Editor;
     ticks(20);
     EditorState& editor = game.editor;
     editor.tool = EditorTool::Rectangle;

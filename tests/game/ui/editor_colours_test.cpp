@@ -74,9 +74,9 @@ protected:
         startUp(window);
         ASSERT_FALSE(HasFatalFailure());
         GameState& g = window.game();
-        ASSERT_TRUE(waitFor([&] { return g.tickCount >= 10; }));
+        ASSERT_TRUE(waitFor([&] { return g.machine.tickCount >= 10; }));
         window.host().openEditor();
-        ASSERT_EQ(g.state, GameStateId::Editor);
+        ASSERT_EQ(g.machine.state, GameStateId::Editor);
         editor::TForm2& palette = window.palette();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette, test::kDeadlineMs));
         palette.Pg()->setCurrentIndex(editor::kPageSettings);

@@ -182,7 +182,7 @@ TEST_F(EditorFlowTest, ChoosingACaveInTheListLoadsIt) {
 
     clickCave(palette, 2);
     EXPECT_EQ(g.cave.gra.currentCave, 3);
-    EXPECT_EQ(g.state, GameStateId::Editor);
+    EXPECT_EQ(g.machine.state, GameStateId::Editor);
     EXPECT_EQ(palette.ListaEtapow()->currentRow(), 2);
     EXPECT_EQ(palette.LbEtapWczytany()->text(), QString("Cave 3/1"));
     EXPECT_NE(cellCodes(g.cave.grid), first) << "the grid holds the third cave";
@@ -211,7 +211,7 @@ TEST_F(EditorFlowTest, AStrokeOnTheGameWindowLocksTheListsAndTheExitUntilCancell
     QTest::mouseClick(palette.BtnZamknij(), Qt::LeftButton);
     waitTicks(g, 5);
     EXPECT_EQ(g.cave.gra.currentCave, 1) << "a locked list loads nothing";
-    EXPECT_EQ(g.state, GameStateId::Editor) << "a locked exit stays in the editor";
+    EXPECT_EQ(g.machine.state, GameStateId::Editor) << "a locked exit stays in the editor";
     EXPECT_EQ(g.cave.grid.code(cells.right(), cells.bottom()), kBoulder);
 
     QTest::mouseClick(palette.BtnAnuluj(), Qt::LeftButton);
@@ -232,8 +232,8 @@ TEST_F(EditorFlowTest, CtrlTPlaysTheEditedCaveAndReturnsWithTheGridUnchanged) {
     const std::vector<int32_t> edited = cellCodes(g.cave.grid);
 
     QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Playing; })) << "Ctrl+T plays the cave";
-    EXPECT_TRUE(g.testPlay);
+    ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Playing; })) << "Ctrl+T plays the cave";
+    EXPECT_TRUE(g.machine.testPlay);
     EXPECT_FALSE(palette.isEnabled()) << "the palette waits while the test plays";
     // The player digs to the right once hatched.
     QTest::keyPress(&window, Qt::Key_Right);
@@ -242,9 +242,9 @@ TEST_F(EditorFlowTest, CtrlTPlaysTheEditedCaveAndReturnsWithTheGridUnchanged) {
     ASSERT_TRUE(dug) << "the play changes the grid";
 
     g.player.givenUp = true;
-    ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }))
+    ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Editor; }))
         << "the cover brings the editor back";
-    EXPECT_FALSE(g.testPlay);
+    EXPECT_FALSE(g.machine.testPlay);
     EXPECT_TRUE(palette.isEnabled());
     EXPECT_EQ(cellCodes(g.cave.grid), edited);
     EXPECT_TRUE(window.editor().caveChanged()) << "the edit is still to be saved or cancelled";
@@ -267,8 +267,8 @@ TEST_F(EditorFlowTest, LeavingReturnsToTheTitleWithTheGameWindowWhereItWas) {
     ASSERT_TRUE(waitFor([&] { return window.pos() != place; })) << "entering moves the game window aside";
 
     QTest::mouseClick(palette.BtnZamknij(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Title; }));
-    EXPECT_FALSE(g.editorOn);
+    ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Title; }));
+    EXPECT_FALSE(g.machine.editorOn);
     EXPECT_TRUE(waitFor([&] { return !palette.isVisible(); }));
     EXPECT_TRUE(waitFor([&] { return window.pos() == place && window.size() == size; }))
         << "at " << window.x() << "," << window.y() << " size " << window.width() << " x " << window.height();

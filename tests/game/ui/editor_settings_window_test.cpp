@@ -38,9 +38,9 @@ protected:
         startUp(window);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         GameState& g = window.game();
-        ASSERT_TRUE(waitFor([&] { return g.tickCount >= 10; }));
+        ASSERT_TRUE(waitFor([&] { return g.machine.tickCount >= 10; }));
         tap(window, Qt::Key_E);
-        ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }));
+        ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Editor; }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.palette(), test::kDeadlineMs));
     }
 
@@ -72,8 +72,8 @@ TEST_F(EditorSettingsWindowTest, DockedTheGameWindowFillsTheRestWithoutItsSnap) 
         rest = restBeside(palette, area);
         return window.frameGeometry() == rest;
     }));
-    const int32_t later = window.game().tickCount + 10;
-    ASSERT_TRUE(waitFor([&] { return window.game().tickCount >= later; }));
+    const int32_t later = window.game().machine.tickCount + 10;
+    ASSERT_TRUE(waitFor([&] { return window.game().machine.tickCount >= later; }));
     EXPECT_EQ(window.frameGeometry(), rest) << "and keeps it";
 }
 
@@ -147,8 +147,8 @@ protected:
         EveryBoxAnswerer answers(answer);
         QTest::keyClick(&table, '1');
         // A second question would come from the event loop after the key.
-        const int32_t later = window.game().tickCount + 10;
-        waitFor([&] { return window.game().tickCount >= later; });
+        const int32_t later = window.game().machine.tickCount + 10;
+        waitFor([&] { return window.game().machine.tickCount >= later; });
         typed.questions = answers.texts();
         typed.defaults = answers.defaults();
         return typed;

@@ -70,9 +70,9 @@ protected:
         startUp(*window_);
         ASSERT_FALSE(HasFatalFailure());
         GameState& g = game();
-        ASSERT_TRUE(waitFor([&] { return g.tickCount >= 10; }));
+        ASSERT_TRUE(waitFor([&] { return g.machine.tickCount >= 10; }));
         tap(*window_, Qt::Key_E);
-        ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }));
+        ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Editor; }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette(), test::kDeadlineMs));
         ASSERT_EQ(g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)].fileName, "Store.bd");
     }
@@ -132,7 +132,7 @@ TEST_F(EditorStoreTest, SaveWritesTheSetThatReadsBackWithTheEditAndCancelDropsAC
     EXPECT_EQ(g.cave.grid.code(5, 3), kBoulder);
     EXPECT_NE(g.cave.grid.code(6, 4), kDiamond);
     EXPECT_EQ(readFile("Levels/Store.bd"), saved);
-    EXPECT_EQ(g.state, GameStateId::Editor);
+    EXPECT_EQ(g.machine.state, GameStateId::Editor);
 }
 
 TEST_F(EditorStoreTest, TheCaveMenuGivesTheCaveOrderInTheWrittenFile) {
@@ -223,7 +223,7 @@ TEST_F(EditorStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
     EXPECT_EQ(question, std::string(editor::kDeleteSetQuestion) + "\nRenamed.bd");
     EXPECT_EQ(setFiles(), shipped);
     EXPECT_EQ(palette().ListaZestawow()->count(), static_cast<int>(shipped.size()));
-    EXPECT_EQ(g.state, GameStateId::Editor);
+    EXPECT_EQ(g.machine.state, GameStateId::Editor);
 }
 
 // The file may not grow past a few bytes while the save runs: the export
@@ -288,12 +288,12 @@ TEST_F(EditorStoreTest, NoGameTickRunsWhileAnEditorDialogIsOpen) {
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
-    const int32_t running = g.tickCount + 10;
-    ASSERT_TRUE(waitFor([&] { return g.tickCount >= running; })) << "the editor's ticks run";
+    const int32_t running = g.machine.tickCount + 10;
+    ASSERT_TRUE(waitFor([&] { return g.machine.tickCount >= running; })) << "the editor's ticks run";
 
     int32_t opened = -1, closing = -1;
     ModalAnswerer<editor::TfrmCaveMove> dialog([&](editor::TfrmCaveMove& shown) {
-        opened = g.tickCount;
+        opened = g.machine.tickCount;
         // Dozens of rounds of the dialog's loop, each of which would run the
         // ticks due, were they let run; counted, not timed, so load cannot thin them.
         int rounds = 0;
@@ -301,14 +301,14 @@ TEST_F(EditorStoreTest, NoGameTickRunsWhileAnEditorDialogIsOpen) {
         QObject::connect(&round, &QTimer::timeout, [&rounds] { ++rounds; });
         round.start(17);
         EXPECT_TRUE(QTest::qWaitFor([&] { return rounds >= 60; }, 60000));
-        closing = g.tickCount;
+        closing = g.machine.tickCount;
         shown.findChild<QPushButton*>("btnAnuluj")->click();
     });
     choose(*palette().PopupEtap(), "Kopiuj etap");
     ASSERT_TRUE(dialog.answered());
     EXPECT_EQ(closing, opened);
     EXPECT_FALSE(window().host().modalOpen());
-    EXPECT_TRUE(waitFor([&] { return g.tickCount > closing + 10; })) << "the ticks run again";
+    EXPECT_TRUE(waitFor([&] { return g.machine.tickCount > closing + 10; })) << "the ticks run again";
 }
 
 } // namespace

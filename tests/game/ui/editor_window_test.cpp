@@ -78,15 +78,15 @@ TEST_F(EditorWindowTest, CtrlTStartsATestThatComesBackToTheEditor) {
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = window.game();
     QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return g.state != GameStateId::Editor; })) << "Ctrl+T starts the test";
-    EXPECT_TRUE(g.testPlay);
+    ASSERT_TRUE(waitFor([&] { return g.machine.state != GameStateId::Editor; })) << "Ctrl+T starts the test";
+    EXPECT_TRUE(g.machine.testPlay);
     EXPECT_TRUE(waitFor([&] { return window.hasFocus(); })) << "the game window has the keys";
-    ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Playing; }));
+    ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Playing; }));
     g.player.givenUp = true;
-    ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }))
+    ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Editor; }))
         << "the cover brings the editor back";
-    EXPECT_FALSE(g.testPlay);
-    EXPECT_TRUE(g.editorOn);
+    EXPECT_FALSE(g.machine.testPlay);
+    EXPECT_TRUE(g.machine.editorOn);
     EXPECT_FALSE(window.editor().caveChanged());
 }
 
@@ -104,8 +104,8 @@ TEST_F(EditorWindowTest, CtrlTRefusesACaveWithoutInbox) {
     ASSERT_TRUE(waitFor([&] { return ok.answered(); })) << "the refusal is shown";
     EXPECT_EQ(ok.text(), editor::kNoInboxOrOutbox);
     waitTicks(g, 5);
-    EXPECT_EQ(g.state, GameStateId::Editor);
-    EXPECT_FALSE(g.testPlay);
+    EXPECT_EQ(g.machine.state, GameStateId::Editor);
+    EXPECT_FALSE(g.machine.testPlay);
 }
 
 TEST_F(EditorWindowTest, ClosingTheWindowOverUnsavedEditsAsksFirst) {
@@ -119,7 +119,7 @@ TEST_F(EditorWindowTest, ClosingTheWindowOverUnsavedEditsAsksFirst) {
         window.close();
         EXPECT_EQ(no.text(), "The cave has unsaved changes. Quit without saving?");
         EXPECT_TRUE(window.isVisible()) << "No keeps the window and the edits";
-        EXPECT_TRUE(g.editorOn);
+        EXPECT_TRUE(g.machine.editorOn);
     }
     waitTicks(g, 2);
     BoxAnswerer yes(QMessageBox::Yes);
@@ -158,7 +158,7 @@ TEST_F(EditorWindowTest, EnterAnswersNoToTheQuestionsBeforeWhatCannotBeUndone) {
     EXPECT_EQ(g.lib.CSD_GetCaves(), caves);
     EXPECT_EQ(test::readFile("Levels/Kavrix.bd"), set);
     EXPECT_TRUE(window.isVisible()) << "the window and the edits stay";
-    EXPECT_TRUE(g.editorOn);
+    EXPECT_TRUE(g.machine.editorOn);
 }
 
 // The palette is the way out: its exit is disabled while the cave is
@@ -176,14 +176,15 @@ TEST_F(EditorWindowTest, ThePalettesExitLeavesOnlyAnUnchangedCave) {
     EXPECT_FALSE(palette.BtnZamknij()->isEnabled());
     QTest::keyClick(&window, Qt::Key_Escape);
     waitTicks(game, 5);
-    EXPECT_EQ(game.state, GameStateId::Editor) << "Escape no longer leaves";
+    EXPECT_EQ(game.machine.state, GameStateId::Editor) << "Escape no longer leaves";
 
     QTest::mouseClick(palette.BtnAnuluj(), Qt::LeftButton);
     EXPECT_FALSE(window.editor().caveChanged());
     ASSERT_TRUE(palette.BtnZamknij()->isEnabled());
     QTest::mouseClick(palette.BtnZamknij(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return game.state == GameStateId::Title; })) << "the exit leaves the editor";
-    EXPECT_FALSE(game.editorOn);
+    ASSERT_TRUE(waitFor([&] { return game.machine.state == GameStateId::Title; }))
+        << "the exit leaves the editor";
+    EXPECT_FALSE(game.machine.editorOn);
     EXPECT_FALSE(palette.isVisible());
 }
 

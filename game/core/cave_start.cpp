@@ -397,15 +397,15 @@ void EndGame(GameState& game) { EnterTitleState(game); }
 void EnterTitleState(GameState& game) {
     game.machine.state = GameStateId::Title;
     readCaveSetTexts(game);
-    game.credits.ticksPerCharacter = 10;
-    game.credits.text = std::string(21, ' ') + std::string(kCreditsText);
-    game.credits.window.clear();
-    game.credits.position = 0;
+    game.menu.credits.ticksPerCharacter = 10;
+    game.menu.credits.text = std::string(21, ' ') + std::string(kCreditsText);
+    game.menu.credits.window.clear();
+    game.menu.credits.position = 0;
     game.cave.gra.colors.fill(Rgb{});
     game.host.loadRecolouredTexture(1, "obrazki.tga", 0);
-    game.titleIdle = 0;
+    game.menu.titleIdle = 0;
     game.sound.startTitleMusic();
-    game.editorRefusedTime = 0;
+    game.menu.editorRefusedTime = 0;
     game.machine.paused = false;
     game.host.refreshCaption();
     if (game.host.statisticsScreenOpen())

@@ -156,7 +156,8 @@ struct MouseState {
 // How the title's demo walk steers: at random, or along a wall on one side.
 enum class WalkMode : int32_t { Random = 0, WallOnTheRight = 1, WallOnTheLeft = 2 };
 
-// The title menus: sub-screens, auto-repeat, the options row and the demo walk.
+// The title screen and its menus: sub-screens, auto-repeat, the options row,
+// the demo walk, the credits and the idle time that starts the demo.
 struct TitleMenuState {
     bool optionsOpen = false;
     bool statisticsOpen = false;
@@ -173,6 +174,9 @@ struct TitleMenuState {
     int32_t walkSteps = 0;
     int32_t lastX = 0, lastY = 0;
     int32_t stuck = 0;
+    CreditsScroller credits;
+    int32_t titleIdle = 0;
+    int32_t editorRefusedTime = 0; // shows that the editor cannot open
 };
 
 // The cave being played or edited: its game record and grid, the library's
@@ -243,9 +247,6 @@ public:
     std::string infoLine;
     int32_t infoTime = 0;
     TextScroller story;
-    CreditsScroller credits;
-    int32_t titleIdle = 0;
-    int32_t editorRefusedTime = 0;
 
     // Cover and uncover: 1 covers the view cell (x, y), 1 <= x, y <= 200.
     static constexpr int kCoverSide = 201;
@@ -270,7 +271,6 @@ public:
     // The cave was read from the older own format: the bottom-up engine plays it.
     bool oldFormatCave() const { return cave.currentParams && cave.currentParams->oldFormat; }
 
-    // Title menus, the automatic pause and the display settings.
     TitleMenuState menu;
     MouseState mouse;
     EditorState editor;

@@ -430,7 +430,7 @@ void onKeyDown(GameState& game) {
     if (game.cave.gra.demo && inCave)
         game.player.givenUp = true;
     if (game.machine.state == GameStateId::Title)
-        game.titleIdle = 0;
+        game.menu.titleIdle = 0;
 }
 
 } // namespace qx7k

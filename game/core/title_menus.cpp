@@ -100,7 +100,7 @@ void mainMenu(GameState& game) {
     if (m.fire)
         caveAndLevelChoice(game);
     if (!m.statisticsOpen) {
-        ++game.titleIdle;
+        ++game.menu.titleIdle;
         if (keyPressed(game, dik::kEscape)) {
             game.sound.pauseMusic();
             game.host.requestClose();
@@ -113,7 +113,7 @@ void mainMenu(GameState& game) {
         }
         if (actionPressed(game, kActionEditor)) {
             if (game.config.fullScreen)
-                game.editorRefusedTime = 100;
+                game.menu.editorRefusedTime = 100;
             else
                 game.host.openEditor();
         }
@@ -123,12 +123,12 @@ void mainMenu(GameState& game) {
         m.statisticsOpen = false;
         m.setSelectOpen = true;
     }
-    if (game.titleIdle >= 2000 || actionPressed(game, kActionDemo)) {
+    if (game.menu.titleIdle >= 2000 || actionPressed(game, kActionDemo)) {
         startGame(game, true);
         return;
     }
     if (m.statisticsOpen) {
-        game.titleIdle = 0;
+        game.menu.titleIdle = 0;
         if (keyPressed(game, dik::kEscape))
             m.statisticsOpen = false;
     }
@@ -186,7 +186,7 @@ void stepVolume(int32_t& volume, int delta) { volume = std::clamp(volume + delta
 
 void optionsMenu(GameState& game) {
     TitleMenuState& m = game.menu;
-    game.titleIdle = 0;
+    game.menu.titleIdle = 0;
     if (keyPressed(game, dik::kEscape)) {
         m.optionsOpen = false;
         return;
@@ -284,15 +284,15 @@ void ResetMenuState(GameState& game) {
 }
 
 void TitleMenuInput(GameState& game) {
-    CreditsScroller& c = game.credits;
+    CreditsScroller& c = game.menu.credits;
     if (c.ticksPerCharacter > 0 && game.machine.tickCount % c.ticksPerCharacter == 0)
         ++c.position;
     if (c.position > static_cast<int32_t>(c.text.size()) + 25)
         c.position = 1;
     c.window =
         c.position < static_cast<int32_t>(c.text.size()) ? c.text.substr(c.position, 23) : std::string();
-    if (game.editorRefusedTime > 0)
-        --game.editorRefusedTime;
+    if (game.menu.editorRefusedTime > 0)
+        --game.menu.editorRefusedTime;
     TitleMenuState& m = game.menu;
     if (!anyKeyHeld(game)) {
         ResetMenuState(game);

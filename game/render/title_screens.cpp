@@ -279,15 +279,15 @@ void drawTitleOverlay(OverlayCanvas& canvas, const GameState& game, StatsFlagCac
         DrawCaveSetSelection(canvas, game);
     if (!anyScreen)
         drawTitlePage(canvas, game);
-    if (game.editorRefusedTime > 0) {
+    if (game.menu.editorRefusedTime > 0) {
         canvas.setColour(kRed);
         PrintText(canvas, "There is no cave editor\r\nin full screen mode!", kAlignLeft, 10, 430, 6.5);
     }
     if (!listScreen)
         drawSetLines(canvas, game);
-    const int32_t period = std::max<int32_t>(game.credits.ticksPerCharacter, 1);
+    const int32_t period = std::max<int32_t>(game.menu.credits.ticksPerCharacter, 1);
     canvas.setColour(kWhite);
-    PrintText(canvas, game.credits.window, kAlignLeft,
+    PrintText(canvas, game.menu.credits.window, kAlignLeft,
               -16.0 * positiveMod(game.machine.tickCount, period) / period, 10, 8);
 }
 

@@ -235,7 +235,7 @@ TEST_F(CaveStartTest, CoverEndsTheGameWithoutLives) {
     EndGame(game());
     EXPECT_EQ(game().machine.state, GameStateId::Title);
     EXPECT_EQ(game().cave.gra.colors[0], Rgb{});
-    EXPECT_EQ(game().credits.text.substr(0, 22), std::string(21, ' ') + "Q");
+    EXPECT_EQ(game().menu.credits.text.substr(0, 22), std::string(21, ' ') + "Q");
 }
 
 TEST_F(CaveStartTest, InfoLine) {

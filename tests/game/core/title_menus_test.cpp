@@ -106,7 +106,7 @@ TEST_F(TitleMenusTest, EscapeClosesAndScreensOpen) {
     EXPECT_EQ(host_.closeRequests, 1);
     game().config.fullScreen = 1;
     tap(18);
-    EXPECT_EQ(game().editorRefusedTime, 99);
+    EXPECT_EQ(game().menu.editorRefusedTime, 99);
     game().config.fullScreen = 0;
     tap(18);
     EXPECT_EQ(host_.calls.back(), "open editor");

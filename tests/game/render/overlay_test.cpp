@@ -218,7 +218,7 @@ TEST_F(OverlayTest, TitlePageShowsTheSetCaveAndLevel) {
                "[/game]\n[/BDCFF]\n");
     ASSERT_TRUE(FindCaveSets(game(), false));
     ASSERT_TRUE(LoadCaveSet(game(), false));
-    game().credits.window = "HELLO";
+    game().menu.credits.window = "HELLO";
     game().machine.tickCount = 5;
     const auto c = draw();
     EXPECT_TRUE(c.find("CAVE SET: (1/1)")) << c.allText();

@@ -40,12 +40,12 @@ bool coverStep(GameState& game, int32_t to) {
         for (int pick = 0; pick < 101; ++pick) {
             const int x = 1 + game.effectsRandom.next(columns);
             const int y = 1 + game.effectsRandom.next(rows);
-            if (game.cover(x, y) != to) {
-                game.cover(x, y) = to;
+            if (game.screen.cover(x, y) != to) {
+                game.screen.cover(x, y) = to;
                 break;
             }
         }
-        if (++game.coverStep >= cells + 1)
+        if (++game.screen.coverStep >= cells + 1)
             return true;
     }
     return false;
@@ -54,7 +54,7 @@ bool coverStep(GameState& game, int32_t to) {
 void setViewCover(GameState& game, int32_t value) {
     for (int x = 1; x <= std::min(game.view.columns, 200); ++x)
         for (int y = 1; y <= std::min(game.view.rows, 200); ++y)
-            game.cover(x, y) = value;
+            game.screen.cover(x, y) = value;
 }
 
 std::string infoLine(GameState& game) {
@@ -139,12 +139,15 @@ void drawSteelRing(GameState& game, Tgra& record, CellGrid& grid, bool preview) 
 }
 
 void setUpStory(GameState& game, CaveParamsBlock* params) {
-    game.story.text = WrapText(ReplaceUtf8Escapes(UnescapeText(CaveParamsGetStory(game.lib, params))), 35);
+    game.screen.story.text =
+        WrapText(ReplaceUtf8Escapes(UnescapeText(CaveParamsGetStory(game.lib, params))), 35);
     const auto lines =
-        game.story.text.empty() ? 0 : std::count(game.story.text.begin(), game.story.text.end(), '\r') + 1;
-    game.story.position = 60.0;
-    game.story.step = 1.5;
-    game.story.end = 10.0 * static_cast<double>(lines) * 1.5;
+        game.screen.story.text.empty()
+            ? 0
+            : std::count(game.screen.story.text.begin(), game.screen.story.text.end(), '\r') + 1;
+    game.screen.story.position = 60.0;
+    game.screen.story.step = 1.5;
+    game.screen.story.end = 10.0 * static_cast<double>(lines) * 1.5;
 }
 
 } // namespace
@@ -322,7 +325,7 @@ void RestartCave(GameState& game, bool reload) {
     p.heldInput.fill(false);
     p.moveInput.fill(false);
     p.previousInput.fill(false);
-    game.exitFlash = 0;
+    game.screen.exitFlash = 0;
     game.host.loadRecolouredTexture(1, "obrazki.tga", 0);
 
     for (int x = 1; x <= caveWidth(game.cave.gra); ++x)
@@ -346,8 +349,8 @@ void RestartCave(GameState& game, bool reload) {
     game.cave.caveResult.scoreAtStart = game.player.score;
 
     if (game.optionOn(kOptionShowCaveNames) && (!game.machine.editorOn || game.machine.testPlay)) {
-        game.infoLine = infoLine(game);
-        game.infoTime = blank(game.infoLine) ? 0 : 1800;
+        game.screen.infoLine = infoLine(game);
+        game.screen.infoTime = blank(game.screen.infoLine) ? 0 : 1800;
     }
 }
 
@@ -414,9 +417,9 @@ void EnterTitleState(GameState& game) {
 }
 
 void StartCaveUncover(GameState& game) {
-    std::fill(game.coverMask.begin(), game.coverMask.end(), 0);
+    std::fill(game.screen.coverMask.begin(), game.screen.coverMask.end(), 0);
     setViewCover(game, 1);
-    game.coverStep = 1;
+    game.screen.coverStep = 1;
     game.machine.state = GameStateId::Uncover;
     playSample(game, kSampleFlicker);
 }
@@ -425,17 +428,17 @@ void UncoverCaveStep(GameState& game) {
     if (game.machine.state != GameStateId::Uncover || !coverStep(game, 0))
         return;
     setViewCover(game, 0);
-    game.machine.state = game.story.text.empty() ? GameStateId::Playing : GameStateId::PreStart;
+    game.machine.state = game.screen.story.text.empty() ? GameStateId::Playing : GameStateId::PreStart;
     stopSample(game, kSampleFlicker);
 }
 
 void StartCaveCover(GameState& game) {
     game.cave.caveClockRunning = false;
-    std::fill(game.coverMask.begin(), game.coverMask.end(), 0);
-    game.coverStep = 1;
+    std::fill(game.screen.coverMask.begin(), game.screen.coverMask.end(), 0);
+    game.screen.coverStep = 1;
     game.machine.state = GameStateId::Cover;
     playSample(game, kSampleFlicker);
-    game.infoTime = 0;
+    game.screen.infoTime = 0;
 }
 
 void CoverCaveStep(GameState& game) {
@@ -466,13 +469,13 @@ void PreStartStep(GameState& game) {
         game.machine.state = GameStateId::Playing;
         game.player.givenUp = true;
     }
-    game.story.position += 0.2;
-    if (actionHeld(game, kActionUp) && game.story.position > 60)
-        game.story.position -= 0.2 + 1.5;
+    game.screen.story.position += 0.2;
+    if (actionHeld(game, kActionUp) && game.screen.story.position > 60)
+        game.screen.story.position -= 0.2 + 1.5;
     if (actionHeld(game, kActionDown))
-        game.story.position += 1.5;
-    if (game.story.position > game.story.end + 440)
-        game.story.position = 60;
+        game.screen.story.position += 1.5;
+    if (game.screen.story.position > game.screen.story.end + 440)
+        game.screen.story.position = 60;
 }
 
 void StartTimeBonus(GameState& game) {

@@ -20,7 +20,7 @@ int32_t levelValue(const GameState& game, const PerLevel<int32_t>& values) {
 void OpenExit(GameState& game) {
     game.player.exitOpen = true;
     game.cave.gra.diamondValue = game.cave.gra.extraDiamondValue;
-    game.exitFlash = 1.0;
+    game.screen.exitFlash = 1.0;
     playSample(game, kSampleFlash);
 }
 

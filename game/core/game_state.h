@@ -219,6 +219,26 @@ struct StateMachine {
     bool testPlay = false;
 };
 
+// What is shown over and around the cave besides the camera: the exit's
+// flash, the status texts, the story, the particles, the font and the cover.
+struct Presentation {
+    double exitFlash = 0;
+    std::string statusMessage;
+    int32_t statusTime = 0;
+    std::string infoLine;
+    int32_t infoTime = 0;
+    TextScroller story;
+    std::array<TParticle, kParticleCount> particles{};
+    int32_t fontSlot = 9; // the texture slot of the bitmap font: 0 ORIGINAL, 9 the new renderer
+
+    // Cover and uncover: 1 covers the view cell (x, y), 1 <= x, y <= 200.
+    static constexpr int kCoverSide = 201;
+    std::vector<int32_t> coverMask =
+        std::vector<int32_t>(static_cast<std::size_t>(kCoverSide) * kCoverSide, 0);
+    int32_t coverStep = 0;
+    int32_t& cover(int x, int y) { return coverMask[static_cast<std::size_t>(x) * kCoverSide + y]; }
+};
+
 class GameState {
 public:
     GameState(const LibraryApi& library, IHost& host, IGameSound& sound);
@@ -240,23 +260,11 @@ public:
     CaveSets sets;
 
     StateMachine machine;
-    double exitFlash = 0;
     ViewState view;
-    std::string statusMessage;
-    int32_t statusTime = 0;
-    std::string infoLine;
-    int32_t infoTime = 0;
-    TextScroller story;
-
-    // Cover and uncover: 1 covers the view cell (x, y), 1 <= x, y <= 200.
-    static constexpr int kCoverSide = 201;
-    std::vector<int32_t> coverMask;
-    int32_t coverStep = 0;
-    int32_t& cover(int x, int y) { return coverMask[static_cast<std::size_t>(x) * kCoverSide + y]; }
+    Presentation screen;
 
     PlayerState player;
     ProfileStats profiles; // the profile list and the current profile's statistics
-    std::array<TParticle, kParticleCount> particles{};
     std::array<SoundEventSlot, kSoundEventCount + 1> soundEvents{}; // 1..8
 
     // Reseeds the game's generator from the clock.
@@ -274,7 +282,6 @@ public:
     TitleMenuState menu;
     MouseState mouse;
     EditorState editor;
-    int32_t fontSlot = 9; // the texture slot of the bitmap font: 0 ORIGINAL, 9 the new renderer
 };
 
 } // namespace qx7k

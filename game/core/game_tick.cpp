@@ -139,8 +139,8 @@ std::string MakePositionBar(int32_t value) {
 }
 
 void ShowStatusMessage(GameState& game, const std::string& text, bool shortTime) {
-    game.statusMessage = text;
-    game.statusTime = shortTime ? 135 : 150;
+    game.screen.statusMessage = text;
+    game.screen.statusTime = shortTime ? 135 : 150;
 }
 
 void SetDisplayMode(GameState& game, int32_t mode) {
@@ -149,7 +149,7 @@ void SetDisplayMode(GameState& game, int32_t mode) {
         option(game, kOptionNewRenderer) = 0;
     else if (mode == 1 || mode == 2)
         option(game, kOptionNewRenderer) = 1;
-    game.fontSlot = game.optionOn(kOptionNewRenderer) ? 9 : 0;
+    game.screen.fontSlot = game.optionOn(kOptionNewRenderer) ? 9 : 0;
 }
 
 void UpdateCameraAndListener(GameState& game) {
@@ -187,8 +187,8 @@ void UpdateCameraAndListener(GameState& game) {
 }
 
 void UpdatePlayTick(GameState& game) {
-    if (game.exitFlash > 0)
-        game.exitFlash = std::max(game.exitFlash - 0.17, 0.0);
+    if (game.screen.exitFlash > 0)
+        game.screen.exitFlash = std::max(game.screen.exitFlash - 0.17, 0.0);
     if (game.cave.caveClockRunning) {
         // Exact: a tick is 1000/60 ms, so the units are ms x 60.
         game.cave.caveClockUnits += 1000;
@@ -315,8 +315,8 @@ void MapScanStep(GameState& game) {
     }
     if (p.hatchingCounter > 0 && --p.hatchingCounter == 3)
         playSampleAt(game, kSampleFlash, p.x, p.y);
-    if (!p.hatching() && game.infoTime > 15)
-        game.infoTime = 15;
+    if (!p.hatching() && game.screen.infoTime > 15)
+        game.screen.infoTime = 15;
     checkBonusLife(game);
     if (p.deathDelay > 0)
         --p.deathDelay;
@@ -389,10 +389,11 @@ void GameTick(GameState& game) {
         break;
     }
     functionKeys(game);
-    if (game.statusTime > 0)
-        --game.statusTime;
-    if (game.infoTime > 0 && (game.machine.state == GameStateId::Playing || game.story.text.empty()))
-        --game.infoTime;
+    if (game.screen.statusTime > 0)
+        --game.screen.statusTime;
+    if (game.screen.infoTime > 0 &&
+        (game.machine.state == GameStateId::Playing || game.screen.story.text.empty()))
+        --game.screen.infoTime;
     game.sound.update();
     if (game.machine.state == GameStateId::Editor)
         game.host.editorApplyTool();

@@ -10,10 +10,10 @@ namespace {
 constexpr double kBaseZ = 0.5;
 
 TParticle& freeParticle(GameState& game) {
-    for (TParticle& p : game.particles)
+    for (TParticle& p : game.screen.particles)
         if (!p.active)
             return p;
-    return game.particles[static_cast<std::size_t>(game.effectsRandom.next(kParticleCount))];
+    return game.screen.particles[static_cast<std::size_t>(game.effectsRandom.next(kParticleCount))];
 }
 
 // The extra colours exist only in the new renderer's palette.
@@ -112,7 +112,7 @@ void SpawnParticles(GameState& game, ParticleColour colour, int count, ParticleK
 
 void UpdateParticles(GameState& game) {
     const double fallLimit = 1.0 / std::max(game.cave.gra.ticksPerScan, 1);
-    for (TParticle& p : game.particles) {
+    for (TParticle& p : game.screen.particles) {
         if (!p.active)
             continue;
         p.x += p.vx;
@@ -139,7 +139,7 @@ void UpdateParticles(GameState& game) {
 }
 
 void clearParticles(GameState& game) {
-    for (TParticle& p : game.particles)
+    for (TParticle& p : game.screen.particles)
         p.active = false;
 }
 

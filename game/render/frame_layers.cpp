@@ -148,12 +148,12 @@ void drawOverlayLayer(const GameState& game, RenderResources& resources) {
     glPolygonMode(GL_FRONT, GL_FILL);
     // Model lists leave back-face culling on; no overlay quad may vanish by it.
     glDisable(GL_CULL_FACE);
-    resources.textures->BindTextureSlot(game.fontSlot);
+    resources.textures->BindTextureSlot(game.screen.fontSlot);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glDisable(GL_TEXTURE_2D);
     {
-        GlCanvas canvas(*resources.textures, game.fontSlot, &resources.thumbnail);
+        GlCanvas canvas(*resources.textures, game.screen.fontSlot, &resources.thumbnail);
         DrawOverlay(canvas, game, resources.statsFlags);
     }
     glEnable(GL_LIGHTING);

@@ -34,7 +34,7 @@ void caveQuad(const GameState& game, double z, double repeats) {
 }
 
 void backgroundImage(const GameState& game, const RenderResources& resources) {
-    const auto c = backgroundImageColour(game.exitFlash, game.cave.gra.colors[0]);
+    const auto c = backgroundImageColour(game.screen.exitFlash, game.cave.gra.colors[0]);
     const GLfloat colour[] = {static_cast<GLfloat>(c[0]), static_cast<GLfloat>(c[1]),
                               static_cast<GLfloat>(c[2]), 1};
     glMaterialfv(GL_FRONT, GL_AMBIENT, colour);

@@ -74,12 +74,12 @@ void drawPlayingOverlay(OverlayCanvas& canvas, const GameState& game) {
         canvas.pushMatrix();
         canvas.scale(0.6, 1, 1);
         FadedTextStyle style;
-        style.lineSpacing = game.story.step;
+        style.lineSpacing = game.screen.story.step;
         style.colour = kWhite;
         style.band = 50;
         style.top = 440;
         style.bottom = 60;
-        PrintTextFaded(canvas, game.story.text, style, 5, game.story.position, 105);
+        PrintTextFaded(canvas, game.screen.story.text, style, 5, game.screen.story.position, 105);
         canvas.popMatrix();
     }
     if (game.machine.paused)
@@ -96,26 +96,26 @@ void drawEditorOverlay(OverlayCanvas& canvas, const GameState& game) {
 }
 
 void drawMessageLine(OverlayCanvas& canvas, const GameState& game) {
-    const int32_t length = static_cast<int32_t>(game.statusMessage.size());
-    const double x = messageLineX(length, game.statusTime);
+    const int32_t length = static_cast<int32_t>(game.screen.statusMessage.size());
+    const double x = messageLineX(length, game.screen.statusTime);
     const Rgba shade = black(0.6);
     canvas.quad({{{x - 20, 442, shade},
                   {10.0 * length + x + 15, 440, shade},
                   {10.0 * length + x + 15, 460, shade},
                   {x - 20, 458, shade}}});
     canvas.setColour(kWhite);
-    PrintTextFit(canvas, game.statusMessage, 326, kAlignLeft, x, 450, 5, 3);
+    PrintTextFit(canvas, game.screen.statusMessage, 326, kAlignLeft, x, 450, 5, 3);
 }
 
 void drawInfoBox(OverlayCanvas& canvas, const GameState& game) {
-    const double fade = infoBoxFade(game.infoTime);
-    const int longest = LongestLineLength(game.infoLine);
-    const int lines = CountTextLines(game.infoLine);
+    const double fade = infoBoxFade(game.screen.infoTime);
+    const int longest = LongestLineLength(game.screen.infoLine);
+    const int lines = CountTextLines(game.screen.infoLine);
     canvas.pushMatrix();
     canvas.scale(0.6, 1, 1);
     fillRect(canvas, 0, 0, 10.0 * longest + 10, 10.0 * lines + 10, black(0.4 * fade));
     canvas.setColour({1, 1, 1, 0.8 * fade});
-    PrintText(canvas, game.infoLine, kAlignLeft, 10, 10.0 * lines, 5);
+    PrintText(canvas, game.screen.infoLine, kAlignLeft, 10, 10.0 * lines, 5);
     canvas.popMatrix();
 }
 
@@ -143,9 +143,9 @@ void DrawOverlay(OverlayCanvas& canvas, const GameState& game, StatsFlagCache& s
         drawPlayingOverlay(canvas, game);
     else if (game.machine.state == GameStateId::Title)
         drawTitleOverlay(canvas, game, statsFlags);
-    if (game.statusTime > 0)
+    if (game.screen.statusTime > 0)
         drawMessageLine(canvas, game);
-    if (game.infoTime > 0)
+    if (game.screen.infoTime > 0)
         drawInfoBox(canvas, game);
 }
 

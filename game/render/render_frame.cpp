@@ -87,7 +87,7 @@ void SetupCameraAndLights(const GameState& game, RenderResources& resources, con
 
 void RenderFrame(const GameState& game, RenderResources& resources, const FrameTarget& target) {
     SetupCameraAndLights(game, resources, target);
-    setClearColour(frameClearColour(game.machine.state, game.exitFlash, game.cave.gra.colors[0]));
+    setClearColour(frameClearColour(game.machine.state, game.screen.exitFlash, game.cave.gra.colors[0]));
     // Each clear is a pass over every pixel, dear for a renderer on the CPU: the
     // title tests no depth, and the flat view through the render target clears
     // the window itself before it draws into it.

@@ -305,7 +305,7 @@ void TForm1::loadData() {
     textures_.loadFileTextures(host_);
     loadModelTable(models_, "Data", host_);
     g.machine.tickCount = 0;
-    g.statusTime = 0;
+    g.screen.statusTime = 0;
     setAssetLoadGlState();
     BuildDisplayLists(lists_, textures_, models_);
     prepareRenderTarget();

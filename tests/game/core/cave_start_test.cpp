@@ -193,7 +193,7 @@ TEST_F(CaveStartTest, UncoverRevealsTheViewStepByStep) {
     EXPECT_EQ(game().machine.state, GameStateId::Playing) << "no story";
     for (int x = 1; x <= 20; ++x)
         for (int y = 1; y <= 15; ++y)
-            ASSERT_EQ(game().cover(x, y), 0);
+            ASSERT_EQ(game().screen.cover(x, y), 0);
     EXPECT_EQ(sound_.calls.back(), "stop 8");
 
     game().view.columns = 0;
@@ -242,8 +242,8 @@ TEST_F(CaveStartTest, InfoLine) {
     load();
     game().config.options[kOptionShowCaveNames] = 1;
     StartGame(game(), false);
-    EXPECT_EQ(game().infoLine, "SET\rC:001/002, LEV:1/5\rN\rA (D)");
-    EXPECT_EQ(game().infoTime, 1800);
+    EXPECT_EQ(game().screen.infoLine, "SET\rC:001/002, LEV:1/5\rN\rA (D)");
+    EXPECT_EQ(game().screen.infoTime, 1800);
 }
 
 TEST_F(CaveStartTest, NextCaveAdvancesAndRaisesTheLevelAtTheEnd) {

@@ -30,7 +30,7 @@ TEST_F(CaveTimeTest, OpeningTheExit) {
     OpenExit(game);
     EXPECT_TRUE(game.player.exitOpen);
     EXPECT_EQ(game.cave.gra.diamondValue, 15);
-    EXPECT_EQ(game.exitFlash, 1.0);
+    EXPECT_EQ(game.screen.exitFlash, 1.0);
     ASSERT_EQ(sound.plays.size(), 1u);
     EXPECT_EQ(sound.plays[0].sample, kSampleFlash);
     EXPECT_FALSE(sound.plays[0].positional);

@@ -255,7 +255,8 @@ TEST_F(GameFlowTest, TheDemoWalksPastAStoryAndItsInfoNamesTheCaveItPlays) {
     ASSERT_TRUE(g.cave.gra.demo);
     const int32_t cave = g.cave.gra.loadedCave;
     ASSERT_NE(cave, g.cave.gra.currentCave) << "the demo picks a cave of its own";
-    EXPECT_EQ(g.infoLine, "Tales\rC:00" + std::to_string(cave) + "/004, LEV:1/1\r" + kTaleNames[cave - 1]);
+    EXPECT_EQ(g.screen.infoLine,
+              "Tales\rC:00" + std::to_string(cave) + "/004, LEV:1/1\r" + kTaleNames[cave - 1]);
 
     ASSERT_TRUE(runUntil([&] { return g.machine.state == GameStateId::Playing; }, 2000));
     EXPECT_EQ(states_, (std::vector<GameStateId>{GameStateId::Title, GameStateId::Uncover,

@@ -199,20 +199,20 @@ TEST_F(GameTickTest, FunctionKeys) {
     g.config.displayMode = 2;
     tap(60); // F2
     EXPECT_EQ(g.config.displayMode, 0);
-    EXPECT_EQ(g.statusMessage, "DISPLAY MODE: ORIGINAL");
+    EXPECT_EQ(g.screen.statusMessage, "DISPLAY MODE: ORIGINAL");
     EXPECT_EQ(g.config.options[kOptionNewRenderer], 0);
-    EXPECT_EQ(g.fontSlot, 0);
-    EXPECT_EQ(g.statusTime, 149);
+    EXPECT_EQ(g.screen.fontSlot, 0);
+    EXPECT_EQ(g.screen.statusTime, 149);
 
     g.config.effectsVolume = 24;
     tap(63); // F5
     EXPECT_EQ(g.config.effectsVolume, 25);
-    EXPECT_EQ(g.statusMessage, "SOUND VOLUME:" + std::string(12, '-') + "\xA9");
+    EXPECT_EQ(g.screen.statusMessage, "SOUND VOLUME:" + std::string(12, '-') + "\xA9");
     EXPECT_EQ(sound_.calls.back(), "effects volume 250");
     g.config.effectsVolume = 0;
     tap(62); // F4
     EXPECT_EQ(g.config.effectsVolume, 0);
-    EXPECT_EQ(g.statusTime, 134);
+    EXPECT_EQ(g.screen.statusTime, 134);
 
     g.config.options.fill(0);
     keys_.press(42);
@@ -221,15 +221,15 @@ TEST_F(GameTickTest, FunctionKeys) {
     for (int o : {kOptionSmoothMovement, kOptionParticles, kOptionLighting, kOptionNewSounds,
                   kOptionBackgroundSounds, kOptionBackgroundImage})
         EXPECT_EQ(g.config.options[o], 1) << o;
-    EXPECT_EQ(g.statusMessage, "NEW DISPLAY SETTINGS: ON");
+    EXPECT_EQ(g.screen.statusMessage, "NEW DISPLAY SETTINGS: ON");
     tap(59);
     EXPECT_EQ(g.config.displayMode, 0);
-    EXPECT_EQ(g.statusMessage, "NEW DISPLAY SETTINGS: OFF");
+    EXPECT_EQ(g.screen.statusMessage, "NEW DISPLAY SETTINGS: OFF");
     keys_.release(42);
     tap(59);
-    EXPECT_EQ(g.statusMessage, "SMOOTH MOVEMENT: ON");
+    EXPECT_EQ(g.screen.statusMessage, "SMOOTH MOVEMENT: ON");
     tap(66);
-    EXPECT_EQ(g.statusMessage, "BACKGROUND IMAGE:ON");
+    EXPECT_EQ(g.screen.statusMessage, "BACKGROUND IMAGE:ON");
 }
 
 TEST_F(GameTickTest, PositionBar) {

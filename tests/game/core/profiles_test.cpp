@@ -427,16 +427,16 @@ TEST_F(LoggedProfilesTest, AFailedStatisticsSaveIsReportedAndKept) {
     RecordCaveResult(g(), 1, 0, true);
     EXPECT_TRUE(stats().unsaved);
     EXPECT_EQ(level(0, 0).finished, 1);
-    EXPECT_EQ(g().statusMessage, kStatsSaveErrorStatus);
-    EXPECT_GT(g().statusTime, 0);
+    EXPECT_EQ(g().screen.statusMessage, kStatsSaveErrorStatus);
+    EXPECT_GT(g().screen.statusTime, 0);
     EXPECT_EQ(gLogLines, std::vector<std::string>{"error Profiles.NotSaved[Stats/Ann_set.qxprof]"});
     EXPECT_TRUE(host_.errors.empty());
 
     unblockStatsFolder();
-    g().statusTime = 0;
+    g().screen.statusTime = 0;
     RecordCaveResult(g(), 2, 0, false);
     EXPECT_FALSE(stats().unsaved);
-    EXPECT_EQ(g().statusTime, 0) << "a save that worked says nothing";
+    EXPECT_EQ(g().screen.statusTime, 0) << "a save that worked says nothing";
     std::vector<CaveStats> saved(2);
     decodeProfileStats(readFile("Stats/Ann_set.qxprof"), saved);
     EXPECT_EQ(saved[0].levels[0].finished, 1);
@@ -450,10 +450,10 @@ TEST_F(LoggedProfilesTest, UnsavedResultsOutliveAChangeOfSet) {
     blockStatsFolder();
     finishedCave();
     RecordCaveResult(g(), 1, 0, true);
-    g().statusTime = 0;
+    g().screen.statusTime = 0;
     LoadSetStatsForProfile(g(), "two", CaveSetFormat::OldQX7K);
-    EXPECT_EQ(g().statusMessage, kStatsSaveErrorStatus) << "the retry before the change failed too";
-    EXPECT_GT(g().statusTime, 0);
+    EXPECT_EQ(g().screen.statusMessage, kStatsSaveErrorStatus) << "the retry before the change failed too";
+    EXPECT_GT(g().screen.statusTime, 0);
     EXPECT_EQ(level(0, 0).finished, 0) << "the other set's own";
 
     LoadSetStatsForProfile(g(), "one", CaveSetFormat::OldQX7K);

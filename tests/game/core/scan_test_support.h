@@ -235,7 +235,7 @@ inline void checkRestingDiamondsSparkle(void (*scan)(GameState&), bool oldFormat
         scan(scanned.game);
         EXPECT_EQ(scanned.dump(), picture(cave));
         int active = 0;
-        for (const TParticle& particle : scanned.game.particles)
+        for (const TParticle& particle : scanned.game.screen.particles)
             active += particle.active ? 1 : 0;
         EXPECT_EQ(active, wanted == none ? 0 : 1);
         if (wanted == none) {

@@ -157,7 +157,7 @@ TEST_F(WholeCaveTest, ARestartForgetsParticlesQueuedSoundsAndStopsAtMaximumLives
     QueueSoundEvent(g, kEventAmoeba, 4, 4);
     QueueSoundEvent(g, kEventBoulder, 4, 4);
     RestartCave(g, true);
-    for (const TParticle& p : g.particles)
+    for (const TParticle& p : g.screen.particles)
         ASSERT_FALSE(p.active);
     EXPECT_EQ(g.soundEvents[kEventAmoeba].pending, 0);
     EXPECT_EQ(g.soundEvents[kEventBoulder].pending, 0);

@@ -99,7 +99,7 @@ TEST_F(NewViewTest, SparkleParticleBrightensTheDarkBackground) {
     GameState& g = testGame_.game;
     g.machine.state = GameStateId::Playing;
     g.config.options[kOptionParticles] = 1;
-    TParticle& p = g.particles[7];
+    TParticle& p = g.screen.particles[7];
     p.active = true;
     p.x = 8;
     p.y = 4;
@@ -149,7 +149,7 @@ TEST_F(NewViewTest, TheFlatViewDrawsTheSameAfterTheModelViews) {
     g.config.options[kOptionLighting] = 1;
     g.config.options[kOptionParticles] = 1;
     g.config.options[kOptionBackgroundImage] = 1;
-    g.cover(2, 3) = 1;
+    g.screen.cover(2, 3) = 1;
     SetDisplayMode(g, 0);
     checkedFrame("ORIGINAL before");
     const auto before = window();
@@ -168,7 +168,7 @@ TEST_P(NewViewCoverTest, AFullCoverHidesTheWholeCave) {
     GameState& g = testGame_.game;
     SetDisplayMode(g, GetParam());
     g.machine.state = GameStateId::Uncover;
-    std::fill(g.coverMask.begin(), g.coverMask.end(), 1);
+    std::fill(g.screen.coverMask.begin(), g.screen.coverMask.end(), 1);
     checkedFrame("covered");
     // The tiles sit half a cell lower than the cells; the status bar covers
     // the top rows.
@@ -189,8 +189,8 @@ TEST_F(NewViewTest, EveryStateInBothModesLeavesTheStacksBalanced) {
     for (int option : {kOptionLighting, kOptionParticles, kOptionBackgroundImage, kOptionEditorLabels})
         g.config.options[option] = 1;
     g.player.bonusLifeFlash = 10;
-    g.particles[0] = {1, 3, 3, 0.5, 0, 0, 0, 0.4, 1, 1, 1, 1, 0, 30, 10};
-    g.particles[1] = {1, 4, 3, 0.5, 0, 0, 0, 0.2, 1, 1, 1, 1, 3, 30, 13};
+    g.screen.particles[0] = {1, 3, 3, 0.5, 0, 0, 0, 0.4, 1, 1, 1, 1, 0, 30, 10};
+    g.screen.particles[1] = {1, 4, 3, 0.5, 0, 0, 0, 0.2, 1, 1, 1, 1, 3, 30, 13};
     fillGrid(g, {"WWWWWWWWWW", "Wr.dqcbamW", "WPsXHVEx W", "W........W", "W.rSSdddXW", "W........W",
                  "W   ..   W", "W..wwww..W", "W.V.....EW", "WWWWWWWWWW"});
     g.player.x = 2;
@@ -201,7 +201,7 @@ TEST_F(NewViewTest, EveryStateInBothModesLeavesTheStacksBalanced) {
     g.cave.grid.at(3, 5).absorbed = kBoulder;
     g.cave.grid.at(3, 5).absorbStartX = 3;
     g.cave.grid.at(3, 5).absorbStartY = 4.5;
-    g.cover(4, 4) = 1;
+    g.screen.cover(4, 4) = 1;
     for (int mode : {1, 2})
         for (GameStateId state : std::span(kAllGameStates).subspan(1)) // all but the title
             for (PlayerPose pose : {PlayerPose::Standing, PlayerPose::Idle3, PlayerPose::Idle6}) {

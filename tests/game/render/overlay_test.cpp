@@ -155,9 +155,9 @@ TEST_F(OverlayTest, PausedBlinksTheResumeKeyAndShadesTheCave) {
 TEST_F(OverlayTest, StoryTextScrollsAndFadesBeforeTheStart) {
     playing();
     game().machine.state = GameStateId::PreStart;
-    game().story.text = "FIRST\rSECOND";
-    game().story.step = 1.5;
-    game().story.position = 200;
+    game().screen.story.text = "FIRST\rSECOND";
+    game().screen.story.step = 1.5;
+    game().screen.story.position = 200;
     const auto c = draw();
     const auto first = c.find("FIRST");
     const auto second = c.find("SECOND");
@@ -172,10 +172,10 @@ TEST_F(OverlayTest, StoryTextScrollsAndFadesBeforeTheStart) {
 
 TEST_F(OverlayTest, MessageLineAndInfoBox) {
     playing();
-    game().statusMessage = "SMOOTH MOVEMENT: ON";
-    game().statusTime = 100;
-    game().infoLine = "SET\rC:004/010";
-    game().infoTime = 10;
+    game().screen.statusMessage = "SMOOTH MOVEMENT: ON";
+    game().screen.statusTime = 100;
+    game().screen.infoLine = "SET\rC:004/010";
+    game().screen.infoTime = 10;
     const auto c = draw();
     const auto message = c.find("SMOOTH MOVEMENT: ON");
     ASSERT_TRUE(message);

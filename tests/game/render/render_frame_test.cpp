@@ -21,7 +21,7 @@ protected:
         GameState& g = testGame_.game;
         showTenByTenCave(g, kBackground);
         g.config.displayMode = 0;
-        g.fontSlot = 0;
+        g.screen.fontSlot = 0;
         g.player.x = 3;
         g.player.y = 3;
         fillGrid(g, {"WWWWWWWWWW", "Wr.d  wcqW", "W P abmsSW", "W........W", "W.rrrdddXW", "W........W",
@@ -151,7 +151,7 @@ TEST_F(OriginalFrameTest, AnAllSpaceCaveShowsTheBackgroundBelowTheStatusBar) {
 }
 
 TEST_F(OriginalFrameTest, ExitFlashLightsTheBackground) {
-    testGame_.game.exitFlash = 0.5;
+    testGame_.game.screen.exitFlash = 0.5;
     frame();
     const auto p = pixel(3 * 32 + 16, 320 - (6 * 32 + 16)); // space cell (4, 7)
     EXPECT_NEAR(p[0], 128, 1);
@@ -175,11 +175,11 @@ TEST_F(OriginalFrameTest, EveryStateAndModeLeavesTheStacksBalanced) {
                 testGame_.game.machine.paused = state == GameStateId::Playing;
                 testGame_.game.menu.optionsOpen = state == GameStateId::Title && mode == 1;
                 testGame_.game.menu.statisticsOpen = state == GameStateId::Title && mode == 2;
-                testGame_.game.statusTime = 100;
-                testGame_.game.statusMessage = "MESSAGE";
-                testGame_.game.infoTime = 100;
-                testGame_.game.infoLine = "INFO";
-                testGame_.game.cover(4, 4) = 1;
+                testGame_.game.screen.statusTime = 100;
+                testGame_.game.screen.statusMessage = "MESSAGE";
+                testGame_.game.screen.infoTime = 100;
+                testGame_.game.screen.infoLine = "INFO";
+                testGame_.game.screen.cover(4, 4) = 1;
                 frame();
                 EXPECT_EQ(currentStackDepths(), before) << "state " << state << " mode " << mode;
                 EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR))
@@ -198,7 +198,7 @@ TEST_F(OriginalFrameTest, CameraLooksStraightDownTheCave) {
 
 TEST_F(OriginalFrameTest, CoverTilesHideTheirCells) {
     testGame_.game.machine.state = GameStateId::Uncover;
-    testGame_.game.cover(2, 5) = 1;
+    testGame_.game.screen.cover(2, 5) = 1;
     frame();
     // Screen cell (2, 5) of the cover: centred half a cell lower than the cave's.
     const auto covered = pixel(48, 320 - (5 * 32));
@@ -294,7 +294,7 @@ TEST_F(FrameTest, StatusLineDigitsLandWhereTheLayoutPutsThem) {
     useWindow(336, 480);
     GameState& g = testGame_.game;
     g.machine.state = GameStateId::Playing;
-    g.fontSlot = 0;
+    g.screen.fontSlot = 0;
     g.cave.gra.visibleWidth2 = 8;
     g.cave.gra.visibleHeight2 = 8;
     g.view.columns = g.view.rows = 10;

@@ -225,7 +225,7 @@ TEST_F(ScreenshotTest, ExplosionWithParticles) {
     ExplodeToDiamondsAt(g, g.player.x + 4, g.player.y + 1);
     ticks(6);
     int live = 0;
-    for (const TParticle& p : g.particles)
+    for (const TParticle& p : g.screen.particles)
         live += p.active;
     ASSERT_GT(live, 0);
     const QImage withParticles = shoot("explosion_new3d");

@@ -411,7 +411,7 @@ void CaveStore::BtnValidateClick() {
 }
 
 bool CaveStore::ConvertOldSetRandoms() {
-    if (selectedSetFormat(game_) != CaveSetFormat::OldQX7K)
+    if (selectedSetFormat(game_.sets) != CaveSetFormat::OldQX7K)
         return true;
     switch (window().runConversionDialog()) {
     case kConversionResults[0]:

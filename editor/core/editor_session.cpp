@@ -223,7 +223,7 @@ void EditorSession::rebuildLevel() {
     if (game_.cave.gra.currentCave < 1)
         return;
     game_.lib.CSD_AtMapData(static_cast<uint32_t>(game_.cave.gra.currentCave - 1), game_.cave.gra.level,
-                            libraryFormat(selectedSetFormat(game_)));
+                            libraryFormat(selectedSetFormat(game_.sets)));
     readRandomFillView(game_);
 }
 
@@ -237,7 +237,7 @@ FlatteningLoss EditorSession::flatteningLoss() {
     if (!params || game_.cave.gra.currentCave < 1)
         return loss;
     const auto cave = static_cast<uint32_t>(game_.cave.gra.currentCave - 1);
-    const uint8_t format = libraryFormat(selectedSetFormat(game_));
+    const uint8_t format = libraryFormat(selectedSetFormat(game_.sets));
     const auto width = static_cast<int32_t>(mapSide(params->width));
     const auto height = static_cast<int32_t>(mapSide(params->height));
     auto layer = [&](int32_t level) {

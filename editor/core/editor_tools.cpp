@@ -194,8 +194,9 @@ std::string CopyBuffer::sizeText() const {
 void rebuildPlayLayer(GameState& game) {
     if (game.cave.gra.currentCave < 1)
         return;
-    MapDataHandle* map = game.lib.CSD_AtMapData(static_cast<uint32_t>(game.cave.gra.currentCave - 1),
-                                                game.cave.gra.level, libraryFormat(selectedSetFormat(game)));
+    MapDataHandle* map =
+        game.lib.CSD_AtMapData(static_cast<uint32_t>(game.cave.gra.currentCave - 1), game.cave.gra.level,
+                               libraryFormat(selectedSetFormat(game.sets)));
     if (map)
         game.cave.currentMap = map;
     readRandomFillView(game);

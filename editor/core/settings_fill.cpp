@@ -191,11 +191,11 @@ int32_t sizeCell(const SettingsGrids& grids, int32_t id, int32_t fallback) {
 
 } // namespace
 
-CaveSize currentCaveSize(const GameState& game) {
-    if (const CaveParamsBlock* params = game.cave.currentParams)
+CaveSize currentCaveSize(const PlayedCave& cave) {
+    if (const CaveParamsBlock* params = cave.currentParams)
         return {static_cast<int32_t>(std::min<uint32_t>(params->width, INT32_MAX)),
                 static_cast<int32_t>(std::min<uint32_t>(params->height, INT32_MAX))};
-    return {caveWidth(game.cave.gra), caveHeight(game.cave.gra)};
+    return {caveWidth(cave.gra), caveHeight(cave.gra)};
 }
 
 void resizeCave(GameState& game, int32_t innerWidth, int32_t innerHeight) {
@@ -273,7 +273,7 @@ void FillSettingsGrids(GameState& game, SettingsGrids& grids, SettingsHooks& hoo
     grids.SetSettingText(506, copyText(lib.CSD_GetFontset()));
     grids.SetSettingText(510, copyText(lib.CSD_GetDifficulty()));
 
-    const CaveSize size = currentCaveSize(game);
+    const CaveSize size = currentCaveSize(game.cave);
     grids.SetSettingText(0, integerText(size.width));
     grids.SetSettingText(1, integerText(size.height));
     grids.SetSettingText(2, flagText(record.intermission));
@@ -313,7 +313,7 @@ void FillSettingsGrids(GameState& game, SettingsGrids& grids, SettingsHooks& hoo
 }
 
 void ApplySettingsGrids(GameState& game, SettingsGrids& grids, SettingsHooks& hooks) {
-    const CaveSize size = currentCaveSize(game);
+    const CaveSize size = currentCaveSize(game.cave);
     const int32_t width = sizeCell(grids, 0, size.width) - 2;
     const int32_t height = sizeCell(grids, 1, size.height) - 2;
     if (width != size.width - 2 || height != size.height - 2)

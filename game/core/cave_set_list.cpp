@@ -208,10 +208,9 @@ void ReloadCaveSet(GameState& game) {
         game.host.makeThumbnailTexture();
 }
 
-CaveSetFormat selectedSetFormat(const GameState& game) {
-    return game.sets.selectedSet >= 0 &&
-                   game.sets.selectedSet < static_cast<int32_t>(game.sets.caveSets.size())
-               ? game.sets.caveSets[static_cast<std::size_t>(game.sets.selectedSet)].format
+CaveSetFormat selectedSetFormat(const CaveSets& sets) {
+    return sets.selectedSet >= 0 && sets.selectedSet < static_cast<int32_t>(sets.caveSets.size())
+               ? sets.caveSets[static_cast<std::size_t>(sets.selectedSet)].format
                : CaveSetFormat::BDCFF;
 }
 

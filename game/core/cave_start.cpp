@@ -196,7 +196,7 @@ bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber
         caveNumber = 1;
     }
     record.level = std::clamp(record.level, 0, kLevelCount - 1);
-    const CaveSetFormat format = selectedSetFormat(game);
+    const CaveSetFormat format = selectedSetFormat(game.sets);
     // The library starts its own generator afresh from the cave and the level
     // when it hands out the map, so the map's random parts and the amoeba and
     // slime of the play are the same at every start of this cave and level.
@@ -339,7 +339,7 @@ void RestartCave(GameState& game, bool reload) {
     StartCaveUncover(game);
     if (game.keys)
         game.keys->clearSnapshots();
-    clearParticles(game);
+    clearParticles(game.screen);
     for (SoundEventSlot& slot : game.soundEvents)
         slot.pending = 0;
     game.machine.rapidMoveDelay = 0;

@@ -55,12 +55,12 @@ void ResetCellAnimation(GameState& game, int x, int y, bool randomFrame) {
     cell.scale = 1.0;
 }
 
-void StartAbsorbAnimation(GameState& game, int cx, int cy, int32_t code, int x, int y, double targetX,
+void StartAbsorbAnimation(PlayedCave& cave, int cx, int cy, int32_t code, int x, int y, double targetX,
                           double targetY) {
-    CellRecord& cell = game.cave.grid.at(cx, cy);
+    CellRecord& cell = cave.grid.at(cx, cy);
     cell.absorbed = code;
-    cell.absorbStartX = game.cave.grid.at(x, y).drawX;
-    cell.absorbStartY = game.cave.grid.at(x, y).drawY;
+    cell.absorbStartX = cave.grid.at(x, y).drawX;
+    cell.absorbStartY = cave.grid.at(x, y).drawY;
     cell.absorbTargetX = targetX;
     cell.absorbTargetY = targetY;
 }

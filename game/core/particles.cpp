@@ -138,8 +138,8 @@ void UpdateParticles(GameState& game) {
     }
 }
 
-void clearParticles(GameState& game) {
-    for (TParticle& p : game.screen.particles)
+void clearParticles(Presentation& screen) {
+    for (TParticle& p : screen.particles)
         p.active = false;
 }
 

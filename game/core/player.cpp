@@ -98,7 +98,7 @@ private:
     // The player's record moves one cell; the cell left behind is space.
     void step(const Direction& direction) {
         const int nx = player_.x + direction.dx, ny = player_.y + direction.dy;
-        SwapCells(game_, player_.x, player_.y, nx, ny);
+        SwapCells(game_.cave, player_.x, player_.y, nx, ny);
         game_.cave.grid.code(player_.x, player_.y) = kSpace;
         player_.x = nx;
         player_.y = ny;
@@ -137,10 +137,10 @@ private:
     // The boulder's record moves one cell on, rolling; the cell it left is space.
     void moveBoulder(const Direction& direction) {
         const int bx = player_.x + 2 * direction.dx;
-        SwapCells(game_, player_.x + direction.dx, player_.y, bx, player_.y);
+        SwapCells(game_.cave, player_.x + direction.dx, player_.y, bx, player_.y);
         at(direction) = kSpace;
         at(direction, 2) = kBoulder;
-        AddCellRoll(game_, bx, player_.y, direction.dx);
+        AddCellRoll(game_.cave, bx, player_.y, direction.dx);
         QueueSoundEvent(game_, kEventBoulder, bx, player_.y);
     }
 

@@ -139,7 +139,7 @@ private:
 
     // Moves the element at (x, y) to (nx, ny) as `into`, leaving a marked space.
     void move(int x, int y, int nx, int ny, int32_t into) {
-        SwapCells(game_, x, y, nx, ny);
+        SwapCells(game_.cave, x, y, nx, ny);
         code(x, y) = kMovedMark;
         code(nx, ny) = into;
         if (nx > x)
@@ -215,11 +215,11 @@ private:
                 continue;
             MagicWallState& state = game_.player.magicWallState;
             if (state != MagicWallState::Expired && code(x, y + 2) == kSpace) {
-                SwapCells(game_, x, y, x, y + 2);
+                SwapCells(game_.cave, x, y, x, y + 2);
                 element = kSpace;
                 code(x, y + 2) = into + kMovedMark;
             } else {
-                StartAbsorbAnimation(game_, x, y, from, x, y, x, y + 1);
+                StartAbsorbAnimation(game_.cave, x, y, from, x, y, x, y + 1);
                 element = kSpace;
             }
             QueueSoundEvent(game_, sound, x, y);
@@ -238,7 +238,7 @@ private:
             const int32_t target = code(x, y + 2);
             if ((target != kSpace && target != kMovedMark) || !chance(slimeChance_))
                 continue;
-            SwapCells(game_, x, y, x, y + 2);
+            SwapCells(game_.cave, x, y, x, y + 2);
             element = kSpace;
             code(x, y + 2) = into + kMovedMark;
             QueueSoundEvent(game_, sound, x, y);
@@ -260,7 +260,7 @@ private:
             if (element == resting && (below == kBoulder || below == kDiamond || below == kWall) &&
                 code(x + dx, y) == kSpace && code(x + dx, y + 1) == kSpace) {
                 move(x, y, x + dx, y, falling + kMovedMark);
-                AddCellRoll(game_, x + dx, y, dx);
+                AddCellRoll(game_.cave, x + dx, y, dx);
             }
         }
         const int32_t below = code(x, y + 1);
@@ -303,7 +303,7 @@ private:
         move(x, y, nx, ny, creatureCode(base, direction) + kMovedMark);
         CellRecord& moved = grid_.at(nx, ny);
         if (base == kFirefly) {
-            AddCellRoll(game_, nx, ny, -1);
+            AddCellRoll(game_.cave, nx, ny, -1);
             return;
         }
         moved.frame = static_cast<int32_t>(direction);

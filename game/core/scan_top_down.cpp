@@ -163,9 +163,9 @@ private:
         for (int dx : {-1, 1})
             if (code(x + dx, y) == kSpace && code(x + dx, y + 1) == kSpace) {
                 QueueSoundEvent(game_, sound, x, y);
-                SwapCells(game_, x, y, x + dx, y);
+                SwapCells(game_.cave, x, y, x + dx, y);
                 code(x + dx, y) = fallingElement + kMovedMark;
-                AddCellRoll(game_, x + dx, y, dx);
+                AddCellRoll(game_.cave, x + dx, y, dx);
                 code(x, y) = kSpace;
                 return true;
             }
@@ -177,10 +177,10 @@ private:
         if (!boulder && effect(80))
             spawnSparkle(game_, x, y);
         if (code(x, y + 1) == kSpace) {
-            SwapCells(game_, x, y, x, y + 1);
+            SwapCells(game_.cave, x, y, x, y + 1);
             code(x, y + 1) = (boulder ? kFallingBoulder : kFallingDiamond) + kMovedMark;
             code(x, y) = kSpace;
-        } else if (IsRoundedAt(game_, x, y + 1)) {
+        } else if (IsRoundedAt(game_.cave, x, y + 1)) {
             roll(x, y, boulder ? kFallingBoulder : kFallingDiamond, boulder ? kEventBoulder : kEventDiamond);
         }
     }
@@ -192,7 +192,7 @@ private:
             spawnBoulderDust(game_, x, y);
         const int32_t below = code(x, y + 1);
         if (below == kSpace) {
-            SwapCells(game_, x, y, x, y + 1);
+            SwapCells(game_.cave, x, y, x, y + 1);
             code(x, y + 1) = element + kMovedMark;
             code(x, y) = kSpace;
             return;
@@ -201,11 +201,11 @@ private:
             throughMagicWall(x, y, element);
             return;
         }
-        if (IsCreatureAt(game_, x, y + 1)) {
+        if (IsCreatureAt(game_.cave, x, y + 1)) {
             ExplodeCreatureAt(game_, x, y + 1);
             return;
         }
-        if (IsRoundedAt(game_, x, y + 1) && roll(x, y, element, sound))
+        if (IsRoundedAt(game_.cave, x, y + 1) && roll(x, y, element, sound))
             return;
         QueueSoundEvent(game_, sound, x, y);
         code(x, y) = boulder ? kBoulder : kDiamond;
@@ -224,10 +224,10 @@ private:
                 convertsAmoebaNow_ = true;
         }
         if (state == MagicWallState::Active && code(x, y + 2) == kSpace) {
-            SwapCells(game_, x, y, x, y + 2);
+            SwapCells(game_.cave, x, y, x, y + 2);
             code(x, y + 2) = (element == kFallingBoulder ? kFallingDiamond : kFallingBoulder) + kMovedMark;
         } else {
-            StartAbsorbAnimation(game_, x, y, element, x, y, x, y + 1);
+            StartAbsorbAnimation(game_.cave, x, y, element, x, y, x, y + 1);
         }
         spawnMagicWallPass(game_, x, y);
         code(x, y) = kSpace;
@@ -235,13 +235,13 @@ private:
 
     void creature(int x, int y, int32_t element) {
         const int32_t base = isButterfly(element) ? kButterfly : isFirefly(element) ? kFirefly : kStonefly;
-        if (HasNeighbour(game_, x, y, kVoodooDoll)) {
+        if (HasNeighbour(game_.cave, x, y, kVoodooDoll)) {
             ExplodeCreatureAt(game_, x, y);
             if (playerCanBeHurt(game_))
                 ExplodeAtPlayer(game_, kExplodeToSpace);
             return;
         }
-        if (IsNextToPlayer(game_, x, y) || HasNeighbour(game_, x, y, kAmoeba)) {
+        if (IsNextToPlayer(game_, x, y) || HasNeighbour(game_.cave, x, y, kAmoeba)) {
             ExplodeCreatureAt(game_, x, y);
             return;
         }
@@ -256,7 +256,7 @@ private:
                 continue;
             code(x, y) = creatureCode(base, n) + kMovedMark;
             face(x, y, n, firefly);
-            SwapCells(game_, x, y, nx, ny);
+            SwapCells(game_.cave, x, y, nx, ny);
             return;
         }
         code(x, y) = creatureCode(base, inPlace) + kMovedMark;
@@ -265,7 +265,7 @@ private:
     // The drawn turn takes the short way round.
     void face(int x, int y, Direction direction, bool firefly) {
         if (firefly) {
-            AddCellRoll(game_, x, y, -1);
+            AddCellRoll(game_.cave, x, y, -1);
             return;
         }
         CellRecord& cell = grid_.at(x, y);
@@ -313,7 +313,7 @@ private:
              {std::array<int32_t, 3>{kBoulder, kFallingBoulder, kEventBoulder},
               std::array<int32_t, 3>{kDiamond, kFallingDiamond, kEventDiamond}})
             if (code(x, y - 1) == resting && code(x, y + 1) == kSpace) {
-                SwapCells(game_, x, y - 1, x, y + 1);
+                SwapCells(game_.cave, x, y - 1, x, y + 1);
                 code(x, y - 1) = kSpace;
                 code(x, y + 1) = falling + kMovedMark;
                 QueueSoundEvent(game_, sound, x, y);

@@ -167,7 +167,7 @@ void setSelection(GameState& game) {
                 break;
             }
         if (!wanted) {
-            ResetMenuState(game);
+            ResetMenuState(game.menu);
         } else if (m.fire && count > 0) {
             for (int32_t i = 1; i <= count; ++i) {
                 const int32_t at = (game.sets.selectedSet + i) % count;
@@ -277,10 +277,10 @@ bool open(const GameState& game, int x, int y) {
 
 } // namespace
 
-void ResetMenuState(GameState& game) {
-    game.menu.repeatCounter = 0;
-    game.menu.repeating = false;
-    game.menu.fire = false;
+void ResetMenuState(TitleMenuState& menu) {
+    menu.repeatCounter = 0;
+    menu.repeating = false;
+    menu.fire = false;
 }
 
 void TitleMenuInput(GameState& game) {
@@ -295,7 +295,7 @@ void TitleMenuInput(GameState& game) {
         --game.menu.editorRefusedTime;
     TitleMenuState& m = game.menu;
     if (!anyKeyHeld(game)) {
-        ResetMenuState(game);
+        ResetMenuState(game.menu);
     } else {
         m.fire = false;
         if (m.repeatCounter > 0) {

@@ -94,7 +94,7 @@ void setAndCaveTexts(OverlayCanvas& canvas, const GameState& game, const CaveRow
                          std::to_string(setCount) + ")",
                      376, kAlignCentre, 340, 385, 5, 3.6);
     }
-    drawSetTexts(canvas, game, 370, WrapText(game.sets.setTexts.description, 46, 4));
+    drawSetTexts(canvas, game.sets, 370, WrapText(game.sets.setTexts.description, 46, 4));
 
     canvas.setColour(kHeadingBlue);
     PrintText(canvas, "CAVE", kAlignCentre, 340, 305, 6);

@@ -196,11 +196,11 @@ std::string titleHintText(const GameState& game, int index) {
     return out;
 }
 
-void drawSetTexts(OverlayCanvas& canvas, const GameState& game, double nameY, std::string_view description) {
+void drawSetTexts(OverlayCanvas& canvas, const CaveSets& sets, double nameY, std::string_view description) {
     canvas.setColour(kWhite);
-    PrintText(canvas, TruncateText(game.sets.setTexts.name, 39), kAlignCentre, kSetTextCentre, nameY, 5);
+    PrintText(canvas, TruncateText(sets.setTexts.name, 39), kAlignCentre, kSetTextCentre, nameY, 5);
     canvas.setColour(kGrey);
-    PrintText(canvas, TruncateText(authorWithDate(game.sets.setTexts.author, game.sets.setTexts.date), 39),
+    PrintText(canvas, TruncateText(authorWithDate(sets.setTexts.author, sets.setTexts.date), 39),
               kAlignCentre, kSetTextCentre, nameY - 15, 4);
     PrintText(canvas, description, kAlignCentre, kSetTextCentre, nameY - 30, 4);
 }
@@ -257,7 +257,7 @@ void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& game) {
         canvas.setColour(kRed);
         PrintText(canvas, "Import dirty!", kAlignCentre, kSetTextCentre, 128, 4);
     }
-    drawSetTexts(canvas, game, 115,
+    drawSetTexts(canvas, game.sets, 115,
                  wrapTextToWidth(game.sets.setTexts.description, kSetDescriptionWidth, 4, 4));
     canvas.popMatrix();
 

@@ -189,7 +189,7 @@ QImage TForm1::grabFramebuffer() {
 std::array<Rgb, 5> TForm1::caveColours() const {
     std::array<Rgb, 5> colours;
     for (int k = 0; k < 5; ++k)
-        colours[k] = game_->gra.colors[k + 1];
+        colours[k] = game_->cave.gra.colors[k + 1];
     return colours;
 }
 
@@ -309,8 +309,8 @@ void TForm1::loadData() {
     textures_.generateNames();
     textures_.loadFileTextures(host_);
     loadModelTable(models_, "Data", host_);
-    g.tickCount = 0;
-    g.statusTime = 0;
+    g.machine.tickCount = 0;
+    g.screen.statusTime = 0;
     setAssetLoadGlState();
     BuildDisplayLists(lists_, textures_, models_);
     prepareRenderTarget();
@@ -336,7 +336,7 @@ void TForm1::loadData() {
     palette_->setModalNotice([this](bool open) { host_.noteModalLoop(open); });
     SetDisplayMode(g, g.config.displayMode);
     g.view.zoom = g.view.defaultZoom = g.view.distance = 22;
-    g.editorOn = false;
+    g.machine.editorOn = false;
     g.mouse = {};
     g.lib.CSD_SetGlobalFlag(304, 1);
 }
@@ -441,7 +441,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 void TForm1::keyPressEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat())
         onKeyDown(*game_);
-    if (game_->state == GameStateId::Editor && event->key() == Qt::Key_T &&
+    if (game_->machine.state == GameStateId::Editor && event->key() == Qt::Key_T &&
         (event->modifiers() & Qt::ControlModifier) && !event->isAutoRepeat()) {
         editor_->BtnTestujClick();
         return;
@@ -456,7 +456,7 @@ void TForm1::mouseMoveEvent(QMouseEvent* event) {
     m.x = static_cast<int32_t>(event->position().x());
     m.y = static_cast<int32_t>(event->position().y());
     m.inside = true;
-    if (game_->state == GameStateId::Editor && !hasFocus()) {
+    if (game_->machine.state == GameStateId::Editor && !hasFocus()) {
         // A settings value left half typed in the palette counts before the cave takes the keys.
         editor_->applyEditedGrid();
         activateWindow();
@@ -516,8 +516,8 @@ void TForm1::focusInEvent(QFocusEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
     // The user closing the window may still want the edits; a stop from
     // outside or a failed start cannot wait for an answer.
-    if (!closed_ && !stopRequested_ && !host_.closeRequested() && game_->editorOn && editor_->caveChanged() &&
-        !host_.question(kUnsavedEditsQuestion, editor::kQuestionCaption)) {
+    if (!closed_ && !stopRequested_ && !host_.closeRequested() && game_->machine.editorOn &&
+        editor_->caveChanged() && !host_.question(kUnsavedEditsQuestion, editor::kQuestionCaption)) {
         event->ignore();
         return;
     }

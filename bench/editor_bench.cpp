@@ -53,14 +53,14 @@ public:
     LargestCave() : game(linkedLibrary(), host, sound) {
         if (!FindCaveSets(game, false) || !LoadCaveSet(game, false))
             std::abort();
-        game.editorOn = true;
-        game.state = GameStateId::Editor;
-        if (!StartCave(game, game.gra, game.grid, 1, false))
+        game.machine.editorOn = true;
+        game.machine.state = GameStateId::Editor;
+        if (!StartCave(game, game.cave.gra, game.cave.grid, 1, false))
             std::abort();
         for (int y = 2; y < kSide; y += 2)
             for (int x = 2 + y % 8; x < kSide; x += 4) {
-                game.grid.code(x, y) = kRandomCell;
-                MapDataClearElement(game.lib, game.currentMap, static_cast<uint32_t>(x - 1),
+                game.cave.grid.code(x, y) = kRandomCell;
+                MapDataClearElement(game.lib, game.cave.currentMap, static_cast<uint32_t>(x - 1),
                                     static_cast<uint32_t>(y - 1), 1);
             }
         rebuildPlayLayer(game);
@@ -107,7 +107,7 @@ void pasteTick(benchmark::State& state) {
     for (auto _ : state) {
         cave.game.mouse.leftPressed = true;
         cave.tools.applyEditorTool(cave.game, cave.hooks);
-        benchmark::DoNotOptimize(cave.game.grid.code(kSide / 2, kSide / 2));
+        benchmark::DoNotOptimize(cave.game.cave.grid.code(kSide / 2, kSide / 2));
     }
 }
 

@@ -105,7 +105,7 @@ struct Probe {
         host.recolour = [this](int slot, const std::string& file, int flag) {
             std::array<Rgb, 5> colours{};
             for (std::size_t k = 0; k < 5; ++k)
-                colours[k] = game.gra.colors[k + 1];
+                colours[k] = game.cave.gra.colors[k + 1];
             textures->LoadRecolouredTexture(slot, file, flag, colours, assetHost);
         };
         game.keys = &keys;
@@ -135,9 +135,9 @@ struct Probe {
 
     void playFirstCave() {
         StartGame(game, false);
-        for (int i = 0; i < 3000 && game.state != GameStateId::Playing; ++i) {
-            if (game.state == GameStateId::PreStart)
-                game.state = GameStateId::Playing;
+        for (int i = 0; i < 3000 && game.machine.state != GameStateId::Playing; ++i) {
+            if (game.machine.state == GameStateId::PreStart)
+                game.machine.state = GameStateId::Playing;
             GameTick(game);
         }
     }
@@ -207,7 +207,7 @@ void timeFrames(benchmark::State& state, Probe& rig) {
 bool startCave(benchmark::State& state, Probe& rig) {
     rig.useSize(static_cast<int>(state.range(1)));
     rig.playFirstCave();
-    if (rig.game.gra.innerWidth != 38 || rig.game.gra.innerHeight != 20) {
+    if (rig.game.cave.gra.innerWidth != 38 || rig.game.cave.gra.innerHeight != 20) {
         state.SkipWithError("the first cave is not 40 x 22");
         return false;
     }

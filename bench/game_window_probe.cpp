@@ -103,10 +103,10 @@ public:
         StartGame(game(), false);
         QElapsedTimer timer;
         timer.start();
-        while (game().state != GameStateId::Playing && timer.elapsed() < 60000) {
+        while (game().machine.state != GameStateId::Playing && timer.elapsed() < 60000) {
             // The story waits for a key.
-            if (game().state == GameStateId::PreStart)
-                game().state = GameStateId::Playing;
+            if (game().machine.state == GameStateId::PreStart)
+                game().machine.state = GameStateId::Playing;
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         runEvents(500);

@@ -55,14 +55,14 @@ class BusyCave {
 public:
     BusyCave(int width, int height, bool oldFormat) : library(fakeLibrary()), game(library, host, sound) {
         params.oldFormat = oldFormat ? 1 : 0;
-        game.currentParams = &params;
-        game.gra.innerWidth = width - 2;
-        game.gra.innerHeight = height - 2;
-        game.gra.maxAmoeba = width * height;
-        game.gra.magicWallTimer = 1000;
-        game.gra.amoebaSlowGrowth = oldFormat ? 16 : 0.05;
-        game.gra.slimePermeability[0] = oldFormat ? 4.0f : 0.25f;
-        game.gra.ticksPerScan = 6;
+        game.cave.currentParams = &params;
+        game.cave.gra.innerWidth = width - 2;
+        game.cave.gra.innerHeight = height - 2;
+        game.cave.gra.maxAmoeba = width * height;
+        game.cave.gra.magicWallTimer = 1000;
+        game.cave.gra.amoebaSlowGrowth = oldFormat ? 16 : 0.05;
+        game.cave.gra.slimePermeability[0] = oldFormat ? 4.0f : 0.25f;
+        game.cave.gra.ticksPerScan = 6;
         game.player.magicWallState = MagicWallState::Active;
         game.player.hatchingCounter = 1000; // the player stays out of the way
         GameRandom random;
@@ -94,9 +94,9 @@ public:
     // Only the cave's own cells: copying the whole grid would push the cave
     // out of the caches before every timed run.
     void reset() {
-        for (int x = 0; x <= game.gra.innerWidth + 3; ++x)
-            for (int y = 0; y <= game.gra.innerHeight + 3; ++y)
-                game.grid.copyCell(x, y, start, x, y);
+        for (int x = 0; x <= game.cave.gra.innerWidth + 3; ++x)
+            for (int y = 0; y <= game.cave.gra.innerHeight + 3; ++y)
+                game.cave.grid.copyCell(x, y, start, x, y);
         game.player.magicWallState = MagicWallState::Active;
         game.random.seed(7);
     }
@@ -123,7 +123,7 @@ void scan(benchmark::State& state, int width, int height, bool oldFormat, bool p
                 ScanCaveTopDown(cave.game);
         }
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begin;
-        benchmark::DoNotOptimize(cave.game.grid.code(width / 2, height / 2));
+        benchmark::DoNotOptimize(cave.game.cave.grid.code(width / 2, height / 2));
         state.SetIterationTime(elapsed.count() / kScans);
     }
 }
@@ -137,8 +137,8 @@ public:
             std::fputs("levels/Kavrix.bd does not import\n", stderr);
             std::abort();
         }
-        game.caveCount = static_cast<uint16_t>(game.lib.CSD_GetCaves());
-        for (int32_t n = 1; n <= game.caveCount; ++n) {
+        game.sets.caveCount = static_cast<uint16_t>(game.lib.CSD_GetCaves());
+        for (int32_t n = 1; n <= game.sets.caveCount; ++n) {
             Cave& cave = caves.emplace_back();
             cave.record.level = 0;
             cave.params = game.lib.CSD_AtCaveParams(static_cast<uint32_t>(n - 1));
@@ -155,15 +155,15 @@ public:
     double run(int scans, bool bottomUp) {
         double seconds = 0;
         for (Cave& cave : caves) {
-            game.gra = cave.record;
-            game.currentParams = cave.params;
+            game.cave.gra = cave.record;
+            game.cave.currentParams = cave.params;
             game.player.x = 0;
             game.player.y = 0;
             game.player.magicWallState = MagicWallState::Dormant;
             game.random.seed(7);
             for (int y = 0; y <= cave.record.innerHeight + 3; ++y)
                 for (int x = 0; x <= cave.record.innerWidth + 3; ++x)
-                    game.grid.copyCell(x, y, cave.start, x, y);
+                    game.cave.grid.copyCell(x, y, cave.start, x, y);
             const auto begin = std::chrono::steady_clock::now();
             for (int i = 0; i < scans; ++i) {
                 if (bottomUp)
@@ -220,7 +220,7 @@ void levels(benchmark::State& state, bool tiled, bool bottomUp) {
     constexpr int kScans = 8;
     for (auto _ : state) {
         const double seconds = caves.run(kScans, bottomUp);
-        benchmark::DoNotOptimize(caves.game.grid.code(20, 11));
+        benchmark::DoNotOptimize(caves.game.cave.grid.code(20, 11));
         state.SetIterationTime(seconds / kScans / static_cast<double>(caves.caves.size()));
     }
 }

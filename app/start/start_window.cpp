@@ -224,9 +224,9 @@ void TFormStart::btnOKClick() {
     g_.profiles.list.selected = index;
     std::string setName;
     CaveSetFormat format = CaveSetFormat::BDCFF;
-    if (g_.selectedSet >= 0 && static_cast<std::size_t>(g_.selectedSet) < g_.caveSets.size()) {
-        setName = g_.caveSets[static_cast<std::size_t>(g_.selectedSet)].name;
-        format = g_.caveSets[static_cast<std::size_t>(g_.selectedSet)].format;
+    if (g_.sets.selectedSet >= 0 && static_cast<std::size_t>(g_.sets.selectedSet) < g_.sets.caveSets.size()) {
+        setName = g_.sets.caveSets[static_cast<std::size_t>(g_.sets.selectedSet)].name;
+        format = g_.sets.caveSets[static_cast<std::size_t>(g_.sets.selectedSet)].format;
     }
     LoadProfileStats(g_, std::string(*name), setName, format);
     accept();

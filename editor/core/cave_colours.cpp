@@ -93,16 +93,16 @@ void reloadCaveColours(GameState& game) { game.host.loadRecolouredTexture(1, "ob
 bool ColorBarChange(GameState& game, int tag, int position) {
     if (tag < 0 || tag >= kSchemeValueCount)
         return false;
-    SchemeBytes bytes = caveColourBytes(game.gra);
+    SchemeBytes bytes = caveColourBytes(game.cave.gra);
     bytes[tag] = static_cast<uint8_t>(std::clamp(position, 0, 255));
-    if (!setBytes(game.gra, bytes))
+    if (!setBytes(game.cave.gra, bytes))
         return false;
     reloadCaveColours(game);
     return true;
 }
 
 bool useColourScheme(GameState& game, const SchemeBytes& bytes) {
-    const bool changed = setBytes(game.gra, bytes);
+    const bool changed = setBytes(game.cave.gra, bytes);
     reloadCaveColours(game);
     return changed;
 }
@@ -120,7 +120,7 @@ int32_t colourVarietyPosition(const CaveParamsBlock& params, int which) {
 }
 
 bool VarietyBarChange(GameState& game, int tag, int position) {
-    float* value = game.currentParams ? variety(*game.currentParams, tag) : nullptr;
+    float* value = game.cave.currentParams ? variety(*game.cave.currentParams, tag) : nullptr;
     if (!value)
         return false;
     const float next = static_cast<float>(std::clamp(position, 0, 100) / 100.0);
@@ -132,10 +132,11 @@ bool VarietyBarChange(GameState& game, int tag, int position) {
 }
 
 void spreadColourVariety(GameState& game) {
-    const int level = std::clamp(game.gra.level, 0, kLevelCount - 1);
-    const int32_t seed = game.currentParams ? game.currentParams->randSeed[level] : game.gra.seeds[level];
+    const int level = std::clamp(game.cave.gra.level, 0, kLevelCount - 1);
+    const int32_t seed =
+        game.cave.currentParams ? game.cave.currentParams->randSeed[level] : game.cave.gra.seeds[level];
     game.random.seed(static_cast<uint32_t>(seed));
-    initCaveAnimation(game, game.gra);
+    initCaveAnimation(game, game.cave.gra);
     game.seedFromClock();
 }
 

@@ -72,19 +72,19 @@ CaveStore::CaveStore(GameState& game, EditorSession& session)
 IEditorWindow& CaveStore::window() { return session_.window(); }
 
 bool CaveStore::caveListUsable() const {
-    return !session_.caveChanged() && !game_.testPlay && game_.gra.currentCave >= 1 &&
-           game_.gra.currentCave <= static_cast<int32_t>(game_.lib.CSD_GetCaves());
+    return !session_.caveChanged() && !game_.machine.testPlay && game_.cave.gra.currentCave >= 1 &&
+           game_.cave.gra.currentCave <= static_cast<int32_t>(game_.lib.CSD_GetCaves());
 }
 
 bool CaveStore::ZapiszEtap(int32_t mode, int32_t row) {
     GameState& g = game_;
     const LibraryApi& lib = g.lib;
-    if (g.selectedSet < 0 || g.selectedSet >= static_cast<int32_t>(g.caveSets.size()))
+    if (g.sets.selectedSet < 0 || g.sets.selectedSet >= static_cast<int32_t>(g.sets.caveSets.size()))
         return false;
-    const TZestawEtapow entry = g.caveSets[static_cast<std::size_t>(g.selectedSet)];
+    const TZestawEtapow entry = g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)];
     const uint32_t caves = lib.CSD_GetCaves();
-    const auto cave = static_cast<uint32_t>(g.gra.currentCave - 1);
-    if ((mode == kInsertCave || mode == kRemoveCave) && (g.gra.currentCave < 1 || cave >= caves))
+    const auto cave = static_cast<uint32_t>(g.cave.gra.currentCave - 1);
+    if ((mode == kInsertCave || mode == kRemoveCave) && (g.cave.gra.currentCave < 1 || cave >= caves))
         return false;
 
     // The set's real file, or a new ".bd" file beside a set of the older format.
@@ -128,7 +128,7 @@ bool CaveStore::ZapiszEtap(int32_t mode, int32_t row) {
     if (converted) {
         if (!FindCaveSets(g, false))
             return false; // the program is closing
-        g.selectedSet = session_.WybierzZestaw(converted->name, CaveSetFormat::BDCFF);
+        g.sets.selectedSet = session_.WybierzZestaw(converted->name, CaveSetFormat::BDCFF);
     }
     if (!LoadCaveSet(g, false))
         return false;
@@ -138,7 +138,7 @@ bool CaveStore::ZapiszEtap(int32_t mode, int32_t row) {
 }
 
 int32_t CaveStore::rowAfterSave(int32_t mode, int32_t row) const {
-    const int32_t caves = game_.caveCount;
+    const int32_t caves = game_.sets.caveCount;
     int32_t target = row >= 0 ? row : mode == kAppendCave ? caves - 1 : session_.caveRow();
     // Past the end after the last cave was removed: the first cave.
     if (target < 0 || target >= caves)
@@ -162,7 +162,7 @@ void CaveStore::afterFailedSave(int32_t mode, int32_t row, const std::string& me
     }
     // The cave list changed: the editor shows the cave the save would have
     // shown, with handles taken afresh.
-    game_.caveCount = static_cast<uint16_t>(game_.lib.CSD_GetCaves());
+    game_.sets.caveCount = static_cast<uint16_t>(game_.lib.CSD_GetCaves());
     session_.FillSetLists();
     loadCaveRow(rowAfterSave(mode, row));
 }
@@ -199,7 +199,7 @@ void CaveStore::StworzNowyEtap(int32_t cave) {
 }
 
 bool CaveStore::BtnZapiszClick() {
-    if (game_.testPlay || !session_.CheckInboxOutbox())
+    if (game_.machine.testPlay || !session_.CheckInboxOutbox())
         return false;
     return ZapiszEtap(kSaveCave, -1);
 }
@@ -219,9 +219,9 @@ bool CaveStore::Wstawetap1Click() {
 bool CaveStore::Usunetap1Click() {
     if (!caveListUsable() || game_.lib.CSD_GetCaves() < 2 || !ConvertOldSetRandoms())
         return false;
-    if (!window().ask(
-            deleteCaveQuestion(game_.gra.currentCave, CaveParamsGetName(game_.lib, game_.currentParams)),
-            kQuestionCaption))
+    if (!window().ask(deleteCaveQuestion(game_.cave.gra.currentCave,
+                                         CaveParamsGetName(game_.lib, game_.cave.currentParams)),
+                      kQuestionCaption))
         return false;
     return ZapiszEtap(kRemoveCave, -1);
 }
@@ -233,8 +233,8 @@ bool CaveStore::moveCaveByDialog() { return caveMoveByDialog(false); }
 bool CaveStore::caveMoveByDialog(bool copy) {
     if (!caveListUsable() || !ConvertOldSetRandoms())
         return false;
-    const std::optional<int32_t> position =
-        window().runCaveMoveDialog(copy ? CaveMoveMode::Copy : CaveMoveMode::Move, game_.gra.currentCave - 1);
+    const std::optional<int32_t> position = window().runCaveMoveDialog(
+        copy ? CaveMoveMode::Copy : CaveMoveMode::Move, game_.cave.gra.currentCave - 1);
     if (!position)
         return false;
     return copy ? copyCaveTo(*position) : moveCaveTo(*position);
@@ -247,12 +247,12 @@ bool CaveStore::copyCaveTo(int32_t position) {
     if (position < 0 || position > static_cast<int32_t>(lib.CSD_GetCaves()))
         return false;
     const auto target = static_cast<uint32_t>(position);
-    auto source = static_cast<uint32_t>(game_.gra.currentCave - 1);
+    auto source = static_cast<uint32_t>(game_.cave.gra.currentCave - 1);
     lib.CSD_InsertCave(target);
     if (source >= target)
         ++source;
     lib.CSD_CopyCave(source, target);
-    ++game_.caveCount;
+    ++game_.sets.caveCount;
     return ZapiszEtap(kSaveNoCaveChange, position);
 }
 
@@ -260,7 +260,7 @@ bool CaveStore::moveCaveTo(int32_t position) {
     if (!caveListUsable() || !ConvertOldSetRandoms())
         return false;
     const LibraryApi& lib = game_.lib;
-    const int32_t source = game_.gra.currentCave - 1;
+    const int32_t source = game_.cave.gra.currentCave - 1;
     if (position < 0 || position >= static_cast<int32_t>(lib.CSD_GetCaves()) || position == source)
         return false;
     lib.CSD_MoveCave(static_cast<uint32_t>(source), static_cast<uint32_t>(position));
@@ -278,8 +278,8 @@ bool CaveStore::loadSelectedSet() {
 bool CaveStore::createSet(std::error_code& reason, const std::filesystem::path& path, const std::string& name,
                           const std::string& author, const std::string& www, const std::string& description) {
     const LibraryApi& lib = game_.lib;
-    game_.gra.currentCave = 1;
-    game_.gra.level = 0;
+    game_.cave.gra.currentCave = 1;
+    game_.cave.gra.level = 0;
     lib.CSD_Reset();
     game_.dropCaveHandles();
     lib.CSD_SetName(passText(cutSetText(name)));
@@ -295,7 +295,7 @@ bool CaveStore::createSet(std::error_code& reason, const std::filesystem::path& 
 }
 
 void CaveStore::Nowyzestaw1Click() {
-    if (game_.testPlay || session_.caveChanged())
+    if (game_.machine.testPlay || session_.caveChanged())
         return;
     NameDialogTexts texts{kNewSetName, {}, {}, {}};
     const bool ok = window().runNameDialog(NameDialogLayout::Long, texts);
@@ -318,24 +318,26 @@ void CaveStore::Nowyzestaw1Click() {
         } else if (!createSet(reason, levelsFolder() / fileName, name.bytes, author.bytes, www.bytes,
                               description.bytes)) {
             window().showMessage(fileErrorText(kSaveError, levelsFolder() / fileName, reason));
-            if (game_.selectedSet >= 0 && game_.selectedSet < static_cast<int32_t>(game_.caveSets.size()))
-                previous = game_.caveSets[static_cast<std::size_t>(game_.selectedSet)];
+            if (game_.sets.selectedSet >= 0 &&
+                game_.sets.selectedSet < static_cast<int32_t>(game_.sets.caveSets.size()))
+                previous = game_.sets.caveSets[static_cast<std::size_t>(game_.sets.selectedSet)];
         }
     }
     // Cancel too selects the set of the typed name, else the first set.
     if (!FindCaveSets(game_, false))
         return;
-    game_.selectedSet = previous ? session_.WybierzZestaw(previous->name, previous->format)
+    game_.sets.selectedSet = previous
+                                 ? session_.WybierzZestaw(previous->name, previous->format)
                                  : session_.WybierzZestaw(setFileNameOf(name.bytes), CaveSetFormat::BDCFF);
     loadSelectedSet();
 }
 
 void CaveStore::Usunzestaw1Click() {
     GameState& g = game_;
-    if (g.testPlay || session_.caveChanged() || g.caveSets.size() < 2 || g.selectedSet < 0 ||
-        g.selectedSet >= static_cast<int32_t>(g.caveSets.size()))
+    if (g.machine.testPlay || session_.caveChanged() || g.sets.caveSets.size() < 2 ||
+        g.sets.selectedSet < 0 || g.sets.selectedSet >= static_cast<int32_t>(g.sets.caveSets.size()))
         return;
-    const std::string& fileName = g.caveSets[static_cast<std::size_t>(g.selectedSet)].fileName;
+    const std::string& fileName = g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)].fileName;
     if (!window().ask(deleteSetQuestion(fileName), kQuestionCaption))
         return;
     std::error_code error;
@@ -354,10 +356,10 @@ void CaveStore::Usunzestaw1Click() {
 
 void CaveStore::Zmiennazwe1Click() {
     GameState& g = game_;
-    if (g.testPlay || session_.caveChanged() || g.selectedSet < 0 ||
-        g.selectedSet >= static_cast<int32_t>(g.caveSets.size()))
+    if (g.machine.testPlay || session_.caveChanged() || g.sets.selectedSet < 0 ||
+        g.sets.selectedSet >= static_cast<int32_t>(g.sets.caveSets.size()))
         return;
-    const TZestawEtapow entry = g.caveSets[static_cast<std::size_t>(g.selectedSet)];
+    const TZestawEtapow entry = g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)];
     NameDialogTexts texts{shownSetName(entry.name), {}, {}, {}};
     const bool ok = window().runNameDialog(NameDialogLayout::Short, texts);
     const TypedName name = checkTypedFileName(texts.name);
@@ -391,12 +393,12 @@ void CaveStore::Zmiennazwe1Click() {
     }
     if (!FindCaveSets(g, false))
         return;
-    g.selectedSet = session_.WybierzZestaw(setFileNameOf(name.bytes), entry.format);
+    g.sets.selectedSet = session_.WybierzZestaw(setFileNameOf(name.bytes), entry.format);
     loadSelectedSet();
 }
 
 void CaveStore::BtnValidateClick() {
-    if (!game_.currentParams)
+    if (!game_.cave.currentParams)
         return;
     session_.applyEditedGrid();
     // An unchanged cave is what the library holds: storing it would rewrite
@@ -410,7 +412,7 @@ void CaveStore::BtnValidateClick() {
 }
 
 bool CaveStore::ConvertOldSetRandoms() {
-    if (selectedSetFormat(game_) != CaveSetFormat::OldQX7K)
+    if (selectedSetFormat(game_.sets) != CaveSetFormat::OldQX7K)
         return true;
     switch (window().runConversionDialog()) {
     case kConversionResults[0]:
@@ -442,7 +444,7 @@ void CaveStore::convertRandoms(RandomCells choice) {
     const uint32_t caves = lib.CSD_GetCaves();
     for (uint32_t cave = 0; cave < caves; ++cave) {
         // Builds the play layer of the current level: its flags mark the cells still random.
-        MapDataHandle* map = lib.CSD_AtMapData(cave, game_.gra.level, 1);
+        MapDataHandle* map = lib.CSD_AtMapData(cave, game_.cave.gra.level, 1);
         CaveParamsBlock* params = lib.CSD_AtCaveParams(cave);
         if (!map || !params)
             continue;

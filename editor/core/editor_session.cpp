@@ -41,8 +41,8 @@ void EditorSession::WlaczEdytor() {
     e.mapMode = false;
     placement_ = window_->gameWindowPlacement();
     game_.sound.pauseMusic();
-    game_.gra.demo = false;
-    game_.editorOn = true;
+    game_.cave.gra.demo = false;
+    game_.machine.editorOn = true;
     game_.mouse.x = game_.mouse.y = 0;
     // Pressed and released too: a click made on the title must not become an edit.
     clearMouseButtons();
@@ -54,7 +54,7 @@ void EditorSession::WlaczEdytor() {
         return; // the program is closing
     FillSetLists();
     ZaladujEtap();
-    game_.state = GameStateId::Editor;
+    game_.machine.state = GameStateId::Editor;
     window_->showPalette();
     window_->showGameWindowNormal();
     placeGameWindow();
@@ -71,12 +71,12 @@ void EditorSession::placeGameWindow() {
 }
 
 bool EditorSession::WylaczEdytor() {
-    if (changed_ || game_.testPlay)
+    if (changed_ || game_.machine.testPlay)
         return false;
     window_->stopThumbnailTimer();
     game_.editor.ready = false;
     game_.editor.mapMode = false;
-    game_.editorOn = false;
+    game_.machine.editorOn = false;
     // ZapiszKolory: the schemes are written when the user changed them, so
     // only a change whose write failed is tried again here.
     if (const std::string message = schemes_.flush(); !message.empty())
@@ -86,8 +86,9 @@ bool EditorSession::WylaczEdytor() {
     window_->setGameClientSize(game_.config.screenWidth, game_.config.screenHeight);
     window_->hidePalette();
     window_->restoreGameWindowPlacement(placement_);
-    if (game_.selectedSet >= 0 && game_.selectedSet < static_cast<int32_t>(game_.caveSets.size())) {
-        const TZestawEtapow& entry = game_.caveSets[game_.selectedSet];
+    if (game_.sets.selectedSet >= 0 &&
+        game_.sets.selectedSet < static_cast<int32_t>(game_.sets.caveSets.size())) {
+        const TZestawEtapow& entry = game_.sets.caveSets[game_.sets.selectedSet];
         game_.statsStore->loadSetStatsForProfile(entry.name, entry.format);
     }
     EnterTitleState(game_);
@@ -101,18 +102,18 @@ void EditorSession::FormShow() {
 
 void EditorSession::FillSetLists() {
     std::vector<std::string> sets;
-    for (const TZestawEtapow& entry : game_.caveSets)
+    for (const TZestawEtapow& entry : game_.sets.caveSets)
         sets.push_back(entry.listText);
-    setRow_ = game_.selectedSet >= 0 && game_.selectedSet < static_cast<int32_t>(sets.size())
-                  ? game_.selectedSet
+    setRow_ = game_.sets.selectedSet >= 0 && game_.sets.selectedSet < static_cast<int32_t>(sets.size())
+                  ? game_.sets.selectedSet
                   : -1;
     window_->fillSetList(sets, setRow_);
     FreeCaveThumbnails();
-    const int32_t caves = game_.caveCount;
+    const int32_t caves = game_.sets.caveCount;
     if (caveRow_ >= caves)
         caveRow_ = -1;
-    if (game_.gra.currentCave > 0)
-        caveRow_ = std::min(game_.gra.currentCave, caves) - 1;
+    if (game_.cave.gra.currentCave > 0)
+        caveRow_ = std::min(game_.cave.gra.currentCave, caves) - 1;
     window_->fillCaveList(caveListTexts(caves), caveRow_);
     thumbnails_.assign(static_cast<std::size_t>(caves), std::nullopt);
 }
@@ -121,14 +122,14 @@ void EditorSession::ZaladujEtap() {
     EditorState& e = game_.editor;
     e.ready = false;
     e.mapMode = false;
-    game_.gra.currentCave = caveRow_ + 1;
+    game_.cave.gra.currentCave = caveRow_ + 1;
     // In the editor state the start keeps every inbox of the cave, from the
     // first cave loaded on.
-    game_.state = GameStateId::Editor;
+    game_.machine.state = GameStateId::Editor;
     RestartCave(game_, true);
     removeStrayInbox();
     stopSample(game_, kSampleFlicker);
-    game_.state = GameStateId::Editor;
+    game_.machine.state = GameStateId::Editor;
     game_.player.bonusLifeFlash = 0;
     OdswiezEtapWczytanyCaption();
     FillSettingsGrids();
@@ -141,21 +142,21 @@ void EditorSession::ZaladujEtap() {
 }
 
 void EditorSession::removeStrayInbox() {
-    if (!game_.currentMap)
+    if (!game_.cave.currentMap)
         return;
     auto shown = [this](int32_t x, int32_t y) {
-        const MapCell* cell = mapCellUnder(game_.lib, game_.currentMap, x, y);
+        const MapCell* cell = mapCellUnder(game_.lib, game_.cave.currentMap, x, y);
         return cell ? mapCellCode(*cell, true) : kSpace;
     };
-    for (int32_t y = 1; y <= caveHeight(game_.gra); ++y)
-        for (int32_t x = 1; x <= caveWidth(game_.gra); ++x)
+    for (int32_t y = 1; y <= caveHeight(game_.cave.gra); ++y)
+        for (int32_t x = 1; x <= caveWidth(game_.cave.gra); ++x)
             if (shown(x, y) == kPlayer)
                 return;
-    game_.grid.code(game_.player.x, game_.player.y) = shown(game_.player.x, game_.player.y);
+    game_.cave.grid.code(game_.player.x, game_.player.y) = shown(game_.player.x, game_.player.y);
 }
 
 void EditorSession::ListaEtapowClick(int32_t row) {
-    if (game_.testPlay || changed_ || row < 0 || row >= game_.caveCount) {
+    if (game_.machine.testPlay || changed_ || row < 0 || row >= game_.sets.caveCount) {
         window_->selectCave(caveRow_);
         return;
     }
@@ -168,17 +169,17 @@ void EditorSession::ListaEtapowClick(int32_t row) {
 
 void EditorSession::ListaZestawowClick(int32_t row) {
     // Also refused while the cave is changed: reading another set would drop the change unasked.
-    if (game_.testPlay || changed_ || row < 0 || row >= static_cast<int32_t>(game_.caveSets.size()) ||
-        row == game_.selectedSet) {
+    if (game_.machine.testPlay || changed_ || row < 0 ||
+        row >= static_cast<int32_t>(game_.sets.caveSets.size()) || row == game_.sets.selectedSet) {
         window_->selectSet(setRow_);
         return;
     }
     window_->setTestButtonEnabled(false);
     setRow_ = row;
-    game_.selectedSet = row;
+    game_.sets.selectedSet = row;
     if (!LoadCaveSet(game_, false))
         return; // the program is closing
-    game_.gra.currentCave = -1;
+    game_.cave.gra.currentCave = -1;
     caveRow_ = 0;
     window_->selectCave(caveRow_);
     ListaEtapowClick(caveRow_);
@@ -187,14 +188,14 @@ void EditorSession::ListaZestawowClick(int32_t row) {
 }
 
 void EditorSession::SetOdswiez1Click() {
-    if (changed_ || game_.testPlay)
+    if (changed_ || game_.machine.testPlay)
         return;
     if (FindCaveSets(game_, true))
         FillSetLists();
 }
 
 int32_t EditorSession::WybierzZestaw(const std::string& name, CaveSetFormat format) {
-    setRow_ = findCaveSetIndex(game_.caveSets, name, format);
+    setRow_ = findCaveSetIndex(game_.sets.caveSets, name, format);
     window_->selectSet(setRow_);
     return std::max(setRow_, 0);
 }
@@ -219,10 +220,10 @@ void EditorSession::BuildCaveThumbnail(int32_t cave) {
 void EditorSession::FreeCaveThumbnails() { std::fill(thumbnails_.begin(), thumbnails_.end(), std::nullopt); }
 
 void EditorSession::rebuildLevel() {
-    if (game_.gra.currentCave < 1)
+    if (game_.cave.gra.currentCave < 1)
         return;
-    game_.lib.CSD_AtMapData(static_cast<uint32_t>(game_.gra.currentCave - 1), game_.gra.level,
-                            libraryFormat(selectedSetFormat(game_)));
+    game_.lib.CSD_AtMapData(static_cast<uint32_t>(game_.cave.gra.currentCave - 1), game_.cave.gra.level,
+                            libraryFormat(selectedSetFormat(game_.sets)));
     readRandomFillView(game_);
 }
 
@@ -231,12 +232,12 @@ void EditorSession::rebuildLevel() {
 // every level.
 FlatteningLoss EditorSession::flatteningLoss() {
     FlatteningLoss loss;
-    loss.level = game_.gra.level;
-    CaveParamsBlock* params = game_.currentParams;
-    if (!params || game_.gra.currentCave < 1)
+    loss.level = game_.cave.gra.level;
+    CaveParamsBlock* params = game_.cave.currentParams;
+    if (!params || game_.cave.gra.currentCave < 1)
         return loss;
-    const auto cave = static_cast<uint32_t>(game_.gra.currentCave - 1);
-    const uint8_t format = libraryFormat(selectedSetFormat(game_));
+    const auto cave = static_cast<uint32_t>(game_.cave.gra.currentCave - 1);
+    const uint8_t format = libraryFormat(selectedSetFormat(game_.sets));
     const auto width = static_cast<int32_t>(mapSide(params->width));
     const auto height = static_cast<int32_t>(mapSide(params->height));
     auto layer = [&](int32_t level) {
@@ -288,14 +289,14 @@ bool EditorSession::ChkZmienionyClick(bool ticked) {
     }
     changed_ = ticked;
     window_->showChangedState(ticked);
-    if (!e.ready || !game_.currentParams)
+    if (!e.ready || !game_.cave.currentParams)
         return true;
     if (ticked) {
-        game_.lib.CP_ConvertObjectsToMap(game_.currentParams);
+        game_.lib.CP_ConvertObjectsToMap(game_.cave.currentParams);
         rebuildLevel();
         e.mapMode = true;
     } else {
-        ConvertCaveMapToObjects(game_.lib, static_cast<uint32_t>(game_.gra.currentCave - 1));
+        ConvertCaveMapToObjects(game_.lib, static_cast<uint32_t>(game_.cave.gra.currentCave - 1));
         e.mapMode = false;
         rebuildLevel();
     }
@@ -309,25 +310,25 @@ void EditorSession::BtnAnulujClick() {
 }
 
 void EditorSession::UDLevelClick(int32_t level) {
-    if (game_.testPlay)
+    if (game_.machine.testPlay)
         return;
     window_->stopThumbnailTimer();
     // An unchanged cave is what the library holds: storing it would still
     // rewrite its colours, and the file would change at the next save.
     if (changed_)
         StoreCaveToLibrary();
-    game_.gra.level = std::clamp(level, 0, std::max(game_.gra.levelCount, 1) - 1);
+    game_.cave.gra.level = std::clamp(level, 0, std::max(game_.cave.gra.levelCount, 1) - 1);
     FreeCaveThumbnails();
     window_->startThumbnailTimer();
     OdswiezEtapWczytanyCaption();
-    if (!StartCave(game_, game_.gra, game_.grid, game_.gra.currentCave, false))
+    if (!StartCave(game_, game_.cave.gra, game_.cave.grid, game_.cave.gra.currentCave, false))
         return;
     FillSettingsGrids();
 }
 
 void EditorSession::OdswiezEtapWczytanyCaption() {
-    window_->setLoadedCaveLabel(loadedCaveLabel(caveRow_, game_.gra.level));
-    window_->setLevelPosition(game_.gra.level);
+    window_->setLoadedCaveLabel(loadedCaveLabel(caveRow_, game_.cave.gra.level));
+    window_->setLevelPosition(game_.cave.gra.level);
 }
 
 void EditorSession::ShowImportState() {
@@ -335,7 +336,7 @@ void EditorSession::ShowImportState() {
 }
 
 void EditorSession::ShowCaveRemarks() {
-    window_->showRemarks(caveRemarksText(game_.lib, game_.currentParams));
+    window_->showRemarks(caveRemarksText(game_.lib, game_.cave.currentParams));
 }
 
 std::string EditorSession::GetCaveRemarks(int32_t cave) const {
@@ -351,7 +352,7 @@ void EditorSession::OdswiezBufor() {
 
 void EditorSession::refreshCaveView() {
     // A set being loaded has no cave yet: the load shows its cave right after.
-    if (!game_.currentParams)
+    if (!game_.cave.currentParams)
         return;
     ShowCaveColors();
     ShowColorVariety();
@@ -361,17 +362,17 @@ void EditorSession::refreshCaveView() {
 
 void EditorSession::refreshLists() {
     ShowImportState();
-    if (game_.editorOn)
+    if (game_.machine.editorOn)
         FillSetLists();
 }
 
 bool EditorSession::offerOldSetConversion() { return store_.ConvertOldSetRandoms(); }
 
 void EditorSession::StoreCaveToLibrary() {
-    CaveParamsBlock* params = game_.currentParams;
+    CaveParamsBlock* params = game_.cave.currentParams;
     if (!params)
         return;
-    const Tgra& record = game_.gra;
+    const Tgra& record = game_.cave.gra;
     storeCaveValues(record, *params);
     for (int slot = 1; slot <= 9; ++slot) {
         CaveColor& c = params->colors[slot];
@@ -390,15 +391,16 @@ void EditorSession::StoreCaveToLibrary() {
     border.id = params->colors[1].id;
     game_.lib.G_MatchPredefinedCaveColor(&border);
     // Outside map mode the cave's objects stay its map.
-    if (!game_.editor.mapMode || !game_.currentMap)
+    if (!game_.editor.mapMode || !game_.cave.currentMap)
         return;
     for (int32_t y = 1; y <= caveHeight(record); ++y)
         for (int32_t x = 1; x <= caveWidth(record); ++x) {
-            const int32_t code = game_.grid.code(x, y);
+            const int32_t code = game_.cave.grid.code(x, y);
             if (code == kRandomCell)
-                game_.lib.MD_ClearElement(game_.currentMap, x - 1, y - 1, kBaseLayer);
+                game_.lib.MD_ClearElement(game_.cave.currentMap, x - 1, y - 1, kBaseLayer);
             else
-                game_.lib.MD_SetElement(game_.currentMap, x - 1, y - 1, ElementToMapCode(code), kBaseLayer);
+                game_.lib.MD_SetElement(game_.cave.currentMap, x - 1, y - 1, ElementToMapCode(code),
+                                        kBaseLayer);
         }
 }
 

@@ -169,7 +169,7 @@ public:
 
     // SettingsHooks
     bool askQuestion(const std::string& text) override { return window_->ask(text, kQuestionCaption); }
-    void switchLevel() override { UDLevelClick(game_.gra.level); }
+    void switchLevel() override { UDLevelClick(game_.cave.gra.level); }
     void refreshLevelDisplay() override { OdswiezEtapWczytanyCaption(); }
     void fillCountGrid() override { window_->showCount(count_); }
 

@@ -20,19 +20,19 @@ namespace {
 // The cave's own cells are 1..SizeX x 1..SizeY; the grid's steel ring lies
 // around them.
 bool insideCave(const GameState& game, int32_t x, int32_t y) {
-    return x >= 1 && y >= 1 && x <= caveWidth(game.gra) && y <= caveHeight(game.gra);
+    return x >= 1 && y >= 1 && x <= caveWidth(game.cave.gra) && y <= caveHeight(game.cave.gra);
 }
 
 // Grid (x, y) is the library's map cell (x - 1, y - 1).
 void leaveToRandomFill(GameState& game, int32_t x, int32_t y) {
-    MapDataClearElement(game.lib, game.currentMap, static_cast<uint32_t>(x - 1), static_cast<uint32_t>(y - 1),
-                        kBaseLayer);
+    MapDataClearElement(game.lib, game.cave.currentMap, static_cast<uint32_t>(x - 1),
+                        static_cast<uint32_t>(y - 1), kBaseLayer);
 }
 
 // A random cell is also left to the random fill in the library's base layer,
 // so that the play layer chooses its element.
 void writeCell(GameState& game, int32_t x, int32_t y, int32_t element) {
-    game.grid.code(x, y) = element;
+    game.cave.grid.code(x, y) = element;
     if (element == kRandomCell)
         leaveToRandomFill(game, x, y);
 }
@@ -40,10 +40,10 @@ void writeCell(GameState& game, int32_t x, int32_t y, int32_t element) {
 // The element a cell is counted as: a random cell as what the level's random
 // fill made of it; -1 when the library holds no such cell.
 int32_t countedElement(const GameState& game, int32_t x, int32_t y) {
-    const int32_t code = game.grid.code(x, y);
+    const int32_t code = game.cave.grid.code(x, y);
     if (code != kRandomCell)
         return code;
-    return playLayerCode(game.lib, game.currentMap, x, y, -1);
+    return playLayerCode(game.lib, game.cave.currentMap, x, y, -1);
 }
 
 // Swaps the block's corner fields so that the anchor is the top left.
@@ -77,14 +77,14 @@ void clearClicks(MouseState& mouse) {
 void findCursorCell(GameState& game) {
     const ViewState& view = game.view;
     const double columns = view.columns, rows = view.rows;
-    const double w = game.gra.visibleWidth2, h = game.gra.visibleHeight2;
+    const double w = game.cave.gra.visibleWidth2, h = game.cave.gra.visibleHeight2;
     const double clientWidth = std::max(view.clientWidth, 1);
     const double clientHeight = std::max(view.clientHeight, 1);
     EditorState& editor = game.editor;
     editor.cellX = roundHalfEven(game.mouse.x * columns / clientWidth + 1.5 + (w / 2 - view.ox));
     editor.cellY = roundHalfEven(game.mouse.y * rows / clientHeight + 1.5 + (view.oy - rows + h / 2));
-    editor.cellX = std::min(std::max(editor.cellX, 1), game.gra.visibleWidth2 + 2);
-    editor.cellY = std::min(std::max(editor.cellY, 1), game.gra.visibleHeight2 + 2);
+    editor.cellX = std::min(std::max(editor.cellX, 1), game.cave.gra.visibleWidth2 + 2);
+    editor.cellY = std::min(std::max(editor.cellY, 1), game.cave.gra.visibleHeight2 + 2);
 }
 
 // One step of the view centre toward `direction`, never more than a cell
@@ -192,12 +192,13 @@ std::string CopyBuffer::sizeText() const {
 }
 
 void rebuildPlayLayer(GameState& game) {
-    if (game.gra.currentCave < 1)
+    if (game.cave.gra.currentCave < 1)
         return;
-    MapDataHandle* map = game.lib.CSD_AtMapData(static_cast<uint32_t>(game.gra.currentCave - 1),
-                                                game.gra.level, libraryFormat(selectedSetFormat(game)));
+    MapDataHandle* map =
+        game.lib.CSD_AtMapData(static_cast<uint32_t>(game.cave.gra.currentCave - 1), game.cave.gra.level,
+                               libraryFormat(selectedSetFormat(game.sets)));
     if (map)
-        game.currentMap = map;
+        game.cave.currentMap = map;
     readRandomFillView(game);
 }
 
@@ -256,7 +257,7 @@ void EditorTools::copyTick(GameState& game, ToolHooks& hooks) {
             buffer_.cells_ = std::make_unique<CellGrid>();
         for (int32_t dy = 0; dy < height; ++dy)
             for (int32_t dx = 0; dx < width; ++dx)
-                buffer_.cells_->copyCell(dx, dy, game.grid, editor.anchorX + dx, editor.anchorY + dy);
+                buffer_.cells_->copyCell(dx, dy, game.cave.grid, editor.anchorX + dx, editor.anchorY + dy);
         buffer_.valid_ = true;
         buffer_.width_ = width;
         buffer_.height_ = height;
@@ -279,13 +280,13 @@ void EditorTools::pasteTick(GameState& game, ToolHooks& hooks) {
             const int32_t x = editor.cellX + dx, y = editor.cellY + dy;
             if (!insideCave(game, x, y))
                 continue;
-            game.grid.copyCell(x, y, *buffer_.cells_, dx, dy);
-            if (game.grid.code(x, y) == kRandomCell)
+            game.cave.grid.copyCell(x, y, *buffer_.cells_, dx, dy);
+            if (game.cave.grid.code(x, y) == kRandomCell)
                 leaveToRandomFill(game, x, y);
         }
-    for (int32_t y = 1; y <= caveHeight(game.gra); ++y)
-        for (int32_t x = 1; x <= caveWidth(game.gra); ++x) {
-            CellRecord& cell = game.grid.at(x, y);
+    for (int32_t y = 1; y <= caveHeight(game.cave.gra); ++y)
+        for (int32_t x = 1; x <= caveWidth(game.cave.gra); ++x) {
+            CellRecord& cell = game.cave.grid.at(x, y);
             cell.drawX = x;
             cell.drawY = y;
             InitCellAnimation(game, x, y);
@@ -312,8 +313,8 @@ void EditorTools::scrollEditorView(GameState& game) {
     // and bottom edges.
     editor.viewX = std::max(editor.viewX, view.columns / 2);
     editor.viewY = std::max(editor.viewY, view.rows / 2);
-    editor.viewX = std::min(editor.viewX, caveWidth(game.gra) - view.columns / 2);
-    editor.viewY = std::min(editor.viewY, caveHeight(game.gra) - view.rows / 2);
+    editor.viewX = std::min(editor.viewX, caveWidth(game.cave.gra) - view.columns / 2);
+    editor.viewY = std::min(editor.viewY, caveHeight(game.cave.gra) - view.rows / 2);
 }
 
 void AddLinePoint(GameState& game, int32_t x, int32_t y) { game.editor.linePoints.push_back({x, y}); }
@@ -323,7 +324,7 @@ void AddLinePoint(GameState& game, int32_t x, int32_t y) { game.editor.linePoint
 // exactly that rounding.
 void DrawCellLine(GameState& game, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     game.editor.linePoints.clear();
-    const int32_t width = caveWidth(game.gra), height = caveHeight(game.gra);
+    const int32_t width = caveWidth(game.cave.gra), height = caveHeight(game.cave.gra);
     x1 = std::min(std::max(x1, 1), width);
     x2 = std::min(std::max(x2, 1), width);
     y1 = std::min(std::max(y1, 1), height);
@@ -366,19 +367,19 @@ void DrawCellLine(GameState& game, int32_t x1, int32_t y1, int32_t x2, int32_t y
 }
 
 void RemovePlayerStarts(GameState& game) {
-    for (int32_t y = 1; y <= caveHeight(game.gra); ++y)
-        for (int32_t x = 1; x <= caveWidth(game.gra); ++x)
-            if (game.grid.code(x, y) == kPlayer)
-                game.grid.code(x, y) = kSpace;
+    for (int32_t y = 1; y <= caveHeight(game.cave.gra); ++y)
+        for (int32_t x = 1; x <= caveWidth(game.cave.gra); ++x)
+            if (game.cave.grid.code(x, y) == kPlayer)
+                game.cave.grid.code(x, y) = kSpace;
 }
 
 void KeepSinglePlayerStart(GameState& game) {
     bool kept = false;
-    for (int32_t y = caveHeight(game.gra); y >= 1; --y)
-        for (int32_t x = caveWidth(game.gra); x >= 1; --x)
-            if (game.grid.code(x, y) == kPlayer) {
+    for (int32_t y = caveHeight(game.cave.gra); y >= 1; --y)
+        for (int32_t x = caveWidth(game.cave.gra); x >= 1; --x)
+            if (game.cave.grid.code(x, y) == kPlayer) {
                 if (kept)
-                    game.grid.code(x, y) = kSpace;
+                    game.cave.grid.code(x, y) = kSpace;
                 kept = true;
             }
 }

@@ -57,7 +57,7 @@ void fillRandomFillRows(GameState& game, SettingsGrids& grids) {
         copy.entry(i).element = 1;
         copy.entry(i).probability = 0;
     }
-    if (CaveParamsBlock* params = game.currentParams) {
+    if (CaveParamsBlock* params = game.cave.currentParams) {
         const uint32_t count =
             std::min<uint32_t>(game.lib.CP_GetRandomFillElements(params), kRandomFillEntries);
         for (uint32_t i = 0; i < count; ++i)
@@ -74,13 +74,13 @@ void fillRandomFillRows(GameState& game, SettingsGrids& grids) {
         page.setCell(2, row, formatCellInteger(copy.entry(i).probability));
         page.setCell(3, row, formatShare(copy.entry(i).share));
     }
-    grids.SetSettingText(kInitialFillId, formatCellInteger(game.gra.initialFill));
+    grids.SetSettingText(kInitialFillId, formatCellInteger(game.cave.gra.initialFill));
     grids.SetSettingText(kInitialFillId, formatShare(copy.rows[0].share), 2);
 }
 
 void ApplyRandomFillGrid(GameState& game, SettingsGrids& grids, SettingsHooks& hooks, int32_t selectedRow,
                          bool writeToLibrary) {
-    CaveParamsBlock* params = writeToLibrary ? game.currentParams : nullptr;
+    CaveParamsBlock* params = writeToLibrary ? game.cave.currentParams : nullptr;
     bool written = false;
     if (params) {
         for (int level = 0; level < kLevelCount; ++level) {
@@ -89,14 +89,14 @@ void ApplyRandomFillGrid(GameState& game, SettingsGrids& grids, SettingsHooks& h
                 continue;
             // -1 asks the library to draw a seed of its own at each build.
             const int32_t seed = clampedCellInteger(grids.GetSettingText(id), -1, 99999).value_or(0);
-            game.gra.seeds[level] = seed;
+            game.cave.gra.seeds[level] = seed;
             params->randSeed[level] = seed;
             written = true;
         }
         if (grids.settingChanged(kInitialFillId)) {
-            game.gra.initialFill = clampedCellInteger(grids.GetSettingText(kInitialFillId), 0, 41)
-                                       .value_or(game.gra.initialFill);
-            params->initialFill = static_cast<uint8_t>(game.gra.initialFill);
+            game.cave.gra.initialFill = clampedCellInteger(grids.GetSettingText(kInitialFillId), 0, 41)
+                                            .value_or(game.cave.gra.initialFill);
+            params->initialFill = static_cast<uint8_t>(game.cave.gra.initialFill);
             written = true;
         }
     }

@@ -112,7 +112,7 @@ void EditorSession::ShowColorVariety() {
 
 void EditorSession::ColorBarChange(int tag, int position) {
     position = std::clamp(position, 0, 255);
-    if (tag < 0 || tag >= kSchemeValueCount || caveColourBytes(game_.gra)[tag] == position)
+    if (tag < 0 || tag >= kSchemeValueCount || caveColourBytes(game_.cave.gra)[tag] == position)
         return;
     // A refused change puts the bar back.
     if (changeAllowed())
@@ -122,8 +122,8 @@ void EditorSession::ColorBarChange(int tag, int position) {
 
 void EditorSession::VarietyBarChange(int tag, int position) {
     position = std::clamp(position, 0, 100);
-    if (!game_.currentParams || tag < 0 || tag > 2 ||
-        colourVarietyPosition(*game_.currentParams, tag) == position)
+    if (!game_.cave.currentParams || tag < 0 || tag > 2 ||
+        colourVarietyPosition(*game_.cave.currentParams, tag) == position)
         return;
     if (changeAllowed())
         qx7k::editor::VarietyBarChange(game_, tag, position);
@@ -140,7 +140,7 @@ void EditorSession::BtnLosujClick(GameRandom& generator) {
 void EditorSession::useScheme(int scheme) {
     const std::vector<ColourScheme>& list = schemes_.schemes();
     if (scheme < 0 || static_cast<std::size_t>(scheme) >= list.size() ||
-        list[static_cast<std::size_t>(scheme)].bytes == caveColourBytes(game_.gra) || !changeAllowed())
+        list[static_cast<std::size_t>(scheme)].bytes == caveColourBytes(game_.cave.gra) || !changeAllowed())
         return;
     useColourScheme(game_, list[static_cast<std::size_t>(scheme)].bytes);
     window_->caveColoursChanged();
@@ -154,7 +154,7 @@ void EditorSession::showSchemeChange(const SchemeChange& change, int selected) {
 }
 
 void EditorSession::addScheme(std::u16string_view name) {
-    const SchemeChange change = schemes_.add(name, caveColourBytes(game_.gra));
+    const SchemeChange change = schemes_.add(name, caveColourBytes(game_.cave.gra));
     showSchemeChange(change, change.index);
 }
 

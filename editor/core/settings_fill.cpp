@@ -20,7 +20,7 @@ constexpr std::size_t kLongText = 1023;
 const char* flagText(bool on) { return on ? "1" : "0"; }
 
 CaveSetParamsBlock* setBlock(GameState& game) {
-    return game.setParams ? game.setParams : game.lib.CSD_AtParams();
+    return game.sets.setParams ? game.sets.setParams : game.lib.CSD_AtParams();
 }
 
 template <typename T> std::string integerText(T value) {
@@ -67,8 +67,8 @@ template <typename T> void assign(const std::optional<T>& value, auto& target) {
 }
 
 void applyCaveValues(GameState& game, const ChangedCells& cells) {
-    Tgra& record = game.gra;
-    CaveParamsBlock* params = game.currentParams;
+    Tgra& record = game.cave.gra;
+    CaveParamsBlock* params = game.cave.currentParams;
     const auto diamondValue = cells.clamped(4, 1, 99);
     const auto extraDiamondValue = cells.clamped(5, 1, 99);
     const auto slowGrowth = cells.real(6, 0, 999);
@@ -106,8 +106,8 @@ void applyCaveValues(GameState& game, const ChangedCells& cells) {
 }
 
 void applyLevelValues(GameState& game, const ChangedCells& cells) {
-    Tgra& record = game.gra;
-    CaveParamsBlock* params = game.currentParams;
+    Tgra& record = game.cave.gra;
+    CaveParamsBlock* params = game.cave.currentParams;
     forEachLevelSetting(record, [&](const auto& field) {
         for (int level = 0; level < kLevelCount; ++level) {
             const int32_t id = field.setting + level;
@@ -133,7 +133,7 @@ void applyTexts(GameState& game, const ChangedCells& cells) {
     const auto text = [&cells](int32_t id, std::size_t limit) {
         return cutEscapedText(cells.text(id), limit);
     };
-    if (CaveParamsBlock* params = game.currentParams) {
+    if (CaveParamsBlock* params = game.cave.currentParams) {
         struct CaveText {
             int32_t id;
             void (*LibraryApi::*set)(CaveParamsBlock*, const char*);
@@ -165,7 +165,7 @@ void applyTexts(GameState& game, const ChangedCells& cells) {
 }
 
 void applySetValues(GameState& game, const ChangedCells& cells, SettingsHooks& hooks) {
-    Tgra& record = game.gra;
+    Tgra& record = game.cave.gra;
     if (CaveSetParamsBlock* set = setBlock(game)) {
         // Only a changed cell: a set of 2 to 4 levels shows "0" and keeps them.
         if (const std::optional<int64_t> five = cells.integer(507))
@@ -191,16 +191,16 @@ int32_t sizeCell(const SettingsGrids& grids, int32_t id, int32_t fallback) {
 
 } // namespace
 
-CaveSize currentCaveSize(const GameState& game) {
-    if (const CaveParamsBlock* params = game.currentParams)
+CaveSize currentCaveSize(const PlayedCave& cave) {
+    if (const CaveParamsBlock* params = cave.currentParams)
         return {static_cast<int32_t>(std::min<uint32_t>(params->width, INT32_MAX)),
                 static_cast<int32_t>(std::min<uint32_t>(params->height, INT32_MAX))};
-    return {caveWidth(game.gra), caveHeight(game.gra)};
+    return {caveWidth(cave.gra), caveHeight(cave.gra)};
 }
 
 void resizeCave(GameState& game, int32_t innerWidth, int32_t innerHeight) {
-    Tgra& record = game.gra;
-    CellGrid& grid = game.grid;
+    Tgra& record = game.cave.gra;
+    CellGrid& grid = game.cave.grid;
     const int32_t oldWidth = std::clamp(record.innerWidth, 0, kMaxInner);
     const int32_t oldHeight = std::clamp(record.innerHeight, 0, kMaxInner);
     for (int x = 0; x <= oldWidth + 3; ++x)
@@ -244,7 +244,7 @@ void resizeCave(GameState& game, int32_t innerWidth, int32_t innerHeight) {
             grid.at(x, y).drawY = y;
         }
 
-    if (CaveParamsBlock* params = game.currentParams) {
+    if (CaveParamsBlock* params = game.cave.currentParams) {
         params->width = static_cast<uint32_t>(width + 2);
         params->height = static_cast<uint32_t>(height + 2);
         params->visibleX1 = params->visibleY1 = 0;
@@ -257,8 +257,8 @@ void resizeCave(GameState& game, int32_t innerWidth, int32_t innerHeight) {
 
 void FillSettingsGrids(GameState& game, SettingsGrids& grids, SettingsHooks& hooks) {
     const LibraryApi& lib = game.lib;
-    const Tgra& record = game.gra;
-    CaveParamsBlock* params = game.currentParams;
+    const Tgra& record = game.cave.gra;
+    CaveParamsBlock* params = game.cave.currentParams;
 
     const CaveSetParamsBlock* set = setBlock(game);
     grids.SetSettingText(507, flagText(set && set->levels == 5));
@@ -273,7 +273,7 @@ void FillSettingsGrids(GameState& game, SettingsGrids& grids, SettingsHooks& hoo
     grids.SetSettingText(506, copyText(lib.CSD_GetFontset()));
     grids.SetSettingText(510, copyText(lib.CSD_GetDifficulty()));
 
-    const CaveSize size = currentCaveSize(game);
+    const CaveSize size = currentCaveSize(game.cave);
     grids.SetSettingText(0, integerText(size.width));
     grids.SetSettingText(1, integerText(size.height));
     grids.SetSettingText(2, flagText(record.intermission));
@@ -313,7 +313,7 @@ void FillSettingsGrids(GameState& game, SettingsGrids& grids, SettingsHooks& hoo
 }
 
 void ApplySettingsGrids(GameState& game, SettingsGrids& grids, SettingsHooks& hooks) {
-    const CaveSize size = currentCaveSize(game);
+    const CaveSize size = currentCaveSize(game.cave);
     const int32_t width = sizeCell(grids, 0, size.width) - 2;
     const int32_t height = sizeCell(grids, 1, size.height) - 2;
     if (width != size.width - 2 || height != size.height - 2)
@@ -336,7 +336,7 @@ struct CaveInfo {
 } // namespace
 
 bool btnAutoSkopiujCaveInfoClick(GameState& game, SettingsHooks& hooks) {
-    CaveParamsBlock* params = game.currentParams;
+    CaveParamsBlock* params = game.cave.currentParams;
     if (!params || !hooks.askQuestion(kAreYouSure))
         return false;
     const LibraryApi& lib = game.lib;
@@ -362,7 +362,7 @@ bool btnAutoSkopiujCaveInfoClick(GameState& game, SettingsHooks& hooks) {
 }
 
 bool btnAutoPobierzCaveInfoZSetuClick(GameState& game, SettingsGrids& grids, SettingsHooks& hooks) {
-    CaveParamsBlock* params = game.currentParams;
+    CaveParamsBlock* params = game.cave.currentParams;
     if (!params || !hooks.askQuestion(kAreYouSure))
         return false;
     const LibraryApi& lib = game.lib;

@@ -26,7 +26,7 @@ struct CaveSize {
     int32_t height = 0;
     bool operator==(const CaveSize&) const = default;
 };
-CaveSize currentCaveSize(const GameState& game);
+CaveSize currentCaveSize(const PlayedCave& cave);
 
 // Gives the cave an inside of innerWidth x innerHeight cells (each kept to
 // 2..150): the grid grows with the initial-fill element and gets a new steel

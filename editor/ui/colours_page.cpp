@@ -274,7 +274,7 @@ QScrollArea* ColoursPage::makeScrollBox() {
 }
 
 void ColoursPage::showCaveColours() {
-    const SchemeBytes bytes = caveColourBytes(game_.gra);
+    const SchemeBytes bytes = caveColourBytes(game_.cave.gra);
     for (int tag = 0; tag < kSchemeValueCount; ++tag) {
         const uint8_t value = bytes[static_cast<std::size_t>(tag)];
         QSlider* bar = bars_[static_cast<std::size_t>(tag)];
@@ -289,10 +289,11 @@ void ColoursPage::showCaveColours() {
     const std::array<Rgb, kCaveColourCount> colours = schemeColours(bytes);
     for (int j = 0; j < kCaveColourCount; ++j)
         swatches_[static_cast<std::size_t>(j)]->setColour(qColour(colours[static_cast<std::size_t>(j)]));
-    text_->setText(QString::fromStdString(caveColoursText(game_.gra)));
+    text_->setText(QString::fromStdString(caveColoursText(game_.cave.gra)));
 
     for (int i = 0; i < kColourVarieties; ++i) {
-        const int32_t position = game_.currentParams ? colourVarietyPosition(*game_.currentParams, i) : 0;
+        const int32_t position =
+            game_.cave.currentParams ? colourVarietyPosition(*game_.cave.currentParams, i) : 0;
         QSlider* bar = varietyBars_[static_cast<std::size_t>(i)];
         {
             const QSignalBlocker blocker(bar);

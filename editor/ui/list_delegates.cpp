@@ -144,15 +144,15 @@ void SetListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->save();
     const QRect rect = option.rect;
     const int row = index.row();
-    if (row < 0 || row >= static_cast<int>(game_.caveSets.size())) {
+    if (row < 0 || row >= static_cast<int>(game_.sets.caveSets.size())) {
         fillItem(*painter, rect, listItemColours(selected(option), listEnabled(option)));
         painter->drawText(rect.adjusted(kSetNameX, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
                           index.data(Qt::DisplayRole).toString());
         painter->restore();
         return;
     }
-    const SetListItem item =
-        setListItemLook(game_.caveSets[static_cast<std::size_t>(row)], selected(option), listEnabled(option));
+    const SetListItem item = setListItemLook(game_.sets.caveSets[static_cast<std::size_t>(row)],
+                                             selected(option), listEnabled(option));
     fillItem(*painter, rect, item.colours);
     painter->setFont(option.font);
     const QRect text = rect.adjusted(kSetNameX, 0, -2, 0);

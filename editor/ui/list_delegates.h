@@ -19,7 +19,7 @@ inline constexpr int kStateIconSize = 14;
 inline constexpr int kStateIcons = 7;
 const QPixmap& stateIcon(int index);
 
-// Items of the set list: row k is game.caveSets[k]. The list looks disabled
+// Items of the set list: row k is game.sets.caveSets[k]. The list looks disabled
 // when its item is not enabled.
 class SetListDelegate : public QStyledItemDelegate {
 public:

@@ -101,7 +101,7 @@ void TForm2::pageChosen(int page) {
 }
 
 bool TForm2::PgChanging() {
-    if (selectedSetFormat(game_) != CaveSetFormat::OldQX7K)
+    if (selectedSetFormat(game_.sets) != CaveSetFormat::OldQX7K)
         return true;
     // Outside the tab bar's own mouse handling, which the dialog's loop would
     // run inside. Converted or not, the page stays: a converted set is a new one.

@@ -162,7 +162,7 @@ TForm2::TForm2(GameState& game, EditorSession& session, const ElementIcons& icon
     auto* testKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
     testKey->setContext(Qt::WindowShortcut);
     connect(testKey, &QShortcut::activated, this, [this] {
-        if (game_.state == GameStateId::Editor)
+        if (game_.machine.state == GameStateId::Editor)
             test_->click();
     });
 
@@ -330,7 +330,7 @@ QWidget* TForm2::makeSettingsPage() {
     for (int settingsPage = 0; settingsPage < kSettingsPages; ++settingsPage) {
         auto* table = new SettingsTable(settingsPages_);
         table->setItemDelegate(new SettingsGridDelegate(
-            session_.settings(), settingsPage, icons_, [this] { return game_.gra.levelCount; }, table));
+            session_.settings(), settingsPage, icons_, [this] { return game_.cave.gra.levelCount; }, table));
         table->horizontalHeader()->hide();
         table->verticalHeader()->hide();
         // Flat, no border, on the face colour below its rows.

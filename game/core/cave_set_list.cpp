@@ -21,7 +21,7 @@ std::string entryPath(const TZestawEtapow& entry) {
     return (std::filesystem::path(kLevelsFolder) / entry.fileName).string();
 }
 
-static_assert(GALLMOND_MAX_FILE_CAVES <= std::numeric_limits<decltype(GameState::caveCount)>::max(),
+static_assert(GALLMOND_MAX_FILE_CAVES <= std::numeric_limits<decltype(CaveSets::caveCount)>::max(),
               "a set the library reads has a count that caveCount holds");
 
 enum class ImportOutcome { Loaded, Unreadable, TooLarge, NoCave };
@@ -29,7 +29,7 @@ enum class ImportOutcome { Loaded, Unreadable, TooLarge, NoCave };
 // Imports the selected entry; Loaded when the set is usable (read, with 1 to
 // GALLMOND_MAX_FILE_CAVES caves, the most the library reads).
 ImportOutcome importSelected(GameState& game) {
-    const TZestawEtapow& entry = game.caveSets[game.selectedSet];
+    const TZestawEtapow& entry = game.sets.caveSets[game.sets.selectedSet];
     game.lib.CSD_Reset();
     game.dropCaveHandles();
     const std::string path = entryPath(entry);
@@ -83,10 +83,10 @@ void AddCaveSetFiles(GameState& game, const std::string& extension, CaveSetForma
         entry.listText = entry.name + "   [" + formatTag(format) + "]";
         entry.format = format;
         const std::string key = asciiUpper(entry.name);
-        auto at = std::find_if(game.caveSets.begin(), game.caveSets.end(), [&](const TZestawEtapow& caveSet) {
-            return !(asciiUpper(caveSet.name) < key);
-        });
-        at = game.caveSets.insert(at, entry);
+        auto at =
+            std::find_if(game.sets.caveSets.begin(), game.sets.caveSets.end(),
+                         [&](const TZestawEtapow& caveSet) { return !(asciiUpper(caveSet.name) < key); });
+        at = game.sets.caveSets.insert(at, entry);
         if (validate) {
             game.lib.CSD_Reset();
             game.dropCaveHandles();
@@ -105,39 +105,40 @@ void AddCaveSetFiles(GameState& game, const std::string& extension, CaveSetForma
 bool FindCaveSets(GameState& game, bool reselect) {
     std::string name;
     CaveSetFormat format = CaveSetFormat::BDCFF;
-    const int32_t cave = game.gra.currentCave;
-    if (reselect && game.selectedSet >= 0 && game.selectedSet < static_cast<int32_t>(game.caveSets.size())) {
-        name = game.caveSets[game.selectedSet].name;
-        format = game.caveSets[game.selectedSet].format;
+    const int32_t cave = game.cave.gra.currentCave;
+    if (reselect && game.sets.selectedSet >= 0 &&
+        game.sets.selectedSet < static_cast<int32_t>(game.sets.caveSets.size())) {
+        name = game.sets.caveSets[game.sets.selectedSet].name;
+        format = game.sets.caveSets[game.sets.selectedSet].format;
     }
-    game.caveSets.clear();
+    game.sets.caveSets.clear();
     AddCaveSetFiles(game, "BD", CaveSetFormat::BDCFF, reselect);
     AddCaveSetFiles(game, "MAP", CaveSetFormat::OldQX7K, reselect);
-    if (game.selectedSet < 0 || game.selectedSet >= static_cast<int32_t>(game.caveSets.size()))
-        game.selectedSet = 0;
-    if (game.caveSets.empty()) {
+    if (game.sets.selectedSet < 0 || game.sets.selectedSet >= static_cast<int32_t>(game.sets.caveSets.size()))
+        game.sets.selectedSet = 0;
+    if (game.sets.caveSets.empty()) {
         game.host.showError("No cave sets in the game directory!");
         game.host.requestClose();
         return false;
     }
     if (reselect) {
-        game.selectedSet = std::clamp(game.editorHooks->editorFindCaveSet(name, format), 0,
-                                      static_cast<int32_t>(game.caveSets.size()) - 1);
-        game.gra.currentCave = cave;
+        game.sets.selectedSet = std::clamp(game.editorHooks->editorFindCaveSet(name, format), 0,
+                                           static_cast<int32_t>(game.sets.caveSets.size()) - 1);
+        game.cave.gra.currentCave = cave;
         if (!LoadCaveSet(game, false))
             return false;
-        return StartCave(game, game.gra, game.grid, game.gra.currentCave, false);
+        return StartCave(game, game.cave.gra, game.cave.grid, game.cave.gra.currentCave, false);
     }
     return true;
 }
 
 void SelectSavedCaveSet(GameState& game) {
     const std::string saved = asciiUpper(game.config.lastCaveSet);
-    for (std::size_t i = 0; i < game.caveSets.size(); ++i)
-        if (asciiUpper(game.caveSets[i].name + "." + game.caveSets[i].extension) == saved) {
-            game.selectedSet = static_cast<int32_t>(i);
-            game.gra.currentCave = game.config.cave;
-            game.gra.level = game.config.level;
+    for (std::size_t i = 0; i < game.sets.caveSets.size(); ++i)
+        if (asciiUpper(game.sets.caveSets[i].name + "." + game.sets.caveSets[i].extension) == saved) {
+            game.sets.selectedSet = static_cast<int32_t>(i);
+            game.cave.gra.currentCave = game.config.cave;
+            game.cave.gra.level = game.config.level;
             return;
         }
 }
@@ -145,7 +146,7 @@ void SelectSavedCaveSet(GameState& game) {
 bool LoadCaveSet(GameState& game, bool retry) {
     bool rescanned = retry;
     while (true) {
-        if (game.caveSets.empty())
+        if (game.sets.caveSets.empty())
             return false;
         game.host.setWaitCursor(true);
         const ImportOutcome outcome = importSelected(game);
@@ -158,11 +159,11 @@ bool LoadCaveSet(GameState& game, bool retry) {
                 return false;
             continue;
         }
-        game.host.showError(leftOutMessage(game.caveSets[game.selectedSet], outcome));
-        if (game.caveSets.size() > 1) {
-            game.caveSets.erase(game.caveSets.begin() + game.selectedSet);
-            if (game.selectedSet >= static_cast<int32_t>(game.caveSets.size()))
-                game.selectedSet = 0;
+        game.host.showError(leftOutMessage(game.sets.caveSets[game.sets.selectedSet], outcome));
+        if (game.sets.caveSets.size() > 1) {
+            game.sets.caveSets.erase(game.sets.caveSets.begin() + game.sets.selectedSet);
+            if (game.sets.selectedSet >= static_cast<int32_t>(game.sets.caveSets.size()))
+                game.sets.selectedSet = 0;
             continue;
         }
         game.host.showError("Error while loading the caveset! The application will close now.");
@@ -170,21 +171,22 @@ bool LoadCaveSet(GameState& game, bool retry) {
         return false;
     }
     game.lib.CSD_ValidateCavesInternalData();
-    game.caveSets[game.selectedSet].state = importedState(game);
-    game.setParams = game.lib.CSD_AtParams();
-    game.caveCount = static_cast<uint16_t>(game.lib.CSD_GetCaves());
-    game.gra.livesAtStart = static_cast<int32_t>(game.setParams->initialLives);
-    game.gra.maxLives = static_cast<int32_t>(game.setParams->maximumLives);
-    game.gra.levelCount = static_cast<int32_t>(std::clamp<uint32_t>(game.setParams->levels, 1, kLevelCount));
-    ++game.caveSetLoads;
+    game.sets.caveSets[game.sets.selectedSet].state = importedState(game);
+    game.sets.setParams = game.lib.CSD_AtParams();
+    game.sets.caveCount = static_cast<uint16_t>(game.lib.CSD_GetCaves());
+    game.cave.gra.livesAtStart = static_cast<int32_t>(game.sets.setParams->initialLives);
+    game.cave.gra.maxLives = static_cast<int32_t>(game.sets.setParams->maximumLives);
+    game.cave.gra.levelCount =
+        static_cast<int32_t>(std::clamp<uint32_t>(game.sets.setParams->levels, 1, kLevelCount));
+    ++game.sets.caveSetLoads;
     readCaveSetTexts(game);
-    game.gra.level = std::clamp(game.gra.level, 0, game.gra.levelCount - 1);
-    if (game.gra.currentCave > game.caveCount || game.gra.currentCave < 1)
-        game.gra.currentCave = 1;
+    game.cave.gra.level = std::clamp(game.cave.gra.level, 0, game.cave.gra.levelCount - 1);
+    if (game.cave.gra.currentCave > game.sets.caveCount || game.cave.gra.currentCave < 1)
+        game.cave.gra.currentCave = 1;
     if (game.editorHooks->editorWindowExists()) {
-        game.editorHooks->editorSetLevelMaximum(game.gra.levelCount - 1);
+        game.editorHooks->editorSetLevelMaximum(game.cave.gra.levelCount - 1);
         game.editorHooks->editorRefreshLists();
-        if (game.editorOn)
+        if (game.machine.editorOn)
             game.editorHooks->editorRefreshCaveView();
     }
     return true;
@@ -192,23 +194,23 @@ bool LoadCaveSet(GameState& game, bool retry) {
 
 void readCaveSetTexts(GameState& game) {
     const LibraryApi& lib = game.lib;
-    game.setTexts = {copyText(lib.CSD_GetName()), copyText(lib.CSD_GetAuthor()), copyText(lib.CSD_GetDate()),
-                     copyText(lib.CSD_GetDesc())};
+    game.sets.setTexts = {copyText(lib.CSD_GetName()), copyText(lib.CSD_GetAuthor()),
+                          copyText(lib.CSD_GetDate()), copyText(lib.CSD_GetDesc())};
 }
 
 void ReloadCaveSet(GameState& game) {
     // A set that cannot be loaded has already ended the program: nothing to show.
     if (!LoadCaveSet(game, false))
         return;
-    const TZestawEtapow& entry = game.caveSets[game.selectedSet];
+    const TZestawEtapow& entry = game.sets.caveSets[game.sets.selectedSet];
     game.statsStore->loadSetStatsForProfile(entry.name, entry.format);
     if (game.menu.statisticsOpen)
         game.host.makeThumbnailTexture();
 }
 
-CaveSetFormat selectedSetFormat(const GameState& game) {
-    return game.selectedSet >= 0 && game.selectedSet < static_cast<int32_t>(game.caveSets.size())
-               ? game.caveSets[static_cast<std::size_t>(game.selectedSet)].format
+CaveSetFormat selectedSetFormat(const CaveSets& sets) {
+    return sets.selectedSet >= 0 && sets.selectedSet < static_cast<int32_t>(sets.caveSets.size())
+               ? sets.caveSets[static_cast<std::size_t>(sets.selectedSet)].format
                : CaveSetFormat::BDCFF;
 }
 

@@ -18,7 +18,7 @@ inline constexpr const char* kSetWithoutCavesText =
     "holds no cave that can be read and is left out. Gallmond.error.log tells more.";
 
 // The format of the selected entry; BDCFF while none is selected.
-CaveSetFormat selectedSetFormat(const GameState& game);
+CaveSetFormat selectedSetFormat(const CaveSets& sets);
 
 // Adds the files of one extension ("BD" or "MAP", matched whatever its case);
 // with validate, imports and validates each to know its state.

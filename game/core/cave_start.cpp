@@ -40,12 +40,12 @@ bool coverStep(GameState& game, int32_t to) {
         for (int pick = 0; pick < 101; ++pick) {
             const int x = 1 + game.effectsRandom.next(columns);
             const int y = 1 + game.effectsRandom.next(rows);
-            if (game.cover(x, y) != to) {
-                game.cover(x, y) = to;
+            if (game.screen.cover(x, y) != to) {
+                game.screen.cover(x, y) = to;
                 break;
             }
         }
-        if (++game.coverStep >= cells + 1)
+        if (++game.screen.coverStep >= cells + 1)
             return true;
     }
     return false;
@@ -54,7 +54,7 @@ bool coverStep(GameState& game, int32_t to) {
 void setViewCover(GameState& game, int32_t value) {
     for (int x = 1; x <= std::min(game.view.columns, 200); ++x)
         for (int y = 1; y <= std::min(game.view.rows, 200); ++y)
-            game.cover(x, y) = value;
+            game.screen.cover(x, y) = value;
 }
 
 std::string infoLine(GameState& game) {
@@ -63,15 +63,17 @@ std::string infoLine(GameState& game) {
     if (!setName.empty())
         text += setName + "\r";
     // The cave loaded, which the demo picks at random.
-    text += "C:" + IntToStrZeroPad(3, game.gra.loadedCave) + "/" + IntToStrZeroPad(3, game.caveCount) + ", " +
-            "LEV:" + IntToStrZeroPad(1, game.gra.level + 1) + "/" + IntToStrZeroPad(1, game.gra.levelCount);
-    if (game.currentParams) {
-        std::string name = CaveParamsGetName(game.lib, game.currentParams);
+    text += "C:" + IntToStrZeroPad(3, game.cave.gra.loadedCave) + "/" +
+            IntToStrZeroPad(3, game.sets.caveCount) + ", " +
+            "LEV:" + IntToStrZeroPad(1, game.cave.gra.level + 1) + "/" +
+            IntToStrZeroPad(1, game.cave.gra.levelCount);
+    if (game.cave.currentParams) {
+        std::string name = CaveParamsGetName(game.lib, game.cave.currentParams);
         if (name.empty())
-            name = CaveParamsGetDesc(game.lib, game.currentParams);
+            name = CaveParamsGetDesc(game.lib, game.cave.currentParams);
         text += "\r" + name;
-        const std::string author = CaveParamsGetAuthor(game.lib, game.currentParams);
-        const std::string date = CaveParamsGetDate(game.lib, game.currentParams);
+        const std::string author = CaveParamsGetAuthor(game.lib, game.cave.currentParams);
+        const std::string date = CaveParamsGetDate(game.lib, game.cave.currentParams);
         if (!author.empty() || !date.empty())
             text += "\r";
         text += author;
@@ -92,7 +94,7 @@ bool blank(const std::string& text) {
 void fillCells(GameState& game, const Tgra& record, CellGrid& grid, MapDataHandle* map, bool preview) {
     const int width = std::max(record.innerWidth, 2) + 2;
     const int height = std::max(record.innerHeight, 2) + 2;
-    const bool editing = game.state == GameStateId::Editor;
+    const bool editing = game.machine.state == GameStateId::Editor;
     for (int y = 1; y <= height; ++y)
         for (int x = 1; x <= width; ++x) {
             int32_t& cell = grid.code(x, y);
@@ -101,7 +103,7 @@ void fillCells(GameState& game, const Tgra& record, CellGrid& grid, MapDataHandl
                 continue;
             }
             const MapCell* source = mapCellUnder(game.lib, map, x, y);
-            const int32_t code = source ? mapCellCode(*source, game.editorOn && !preview) : kSpace;
+            const int32_t code = source ? mapCellCode(*source, game.machine.editorOn && !preview) : kSpace;
             if (code == kPlayer) {
                 if (!preview) {
                     game.player.x = x;
@@ -137,12 +139,15 @@ void drawSteelRing(GameState& game, Tgra& record, CellGrid& grid, bool preview) 
 }
 
 void setUpStory(GameState& game, CaveParamsBlock* params) {
-    game.story.text = WrapText(ReplaceUtf8Escapes(UnescapeText(CaveParamsGetStory(game.lib, params))), 35);
+    game.screen.story.text =
+        WrapText(ReplaceUtf8Escapes(UnescapeText(CaveParamsGetStory(game.lib, params))), 35);
     const auto lines =
-        game.story.text.empty() ? 0 : std::count(game.story.text.begin(), game.story.text.end(), '\r') + 1;
-    game.story.position = 60.0;
-    game.story.step = 1.5;
-    game.story.end = 10.0 * static_cast<double>(lines) * 1.5;
+        game.screen.story.text.empty()
+            ? 0
+            : std::count(game.screen.story.text.begin(), game.screen.story.text.end(), '\r') + 1;
+    game.screen.story.position = 60.0;
+    game.screen.story.step = 1.5;
+    game.screen.story.end = 10.0 * static_cast<double>(lines) * 1.5;
 }
 
 } // namespace
@@ -184,14 +189,14 @@ void setScanTiming(Tgra& record, int64_t frameTimeMs, bool oldFormat, int64_t ca
 }
 
 bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber, bool preview) {
-    if (game.caveCount < 1)
+    if (game.sets.caveCount < 1)
         return false;
-    if (caveNumber < 1 || game.caveCount < caveNumber) {
+    if (caveNumber < 1 || game.sets.caveCount < caveNumber) {
         record.currentCave = 1;
         caveNumber = 1;
     }
     record.level = std::clamp(record.level, 0, kLevelCount - 1);
-    const CaveSetFormat format = selectedSetFormat(game);
+    const CaveSetFormat format = selectedSetFormat(game.sets);
     // The library starts its own generator afresh from the cave and the level
     // when it hands out the map, so the map's random parts and the amoeba and
     // slime of the play are the same at every start of this cave and level.
@@ -201,14 +206,14 @@ bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber
     if (!map || !params)
         return false;
     if (!preview) {
-        game.currentMap = map;
-        game.currentParams = params;
+        game.cave.currentMap = map;
+        game.cave.currentParams = params;
     }
     copyCaveParams(*params, record);
     const int level = record.level;
 
     if (!preview)
-        game.diamondsAtStart = record.diamondsNeeded;
+        game.cave.diamondsAtStart = record.diamondsNeeded;
     if (record.innerWidth > kMaxInner || record.innerHeight > kMaxInner) {
         const std::string line = "StartCave.CaveTooLarge.Cave[" + std::to_string(caveNumber) + "].Inner[" +
                                  std::to_string(record.innerWidth) + "][" +
@@ -229,7 +234,7 @@ bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber
     drawSteelRing(game, record, grid, preview);
 
     if (!preview) {
-        if (game.editorOn) {
+        if (game.machine.editorOn) {
             readRandomFillView(game);
             game.editorHooks->editorRefreshCaveView();
         } else {
@@ -243,14 +248,14 @@ bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber
 void readRandomFillView(GameState& game) {
     RandomFillView& view = game.editor.randomFill;
     view = {};
-    if (!game.currentMap)
+    if (!game.cave.currentMap)
         return;
-    view.width = std::clamp(caveWidth(game.gra), 0, CellGrid::kSize);
-    view.height = std::clamp(caveHeight(game.gra), 0, CellGrid::kSize);
+    view.width = std::clamp(caveWidth(game.cave.gra), 0, CellGrid::kSize);
+    view.height = std::clamp(caveHeight(game.cave.gra), 0, CellGrid::kSize);
     view.codes.reserve(static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height));
     for (int32_t y = 1; y <= view.height; ++y)
         for (int32_t x = 1; x <= view.width; ++x)
-            view.codes.push_back(playLayerCode(game.lib, game.currentMap, x, y, kRandomCell));
+            view.codes.push_back(playLayerCode(game.lib, game.cave.currentMap, x, y, kRandomCell));
 }
 
 int32_t HatchingDelay(const Tgra& record) {
@@ -276,15 +281,16 @@ void RestartCave(GameState& game, bool reload) {
     if (p.bonusLifeFlash < 30)
         p.bonusLifeFlash = 0;
     p.magicWallState = MagicWallState::Dormant;
-    game.blink = 1;
+    game.machine.blink = 1;
     p.inputEnabled = false;
     p.givenUp = false;
-    game.caveClockRunning = false;
+    game.cave.caveClockRunning = false;
 
     if (reload) {
-        const int32_t cave =
-            game.gra.demo ? 1 + game.random.next(std::max<int32_t>(game.caveCount, 1)) : game.gra.currentCave;
-        if (!StartCave(game, game.gra, game.grid, cave, false)) {
+        const int32_t cave = game.cave.gra.demo
+                                 ? 1 + game.random.next(std::max<int32_t>(game.sets.caveCount, 1))
+                                 : game.cave.gra.currentCave;
+        if (!StartCave(game, game.cave.gra, game.cave.grid, cave, false)) {
             // The library handed out no cave: the title, rather than a cave left from before.
             const std::string line = "RestartCave.NoCave[" + std::to_string(cave) + "]";
             game.lib.CSD_Log(line.c_str(), 0, 1);
@@ -292,38 +298,39 @@ void RestartCave(GameState& game, bool reload) {
             return;
         }
     }
-    if (game.gra.timeLeft < 1)
-        game.gra.timeLeft = 999;
-    game.gra.caveSecondAccumulator = 0;
-    game.caveClockUnits = 0;
-    game.gra.amoebaHold = !game.gra.amoebaImmediately;
-    p.hatchingCounter = HatchingDelay(game.gra);
+    if (game.cave.gra.timeLeft < 1)
+        game.cave.gra.timeLeft = 999;
+    game.cave.gra.caveSecondAccumulator = 0;
+    game.cave.caveClockUnits = 0;
+    game.cave.gra.amoebaHold = !game.cave.gra.amoebaImmediately;
+    p.hatchingCounter = HatchingDelay(game.cave.gra);
 
     game.view.zoom = game.view.defaultZoom;
     ComputeViewSize(game, false);
     ComputeViewCells(game);
     p.facing = Facing::Right;
     p.lastDirection = MoveDirection::Right;
-    game.paused = false;
+    game.machine.paused = false;
     game.host.refreshCaption();
 
-    p.x = std::clamp(p.x, 1, caveWidth(game.gra));
-    p.y = std::clamp(p.y, 1, caveHeight(game.gra));
-    game.grid.code(p.x, p.y) = kPlayer;
+    p.x = std::clamp(p.x, 1, caveWidth(game.cave.gra));
+    p.y = std::clamp(p.y, 1, caveHeight(game.cave.gra));
+    game.cave.grid.code(p.x, p.y) = kPlayer;
 
-    if (game.gra.intermission && game.currentParams && game.currentParams->intermissionInstantLife) {
+    if (game.cave.gra.intermission && game.cave.currentParams &&
+        game.cave.currentParams->intermissionInstantLife) {
         p.bonusLifeFlash = 30;
-        addLife(p, game.gra.maxLives);
+        addLife(p, game.cave.gra.maxLives);
     }
     p.heldInput.fill(false);
     p.moveInput.fill(false);
     p.previousInput.fill(false);
-    game.exitFlash = 0;
+    game.screen.exitFlash = 0;
     game.host.loadRecolouredTexture(1, "obrazki.tga", 0);
 
-    for (int x = 1; x <= caveWidth(game.gra); ++x)
-        for (int y = 1; y <= caveHeight(game.gra); ++y) {
-            CellRecord& cell = game.grid.at(x, y);
+    for (int x = 1; x <= caveWidth(game.cave.gra); ++x)
+        for (int y = 1; y <= caveHeight(game.cave.gra); ++y) {
+            CellRecord& cell = game.cave.grid.at(x, y);
             cell.drawX = cell.absorbStartX = cell.absorbTargetX = x;
             cell.drawY = cell.absorbStartY = cell.absorbTargetY = y;
             cell.absorbed = kNoAbsorbed;
@@ -332,77 +339,77 @@ void RestartCave(GameState& game, bool reload) {
     StartCaveUncover(game);
     if (game.keys)
         game.keys->clearSnapshots();
-    clearParticles(game);
+    clearParticles(game.screen);
     for (SoundEventSlot& slot : game.soundEvents)
         slot.pending = 0;
-    game.rapidMoveDelay = 0;
-    if (!game.editorOn && game.optionOn(kOptionBackgroundSounds))
+    game.machine.rapidMoveDelay = 0;
+    if (!game.machine.editorOn && game.optionOn(kOptionBackgroundSounds))
         game.sound.startBackground();
-    game.caveResult.timeAtStart = game.gra.timeLeft;
-    game.caveResult.scoreAtStart = game.player.score;
+    game.cave.caveResult.timeAtStart = game.cave.gra.timeLeft;
+    game.cave.caveResult.scoreAtStart = game.player.score;
 
-    if (game.optionOn(kOptionShowCaveNames) && (!game.editorOn || game.testPlay)) {
-        game.infoLine = infoLine(game);
-        game.infoTime = blank(game.infoLine) ? 0 : 1800;
+    if (game.optionOn(kOptionShowCaveNames) && (!game.machine.editorOn || game.machine.testPlay)) {
+        game.screen.infoLine = infoLine(game);
+        game.screen.infoTime = blank(game.screen.infoLine) ? 0 : 1800;
     }
 }
 
 void StartGame(GameState& game, bool demo) {
     game.sound.pauseMusic();
-    game.gra.demo = demo;
+    game.cave.gra.demo = demo;
     game.player.score = 0;
     game.player.bonusLifeFlash = 0;
-    game.player.lives = demo ? 1 : game.gra.livesAtStart;
+    game.player.lives = demo ? 1 : game.cave.gra.livesAtStart;
     game.view.cx = game.view.cy = game.view.tx = game.view.ty = 0;
     RestartCave(game, true);
-    game.player.nextBonusScore = game.gra.bonusLifePoints;
+    game.player.nextBonusScore = game.cave.gra.bonusLifePoints;
 }
 
 void NextCave(GameState& game) {
-    if (game.editorOn)
+    if (game.machine.editorOn)
         return;
     PlayerState& p = game.player;
-    if (game.gra.intermission && game.currentParams && game.currentParams->intermissionRewardLife &&
-        !p.dead) {
+    if (game.cave.gra.intermission && game.cave.currentParams &&
+        game.cave.currentParams->intermissionRewardLife && !p.dead) {
         p.bonusLifeFlash = 30;
-        addLife(p, game.gra.maxLives);
+        addLife(p, game.cave.gra.maxLives);
     }
-    game.caveResult.scoreAtEnd = p.score;
-    game.statsStore->recordCaveResult(game.gra.currentCave, game.gra.level, !p.dead);
-    ++game.gra.currentCave;
-    if (game.gra.currentCave <= game.caveCount)
+    game.cave.caveResult.scoreAtEnd = p.score;
+    game.statsStore->recordCaveResult(game.cave.gra.currentCave, game.cave.gra.level, !p.dead);
+    ++game.cave.gra.currentCave;
+    if (game.cave.gra.currentCave <= game.sets.caveCount)
         return;
-    game.gra.currentCave = 1;
-    if (game.optionOn(kOptionSetsSucceed) && !game.caveSets.empty()) {
-        ++game.selectedSet;
-        if (game.selectedSet >= static_cast<int32_t>(game.caveSets.size())) {
-            game.selectedSet = 0;
-            game.gra.level = std::min(game.gra.level + 1, game.gra.levelCount - 1);
+    game.cave.gra.currentCave = 1;
+    if (game.optionOn(kOptionSetsSucceed) && !game.sets.caveSets.empty()) {
+        ++game.sets.selectedSet;
+        if (game.sets.selectedSet >= static_cast<int32_t>(game.sets.caveSets.size())) {
+            game.sets.selectedSet = 0;
+            game.cave.gra.level = std::min(game.cave.gra.level + 1, game.cave.gra.levelCount - 1);
         }
         if (LoadCaveSet(game, false)) {
-            const TZestawEtapow& entry = game.caveSets[game.selectedSet];
+            const TZestawEtapow& entry = game.sets.caveSets[game.sets.selectedSet];
             game.statsStore->loadSetStatsForProfile(entry.name, entry.format);
         }
     } else {
-        game.gra.level = std::min(game.gra.level + 1, game.gra.levelCount - 1);
+        game.cave.gra.level = std::min(game.cave.gra.level + 1, game.cave.gra.levelCount - 1);
     }
 }
 
 void EndGame(GameState& game) { EnterTitleState(game); }
 
 void EnterTitleState(GameState& game) {
-    game.state = GameStateId::Title;
+    game.machine.state = GameStateId::Title;
     readCaveSetTexts(game);
-    game.credits.ticksPerCharacter = 10;
-    game.credits.text = std::string(21, ' ') + std::string(kCreditsText);
-    game.credits.window.clear();
-    game.credits.position = 0;
-    game.gra.colors.fill(Rgb{});
+    game.menu.credits.ticksPerCharacter = 10;
+    game.menu.credits.text = std::string(21, ' ') + std::string(kCreditsText);
+    game.menu.credits.window.clear();
+    game.menu.credits.position = 0;
+    game.cave.gra.colors.fill(Rgb{});
     game.host.loadRecolouredTexture(1, "obrazki.tga", 0);
-    game.titleIdle = 0;
+    game.menu.titleIdle = 0;
     game.sound.startTitleMusic();
-    game.editorRefusedTime = 0;
-    game.paused = false;
+    game.menu.editorRefusedTime = 0;
+    game.machine.paused = false;
     game.host.refreshCaption();
     if (game.menu.statisticsOpen)
         game.host.makeThumbnailTexture();
@@ -410,72 +417,72 @@ void EnterTitleState(GameState& game) {
 }
 
 void StartCaveUncover(GameState& game) {
-    std::fill(game.coverMask.begin(), game.coverMask.end(), 0);
+    std::fill(game.screen.coverMask.begin(), game.screen.coverMask.end(), 0);
     setViewCover(game, 1);
-    game.coverStep = 1;
-    game.state = GameStateId::Uncover;
+    game.screen.coverStep = 1;
+    game.machine.state = GameStateId::Uncover;
     playSample(game, kSampleFlicker);
 }
 
 void UncoverCaveStep(GameState& game) {
-    if (game.state != GameStateId::Uncover || !coverStep(game, 0))
+    if (game.machine.state != GameStateId::Uncover || !coverStep(game, 0))
         return;
     setViewCover(game, 0);
-    game.state = game.story.text.empty() ? GameStateId::Playing : GameStateId::PreStart;
+    game.machine.state = game.screen.story.text.empty() ? GameStateId::Playing : GameStateId::PreStart;
     stopSample(game, kSampleFlicker);
 }
 
 void StartCaveCover(GameState& game) {
-    game.caveClockRunning = false;
-    std::fill(game.coverMask.begin(), game.coverMask.end(), 0);
-    game.coverStep = 1;
-    game.state = GameStateId::Cover;
+    game.cave.caveClockRunning = false;
+    std::fill(game.screen.coverMask.begin(), game.screen.coverMask.end(), 0);
+    game.screen.coverStep = 1;
+    game.machine.state = GameStateId::Cover;
     playSample(game, kSampleFlicker);
-    game.infoTime = 0;
+    game.screen.infoTime = 0;
 }
 
 void CoverCaveStep(GameState& game) {
-    if (game.state != GameStateId::Cover || !coverStep(game, 1))
+    if (game.machine.state != GameStateId::Cover || !coverStep(game, 1))
         return;
-    game.grid.code(game.player.x, game.player.y) = kPlayer;
-    game.animationPhase = 1;
+    game.cave.grid.code(game.player.x, game.player.y) = kPlayer;
+    game.machine.animationPhase = 1;
     game.player.facing = Facing::Right;
     setViewCover(game, 1);
     stopSample(game, kSampleFlicker);
-    if (game.editorOn)
+    if (game.machine.editorOn)
         game.editorHooks->editorReturnAfterTest();
-    else if (game.gra.demo || game.player.lives <= 0 || game.player.givenUp)
-        game.state = GameStateId::EndOfGame;
+    else if (game.cave.gra.demo || game.player.lives <= 0 || game.player.givenUp)
+        game.machine.state = GameStateId::EndOfGame;
     else
         RestartCave(game, true);
 }
 
 void PreStartStep(GameState& game) {
     // The demo's walk never presses a key to leave the story.
-    if (game.gra.demo) {
-        game.state = GameStateId::Playing;
+    if (game.cave.gra.demo) {
+        game.machine.state = GameStateId::Playing;
         return;
     }
     if (actionHeld(game, kActionPick))
-        game.state = GameStateId::Playing;
+        game.machine.state = GameStateId::Playing;
     if (actionPressed(game, kActionTitle)) {
-        game.state = GameStateId::Playing;
+        game.machine.state = GameStateId::Playing;
         game.player.givenUp = true;
     }
-    game.story.position += 0.2;
-    if (actionHeld(game, kActionUp) && game.story.position > 60)
-        game.story.position -= 0.2 + 1.5;
+    game.screen.story.position += 0.2;
+    if (actionHeld(game, kActionUp) && game.screen.story.position > 60)
+        game.screen.story.position -= 0.2 + 1.5;
     if (actionHeld(game, kActionDown))
-        game.story.position += 1.5;
-    if (game.story.position > game.story.end + 440)
-        game.story.position = 60;
+        game.screen.story.position += 1.5;
+    if (game.screen.story.position > game.screen.story.end + 440)
+        game.screen.story.position = 60;
 }
 
 void StartTimeBonus(GameState& game) {
-    game.caveResult.timeLeft = game.gra.timeLeft;
-    game.caveResult.diamondsCollected = game.diamondsAtStart - game.gra.diamondsNeeded;
-    game.rapidMoveDelay = game.gra.ticksPerScan;
-    game.state = GameStateId::TimeBonus;
+    game.cave.caveResult.timeLeft = game.cave.gra.timeLeft;
+    game.cave.caveResult.diamondsCollected = game.cave.diamondsAtStart - game.cave.gra.diamondsNeeded;
+    game.machine.rapidMoveDelay = game.cave.gra.ticksPerScan;
+    game.machine.state = GameStateId::TimeBonus;
 }
 
 } // namespace qx7k

@@ -103,7 +103,7 @@ void FitRectKeepAspect(int& width, int& height, int boxWidth, int boxHeight) {
 
 RgbImage DrawCaveThumbnail(GameState& game, int32_t cave, bool fit) {
     Tgra record;
-    record.level = game.gra.level;
+    record.level = game.cave.gra.level;
     const auto grid = std::make_unique<CellGrid>();
     if (!StartCave(game, record, *grid, cave, true))
         return {};

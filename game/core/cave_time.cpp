@@ -12,20 +12,20 @@ namespace {
 int clockFrequency(int32_t secondsLeft) { return 27050 - 500 * secondsLeft; }
 
 int32_t levelValue(const GameState& game, const PerLevel<int32_t>& values) {
-    return values[static_cast<std::size_t>(std::clamp(game.gra.level, 0, kLevelCount - 1))];
+    return values[static_cast<std::size_t>(std::clamp(game.cave.gra.level, 0, kLevelCount - 1))];
 }
 
 } // namespace
 
 void OpenExit(GameState& game) {
     game.player.exitOpen = true;
-    game.gra.diamondValue = game.gra.extraDiamondValue;
-    game.exitFlash = 1.0;
+    game.cave.gra.diamondValue = game.cave.gra.extraDiamondValue;
+    game.screen.exitFlash = 1.0;
     playSample(game, kSampleFlash);
 }
 
 void TimeBonusStep(GameState& game) {
-    Tgra& t = game.gra;
+    Tgra& t = game.cave.gra;
     const int32_t left = t.timeLeft;
     // Nothing is left to count when the exit was reached as the time ran out.
     if (left > 0) {
@@ -48,10 +48,10 @@ void TimeBonusStep(GameState& game) {
 }
 
 void TickCaveSecond(GameState& game) {
-    if (game.state != GameStateId::Playing)
+    if (game.machine.state != GameStateId::Playing)
         return;
     PlayerState& p = game.player;
-    Tgra& t = game.gra;
+    Tgra& t = game.cave.gra;
     const bool hatching = p.hatching();
     if (!hatching) {
         if (t.timeLeft > 0 && !p.dead && !p.givenUp && !game.optionOn(kOptionNoTimeLimit))
@@ -61,7 +61,7 @@ void TickCaveSecond(GameState& game) {
     }
     if (!t.amoebaHold && !(t.amoebaWaitsForHatching && hatching) && t.amoebaTimer > 0 && !p.givenUp)
         --t.amoebaTimer;
-    const bool wallWaits = game.currentParams && game.currentParams->magicWallWaitsForHatching;
+    const bool wallWaits = game.cave.currentParams && game.cave.currentParams->magicWallWaitsForHatching;
     if (p.magicWallState == MagicWallState::Active && !(hatching && wallWaits))
         --t.magicWallTimer;
 }
@@ -69,9 +69,9 @@ void TickCaveSecond(GameState& game) {
 void checkBonusLife(GameState& game) {
     PlayerState& p = game.player;
     // Without points per life the threshold would never move on.
-    if (game.gra.bonusLifePoints <= 0 || p.score < p.nextBonusScore)
+    if (game.cave.gra.bonusLifePoints <= 0 || p.score < p.nextBonusScore)
         return;
-    p.nextBonusScore += game.gra.bonusLifePoints;
+    p.nextBonusScore += game.cave.gra.bonusLifePoints;
     p.bonusLifeFlash = 30;
     addLife(p, kMaxLives);
 }

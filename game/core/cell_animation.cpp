@@ -17,17 +17,17 @@ int32_t facingOf(int32_t code) {
 } // namespace
 
 void InitCellAnimation(GameState& game, int x, int y) {
-    CellRecord& cell = game.grid.at(x, y);
-    int32_t code = game.grid.code(x, y);
-    if (code == kRandomCell && game.currentMap)
-        code = playLayerCode(game.lib, game.currentMap, x, y, kSpace);
+    CellRecord& cell = game.cave.grid.at(x, y);
+    int32_t code = game.cave.grid.code(x, y);
+    if (code == kRandomCell && game.cave.currentMap)
+        code = playLayerCode(game.lib, game.cave.currentMap, x, y, kSpace);
     if (code == kBoulder || code == kDiamond || code == kDirt || code == kAmoeba)
         cell.frame = game.random.next(4);
     else if (isCreature(code))
         cell.frame = facingOf(code);
     else
         cell.frame = 0;
-    const CaveParamsBlock* p = game.currentParams;
+    const CaveParamsBlock* p = game.cave.currentParams;
     auto varied = [&](float variation) { return 1.0 + 2.0 * (game.random.real() - 0.5) * variation; };
     if (code == kBoulder)
         cell.scale = varied(p ? p->sizeVariationBoulder : 0.0f);
@@ -49,18 +49,18 @@ void initCaveAnimation(GameState& game, const Tgra& record) {
 }
 
 void ResetCellAnimation(GameState& game, int x, int y, bool randomFrame) {
-    CellRecord& cell = game.grid.at(x, y);
+    CellRecord& cell = game.cave.grid.at(x, y);
     cell.frame = randomFrame ? game.random.next(4) : 0;
     cell.animPhase = cell.frame;
     cell.scale = 1.0;
 }
 
-void StartAbsorbAnimation(GameState& game, int cx, int cy, int32_t code, int x, int y, double targetX,
+void StartAbsorbAnimation(PlayedCave& cave, int cx, int cy, int32_t code, int x, int y, double targetX,
                           double targetY) {
-    CellRecord& cell = game.grid.at(cx, cy);
+    CellRecord& cell = cave.grid.at(cx, cy);
     cell.absorbed = code;
-    cell.absorbStartX = game.grid.at(x, y).drawX;
-    cell.absorbStartY = game.grid.at(x, y).drawY;
+    cell.absorbStartX = cave.grid.at(x, y).drawX;
+    cell.absorbStartY = cave.grid.at(x, y).drawY;
     cell.absorbTargetX = targetX;
     cell.absorbTargetY = targetY;
 }

@@ -11,11 +11,11 @@ void InitCellAnimation(GameState& game, int x, int y);
 void initCaveAnimation(GameState& game, const Tgra& record);
 void ResetCellAnimation(GameState& game, int x, int y, bool randomFrame);
 // Inline: the scans move a cell this way for every falling or rolling object.
-inline void SwapCells(GameState& game, int x1, int y1, int x2, int y2) { game.grid.swap(x1, y1, x2, y2); }
-inline void AddCellRoll(GameState& game, int x, int y, int delta) { game.grid.at(x, y).frame += delta; }
+inline void SwapCells(PlayedCave& cave, int x1, int y1, int x2, int y2) { cave.grid.swap(x1, y1, x2, y2); }
+inline void AddCellRoll(PlayedCave& cave, int x, int y, int delta) { cave.grid.at(x, y).frame += delta; }
 // On the cell (cx, cy) being scanned: draw code sliding from cell (x, y)'s drawing
 // position to (targetX, targetY).
-void StartAbsorbAnimation(GameState& game, int cx, int cy, int32_t code, int x, int y, double targetX,
+void StartAbsorbAnimation(PlayedCave& cave, int cx, int cy, int32_t code, int x, int y, double targetX,
                           double targetY);
 
 } // namespace qx7k

@@ -1,6 +1,6 @@
 // What the cave editor shares with the tick, the camera and the renderer. The
-// editor's on and test-play flags are GameState::editorOn and testPlay, and its
-// mouse is GameState::mouse: one copy of each.
+// editor's on and test-play flags are GameState::machine.editorOn and testPlay, and
+// its mouse is GameState::mouse: one copy of each.
 #pragma once
 
 #include <cstddef>

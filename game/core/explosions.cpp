@@ -18,10 +18,10 @@ void explodeCells(GameState& game, int x, int y, int32_t code, Look look) {
         for (int cx = x - 1; cx <= x + 1; ++cx) {
             if (!CellGrid::inside(cx, cy))
                 continue;
-            if (game.grid.code(cx, cy) == kSteelWall)
+            if (game.cave.grid.code(cx, cy) == kSteelWall)
                 continue;
-            game.grid.code(cx, cy) = code;
-            CellRecord& cell = game.grid.at(cx, cy);
+            game.cave.grid.code(cx, cy) = code;
+            CellRecord& cell = game.cave.grid.at(cx, cy);
             cell.drawX = x;
             cell.drawY = y;
             ResetCellAnimation(game, cx, cy, look == Look::Varied);

@@ -28,7 +28,7 @@ std::ostream& operator<<(std::ostream& out, GameStateId state) {
 }
 
 GameState::GameState(const LibraryApi& library, IHost& hostWindow, IGameSound& soundOutput)
-    : lib(library), host(hostWindow), sound(soundOutput), coverMask(kCoverSide * kCoverSide, 0) {}
+    : lib(library), host(hostWindow), sound(soundOutput) {}
 
 void GameState::seedFromClock() {
     if (clockSeed) {

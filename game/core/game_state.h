@@ -156,7 +156,8 @@ struct MouseState {
 // How the title's demo walk steers: at random, or along a wall on one side.
 enum class WalkMode : int32_t { Random = 0, WallOnTheRight = 1, WallOnTheLeft = 2 };
 
-// The title menus: sub-screens, auto-repeat, the options row and the demo walk.
+// The title screen and its menus: sub-screens, auto-repeat, the options row,
+// the demo walk, the credits and the idle time that starts the demo.
 struct TitleMenuState {
     bool optionsOpen = false;
     bool statisticsOpen = false;
@@ -173,6 +174,69 @@ struct TitleMenuState {
     int32_t walkSteps = 0;
     int32_t lastX = 0, lastY = 0;
     int32_t stuck = 0;
+    CreditsScroller credits;
+    int32_t titleIdle = 0;
+    int32_t editorRefusedTime = 0; // shows that the editor cannot open
+};
+
+// The cave being played or edited: its game record and grid, the library's
+// handles to it, and what is counted over one attempt at it.
+struct PlayedCave {
+    Tgra gra;
+    CellGrid grid;
+    MapDataHandle* currentMap = nullptr;
+    CaveParamsBlock* currentParams = nullptr;
+    CaveResultValues caveResult;
+    int32_t diamondsAtStart = 0;
+    bool caveClockRunning = false;
+    int64_t caveClockUnits = 0; // milliseconds x 60: one tick adds 1000 exactly
+};
+
+// The cave-set list and the loaded set.
+struct CaveSets {
+    std::vector<TZestawEtapow> caveSets;
+    int32_t selectedSet = 0;
+    uint16_t caveCount = 0;
+    CaveSetParamsBlock* setParams = nullptr;
+    // Bumped at every load of a set: what a view kept of the set before is stale.
+    uint32_t caveSetLoads = 0;
+    // Read where the set is loaded and at each return to the title, which is
+    // where the editor's changes to them show.
+    CaveSetTexts setTexts;
+};
+
+// The state machine and the values the tick keeps: the state, its counters,
+// pausing, and whether the editor or its test play runs.
+struct StateMachine {
+    GameStateId state = GameStateId::Title;
+    int32_t tickCount = 0;
+    int32_t animationPhase = 0; // 0..7
+    int32_t blink = 1;
+    bool paused = false;
+    bool autoPaused = false;
+    int32_t rapidMoveDelay = 0;
+    bool editorOn = false;
+    bool testPlay = false;
+};
+
+// What is shown over and around the cave besides the camera: the exit's
+// flash, the status texts, the story, the particles, the font and the cover.
+struct Presentation {
+    double exitFlash = 0;
+    std::string statusMessage;
+    int32_t statusTime = 0;
+    std::string infoLine;
+    int32_t infoTime = 0;
+    TextScroller story;
+    std::array<TParticle, kParticleCount> particles{};
+    int32_t fontSlot = 9; // the texture slot of the bitmap font: 0 ORIGINAL, 9 the new renderer
+
+    // Cover and uncover: 1 covers the view cell (x, y), 1 <= x, y <= 200.
+    static constexpr int kCoverSide = 201;
+    std::vector<int32_t> coverMask =
+        std::vector<int32_t>(static_cast<std::size_t>(kCoverSide) * kCoverSide, 0);
+    int32_t coverStep = 0;
+    int32_t& cover(int x, int y) { return coverMask[static_cast<std::size_t>(x) * kCoverSide + y]; }
 };
 
 class GameState {
@@ -189,8 +253,7 @@ public:
     IKeyState* keys = nullptr;
 
     ConfigRecord config;
-    Tgra gra;
-    CellGrid grid;
+    PlayedCave cave;
     GameRandom random;
     // Draws that only change the look or the sound of a cave (particles, idle
     // poses, sample pitch): display and sound options never shift the draws
@@ -198,73 +261,31 @@ public:
     GameRandom effectsRandom;
     uint32_t (*clockSeed)() = nullptr; // the value the generator is seeded with "from the clock"
 
-    // The cave-set list and the loaded set.
-    std::vector<TZestawEtapow> caveSets;
-    int32_t selectedSet = 0;
-    uint16_t caveCount = 0;
-    CaveSetParamsBlock* setParams = nullptr;
-    // Bumped at every load of a set: what a view kept of the set before is stale.
-    uint32_t caveSetLoads = 0;
-    // Read where the set is loaded and at each return to the title, which is
-    // where the editor's changes to them show.
-    CaveSetTexts setTexts;
-    // The cave being played or edited.
-    MapDataHandle* currentMap = nullptr;
-    CaveParamsBlock* currentParams = nullptr;
+    CaveSets sets;
 
-    // State machine.
-    GameStateId state = GameStateId::Title;
-    int32_t tickCount = 0;
-    int32_t animationPhase = 0; // 0..7
-    bool paused = false;
-    bool caveClockRunning = false;
-    double exitFlash = 0;
-    int32_t blink = 1;
-    int32_t rapidMoveDelay = 0;
+    StateMachine machine;
     ViewState view;
-    std::string statusMessage;
-    int32_t statusTime = 0;
-    std::string infoLine;
-    int32_t infoTime = 0;
-    TextScroller story;
-    CreditsScroller credits;
-    int32_t titleIdle = 0;
-    int32_t editorRefusedTime = 0;
-    bool editorOn = false;
-    bool testPlay = false;
-
-    // Cover and uncover: 1 covers the view cell (x, y), 1 <= x, y <= 200.
-    static constexpr int kCoverSide = 201;
-    std::vector<int32_t> coverMask;
-    int32_t coverStep = 0;
-    int32_t& cover(int x, int y) { return coverMask[static_cast<std::size_t>(x) * kCoverSide + y]; }
+    Presentation screen;
 
     PlayerState player;
-    CaveResultValues caveResult;
     ProfileStats profiles; // the profile list and the current profile's statistics
-    std::array<TParticle, kParticleCount> particles{};
     std::array<SoundEventSlot, kSoundEventCount + 1> soundEvents{}; // 1..8
-    int32_t diamondsAtStart = 0;
 
     // Reseeds the game's generator from the clock.
     void seedFromClock();
     // Drops the handles into the library's cave set (after every reset of it).
     void dropCaveHandles() {
-        currentMap = nullptr;
-        currentParams = nullptr;
+        cave.currentMap = nullptr;
+        cave.currentParams = nullptr;
         editor.randomFill = {};
     }
     bool optionOn(int option) const { return config.options[option] != 0; }
     // The cave was read from the older own format: the bottom-up engine plays it.
-    bool oldFormatCave() const { return currentParams && currentParams->oldFormat; }
+    bool oldFormatCave() const { return cave.currentParams && cave.currentParams->oldFormat; }
 
-    // Title menus, the automatic pause and the display settings.
     TitleMenuState menu;
     MouseState mouse;
     EditorState editor;
-    bool autoPaused = false;
-    int32_t fontSlot = 9;       // the texture slot of the bitmap font: 0 ORIGINAL, 9 the new renderer
-    int64_t caveClockUnits = 0; // milliseconds x 60: one tick adds 1000 exactly
 };
 
 } // namespace qx7k

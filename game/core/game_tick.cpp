@@ -54,7 +54,7 @@ void functionKeys(GameState& game) {
             for (int o : six)
                 option(game, o) = allOn ? 0 : 1;
             SetDisplayMode(game, allOn ? 0 : 2);
-            if (game.state == GameStateId::Playing) {
+            if (game.machine.state == GameStateId::Playing) {
                 game.sound.pauseMusic();
                 if (game.optionOn(kOptionBackgroundSounds))
                     game.sound.startBackground();
@@ -93,10 +93,10 @@ void functionKeys(GameState& game) {
         ShowStatusMessage(game, "NEW SOUND EFFECTS:" + onOff(game.optionOn(kOptionNewSounds)), false);
     }
     if (pressed(7)) {
-        if (game.state == GameStateId::Playing)
+        if (game.machine.state == GameStateId::Playing)
             game.sound.pauseMusic();
         toggle(game, kOptionBackgroundSounds);
-        if (game.state == GameStateId::Playing && game.optionOn(kOptionBackgroundSounds))
+        if (game.machine.state == GameStateId::Playing && game.optionOn(kOptionBackgroundSounds))
             game.sound.startBackground();
         ShowStatusMessage(game, "BACKGROUND SOUND EFFECTS:" + onOff(game.optionOn(kOptionBackgroundSounds)),
                           false);
@@ -118,8 +118,8 @@ void functionKeys(GameState& game) {
 // life or of the cave is recorded as not finished. Then the cover.
 void endLifeOrCave(GameState& game) {
     const PlayerState& p = game.player;
-    if (game.gra.demo || p.givenUp || !game.gra.intermission || p.timeBonusDone)
-        game.statsStore->recordCaveResult(game.gra.currentCave, game.gra.level, false);
+    if (game.cave.gra.demo || p.givenUp || !game.cave.gra.intermission || p.timeBonusDone)
+        game.statsStore->recordCaveResult(game.cave.gra.currentCave, game.cave.gra.level, false);
     else
         NextCave(game);
     StartCaveCover(game);
@@ -139,8 +139,8 @@ std::string MakePositionBar(int32_t value) {
 }
 
 void ShowStatusMessage(GameState& game, const std::string& text, bool shortTime) {
-    game.statusMessage = text;
-    game.statusTime = shortTime ? 135 : 150;
+    game.screen.statusMessage = text;
+    game.screen.statusTime = shortTime ? 135 : 150;
 }
 
 void SetDisplayMode(GameState& game, int32_t mode) {
@@ -149,13 +149,14 @@ void SetDisplayMode(GameState& game, int32_t mode) {
         option(game, kOptionNewRenderer) = 0;
     else if (mode == 1 || mode == 2)
         option(game, kOptionNewRenderer) = 1;
-    game.fontSlot = game.optionOn(kOptionNewRenderer) ? 9 : 0;
+    game.screen.fontSlot = game.optionOn(kOptionNewRenderer) ? 9 : 0;
 }
 
 void UpdateCameraAndListener(GameState& game) {
     ViewState& v = game.view;
-    const double step = game.state == GameStateId::Editor ? 0.1 : 1.0 / std::max(game.gra.ticksPerScan, 1);
-    if (game.state == GameStateId::Editor) {
+    const double step =
+        game.machine.state == GameStateId::Editor ? 0.1 : 1.0 / std::max(game.cave.gra.ticksPerScan, 1);
+    if (game.machine.state == GameStateId::Editor) {
         // With the mouse away from the window the view stays where it is.
         v.tx = game.mouse.inside ? game.editor.viewX : v.cx;
         v.ty = game.mouse.inside ? game.editor.viewY : v.cy;
@@ -169,8 +170,8 @@ void UpdateCameraAndListener(GameState& game) {
     approach(v.cx, v.tx, step);
     approach(v.cy, v.ty, step);
     const double columns = v.columns, rows = v.rows;
-    const double visibleWidth = game.gra.visibleWidth2 + 2;
-    const double visibleHeight = game.gra.visibleHeight2 + 2;
+    const double visibleWidth = game.cave.gra.visibleWidth2 + 2;
+    const double visibleHeight = game.cave.gra.visibleHeight2 + 2;
     if (visibleWidth <= columns)
         v.ox = columns / 2;
     else
@@ -186,25 +187,26 @@ void UpdateCameraAndListener(GameState& game) {
 }
 
 void UpdatePlayTick(GameState& game) {
-    if (game.exitFlash > 0)
-        game.exitFlash = std::max(game.exitFlash - 0.17, 0.0);
-    if (game.caveClockRunning) {
+    if (game.screen.exitFlash > 0)
+        game.screen.exitFlash = std::max(game.screen.exitFlash - 0.17, 0.0);
+    if (game.cave.caveClockRunning) {
         // Exact: a tick is 1000/60 ms, so the units are ms x 60.
-        game.caveClockUnits += 1000;
-        const int64_t second = static_cast<int64_t>(std::max(game.gra.msPerCaveSecond, 1)) * kTicksPerSecond;
-        if (game.caveClockUnits >= second) {
-            game.caveClockUnits -= second;
+        game.cave.caveClockUnits += 1000;
+        const int64_t second =
+            static_cast<int64_t>(std::max(game.cave.gra.msPerCaveSecond, 1)) * kTicksPerSecond;
+        if (game.cave.caveClockUnits >= second) {
+            game.cave.caveClockUnits -= second;
             TickCaveSecond(game);
         }
-        game.gra.caveSecondAccumulator = static_cast<double>(game.caveClockUnits) / kTicksPerSecond;
+        game.cave.gra.caveSecondAccumulator = static_cast<double>(game.cave.caveClockUnits) / kTicksPerSecond;
     }
-    const int width = caveWidth(game.gra);
-    const int height = caveHeight(game.gra);
+    const int width = caveWidth(game.cave.gra);
+    const int height = caveHeight(game.cave.gra);
     const bool smooth = game.optionOn(kOptionSmoothMovement);
-    const double s = 1.0 / std::max(game.gra.ticksPerScan, 1);
+    const double s = 1.0 / std::max(game.cave.gra.ticksPerScan, 1);
     for (int y = 1; y <= height; ++y)
         for (int x = 1; x <= width; ++x) {
-            CellRecord& cell = game.grid.at(x, y);
+            CellRecord& cell = game.cave.grid.at(x, y);
             if (!smooth) {
                 cell.drawX = x;
                 cell.drawY = y;
@@ -222,9 +224,9 @@ void UpdatePlayTick(GameState& game) {
                     cell.absorbed = kNoAbsorbed;
             }
         }
-    if (game.state == GameStateId::Playing && actionPressed(game, kActionPause)) {
-        game.paused = !game.paused;
-        game.caveClockRunning = !game.paused && !game.player.hatching();
+    if (game.machine.state == GameStateId::Playing && actionPressed(game, kActionPause)) {
+        game.machine.paused = !game.machine.paused;
+        game.cave.caveClockRunning = !game.machine.paused && !game.player.hatching();
         game.host.refreshCaption();
     }
     const int zoom = game.view.zoom;
@@ -245,23 +247,25 @@ void UpdatePlayTick(GameState& game) {
         ComputeViewSize(game, true);
         ComputeViewCells(game);
     }
-    if (game.state != GameStateId::Editor)
+    if (game.machine.state != GameStateId::Editor)
         PlayQueuedSounds(game);
     if (game.player.inputEnabled) {
         // A press that this tick's scan has acted on is not copied back: with a
         // scan on every tick, the next one would move the player a second cell.
-        if (game.state == GameStateId::Playing && !game.gra.demo && !game.optionOn(kOptionControlMode))
+        if (game.machine.state == GameStateId::Playing && !game.cave.gra.demo &&
+            !game.optionOn(kOptionControlMode))
             releaseSeenPresses(game);
         game.player.moveInput = game.player.heldInput;
     }
-    if (game.state == GameStateId::Playing && !game.paused) {
+    if (game.machine.state == GameStateId::Playing && !game.machine.paused) {
         if (!game.optionOn(kOptionControlMode)) {
             ChooseDirection(game);
         } else {
-            if (game.rapidMoveDelay > 0)
-                --game.rapidMoveDelay;
-            const int32_t scanTicks = std::max(game.gra.ticksPerScan, 1);
-            if (game.rapidMoveDelay < 1 && game.tickCount % scanTicks <= (3 * scanTicks) / 4) {
+            if (game.machine.rapidMoveDelay > 0)
+                --game.machine.rapidMoveDelay;
+            const int32_t scanTicks = std::max(game.cave.gra.ticksPerScan, 1);
+            if (game.machine.rapidMoveDelay < 1 &&
+                game.machine.tickCount % scanTicks <= (3 * scanTicks) / 4) {
                 ChooseDirection(game);
                 MovePlayer(game);
             }
@@ -279,9 +283,9 @@ void MapScanStep(GameState& game) {
                  p.heldInput[kSlotUp] || p.heldInput[kSlotDown])
                     ? 1
                     : 0;
-    if (game.state == GameStateId::Playing) {
+    if (game.machine.state == GameStateId::Playing) {
         p.previousInput = p.moveInput;
-        const int32_t above = game.grid.code(p.x, p.y - 1);
+        const int32_t above = game.cave.grid.code(p.x, p.y - 1);
         if ((above == kFallingBoulder || above == kFallingDiamond) && playerCanBeHurt(game))
             ExplodeAtPlayer(game, kExplodeToSpace);
         if (game.oldFormatCave()) {
@@ -289,7 +293,7 @@ void MapScanStep(GameState& game) {
             // creatures dies once, and never while hatching. Butterflies first.
             for (const bool butterflies : {true, false})
                 for (const auto& d : kNeighbours) {
-                    const int32_t c = game.grid.code(p.x + d[0], p.y + d[1]);
+                    const int32_t c = game.cave.grid.code(p.x + d[0], p.y + d[1]);
                     if ((butterflies ? isButterfly(c) : isFirefly(c)) && playerCanBeHurt(game))
                         ExplodeAtPlayer(game, butterflies ? kDiamondBirth : kExplodeToSpace);
                 }
@@ -298,9 +302,9 @@ void MapScanStep(GameState& game) {
             ScanCaveTopDown(game);
         }
     }
-    if (game.gra.timeLeft <= 0 && playerCanBeHurt(game))
+    if (game.cave.gra.timeLeft <= 0 && playerCanBeHurt(game))
         ExplodeAtPlayer(game, kExplodeToSpace);
-    if (game.gra.diamondsNeeded == 0 && !p.exitOpen)
+    if (game.cave.gra.diamondsNeeded == 0 && !p.exitOpen)
         OpenExit(game);
     if (p.bonusLifeFlash > 0)
         --p.bonusLifeFlash;
@@ -311,30 +315,31 @@ void MapScanStep(GameState& game) {
     }
     if (p.hatchingCounter > 0 && --p.hatchingCounter == 3)
         playSampleAt(game, kSampleFlash, p.x, p.y);
-    if (!p.hatching() && game.infoTime > 15)
-        game.infoTime = 15;
+    if (!p.hatching() && game.screen.infoTime > 15)
+        game.screen.infoTime = 15;
     checkBonusLife(game);
     if (p.deathDelay > 0)
         --p.deathDelay;
-    if (!game.paused)
-        game.caveClockRunning = true;
+    if (!game.machine.paused)
+        game.cave.caveClockRunning = true;
     const bool lifeOver =
-        p.dead && (p.moveInput[kSlotSuicide] || p.moveInput[kSlotAct] || game.gra.demo || game.editorOn) &&
+        p.dead &&
+        (p.moveInput[kSlotSuicide] || p.moveInput[kSlotAct] || game.cave.gra.demo || game.machine.editorOn) &&
         p.deathDelay == 0;
     if (lifeOver || p.timeBonusDone || p.givenUp)
         endLifeOrCave(game);
-    game.blink = game.blink == 0 ? 1 : 0;
+    game.machine.blink = game.machine.blink == 0 ? 1 : 0;
 }
 
 void GameTick(GameState& game) {
     if (game.keys)
         game.keys->poll();
-    ++game.tickCount;
-    if (game.tickCount % 3 == 0)
-        game.animationPhase = game.animationPhase >= 7 ? 0 : game.animationPhase + 1;
+    ++game.machine.tickCount;
+    if (game.machine.tickCount % 3 == 0)
+        game.machine.animationPhase = game.machine.animationPhase >= 7 ? 0 : game.machine.animationPhase + 1;
     UpdateCameraAndListener(game);
-    const int32_t scanTicks = std::max(game.gra.ticksPerScan, 1);
-    switch (game.state) {
+    const int32_t scanTicks = std::max(game.cave.gra.ticksPerScan, 1);
+    switch (game.machine.state) {
     case GameStateId::Title:
         TitleMenuInput(game);
         break;
@@ -345,13 +350,13 @@ void GameTick(GameState& game) {
         PreStartStep(game);
         break;
     case GameStateId::Playing:
-        if (game.gra.demo)
+        if (game.cave.gra.demo)
             demoWalk(game);
         else
             ReadPlayerInput(game);
-        if (game.tickCount % scanTicks == scanTicks - 1) {
+        if (game.machine.tickCount % scanTicks == scanTicks - 1) {
             IdleAnimations(game);
-            if (!game.paused)
+            if (!game.machine.paused)
                 MapScanStep(game);
         }
         UpdatePlayTick(game);
@@ -361,7 +366,7 @@ void GameTick(GameState& game) {
             game.player.givenUp = true;
         // Acted on at once, not at the next scan: the scans of a slow cave are
         // far apart, and a paused cave runs none.
-        if (game.player.givenUp && game.state == GameStateId::Playing)
+        if (game.player.givenUp && game.machine.state == GameStateId::Playing)
             endLifeOrCave(game);
         break;
     case GameStateId::TimeBonus:
@@ -384,46 +389,49 @@ void GameTick(GameState& game) {
         break;
     }
     functionKeys(game);
-    if (game.statusTime > 0)
-        --game.statusTime;
-    if (game.infoTime > 0 && (game.state == GameStateId::Playing || game.story.text.empty()))
-        --game.infoTime;
+    if (game.screen.statusTime > 0)
+        --game.screen.statusTime;
+    if (game.screen.infoTime > 0 &&
+        (game.machine.state == GameStateId::Playing || game.screen.story.text.empty()))
+        --game.screen.infoTime;
     game.sound.update();
-    if (game.state == GameStateId::Editor)
+    if (game.machine.state == GameStateId::Editor)
         game.editorHooks->editorApplyTool();
 }
 
 void AutoPause(GameState& game) {
-    if (game.state != GameStateId::Playing || game.paused)
+    if (game.machine.state != GameStateId::Playing || game.machine.paused)
         return;
-    game.paused = true;
-    game.caveClockRunning = false;
-    game.autoPaused = true;
+    game.machine.paused = true;
+    game.cave.caveClockRunning = false;
+    game.machine.autoPaused = true;
     game.host.refreshCaption();
 }
 
 void AutoResume(GameState& game) {
-    if (!game.config.resume || game.state != GameStateId::Playing || !game.paused || !game.autoPaused)
+    if (!game.config.resume || game.machine.state != GameStateId::Playing || !game.machine.paused ||
+        !game.machine.autoPaused)
         return;
-    game.autoPaused = false;
-    game.paused = false;
-    game.caveClockRunning = !game.player.hatching();
+    game.machine.autoPaused = false;
+    game.machine.paused = false;
+    game.cave.caveClockRunning = !game.player.hatching();
     game.host.refreshCaption();
 }
 
 std::string pauseCaption(const GameState& game) {
-    return game.paused ? std::string("[PAUSE] ") + " " + kCaption : std::string(kCaption);
+    return game.machine.paused ? std::string("[PAUSE] ") + " " + kCaption : std::string(kCaption);
 }
 
 void onKeyDown(GameState& game) {
     // Any key ends the demo, also before its player walks: the cover that
     // follows the play leads back to the title.
-    const bool inCave = game.state == GameStateId::Uncover || game.state == GameStateId::PreStart ||
-                        game.state == GameStateId::Playing;
-    if (game.gra.demo && inCave)
+    const bool inCave = game.machine.state == GameStateId::Uncover ||
+                        game.machine.state == GameStateId::PreStart ||
+                        game.machine.state == GameStateId::Playing;
+    if (game.cave.gra.demo && inCave)
         game.player.givenUp = true;
-    if (game.state == GameStateId::Title)
-        game.titleIdle = 0;
+    if (game.machine.state == GameStateId::Title)
+        game.menu.titleIdle = 0;
 }
 
 } // namespace qx7k

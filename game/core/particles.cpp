@@ -10,10 +10,10 @@ namespace {
 constexpr double kBaseZ = 0.5;
 
 TParticle& freeParticle(GameState& game) {
-    for (TParticle& p : game.particles)
+    for (TParticle& p : game.screen.particles)
         if (!p.active)
             return p;
-    return game.particles[static_cast<std::size_t>(game.effectsRandom.next(kParticleCount))];
+    return game.screen.particles[static_cast<std::size_t>(game.effectsRandom.next(kParticleCount))];
 }
 
 // The extra colours exist only in the new renderer's palette.
@@ -96,7 +96,7 @@ void SpawnParticles(GameState& game, ParticleColour colour, int count, ParticleK
                     ParticleTexture texture) {
     if (!game.optionOn(kOptionParticles))
         return;
-    const Rgb& rgb = game.gra.colors[static_cast<std::size_t>(shownColour(game, colour))];
+    const Rgb& rgb = game.cave.gra.colors[static_cast<std::size_t>(shownColour(game, colour))];
     for (int i = 0; i < count; ++i) {
         TParticle& p = freeParticle(game);
         p.active = true;
@@ -111,8 +111,8 @@ void SpawnParticles(GameState& game, ParticleColour colour, int count, ParticleK
 }
 
 void UpdateParticles(GameState& game) {
-    const double fallLimit = 1.0 / std::max(game.gra.ticksPerScan, 1);
-    for (TParticle& p : game.particles) {
+    const double fallLimit = 1.0 / std::max(game.cave.gra.ticksPerScan, 1);
+    for (TParticle& p : game.screen.particles) {
         if (!p.active)
             continue;
         p.x += p.vx;
@@ -138,8 +138,8 @@ void UpdateParticles(GameState& game) {
     }
 }
 
-void clearParticles(GameState& game) {
-    for (TParticle& p : game.particles)
+void clearParticles(Presentation& screen) {
+    for (TParticle& p : screen.particles)
         p.active = false;
 }
 

@@ -34,7 +34,7 @@ inline void spawnExplosionRing(GameState& game, ParticleColour colour, double x,
 }
 // Each tick: moves, turns and fades every active particle.
 void UpdateParticles(GameState& game);
-void clearParticles(GameState& game);
+void clearParticles(Presentation& screen);
 // A 1-in-odds chance of a cosmetic effect: false while particles are off.
 bool effectChance(GameState& game, int32_t odds);
 

@@ -33,17 +33,17 @@ PlayerPose walkingPose(Facing facing) {
 // Outside the grid counts as steel wall, so a player on the ring's edge never
 // reads past it.
 int32_t codeAt(const GameState& game, int x, int y) {
-    return CellGrid::inside(x, y) ? game.grid.code(x, y) : kSteelWall;
+    return CellGrid::inside(x, y) ? game.cave.grid.code(x, y) : kSteelWall;
 }
 
 bool rapidMode(const GameState& game) { return game.optionOn(kOptionControlMode); }
 
-int32_t ticksPerScan(const GameState& game) { return std::max(game.gra.ticksPerScan, 1); }
+int32_t ticksPerScan(const GameState& game) { return std::max(game.cave.gra.ticksPerScan, 1); }
 
 // Pushes happen only on the tick on which the scan runs in the control mode.
 bool onScanTick(const GameState& game) {
     const int32_t t = ticksPerScan(game);
-    return game.tickCount % t == (rapidMode(game) ? 0 : t - 1);
+    return game.machine.tickCount % t == (rapidMode(game) ? 0 : t - 1);
 }
 
 class PlayerMove {
@@ -69,7 +69,7 @@ public:
                     for (const Direction& d : {kDirections[0], kDirections[1]})
                         pushStanding(d);
             }
-            CellRecord& cell = game_.grid.at(player_.x, player_.y);
+            CellRecord& cell = game_.cave.grid.at(player_.x, player_.y);
             cell.animPhase = 0.0;
             cell.frame = 0;
         }
@@ -86,28 +86,28 @@ private:
             outside_ = kSteelWall;
             return outside_;
         }
-        return game_.grid.code(x, y);
+        return game_.cave.grid.code(x, y);
     }
 
     void succeeded(const Direction& direction) {
         player_.lastDirection = direction.code;
         ClearKeyFlags(game_);
-        game_.rapidMoveDelay = ticksPerScan(game_);
+        game_.machine.rapidMoveDelay = ticksPerScan(game_);
     }
 
     // The player's record moves one cell; the cell left behind is space.
     void step(const Direction& direction) {
         const int nx = player_.x + direction.dx, ny = player_.y + direction.dy;
-        SwapCells(game_, player_.x, player_.y, nx, ny);
-        game_.grid.code(player_.x, player_.y) = kSpace;
+        SwapCells(game_.cave, player_.x, player_.y, nx, ny);
+        game_.cave.grid.code(player_.x, player_.y) = kSpace;
         player_.x = nx;
         player_.y = ny;
-        game_.grid.code(player_.x, player_.y) = kPlayer;
+        game_.cave.grid.code(player_.x, player_.y) = kPlayer;
     }
 
     void collect() {
-        game_.player.score += game_.gra.diamondValue;
-        --game_.gra.diamondsNeeded;
+        game_.player.score += game_.cave.gra.diamondValue;
+        --game_.cave.gra.diamondsNeeded;
     }
 
     void enter(const Direction& direction, int32_t target) {
@@ -131,16 +131,16 @@ private:
     bool canPush(const Direction& direction) {
         return player_.moveInput[direction.slot] && at(direction) == kBoulder && at(direction, 2) == kSpace &&
                codeAt(game_, player_.x + direction.dx, player_.y + 1) != kSpace &&
-               game_.random.real() < game_.gra.pushProbability;
+               game_.random.real() < game_.cave.gra.pushProbability;
     }
 
     // The boulder's record moves one cell on, rolling; the cell it left is space.
     void moveBoulder(const Direction& direction) {
         const int bx = player_.x + 2 * direction.dx;
-        SwapCells(game_, player_.x + direction.dx, player_.y, bx, player_.y);
+        SwapCells(game_.cave, player_.x + direction.dx, player_.y, bx, player_.y);
         at(direction) = kSpace;
         at(direction, 2) = kBoulder;
-        AddCellRoll(game_, bx, player_.y, direction.dx);
+        AddCellRoll(game_.cave, bx, player_.y, direction.dx);
         QueueSoundEvent(game_, kEventBoulder, bx, player_.y);
     }
 
@@ -182,7 +182,7 @@ private:
     bool enterExit(const Direction& direction) {
         const int32_t target = at(direction);
         if (!player_.moveInput[direction.slot] || (target != kOutbox && target != kHiddenOutbox) ||
-            game_.gra.diamondsNeeded >= 1)
+            game_.cave.gra.diamondsNeeded >= 1)
             return false;
         player_.lastDirection = direction.code;
         step(direction);
@@ -236,7 +236,7 @@ void releaseSeenPresses(GameState& game) {
 
 void ChooseDirection(GameState& game) {
     PlayerState& p = game.player;
-    if (p.dead || (rapidMode(game) && game.rapidMoveDelay > 0))
+    if (p.dead || (rapidMode(game) && game.machine.rapidMoveDelay > 0))
         return;
     // The same order over the table, then over the keys.
     constexpr std::array<int, 4> kOrder = {1, 0, 2, 3}; // left, right, up, down
@@ -265,7 +265,7 @@ void IdleAnimations(GameState& game) {
             return;
     if (!CellGrid::inside(p.x, p.y))
         return;
-    const CellRecord& cell = game.grid.at(p.x, p.y);
+    const CellRecord& cell = game.cave.grid.at(p.x, p.y);
     if (std::nearbyint(cell.drawX * 10) != p.x * 10 || std::nearbyint(cell.drawY * 10) != p.y * 10)
         return;
     --p.idleCounter;

@@ -413,7 +413,7 @@ void LoadSetStatsForProfile(GameState& game, const std::string& setName, CaveSet
 }
 
 void RecordCaveResult(GameState& game, int32_t cave, int32_t level, bool finished) {
-    if (game.editorOn || game.gra.demo || cave < 1 || level < 0 || level >= kStatsLevelCount)
+    if (game.machine.editorOn || game.cave.gra.demo || cave < 1 || level < 0 || level >= kStatsLevelCount)
         return;
     ProfileStats& s = game.profiles;
     const auto index = static_cast<std::size_t>(cave - 1);
@@ -434,7 +434,7 @@ void RecordCaveResult(GameState& game, int32_t cave, int32_t level, bool finishe
     if (finished) {
         l.finished = countPlusOne(l.finished);
         if (!game.optionOn(kOptionNoTimeLimit)) {
-            const CaveResultValues& r = game.caveResult;
+            const CaveResultValues& r = game.cave.caveResult;
             l.bestTime = std::min<int64_t>(l.bestTime, static_cast<int64_t>(r.timeAtStart) - r.timeLeft);
             l.bestDiamonds = std::max<int64_t>(l.bestDiamonds, r.diamondsCollected);
             l.bestScore = std::max<int64_t>(l.bestScore, static_cast<int64_t>(r.scoreAtEnd) - r.scoreAtStart);

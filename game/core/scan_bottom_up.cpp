@@ -87,16 +87,17 @@ int32_t afterScan(int32_t code) {
 class BottomUpScan {
 public:
     explicit BottomUpScan(GameState& game)
-        : game_(game), grid_(game.grid), particles_(game.optionOn(kOptionParticles)) {
-        const int level = std::clamp(game_.gra.level, 0, kLevelCount - 1);
-        slimeChance_ = clampToInt(std::nearbyint(static_cast<double>(game_.gra.slimePermeability[level])));
-        amoebaChance_ = clampToInt(std::trunc(game_.gra.amoebaSlowGrowth));
+        : game_(game), grid_(game.cave.grid), particles_(game.optionOn(kOptionParticles)) {
+        const int level = std::clamp(game_.cave.gra.level, 0, kLevelCount - 1);
+        slimeChance_ =
+            clampToInt(std::nearbyint(static_cast<double>(game_.cave.gra.slimePermeability[level])));
+        amoebaChance_ = clampToInt(std::trunc(game_.cave.gra.amoebaSlowGrowth));
     }
 
     void run() {
         // No rule changes the cave's size.
-        const int end = caveWidth(game_.gra);
-        for (int y = caveHeight(game_.gra); y >= 2; --y) {
+        const int end = caveWidth(game_.cave.gra);
+        for (int y = caveHeight(game_.cave.gra); y >= 2; --y) {
             const int32_t* row = &code(0, y);
             const int32_t* below = &code(0, y + 1);
             int x = 1;
@@ -138,7 +139,7 @@ private:
 
     // Moves the element at (x, y) to (nx, ny) as `into`, leaving a marked space.
     void move(int x, int y, int nx, int ny, int32_t into) {
-        SwapCells(game_, x, y, nx, ny);
+        SwapCells(game_.cave, x, y, nx, ny);
         code(x, y) = kMovedMark;
         code(nx, ny) = into;
         if (nx > x)
@@ -214,11 +215,11 @@ private:
                 continue;
             MagicWallState& state = game_.player.magicWallState;
             if (state != MagicWallState::Expired && code(x, y + 2) == kSpace) {
-                SwapCells(game_, x, y, x, y + 2);
+                SwapCells(game_.cave, x, y, x, y + 2);
                 element = kSpace;
                 code(x, y + 2) = into + kMovedMark;
             } else {
-                StartAbsorbAnimation(game_, x, y, from, x, y, x, y + 1);
+                StartAbsorbAnimation(game_.cave, x, y, from, x, y, x, y + 1);
                 element = kSpace;
             }
             QueueSoundEvent(game_, sound, x, y);
@@ -237,7 +238,7 @@ private:
             const int32_t target = code(x, y + 2);
             if ((target != kSpace && target != kMovedMark) || !chance(slimeChance_))
                 continue;
-            SwapCells(game_, x, y, x, y + 2);
+            SwapCells(game_.cave, x, y, x, y + 2);
             element = kSpace;
             code(x, y + 2) = into + kMovedMark;
             QueueSoundEvent(game_, sound, x, y);
@@ -259,7 +260,7 @@ private:
             if (element == resting && (below == kBoulder || below == kDiamond || below == kWall) &&
                 code(x + dx, y) == kSpace && code(x + dx, y + 1) == kSpace) {
                 move(x, y, x + dx, y, falling + kMovedMark);
-                AddCellRoll(game_, x + dx, y, dx);
+                AddCellRoll(game_.cave, x + dx, y, dx);
             }
         }
         const int32_t below = code(x, y + 1);
@@ -302,7 +303,7 @@ private:
         move(x, y, nx, ny, creatureCode(base, direction) + kMovedMark);
         CellRecord& moved = grid_.at(nx, ny);
         if (base == kFirefly) {
-            AddCellRoll(game_, nx, ny, -1);
+            AddCellRoll(game_.cave, nx, ny, -1);
             return;
         }
         moved.frame = static_cast<int32_t>(direction);
@@ -339,14 +340,14 @@ private:
 
     void finish() {
         endScanSounds(game_, seen_);
-        const int width = game_.gra.innerWidth, height = game_.gra.innerHeight;
+        const int width = game_.cave.gra.innerWidth, height = game_.cave.gra.innerHeight;
         // Row 1 too: a creature or an explosion can reach it where the cave has
         // no steel border.
         for (int y = height + 2; y >= 1; --y)
             rewriteRowCodes(&code(0, y), 1, width + 2, afterScan);
         if (enclosed_ && seen_)
             convertAmoeba(game_, 1, width + 2, height + 2, 1, kDiamond);
-        if (count_ >= game_.gra.maxAmoeba)
+        if (count_ >= game_.cave.gra.maxAmoeba)
             convertAmoeba(game_, 1, width + 2, height + 2, 1, kBoulder);
         if (!game_.optionOn(kOptionControlMode))
             MovePlayer(game_);

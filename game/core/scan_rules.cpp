@@ -15,7 +15,7 @@ bool IsNextToPlayer(const GameState& game, int x, int y) {
 }
 
 void ExplodeCreatureAt(GameState& game, int x, int y) {
-    const int32_t c = unmarked(game.grid.code(x, y));
+    const int32_t c = unmarked(game.cave.grid.code(x, y));
     if (isButterfly(c))
         ExplodeToDiamondsAt(game, x, y);
     else if (isFirefly(c))
@@ -25,11 +25,11 @@ void ExplodeCreatureAt(GameState& game, int x, int y) {
 }
 
 void growAmoebaInto(GameState& game, int fromX, int fromY, int x, int y) {
-    int32_t& code = game.grid.code(x, y);
+    int32_t& code = game.cave.grid.code(x, y);
     if (code == kDirt)
         QueueSoundEvent(game, kEventDirt, fromX, fromY);
     code = kAmoeba + kMovedMark;
-    CellRecord& cell = game.grid.at(x, y);
+    CellRecord& cell = game.cave.grid.at(x, y);
     cell.drawX = fromX;
     cell.drawY = fromY;
     cell.frame = game.random.next(4);
@@ -38,8 +38,8 @@ void growAmoebaInto(GameState& game, int fromX, int fromY, int x, int y) {
 }
 
 void expandWallInto(GameState& game, int fromX, int fromY, int x, int y, int32_t code) {
-    game.grid.code(x, y) = code;
-    CellRecord& cell = game.grid.at(x, y);
+    game.cave.grid.code(x, y) = code;
+    CellRecord& cell = game.cave.grid.at(x, y);
     QueueSoundEvent(game, kEventBoulder, fromX, fromY);
     cell.drawX = fromX;
     cell.drawY = fromY;
@@ -57,7 +57,7 @@ void activeMagicWall(GameState& game, int x, int y) {
 void endScanSounds(GameState& game, bool amoebaSeen) {
     if (!amoebaSeen)
         StopSoundEvent(game, kEventAmoeba);
-    if (game.gra.magicWallTimer < 1 && game.player.magicWallState == MagicWallState::Active)
+    if (game.cave.gra.magicWallTimer < 1 && game.player.magicWallState == MagicWallState::Active)
         game.player.magicWallState = MagicWallState::Expired;
     if (game.player.magicWallState != MagicWallState::Active)
         StopSoundEvent(game, kEventMagicWall);
@@ -66,11 +66,11 @@ void endScanSounds(GameState& game, bool amoebaSeen) {
 void convertAmoeba(GameState& game, int x0, int x1, int yBottom, int yTop, int32_t into) {
     for (int y = yBottom; y >= yTop; --y)
         for (int x = x0; x <= x1; ++x) {
-            int32_t& code = game.grid.code(x, y);
+            int32_t& code = game.cave.grid.code(x, y);
             if (unmarked(code) != kAmoeba)
                 continue;
             code = into;
-            CellRecord& cell = game.grid.at(x, y);
+            CellRecord& cell = game.cave.grid.at(x, y);
             if (into == kDiamond) {
                 cell.frame = game.random.next(4);
                 cell.animPhase = cell.frame;

@@ -64,16 +64,16 @@ inline bool isRounded(int32_t code) {
     const int32_t c = unmarked(code);
     return c == kBoulder || c == kDiamond || c == kWall;
 }
-inline bool IsRoundedAt(const GameState& game, int x, int y) { return isRounded(game.grid.code(x, y)); }
+inline bool IsRoundedAt(const PlayedCave& cave, int x, int y) { return isRounded(cave.grid.code(x, y)); }
 
-inline bool IsCreatureAt(const GameState& game, int x, int y) {
-    return isCreature(unmarked(game.grid.code(x, y)));
+inline bool IsCreatureAt(const PlayedCave& cave, int x, int y) {
+    return isCreature(unmarked(cave.grid.code(x, y)));
 }
 
 // One of the four neighbours holds code, marked or not.
-inline bool HasNeighbour(const GameState& game, int x, int y, int32_t code) {
-    for (int32_t c : {game.grid.code(x - 1, y), game.grid.code(x + 1, y), game.grid.code(x, y - 1),
-                      game.grid.code(x, y + 1)})
+inline bool HasNeighbour(const PlayedCave& cave, int x, int y, int32_t code) {
+    for (int32_t c : {cave.grid.code(x - 1, y), cave.grid.code(x + 1, y), cave.grid.code(x, y - 1),
+                      cave.grid.code(x, y + 1)})
         if (c == code || c == code + kMovedMark)
             return true;
     return false;

@@ -66,13 +66,13 @@ bool hasRule(int32_t element) { return ruleOf(element) != Rule::None; }
 class TopDownScan {
 public:
     explicit TopDownScan(GameState& game)
-        : game_(game), grid_(game.grid), particles_(game.optionOn(kOptionParticles)) {}
+        : game_(game), grid_(game.cave.grid), particles_(game.optionOn(kOptionParticles)) {}
 
     void run() {
         const bool classic = !game_.optionOn(kOptionControlMode);
         // No rule changes the cave's size.
-        const int end = caveWidth(game_.gra);
-        const int bottom = caveHeight(game_.gra);
+        const int end = caveWidth(game_.cave.gra);
+        const int bottom = caveHeight(game_.cave.gra);
         for (int y = 1; y <= bottom; ++y) {
             const int32_t* row = &code(0, y);
             const int32_t* below = &code(0, y + 1);
@@ -163,9 +163,9 @@ private:
         for (int dx : {-1, 1})
             if (code(x + dx, y) == kSpace && code(x + dx, y + 1) == kSpace) {
                 QueueSoundEvent(game_, sound, x, y);
-                SwapCells(game_, x, y, x + dx, y);
+                SwapCells(game_.cave, x, y, x + dx, y);
                 code(x + dx, y) = fallingElement + kMovedMark;
-                AddCellRoll(game_, x + dx, y, dx);
+                AddCellRoll(game_.cave, x + dx, y, dx);
                 code(x, y) = kSpace;
                 return true;
             }
@@ -177,10 +177,10 @@ private:
         if (!boulder && effect(80))
             spawnSparkle(game_, x, y);
         if (code(x, y + 1) == kSpace) {
-            SwapCells(game_, x, y, x, y + 1);
+            SwapCells(game_.cave, x, y, x, y + 1);
             code(x, y + 1) = (boulder ? kFallingBoulder : kFallingDiamond) + kMovedMark;
             code(x, y) = kSpace;
-        } else if (IsRoundedAt(game_, x, y + 1)) {
+        } else if (IsRoundedAt(game_.cave, x, y + 1)) {
             roll(x, y, boulder ? kFallingBoulder : kFallingDiamond, boulder ? kEventBoulder : kEventDiamond);
         }
     }
@@ -192,7 +192,7 @@ private:
             spawnBoulderDust(game_, x, y);
         const int32_t below = code(x, y + 1);
         if (below == kSpace) {
-            SwapCells(game_, x, y, x, y + 1);
+            SwapCells(game_.cave, x, y, x, y + 1);
             code(x, y + 1) = element + kMovedMark;
             code(x, y) = kSpace;
             return;
@@ -201,11 +201,11 @@ private:
             throughMagicWall(x, y, element);
             return;
         }
-        if (IsCreatureAt(game_, x, y + 1)) {
+        if (IsCreatureAt(game_.cave, x, y + 1)) {
             ExplodeCreatureAt(game_, x, y + 1);
             return;
         }
-        if (IsRoundedAt(game_, x, y + 1) && roll(x, y, element, sound))
+        if (IsRoundedAt(game_.cave, x, y + 1) && roll(x, y, element, sound))
             return;
         QueueSoundEvent(game_, sound, x, y);
         code(x, y) = boulder ? kBoulder : kDiamond;
@@ -220,14 +220,14 @@ private:
         MagicWallState& state = game_.player.magicWallState;
         if (state == MagicWallState::Dormant) {
             state = MagicWallState::Active;
-            if (game_.currentParams && game_.currentParams->magicWallConvertsAmoeba)
+            if (game_.cave.currentParams && game_.cave.currentParams->magicWallConvertsAmoeba)
                 convertsAmoebaNow_ = true;
         }
         if (state == MagicWallState::Active && code(x, y + 2) == kSpace) {
-            SwapCells(game_, x, y, x, y + 2);
+            SwapCells(game_.cave, x, y, x, y + 2);
             code(x, y + 2) = (element == kFallingBoulder ? kFallingDiamond : kFallingBoulder) + kMovedMark;
         } else {
-            StartAbsorbAnimation(game_, x, y, element, x, y, x, y + 1);
+            StartAbsorbAnimation(game_.cave, x, y, element, x, y, x, y + 1);
         }
         spawnMagicWallPass(game_, x, y);
         code(x, y) = kSpace;
@@ -235,13 +235,13 @@ private:
 
     void creature(int x, int y, int32_t element) {
         const int32_t base = isButterfly(element) ? kButterfly : isFirefly(element) ? kFirefly : kStonefly;
-        if (HasNeighbour(game_, x, y, kVoodooDoll)) {
+        if (HasNeighbour(game_.cave, x, y, kVoodooDoll)) {
             ExplodeCreatureAt(game_, x, y);
             if (playerCanBeHurt(game_))
                 ExplodeAtPlayer(game_, kExplodeToSpace);
             return;
         }
-        if (IsNextToPlayer(game_, x, y) || HasNeighbour(game_, x, y, kAmoeba)) {
+        if (IsNextToPlayer(game_, x, y) || HasNeighbour(game_.cave, x, y, kAmoeba)) {
             ExplodeCreatureAt(game_, x, y);
             return;
         }
@@ -256,7 +256,7 @@ private:
                 continue;
             code(x, y) = creatureCode(base, n) + kMovedMark;
             face(x, y, n, firefly);
-            SwapCells(game_, x, y, nx, ny);
+            SwapCells(game_.cave, x, y, nx, ny);
             return;
         }
         code(x, y) = creatureCode(base, inPlace) + kMovedMark;
@@ -265,7 +265,7 @@ private:
     // The drawn turn takes the short way round.
     void face(int x, int y, Direction direction, bool firefly) {
         if (firefly) {
-            AddCellRoll(game_, x, y, -1);
+            AddCellRoll(game_.cave, x, y, -1);
             return;
         }
         CellRecord& cell = grid_.at(x, y);
@@ -286,12 +286,12 @@ private:
         if (!room)
             return;
         enclosed_ = false;
-        if (game_.gra.amoebaHold) {
-            game_.gra.amoebaHold = false;
+        if (game_.cave.gra.amoebaHold) {
+            game_.cave.gra.amoebaHold = false;
             return;
         }
-        const uint8_t fast = game_.gra.amoebaTimer < 1 ? 1 : 0;
-        if (!CaveParamsAmoebaMoves(game_.lib, game_.currentParams, fast))
+        const uint8_t fast = game_.cave.gra.amoebaTimer < 1 ? 1 : 0;
+        if (!CaveParamsAmoebaMoves(game_.lib, game_.cave.currentParams, fast))
             return;
         // Left, right, below, above.
         constexpr std::array<Step, 4> kGrowth = {{{-1, 0}, {1, 0}, {0, 1}, {0, -1}}};
@@ -307,13 +307,13 @@ private:
     }
 
     void slime(int x, int y) {
-        if (!CaveParamsSlimeLetsThrough(game_.lib, game_.currentParams, game_.gra.level))
+        if (!CaveParamsSlimeLetsThrough(game_.lib, game_.cave.currentParams, game_.cave.gra.level))
             return;
         for (auto [resting, falling, sound] :
              {std::array<int32_t, 3>{kBoulder, kFallingBoulder, kEventBoulder},
               std::array<int32_t, 3>{kDiamond, kFallingDiamond, kEventDiamond}})
             if (code(x, y - 1) == resting && code(x, y + 1) == kSpace) {
-                SwapCells(game_, x, y - 1, x, y + 1);
+                SwapCells(game_.cave, x, y - 1, x, y + 1);
                 code(x, y - 1) = kSpace;
                 code(x, y + 1) = falling + kMovedMark;
                 QueueSoundEvent(game_, sound, x, y);
@@ -332,14 +332,14 @@ private:
 
     void finish() {
         endScanSounds(game_, seen_);
-        const int width = game_.gra.innerWidth, height = game_.gra.innerHeight;
+        const int width = game_.cave.gra.innerWidth, height = game_.cave.gra.innerHeight;
         for (int y = 1; y <= height + 2; ++y)
             rewriteRowCodes(&code(0, y), 1, width + 2, [](int32_t element) { return unmarked(element); });
-        if (game_.gra.amoebaHold)
+        if (game_.cave.gra.amoebaHold)
             return;
         if ((enclosed_ && seen_) || convertsAmoebaNow_)
             convertAmoeba(game_, 0, width + 3, height + 3, 1, kDiamond);
-        if (count_ >= game_.gra.maxAmoeba)
+        if (count_ >= game_.cave.gra.maxAmoeba)
             convertAmoeba(game_, 0, width + 3, height + 3, 1, kBoulder);
     }
 

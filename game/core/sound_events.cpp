@@ -60,7 +60,7 @@ void PlayQueuedSounds(GameState& game) {
         if (event == kEventDiamond || (useNewSet && event == kEventBoulder))
             frequency = randomPitch(game);
         if (useNewSet && event == kEventStep) {
-            if (!stepOnBeat(game.tickCount)) {
+            if (!stepOnBeat(game.machine.tickCount)) {
                 if (game.player.dead)
                     slot.pending = pending;
                 continue;

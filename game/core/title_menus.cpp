@@ -33,7 +33,7 @@ bool anyKeyHeld(const GameState& game) {
 
 // A game or the demo starts only on a set that has caves.
 void startGame(GameState& game, bool demo) {
-    if (game.caveCount < 1)
+    if (game.sets.caveCount < 1)
         return;
     StartGame(game, demo);
 }
@@ -53,21 +53,21 @@ int32_t wrapCave(int32_t cave, int32_t count) {
 
 // The next or previous cave-set entry, wrapping at both ends, and its loading.
 void moveSelection(GameState& game, int32_t delta) {
-    const auto count = static_cast<int32_t>(game.caveSets.size());
+    const auto count = static_cast<int32_t>(game.sets.caveSets.size());
     if (count == 0)
         return;
-    int32_t next = game.selectedSet + delta;
+    int32_t next = game.sets.selectedSet + delta;
     if (next >= count)
         next = 0;
     if (next < 0)
         next = count - 1;
-    game.selectedSet = next;
+    game.sets.selectedSet = next;
     ReloadCaveSet(game);
 }
 
 void caveAndLevelChoice(GameState& game) {
-    Tgra& t = game.gra;
-    const int32_t count = game.caveCount;
+    Tgra& t = game.cave.gra;
+    const int32_t count = game.sets.caveCount;
     bool changed = true;
     if (actionHeld(game, kActionNextCave))
         t.currentCave = wrapCave(t.currentCave + 1, count);
@@ -100,7 +100,7 @@ void mainMenu(GameState& game) {
     if (m.fire)
         caveAndLevelChoice(game);
     if (!m.statisticsOpen) {
-        ++game.titleIdle;
+        ++game.menu.titleIdle;
         if (keyPressed(game, dik::kEscape)) {
             game.sound.pauseMusic();
             game.host.requestClose();
@@ -113,7 +113,7 @@ void mainMenu(GameState& game) {
         }
         if (actionPressed(game, kActionEditor)) {
             if (game.config.fullScreen)
-                game.editorRefusedTime = 100;
+                game.menu.editorRefusedTime = 100;
             else
                 game.editorHooks->openEditor();
         }
@@ -123,12 +123,12 @@ void mainMenu(GameState& game) {
         m.statisticsOpen = false;
         m.setSelectOpen = true;
     }
-    if (game.titleIdle >= 2000 || actionPressed(game, kActionDemo)) {
+    if (game.menu.titleIdle >= 2000 || actionPressed(game, kActionDemo)) {
         startGame(game, true);
         return;
     }
     if (m.statisticsOpen) {
-        game.titleIdle = 0;
+        game.menu.titleIdle = 0;
         if (keyPressed(game, dik::kEscape))
             m.statisticsOpen = false;
     }
@@ -145,17 +145,17 @@ void setSelection(GameState& game) {
         }
         return;
     }
-    const auto count = static_cast<int32_t>(game.caveSets.size());
+    const auto count = static_cast<int32_t>(game.sets.caveSets.size());
     if (m.fire && count > 0) {
         if (actionHeld(game, kActionNextSet) || actionHeld(game, kActionNextCave)) {
             moveSelection(game, 1);
         } else if (actionHeld(game, kActionPreviousSet) || actionHeld(game, kActionPreviousCave)) {
             moveSelection(game, -1);
         } else if (actionHeld(game, kActionNextCaveFast)) {
-            game.selectedSet = game.selectedSet + 10 >= count ? 0 : game.selectedSet + 10;
+            game.sets.selectedSet = game.sets.selectedSet + 10 >= count ? 0 : game.sets.selectedSet + 10;
             ReloadCaveSet(game);
         } else if (actionHeld(game, kActionPreviousCaveFast)) {
-            game.selectedSet = game.selectedSet - 10 < 0 ? count - 1 : game.selectedSet - 10;
+            game.sets.selectedSet = game.sets.selectedSet - 10 < 0 ? count - 1 : game.sets.selectedSet - 10;
             ReloadCaveSet(game);
         }
     }
@@ -167,13 +167,13 @@ void setSelection(GameState& game) {
                 break;
             }
         if (!wanted) {
-            ResetMenuState(game);
+            ResetMenuState(game.menu);
         } else if (m.fire && count > 0) {
             for (int32_t i = 1; i <= count; ++i) {
-                const int32_t at = (game.selectedSet + i) % count;
-                const std::string& name = game.caveSets[at].name;
+                const int32_t at = (game.sets.selectedSet + i) % count;
+                const std::string& name = game.sets.caveSets[at].name;
                 if (!name.empty() && asciiUpper(name[0]) == wanted) {
-                    game.selectedSet = at;
+                    game.sets.selectedSet = at;
                     break;
                 }
             }
@@ -186,7 +186,7 @@ void stepVolume(int32_t& volume, int delta) { volume = std::clamp(volume + delta
 
 void optionsMenu(GameState& game) {
     TitleMenuState& m = game.menu;
-    game.titleIdle = 0;
+    game.menu.titleIdle = 0;
     if (keyPressed(game, dik::kEscape)) {
         m.optionsOpen = false;
         return;
@@ -271,31 +271,31 @@ void optionsMenu(GameState& game) {
 
 // Cells the demo player may walk into: space, diamond or dirt.
 bool open(const GameState& game, int x, int y) {
-    const int32_t c = game.grid.code(x, y);
+    const int32_t c = game.cave.grid.code(x, y);
     return c == kSpace || c == kDiamond || c == kDirt;
 }
 
 } // namespace
 
-void ResetMenuState(GameState& game) {
-    game.menu.repeatCounter = 0;
-    game.menu.repeating = false;
-    game.menu.fire = false;
+void ResetMenuState(TitleMenuState& menu) {
+    menu.repeatCounter = 0;
+    menu.repeating = false;
+    menu.fire = false;
 }
 
 void TitleMenuInput(GameState& game) {
-    CreditsScroller& c = game.credits;
-    if (c.ticksPerCharacter > 0 && game.tickCount % c.ticksPerCharacter == 0)
+    CreditsScroller& c = game.menu.credits;
+    if (c.ticksPerCharacter > 0 && game.machine.tickCount % c.ticksPerCharacter == 0)
         ++c.position;
     if (c.position > static_cast<int32_t>(c.text.size()) + 25)
         c.position = 1;
     c.window =
         c.position < static_cast<int32_t>(c.text.size()) ? c.text.substr(c.position, 23) : std::string();
-    if (game.editorRefusedTime > 0)
-        --game.editorRefusedTime;
+    if (game.menu.editorRefusedTime > 0)
+        --game.menu.editorRefusedTime;
     TitleMenuState& m = game.menu;
     if (!anyKeyHeld(game)) {
-        ResetMenuState(game);
+        ResetMenuState(game.menu);
     } else {
         m.fire = false;
         if (m.repeatCounter > 0) {
@@ -320,8 +320,8 @@ void TitleMenuInput(GameState& game) {
 void demoWalk(GameState& game) {
     PlayerState& p = game.player;
     TitleMenuState& m = game.menu;
-    const int32_t scanTicks = std::max(game.gra.ticksPerScan, 1);
-    if (game.tickCount % scanTicks != 0 || p.dead)
+    const int32_t scanTicks = std::max(game.cave.gra.ticksPerScan, 1);
+    if (game.machine.tickCount % scanTicks != 0 || p.dead)
         return;
     --m.walkSteps;
     const bool moved = p.x != m.lastX || p.y != m.lastY;

@@ -8,7 +8,7 @@
 namespace qx7k {
 
 void TitleMenuInput(GameState& game);
-void ResetMenuState(GameState& game);
+void ResetMenuState(TitleMenuState& menu);
 // The demo's input: a random walk that now and then follows a wall.
 void demoWalk(GameState& game);
 

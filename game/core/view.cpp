@@ -12,8 +12,8 @@ void ComputeViewSize(GameState& game, bool remember) {
     v.zoom = std::max(v.zoom, 10);
     const double clientWidth = std::max(v.clientWidth, 1);
     const double clientHeight = std::max(v.clientHeight, 1);
-    const double w = game.gra.visibleWidth2;
-    const double h = game.gra.visibleHeight2;
+    const double w = game.cave.gra.visibleWidth2;
+    const double h = game.cave.gra.visibleHeight2;
     const int32_t fit = h / clientHeight >= w / clientWidth
                             ? roundHalfEven(clientWidth / (clientHeight / (h + 2)))
                             : static_cast<int32_t>(w) + 2;

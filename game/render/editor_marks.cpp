@@ -16,7 +16,7 @@ void cellText(const GameState& game, const RenderResources& resources, const cha
     glEnable(GL_COLOR_MATERIAL);
     glNormal3f(0, 0, 1);
     {
-        GlCanvas canvas(*resources.textures, game.fontSlot);
+        GlCanvas canvas(*resources.textures, game.screen.fontSlot);
         canvas.setColour(colour);
         glScaled(1, stretch, 1);
         PrintText(canvas, text, align, x, y, size);

@@ -27,7 +27,7 @@ EditorSelection planEditorSelection(const GameState& game) {
     const bool held = game.mouse.leftHeld;
     EditorSelection out;
     out.colour = selectionColour(editor.tool, held);
-    out.scale = 1.1 + 0.1 * std::sin(game.tickCount / 10.0);
+    out.scale = 1.1 + 0.1 * std::sin(game.machine.tickCount / 10.0);
     const bool spans = editor.tool == EditorTool::Rectangle || editor.tool == EditorTool::Count ||
                        editor.tool == EditorTool::Copy;
     if ((spans && held && !game.mouse.leftPressed) || editor.tool == EditorTool::Paste)

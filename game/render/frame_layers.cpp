@@ -51,7 +51,7 @@ void DrawTitleBackground(const GameState& game, RenderResources& resources) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     SetWhiteMaterial();
-    const double creep = positiveMod(game.tickCount, 60) / 60.0;
+    const double creep = positiveMod(game.machine.tickCount, 60) / 60.0;
     creepTexture(newRenderer ? -creep : -creep / 16);
     const GLuint tile = resources.lists->list(newRenderer ? kListVignette : kListTitleSprite);
     const bool listScreen = game.menu.statisticsOpen || game.menu.setSelectOpen;
@@ -92,7 +92,7 @@ void DrawParticles(const GameState& game, const RenderResources& resources) {
 void DrawCaveCover(const GameState& game, RenderResources& resources) {
     const ViewState& v = game.view;
     const int32_t mode = caveDisplayMode(game);
-    const double creep = positiveMod(game.tickCount, 20) / 20.0;
+    const double creep = positiveMod(game.machine.tickCount, 20) / 20.0;
     GLuint tile = 0;
     if (mode == 0) {
         beginFlatTiles(v, *resources.textures);
@@ -148,12 +148,12 @@ void drawOverlayLayer(const GameState& game, RenderResources& resources) {
     glPolygonMode(GL_FRONT, GL_FILL);
     // Model lists leave back-face culling on; no overlay quad may vanish by it.
     glDisable(GL_CULL_FACE);
-    resources.textures->BindTextureSlot(game.fontSlot);
+    resources.textures->BindTextureSlot(game.screen.fontSlot);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glDisable(GL_TEXTURE_2D);
     {
-        GlCanvas canvas(*resources.textures, game.fontSlot, &resources.thumbnail);
+        GlCanvas canvas(*resources.textures, game.screen.fontSlot, &resources.thumbnail);
         DrawOverlay(canvas, game, resources.statsFlags);
     }
     glEnable(GL_LIGHTING);

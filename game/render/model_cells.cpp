@@ -18,7 +18,7 @@ void setMaterial(const MaterialColours& material) {
 }
 
 const Rgb& caveColour(const GameState& game, int index) {
-    return game.gra.colors[static_cast<std::size_t>(index)];
+    return game.cave.gra.colors[static_cast<std::size_t>(index)];
 }
 
 void callList(const RenderResources& resources, int entry) { glCallList(resources.lists->list(entry)); }
@@ -68,7 +68,7 @@ void wing(const RenderResources& resources, int entry, double turn, double side)
 
 void drawFlyer(const GameState& game, const RenderResources& resources, int wingA, int body, int wingB) {
     callList(resources, body);
-    const double turn = wingTurn(game.tickCount);
+    const double turn = wingTurn(game.machine.tickCount);
     wing(resources, wingA, turn, -1);
     wing(resources, wingB, turn, 1);
 }
@@ -76,7 +76,7 @@ void drawFlyer(const GameState& game, const RenderResources& resources, int wing
 void drawExplosion(const GameState& game, const RenderResources& resources, const ModelCellDraw& cell,
                    double progress) {
     const int32_t e = cell.cell.element;
-    const int32_t t = game.tickCount;
+    const int32_t t = game.machine.tickCount;
     setCaveMaterial(game, modelMaterial(cell.u, e, cell.scale, t));
     glDisable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);
@@ -102,11 +102,11 @@ void drawExplosion(const GameState& game, const RenderResources& resources, cons
 
 void drawPlayer(const GameState& game, const RenderResources& resources, const ModelCellDraw& cell) {
     const PlayerState& p = game.player;
-    setCaveMaterial(game, modelMaterial(cell.u, cell.cell.element, cell.scale, game.tickCount));
+    setCaveMaterial(game, modelMaterial(cell.u, cell.cell.element, cell.scale, game.machine.tickCount));
     // The game's pushing flag (the cell the player went for is taken) holds
     // the arms forward; its looking-up flag raises them.
     const PlayerFigure f = playerFigureFor(
-        {cell.u, cell.cell.element, game.tickCount, p.lastDirection, p.pushing, p.lookingUp, p.pose});
+        {cell.u, cell.cell.element, game.machine.tickCount, p.lastDirection, p.pushing, p.lookingUp, p.pose});
     glPushMatrix();
     applyPart(f.body);
     callList(resources, f.bodyList);
@@ -163,7 +163,7 @@ void drawCellModel(const GameState& game, const RenderResources& resources, cons
         drawPlayer(game, resources, cell);
         return;
     }
-    const int32_t t = game.tickCount;
+    const int32_t t = game.machine.tickCount;
     setCaveMaterial(game, modelMaterial(cell.u, e, cell.scale, t));
     const TextureMotion motion = modelTextureMotion(cell.u, t, cell.cell.gridX, cell.cell.gridY, cell.facing);
     if (motion.moves)

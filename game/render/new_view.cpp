@@ -18,8 +18,8 @@ constexpr int kMovingTextureModels[] = {kObjDiamond, kObjAmoeba, kObjFirefly};
 // The quad behind the whole cave, counter-clockwise, facing the camera.
 void caveQuad(const GameState& game, double z, double repeats) {
     const ViewState& v = game.view;
-    const double x0 = v.ox + 0.5, x1 = v.ox + game.gra.visibleWidth2 + 2.5;
-    const double y0 = v.oy - (game.gra.visibleHeight2 + 2.5), y1 = v.oy - 0.5;
+    const double x0 = v.ox + 0.5, x1 = v.ox + game.cave.gra.visibleWidth2 + 2.5;
+    const double y0 = v.oy - (game.cave.gra.visibleHeight2 + 2.5), y1 = v.oy - 0.5;
     glNormal3f(0, 0, 1);
     glBegin(GL_QUADS);
     glTexCoord2d(0, 0);
@@ -34,7 +34,7 @@ void caveQuad(const GameState& game, double z, double repeats) {
 }
 
 void backgroundImage(const GameState& game, const RenderResources& resources) {
-    const auto c = backgroundImageColour(game.exitFlash, game.gra.colors[0]);
+    const auto c = backgroundImageColour(game.screen.exitFlash, game.cave.gra.colors[0]);
     const GLfloat colour[] = {static_cast<GLfloat>(c[0]), static_cast<GLfloat>(c[1]),
                               static_cast<GLfloat>(c[2]), 1};
     glMaterialfv(GL_FRONT, GL_AMBIENT, colour);
@@ -51,7 +51,7 @@ void backgroundImage(const GameState& game, const RenderResources& resources) {
 }
 
 void bonusLifeFlash(const GameState& game, const RenderResources& resources) {
-    const int32_t t = game.tickCount;
+    const int32_t t = game.machine.tickCount;
     glEnable(GL_COLOR_MATERIAL);
     glColor4d(1, 1, 1, 0.8 + 0.2 * std::sin(t / 30.0));
     resources.textures->BindTextureSlot(kFlashSlot);
@@ -99,9 +99,9 @@ void DrawCaveView3D(const GameState& game, RenderResources& resources) {
     if (game.player.bonusLifeFlash > 0)
         bonusLifeFlash(game, resources);
 
-    const double q = scanProgress(game.tickCount, game.gra.ticksPerScan);
+    const double q = scanProgress(game.machine.tickCount, game.cave.gra.ticksPerScan);
     glLineWidth(3);
-    const bool editor = game.state == GameStateId::Editor;
+    const bool editor = game.machine.state == GameStateId::Editor;
     for (const ModelCellDraw& c : planNewCells(game)) {
         glPushMatrix();
         glTranslated(v.ox + c.cell.x, v.oy - c.cell.y, v.oz);

@@ -346,7 +346,7 @@ PlayerFigure playerFigureFor(const PlayerFigureInput& input) {
 }
 
 std::vector<ModelCellDraw> planNewCells(const GameState& game) {
-    const bool editor = game.state == GameStateId::Editor;
+    const bool editor = game.machine.state == GameStateId::Editor;
     const SpriteContext context = cellLookContext(game);
     const PlayerLook look = playerLookOf(game);
     std::vector<ModelCellDraw> out;
@@ -363,7 +363,7 @@ std::vector<ModelCellDraw> planNewCells(const GameState& game) {
             if (!editor && (m.u == kNoModel || m.u == kModelRandomCell))
                 continue;
             c.element = m.element;
-            const CellRecord& record = game.grid.at(x, y);
+            const CellRecord& record = game.cave.grid.at(x, y);
             out.push_back({c, m.u, record.animPhase, record.scale});
         }
     return out;

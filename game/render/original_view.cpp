@@ -27,7 +27,8 @@ void DrawCaveViewOriginal(const GameState& game, RenderResources& resources, con
         rt.api.framebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, rt.texture,
                                     0);
         glViewport(0, 0, picture.width, picture.height);
-        const ClearRgba c = frameClearColour(game.state, game.exitFlash, game.gra.colors[0]);
+        const ClearRgba c =
+            frameClearColour(game.machine.state, game.screen.exitFlash, game.cave.gra.colors[0]);
         glClearColor(static_cast<GLfloat>(c.r), static_cast<GLfloat>(c.g), static_cast<GLfloat>(c.b),
                      static_cast<GLfloat>(c.a));
         // The target is far larger than the picture; what the picture never
@@ -47,7 +48,7 @@ void DrawCaveViewOriginal(const GameState& game, RenderResources& resources, con
     }
     glLineWidth(2);
 
-    const bool editor = game.state == GameStateId::Editor;
+    const bool editor = game.machine.state == GameStateId::Editor;
     for (const TileDraw& t : planOriginalCells(game)) {
         glPushMatrix();
         glTranslated(v.ox + t.x, v.oy - t.y, v.oz);

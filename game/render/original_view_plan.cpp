@@ -26,12 +26,13 @@ constexpr int32_t kLastGridCell = CellGrid::kSize - 1;
 } // namespace
 
 SpriteContext cellLookContext(const GameState& game) {
-    return {game.state, game.animationPhase, game.gra.diamondsNeeded, game.blink,
+    return {game.machine.state, game.machine.animationPhase, game.cave.gra.diamondsNeeded, game.machine.blink,
             game.player.magicWallState == MagicWallState::Active};
 }
 
 PlayerLook playerLookOf(const GameState& game) {
-    return {game.player.hatchingCounter, game.player.dead, game.player.pose, game.animationPhase, game.blink};
+    return {game.player.hatchingCounter, game.player.dead, game.player.pose, game.machine.animationPhase,
+            game.machine.blink};
 }
 
 int spriteFor(int32_t element, const SpriteContext& context) {
@@ -207,9 +208,9 @@ EditorMarker editorMarkerFor(int32_t element) {
 }
 
 ViewCell resolveViewCell(const GameState& game, int32_t x, int32_t y) {
-    const bool editor = game.state == GameStateId::Editor;
-    const CellRecord& cell = game.grid.at(x, y);
-    const int32_t code = game.grid.code(x, y);
+    const bool editor = game.machine.state == GameStateId::Editor;
+    const CellRecord& cell = game.cave.grid.at(x, y);
+    const int32_t code = game.cave.grid.code(x, y);
     ViewCell c{x, y, cell.drawX, cell.drawY, code, code == kRandomCell, false};
     if (editor && code == kRandomCell) {
         c.element = game.editor.randomFill.at(x, y, kRandomCell);
@@ -224,8 +225,8 @@ ViewCell resolveViewCell(const GameState& game, int32_t x, int32_t y) {
 
 CellSpan visitedCells(const GameState& game, int32_t extra) {
     const ViewState& v = game.view;
-    const int32_t w = game.gra.visibleWidth2;
-    const int32_t h = game.gra.visibleHeight2;
+    const int32_t w = game.cave.gra.visibleWidth2;
+    const int32_t h = game.cave.gra.visibleHeight2;
     const VisibleWindow window = computeVisibleWindow(v.cx, v.cy, v.columns, v.rows, w, h, extra);
     // The loops stop at the grid's last cell whatever the record says.
     return {std::max(1, window.x0), std::min({w + 2, window.x1, kLastGridCell}), std::max(1, window.y0),
@@ -233,7 +234,7 @@ CellSpan visitedCells(const GameState& game, int32_t extra) {
 }
 
 std::vector<TileDraw> planOriginalCells(const GameState& game) {
-    const bool editor = game.state == GameStateId::Editor;
+    const bool editor = game.machine.state == GameStateId::Editor;
     const SpriteContext context = cellLookContext(game);
     const PlayerLook look = playerLookOf(game);
     const bool flash = game.player.bonusLifeFlash > 0;
@@ -250,7 +251,7 @@ std::vector<TileDraw> planOriginalCells(const GameState& game) {
                     continue;
                 t.x = x;
                 t.y = y;
-                t.sprite = bonusFlashSprite(game.animationPhase);
+                t.sprite = bonusFlashSprite(game.machine.animationPhase);
             } else {
                 t.sprite = spriteFor(t.element, context);
             }

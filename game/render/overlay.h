@@ -41,7 +41,7 @@ std::string titleHintText(const GameState& game, int index);
 
 // The loaded set's name (white), author and date, and the description (grey)
 // as the screen wrapped it, centred at x = 340 in lines 15 apart from nameY down.
-void drawSetTexts(OverlayCanvas& canvas, const GameState& game, double nameY, std::string_view description);
+void drawSetTexts(OverlayCanvas& canvas, const CaveSets& sets, double nameY, std::string_view description);
 
 // Small shared pieces.
 Rgba caveColour(const GameState& game, int colourIndex, double alpha = 1);

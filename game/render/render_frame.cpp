@@ -59,9 +59,9 @@ void SetupCameraAndLights(const GameState& game, RenderResources& resources, con
         resources.lists->entries[kEntryClientHeight] = target.clientHeight;
     }
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
-    if (game.state != GameStateId::Title) {
-        const double x = (game.gra.visibleWidth2 + 3) / 2.0;
-        const double y = -(game.gra.visibleHeight2 + 3) / 2.0;
+    if (game.machine.state != GameStateId::Title) {
+        const double x = (game.cave.gra.visibleWidth2 + 3) / 2.0;
+        const double y = -(game.cave.gra.visibleHeight2 + 3) / 2.0;
         gluLookAt(x, y, game.view.distance, x, y, 0, 0, 1, 0);
     }
     SetAmbientLight(0, 0, 0);
@@ -87,11 +87,11 @@ void SetupCameraAndLights(const GameState& game, RenderResources& resources, con
 
 void RenderFrame(const GameState& game, RenderResources& resources, const FrameTarget& target) {
     SetupCameraAndLights(game, resources, target);
-    setClearColour(frameClearColour(game.state, game.exitFlash, game.gra.colors[0]));
+    setClearColour(frameClearColour(game.machine.state, game.screen.exitFlash, game.cave.gra.colors[0]));
     // Each clear is a pass over every pixel, dear for a renderer on the CPU: the
     // title tests no depth, and the flat view through the render target clears
     // the window itself before it draws into it.
-    const bool title = game.state == GameStateId::Title;
+    const bool title = game.machine.state == GameStateId::Title;
     if (title)
         glClear(GL_COLOR_BUFFER_BIT);
     else if (flatViewPicture(game, resources).width == 0)
@@ -104,7 +104,7 @@ void RenderFrame(const GameState& game, RenderResources& resources, const FrameT
             DrawCaveView3D(game, resources);
         else
             DrawCaveViewOriginal(game, resources, target);
-        if (game.state != GameStateId::Editor) {
+        if (game.machine.state != GameStateId::Editor) {
             if (game.optionOn(kOptionParticles))
                 DrawParticles(game, resources);
             SetAmbientLight(1, 1, 1);
@@ -163,7 +163,7 @@ void DrawBillboard(double x, double y, double z, double halfSize, double angle,
 }
 
 void MakeThumbnailTexture(GameState& game, RenderResources& resources, AssetHost& host) {
-    const RgbImage image = DrawCaveThumbnail(game, game.gra.currentCave, false);
+    const RgbImage image = DrawCaveThumbnail(game, game.cave.gra.currentCave, false);
     resources.thumbnail = {};
     if (image.width <= 0 || image.height <= 0 || !resources.textures)
         return;

@@ -45,7 +45,7 @@ Rgba playColour(const LevelStats& stats, const Rgba& never) {
 }
 
 void caveRows(OverlayCanvas& canvas, const GameState& game, StatsFlagCache& cache, int32_t rows) {
-    const int32_t selected = game.gra.currentCave;
+    const int32_t selected = game.cave.gra.currentCave;
     const int32_t first = statsFirstRow(selected, rows);
     for (int32_t k = 0; k < kVisibleRows && first + k < rows; ++k) {
         const int32_t cave = first + k;
@@ -56,10 +56,10 @@ void caveRows(OverlayCanvas& canvas, const GameState& game, StatsFlagCache& cach
             text += static_cast<char>(kDiamondChar);
         if (flags.sameOnAllLevels)
             text += '=';
-        Rgba colour = playColour(levelOf(game.profiles, cave + 1, game.gra.level), kDimmed);
+        Rgba colour = playColour(levelOf(game.profiles, cave + 1, game.cave.gra.level), kDimmed);
         if (cave + 1 == selected) {
             DrawPanelBox(canvas, 20, y - 8, 85, y + 9, 2);
-            colour.a = pulsingAlpha(game.tickCount);
+            colour.a = pulsingAlpha(game.machine.tickCount);
         }
         if (flags.importDirty || flags.caveDirty) {
             canvas.setColour(kRed);
@@ -76,25 +76,25 @@ void caveRows(OverlayCanvas& canvas, const GameState& game, StatsFlagCache& cach
 }
 
 void setAndCaveTexts(OverlayCanvas& canvas, const GameState& game, const CaveRowFlags& flags) {
-    const auto setCount = static_cast<int32_t>(game.caveSets.size());
-    const bool setKnown = game.selectedSet >= 0 && game.selectedSet < setCount;
+    const auto setCount = static_cast<int32_t>(game.sets.caveSets.size());
+    const bool setKnown = game.sets.selectedSet >= 0 && game.sets.selectedSet < setCount;
     canvas.setColour(kWhite);
     PrintText(canvas, "PROFILE: " + game.profiles.profile, kAlignCentre, 340, 428, 5);
     canvas.setColour(kHeadingBlue);
     PrintText(canvas, "CAVE SET", kAlignCentre, 340, 410, 6);
     if (setKnown) {
-        const TZestawEtapow& entry = game.caveSets[static_cast<std::size_t>(game.selectedSet)];
+        const TZestawEtapow& entry = game.sets.caveSets[static_cast<std::size_t>(game.sets.selectedSet)];
         if (entry.state == CaveSetState::ImportDirty) {
             canvas.setColour(kRed);
             PrintText(canvas, "Import dirty!", kAlignCentre, 340, 398, 4);
         }
         canvas.setColour(kGrey);
         PrintTextFit(canvas,
-                     caveSetFileName(entry) + " (" + std::to_string(game.selectedSet + 1) + "/" +
+                     caveSetFileName(entry) + " (" + std::to_string(game.sets.selectedSet + 1) + "/" +
                          std::to_string(setCount) + ")",
                      376, kAlignCentre, 340, 385, 5, 3.6);
     }
-    drawSetTexts(canvas, game, 370, WrapText(game.setTexts.description, 46, 4));
+    drawSetTexts(canvas, game.sets, 370, WrapText(game.sets.setTexts.description, 46, 4));
 
     canvas.setColour(kHeadingBlue);
     PrintText(canvas, "CAVE", kAlignCentre, 340, 305, 6);
@@ -109,11 +109,11 @@ void setAndCaveTexts(OverlayCanvas& canvas, const GameState& game, const CaveRow
     }
     canvas.setColour(kWhite);
     PrintText(canvas,
-              IntToStrZeroPad(3, game.gra.currentCave) + "/" + IntToStrZeroPad(3, game.caveCount) + "/" +
-                  std::to_string(game.gra.level + 1),
+              IntToStrZeroPad(3, game.cave.gra.currentCave) + "/" + IntToStrZeroPad(3, game.sets.caveCount) +
+                  "/" + std::to_string(game.cave.gra.level + 1),
               kAlignCentre, 340, 285, 5);
-    const int32_t cave = game.gra.currentCave - 1;
-    CaveParamsBlock* params = cave >= 0 && cave < static_cast<int32_t>(game.caveCount)
+    const int32_t cave = game.cave.gra.currentCave - 1;
+    CaveParamsBlock* params = cave >= 0 && cave < static_cast<int32_t>(game.sets.caveCount)
                                   ? game.lib.CSD_AtCaveParams(static_cast<uint32_t>(cave))
                                   : nullptr;
     if (params) {
@@ -133,14 +133,14 @@ void levelColumns(OverlayCanvas& canvas, const GameState& game) {
     canvas.setColour(kHeadingBlue);
     for (int row = 0; row < 6; ++row)
         PrintText(canvas, kLabels[row], kAlignRight, 220, 160 - 20.0 * row, 4.7);
-    const int32_t levels = std::min(game.gra.levelCount, kStatsLevelCount);
+    const int32_t levels = std::min(game.cave.gra.levelCount, kStatsLevelCount);
     for (int32_t i = 0; i < levels; ++i) {
-        const LevelStats& l = levelOf(game.profiles, game.gra.currentCave, i);
+        const LevelStats& l = levelOf(game.profiles, game.cave.gra.currentCave, i);
         const double x = 290 + 60.0 * i;
         Rgba colour = playColour(l, kGrey);
-        if (i == game.gra.level) {
+        if (i == game.cave.gra.level) {
             DrawPanelBox(canvas, 240 + 60.0 * i, 50, 300 + 60.0 * i, 170, 2);
-            colour.a = pulsingAlpha(game.tickCount);
+            colour.a = pulsingAlpha(game.machine.tickCount);
         }
         canvas.setColour(colour);
         const int64_t values[6] = {i + 1, l.bestTime, l.bestDiamonds, l.bestScore, l.played, l.finished};
@@ -152,12 +152,12 @@ void levelColumns(OverlayCanvas& canvas, const GameState& game) {
 } // namespace
 
 CaveRowFlags statsCaveFlags(const GameState& game, StatsFlagCache& cache, int32_t caveIndex) {
-    if (cache.setLoad != game.caveSetLoads) {
-        cache.setLoad = game.caveSetLoads;
-        cache.entries.assign(game.caveCount, 0);
+    if (cache.setLoad != game.sets.caveSetLoads) {
+        cache.setLoad = game.sets.caveSetLoads;
+        cache.entries.assign(game.sets.caveCount, 0);
     }
     if (caveIndex < 0 || static_cast<std::size_t>(caveIndex) >= cache.entries.size() ||
-        caveIndex >= static_cast<int32_t>(game.caveCount))
+        caveIndex >= static_cast<int32_t>(game.sets.caveCount))
         return {};
     uint8_t& cached = cache.entries[static_cast<std::size_t>(caveIndex)];
     if (!(cached & kFlagsFilled)) {
@@ -176,18 +176,18 @@ CaveRowFlags statsCaveFlags(const GameState& game, StatsFlagCache& cache, int32_
 
 void DrawStatisticsScreen(OverlayCanvas& canvas, const GameState& game, StatsFlagCache& cache) {
     const auto known = static_cast<int32_t>(game.profiles.caves.size());
-    const int32_t rows = known > 0 ? known : static_cast<int32_t>(game.caveCount);
+    const int32_t rows = known > 0 ? known : static_cast<int32_t>(game.sets.caveCount);
     canvas.setColour(kWhite);
     canvas.thumbnail(285, 280);
     PrintText(canvas, "CAVES", kAlignLeft, 27, 450, 4.7);
     caveRows(canvas, game, cache, rows);
 
-    const CaveRowFlags current = statsCaveFlags(game, cache, game.gra.currentCave - 1);
+    const CaveRowFlags current = statsCaveFlags(game, cache, game.cave.gra.currentCave - 1);
     canvas.pushMatrix();
     canvas.scale(0.6, 1, 1);
     setAndCaveTexts(canvas, game, current);
     levelColumns(canvas, game);
-    if (caveChangedSinceLastGame(game.profiles, game.gra.currentCave)) {
+    if (caveChangedSinceLastGame(game.profiles, game.cave.gra.currentCave)) {
         DrawTwoToneBox(canvas, {1, 0.5, 0.5, 0.3}, {0.4, 0, 0, 0.4}, 2, 240, 50, 540, 170);
         canvas.setColour(kWhite);
         PrintText(canvas,

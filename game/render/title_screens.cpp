@@ -116,11 +116,11 @@ void drawTitlePage(OverlayCanvas& canvas, const GameState& game) {
     PrintText(canvas, kMakerName, kAlignCentre, 168, 455, 9);
     PrintText(canvas, "PRESENTS:", kAlignCentre, 168, 440, 5);
 
-    const HintPlacement hint = titleHintPlacement(game.tickCount);
+    const HintPlacement hint = titleHintPlacement(game.machine.tickCount);
     canvas.setColour({1, 1, 1, hint.alpha});
     canvas.pushMatrix();
     canvas.scale(0.6, 1, 1);
-    PrintTextFit(canvas, titleHintText(game, titleHintIndex(game.tickCount)), 520, kAlignCentre, 280,
+    PrintTextFit(canvas, titleHintText(game, titleHintIndex(game.machine.tickCount)), 520, kAlignCentre, 280,
                  hint.factor * 150 + 90, 5, 3.5);
     canvas.popMatrix();
 }
@@ -129,22 +129,24 @@ void drawSetLines(OverlayCanvas& canvas, const GameState& game) {
     canvas.setColour(kWhite);
     PrintText(canvas, "ORIGINAL GAME BY", kAlignCentre, 168, 120, 6);
     PrintText(canvas, kCreditLine, kAlignCentre, 168, 104, 6);
-    const auto count = static_cast<int32_t>(game.caveSets.size());
+    const auto count = static_cast<int32_t>(game.sets.caveSets.size());
     canvas.setColour(kSetInfoBlue);
-    PrintTextFit(canvas,
-                 "CAVE SET: (" + std::to_string(game.selectedSet + 1) + "/" + std::to_string(count) + ")",
-                 316, kAlignLeft, 20, 80, 7.4, 6.5);
-    if (game.selectedSet >= 0 && game.selectedSet < count) {
-        const TZestawEtapow& entry = game.caveSets[static_cast<std::size_t>(game.selectedSet)];
+    PrintTextFit(
+        canvas, "CAVE SET: (" + std::to_string(game.sets.selectedSet + 1) + "/" + std::to_string(count) + ")",
+        316, kAlignLeft, 20, 80, 7.4, 6.5);
+    if (game.sets.selectedSet >= 0 && game.sets.selectedSet < count) {
+        const TZestawEtapow& entry = game.sets.caveSets[static_cast<std::size_t>(game.sets.selectedSet)];
         canvas.setColour(entry.state == CaveSetState::ImportDirty ? kRed : kSetInfoBlue);
         PrintTextFit(canvas, caveSetFileName(entry), 316, kAlignLeft, 20, 64, 6, 4);
     }
     canvas.setColour(kSetInfoBlue);
     PrintText(canvas,
-              "CAVE: " + IntToStrZeroPad(3, game.gra.currentCave) + "/" + IntToStrZeroPad(3, game.caveCount),
+              "CAVE: " + IntToStrZeroPad(3, game.cave.gra.currentCave) + "/" +
+                  IntToStrZeroPad(3, game.sets.caveCount),
               kAlignLeft, 20, 48, 8);
     PrintText(canvas,
-              "LEVEL: " + std::to_string(game.gra.level + 1) + "/" + std::to_string(game.gra.levelCount),
+              "LEVEL: " + std::to_string(game.cave.gra.level + 1) + "/" +
+                  std::to_string(game.cave.gra.levelCount),
               kAlignLeft, 20, 32, 6);
 }
 
@@ -194,11 +196,11 @@ std::string titleHintText(const GameState& game, int index) {
     return out;
 }
 
-void drawSetTexts(OverlayCanvas& canvas, const GameState& game, double nameY, std::string_view description) {
+void drawSetTexts(OverlayCanvas& canvas, const CaveSets& sets, double nameY, std::string_view description) {
     canvas.setColour(kWhite);
-    PrintText(canvas, TruncateText(game.setTexts.name, 39), kAlignCentre, kSetTextCentre, nameY, 5);
+    PrintText(canvas, TruncateText(sets.setTexts.name, 39), kAlignCentre, kSetTextCentre, nameY, 5);
     canvas.setColour(kGrey);
-    PrintText(canvas, TruncateText(authorWithDate(game.setTexts.author, game.setTexts.date), 39),
+    PrintText(canvas, TruncateText(authorWithDate(sets.setTexts.author, sets.setTexts.date), 39),
               kAlignCentre, kSetTextCentre, nameY - 15, 4);
     PrintText(canvas, description, kAlignCentre, kSetTextCentre, nameY - 30, 4);
 }
@@ -213,7 +215,7 @@ void drawOptionsScreen(OverlayCanvas& canvas, const GameState& game) {
         if (shown < 0 || shown >= 6)
             continue;
         const double y = 420 - 45 * (row - first);
-        canvas.setColour({1, 1, 1, row == game.menu.optionsRow ? pulsingAlpha(game.tickCount) : 0.5});
+        canvas.setColour({1, 1, 1, row == game.menu.optionsRow ? pulsingAlpha(game.machine.tickCount) : 0.5});
         canvas.pushMatrix();
         canvas.scale(0.7, 1, 1);
         PrintTextFit(canvas, optionRowLabel(row), 387, kAlignLeft, 40 / 0.7, y, 5, 3.5);
@@ -226,14 +228,14 @@ void drawOptionsScreen(OverlayCanvas& canvas, const GameState& game) {
 }
 
 void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& game) {
-    const auto count = static_cast<int32_t>(game.caveSets.size());
-    const int32_t selected = game.selectedSet;
+    const auto count = static_cast<int32_t>(game.sets.caveSets.size());
+    const int32_t selected = game.sets.selectedSet;
     const int32_t first = caveSetFirstRow(selected, count);
     canvas.pushMatrix();
     canvas.scale(0.6, 1, 1);
     for (int32_t k = 0; k < 18 && first + k < count; ++k) {
         const int32_t i = first + k;
-        const TZestawEtapow& entry = game.caveSets[static_cast<std::size_t>(i)];
+        const TZestawEtapow& entry = game.sets.caveSets[static_cast<std::size_t>(i)];
         const double y = 420 - 15.0 * k;
         if (i == selected)
             DrawPanelBox(canvas, kSetListLeft, y - 8, kSetListRight, y + 9, 2);
@@ -251,11 +253,12 @@ void DrawCaveSetSelection(OverlayCanvas& canvas, const GameState& game) {
               "SELECTED CAVE SET (" + std::to_string(selected + 1) + "/" + std::to_string(count) + ")",
               kAlignCentre, kSetTextCentre, 140, 6);
     if (selected >= 0 && selected < count &&
-        game.caveSets[static_cast<std::size_t>(selected)].state == CaveSetState::ImportDirty) {
+        game.sets.caveSets[static_cast<std::size_t>(selected)].state == CaveSetState::ImportDirty) {
         canvas.setColour(kRed);
         PrintText(canvas, "Import dirty!", kAlignCentre, kSetTextCentre, 128, 4);
     }
-    drawSetTexts(canvas, game, 115, wrapTextToWidth(game.setTexts.description, kSetDescriptionWidth, 4, 4));
+    drawSetTexts(canvas, game.sets, 115,
+                 wrapTextToWidth(game.sets.setTexts.description, kSetDescriptionWidth, 4, 4));
     canvas.popMatrix();
 
     canvas.setColour(kWhite);
@@ -276,16 +279,16 @@ void drawTitleOverlay(OverlayCanvas& canvas, const GameState& game, StatsFlagCac
         DrawCaveSetSelection(canvas, game);
     if (!anyScreen)
         drawTitlePage(canvas, game);
-    if (game.editorRefusedTime > 0) {
+    if (game.menu.editorRefusedTime > 0) {
         canvas.setColour(kRed);
         PrintText(canvas, "There is no cave editor\r\nin full screen mode!", kAlignLeft, 10, 430, 6.5);
     }
     if (!listScreen)
         drawSetLines(canvas, game);
-    const int32_t period = std::max<int32_t>(game.credits.ticksPerCharacter, 1);
+    const int32_t period = std::max<int32_t>(game.menu.credits.ticksPerCharacter, 1);
     canvas.setColour(kWhite);
-    PrintText(canvas, game.credits.window, kAlignLeft, -16.0 * positiveMod(game.tickCount, period) / period,
-              10, 8);
+    PrintText(canvas, game.menu.credits.window, kAlignLeft,
+              -16.0 * positiveMod(game.machine.tickCount, period) / period, 10, 8);
 }
 
 } // namespace qx7k

@@ -74,9 +74,9 @@ protected:
         startUp(window);
         ASSERT_FALSE(HasFatalFailure());
         GameState& g = window.game();
-        ASSERT_TRUE(waitFor([&] { return g.tickCount >= 10; }));
+        ASSERT_TRUE(waitFor([&] { return g.machine.tickCount >= 10; }));
         g.editorHooks->openEditor();
-        ASSERT_EQ(g.state, GameStateId::Editor);
+        ASSERT_EQ(g.machine.state, GameStateId::Editor);
         editor::TForm2& palette = window.palette();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette, test::kDeadlineMs));
         palette.Pg()->setCurrentIndex(editor::kPageSettings);
@@ -84,7 +84,7 @@ protected:
         page_ = palette.TbKolory();
         auto renderer = window.host().recolourTexture;
         window.host().recolourTexture = [this, &g, renderer](int slot, const std::string& file, int mode) {
-            requests_.push_back(editor::caveColourBytes(g.gra));
+            requests_.push_back(editor::caveColourBytes(g.cave.gra));
             renderer(slot, file, mode);
         };
     }
@@ -115,26 +115,26 @@ TEST_F(EditorColoursTest, ABarRandomAndUseRecolourTheCaveView) {
     editor::ColoursPage& page = *page_;
 
     // Colour 1 (dirt), red.
-    const uint8_t red = g.gra.colors[1].r;
+    const uint8_t red = g.cave.gra.colors[1].r;
     QTest::keyClick(page.colourBar(3), red < 200 ? Qt::Key_PageUp : Qt::Key_PageDown);
     const int moved = red < 200 ? red + 10 : red - 10;
-    EXPECT_EQ(g.gra.colors[1].r, moved);
+    EXPECT_EQ(g.cave.gra.colors[1].r, moved);
     ASSERT_EQ(requests_.size(), 1u) << "the bar recolours the sprites";
     EXPECT_EQ(requests_.back()[3], moved);
     EXPECT_TRUE(window.editor().caveChanged());
 
-    const SchemeBytes beforeRandom = editor::caveColourBytes(g.gra);
+    const SchemeBytes beforeRandom = editor::caveColourBytes(g.cave.gra);
     QTest::mouseClick(page.BtnLosuj(), Qt::LeftButton);
-    EXPECT_NE(editor::caveColourBytes(g.gra), beforeRandom);
+    EXPECT_NE(editor::caveColourBytes(g.cave.gra), beforeRandom);
     ASSERT_EQ(requests_.size(), 2u) << "Random recolours once";
-    EXPECT_EQ(requests_.back(), editor::caveColourBytes(g.gra));
+    EXPECT_EQ(requests_.back(), editor::caveColourBytes(g.cave.gra));
 
     const SchemeBytes schemes[] = {spritesIn(0, 0, 255), spritesIn(255, 0, 0)};
     for (int scheme = 0; scheme < 2; ++scheme) {
         const SchemeBytes& bytes = schemes[scheme];
         page.CmbListaKolorow()->setCurrentIndex(scheme);
         QTest::mouseClick(page.BtnKolorUzyj(), Qt::LeftButton);
-        EXPECT_EQ(editor::caveColourBytes(g.gra), bytes);
+        EXPECT_EQ(editor::caveColourBytes(g.cave.gra), bytes);
         EXPECT_EQ(requests_.back(), bytes);
         // The dirt filling the view takes the scheme's colour through the sprite sheet.
         // (The view may still be settling after entering: wait for it.)

@@ -97,11 +97,11 @@ protected:
     // From the title of a window started up.
     static void openEditor(TForm1& window) {
         GameState& g = window.game();
-        ASSERT_TRUE(waitFor([&] { return g.tickCount >= 10; }));
+        ASSERT_TRUE(waitFor([&] { return g.machine.tickCount >= 10; }));
         tap(window, Qt::Key_E);
-        ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }))
+        ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Editor; }))
             << "the editor key opens the editor";
-        ASSERT_TRUE(g.editorOn);
+        ASSERT_TRUE(g.machine.editorOn);
     }
 
     // The cave marked changed without turning its objects into a map (and
@@ -114,8 +114,8 @@ protected:
     }
 
     static void waitTicks(const GameState& game, int ticks) {
-        const int32_t until = game.tickCount + ticks;
-        ASSERT_TRUE(waitFor([&] { return game.tickCount >= until; }));
+        const int32_t until = game.machine.tickCount + ticks;
+        ASSERT_TRUE(waitFor([&] { return game.machine.tickCount >= until; }));
     }
 
     // The mouse over a pixel of the window, the move delivered at once (see
@@ -144,8 +144,8 @@ protected:
                 return true;
             ox = game.view.ox;
             oy = game.view.oy;
-            const int32_t until = game.tickCount + 20;
-            waitFor([&] { return game.tickCount >= until; });
+            const int32_t until = game.machine.tickCount + 20;
+            waitFor([&] { return game.machine.tickCount >= until; });
             return false;
         }));
     }
@@ -153,7 +153,7 @@ protected:
     // The window pixel at the centre of grid cell (x, y), by the cursor's cell rule.
     static QPoint cellCentre(const GameState& game, int x, int y) {
         const ViewState& v = game.view;
-        const double w = game.gra.visibleWidth2, h = game.gra.visibleHeight2;
+        const double w = game.cave.gra.visibleWidth2, h = game.cave.gra.visibleHeight2;
         const double px = (x - 1.5 - (w / 2 - v.ox)) * v.clientWidth / v.columns;
         const double py = (y - 1.5 - (v.oy - v.rows + h / 2)) * v.clientHeight / v.rows;
         return {static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))};

@@ -97,7 +97,7 @@ protected:
         const QRect cells(x1, y1, 3, 2);
         for (int y = cells.top(); y <= cells.bottom(); ++y)
             for (int x = cells.left(); x <= cells.right(); ++x) {
-                const int32_t code = g.grid.code(x, y);
+                const int32_t code = g.cave.grid.code(x, y);
                 EXPECT_TRUE(code != kPlayer && code != kOutbox && code != kHiddenOutbox) << x << "," << y;
             }
         return cells;
@@ -113,7 +113,7 @@ protected:
         stroke(window, cells.topLeft(), cells.bottomRight());
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(waitFor([&] { return window.editor().caveChanged(); }));
-        ASSERT_EQ(g.grid.code(cells.left(), cells.top()), kBoulder);
+        ASSERT_EQ(g.cave.grid.code(cells.left(), cells.top()), kBoulder);
     }
 
     // Into the editor, and boulders drawn over cells of the first cave; the
@@ -122,7 +122,7 @@ protected:
         enterWithPalette(window);
         ASSERT_FALSE(HasFatalFailure());
         if (unedited)
-            *unedited = cellCodes(window.game().grid);
+            *unedited = cellCodes(window.game().cave.grid);
         cells = cellsInView(window);
         ASSERT_FALSE(HasFailure());
         drawBoulders(window, cells);
@@ -148,25 +148,25 @@ TEST_F(EditorFlowTest, EnteringFromTheTitleShowsTheSetsAndCavesBesideTheGameWind
     enterWithPalette(window, true);
     ASSERT_FALSE(HasFatalFailure());
     const GameState& g = window.game();
-    ASSERT_GE(g.caveSets.size(), 2u) << "the run folder holds our sets";
+    ASSERT_GE(g.sets.caveSets.size(), 2u) << "the run folder holds our sets";
     QStringList sets;
-    for (const TZestawEtapow& entry : g.caveSets)
+    for (const TZestawEtapow& entry : g.sets.caveSets)
         sets << fromCp1250(entry.listText);
     EXPECT_EQ(itemTexts(*palette.ListaZestawow()), sets);
     ASSERT_GE(palette.ListaZestawow()->currentRow(), 0);
-    EXPECT_EQ(palette.ListaZestawow()->currentRow(), g.selectedSet);
+    EXPECT_EQ(palette.ListaZestawow()->currentRow(), g.sets.selectedSet);
     EXPECT_TRUE(palette.ListaZestawow()->currentItem()->text().contains("Kavrix"));
 
-    ASSERT_GT(g.caveCount, 1);
+    ASSERT_GT(g.sets.caveCount, 1);
     QStringList caves;
-    for (const std::string& text : editor::caveListTexts(g.caveCount))
+    for (const std::string& text : editor::caveListTexts(g.sets.caveCount))
         caves << QString::fromStdString(text);
     EXPECT_EQ(itemTexts(*palette.ListaEtapow()), caves);
     EXPECT_EQ(caves.front(), QString("Cave 1"));
     EXPECT_EQ(palette.ListaEtapow()->currentRow(), 0);
     EXPECT_EQ(palette.LbEtapWczytany()->text(), QString("Cave 1/1"));
-    EXPECT_EQ(palette.UDLevel()->maximum(), g.gra.levelCount - 1);
-    EXPECT_EQ(g.gra.currentCave, 1);
+    EXPECT_EQ(palette.UDLevel()->maximum(), g.cave.gra.levelCount - 1);
+    EXPECT_EQ(g.cave.gra.currentCave, 1);
 
     EXPECT_TRUE(waitFor([&] { return frameOf(window).left() >= frameOf(palette).right() + 1; }))
         << "the game window stands right of the palette";
@@ -178,19 +178,19 @@ TEST_F(EditorFlowTest, ChoosingACaveInTheListLoadsIt) {
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = window.game();
     TForm2& palette = window.palette();
-    const std::vector<int32_t> first = cellCodes(g.grid);
+    const std::vector<int32_t> first = cellCodes(g.cave.grid);
 
     clickCave(palette, 2);
-    EXPECT_EQ(g.gra.currentCave, 3);
-    EXPECT_EQ(g.state, GameStateId::Editor);
+    EXPECT_EQ(g.cave.gra.currentCave, 3);
+    EXPECT_EQ(g.machine.state, GameStateId::Editor);
     EXPECT_EQ(palette.ListaEtapow()->currentRow(), 2);
     EXPECT_EQ(palette.LbEtapWczytany()->text(), QString("Cave 3/1"));
-    EXPECT_NE(cellCodes(g.grid), first) << "the grid holds the third cave";
+    EXPECT_NE(cellCodes(g.cave.grid), first) << "the grid holds the third cave";
     EXPECT_FALSE(window.editor().caveChanged());
 
     clickCave(palette, 0);
-    EXPECT_EQ(g.gra.currentCave, 1);
-    EXPECT_EQ(cellCodes(g.grid), first) << "the first cave comes back as it was";
+    EXPECT_EQ(g.cave.gra.currentCave, 1);
+    EXPECT_EQ(cellCodes(g.cave.grid), first) << "the first cave comes back as it was";
 }
 
 TEST_F(EditorFlowTest, AStrokeOnTheGameWindowLocksTheListsAndTheExitUntilCancelled) {
@@ -210,15 +210,15 @@ TEST_F(EditorFlowTest, AStrokeOnTheGameWindowLocksTheListsAndTheExitUntilCancell
     clickCave(palette, 3);
     QTest::mouseClick(palette.BtnZamknij(), Qt::LeftButton);
     waitTicks(g, 5);
-    EXPECT_EQ(g.gra.currentCave, 1) << "a locked list loads nothing";
-    EXPECT_EQ(g.state, GameStateId::Editor) << "a locked exit stays in the editor";
-    EXPECT_EQ(g.grid.code(cells.right(), cells.bottom()), kBoulder);
+    EXPECT_EQ(g.cave.gra.currentCave, 1) << "a locked list loads nothing";
+    EXPECT_EQ(g.machine.state, GameStateId::Editor) << "a locked exit stays in the editor";
+    EXPECT_EQ(g.cave.grid.code(cells.right(), cells.bottom()), kBoulder);
 
     QTest::mouseClick(palette.BtnAnuluj(), Qt::LeftButton);
     EXPECT_FALSE(palette.ChkZmieniony()->isChecked());
     EXPECT_TRUE(palette.ListaEtapow()->isEnabled());
     EXPECT_TRUE(palette.BtnZamknij()->isEnabled());
-    EXPECT_EQ(cellCodes(g.grid), before) << "cancelling drops the boulders";
+    EXPECT_EQ(cellCodes(g.cave.grid), before) << "cancelling drops the boulders";
 }
 
 // The return must give back the edited grid, not the cave the library holds.
@@ -229,24 +229,24 @@ TEST_F(EditorFlowTest, CtrlTPlaysTheEditedCaveAndReturnsWithTheGridUnchanged) {
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = window.game();
     TForm2& palette = window.palette();
-    const std::vector<int32_t> edited = cellCodes(g.grid);
+    const std::vector<int32_t> edited = cellCodes(g.cave.grid);
 
     QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Playing; })) << "Ctrl+T plays the cave";
-    EXPECT_TRUE(g.testPlay);
+    ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Playing; })) << "Ctrl+T plays the cave";
+    EXPECT_TRUE(g.machine.testPlay);
     EXPECT_FALSE(palette.isEnabled()) << "the palette waits while the test plays";
     // The player digs to the right once hatched.
     QTest::keyPress(&window, Qt::Key_Right);
-    const bool dug = waitFor([&] { return cellCodes(g.grid) != edited; });
+    const bool dug = waitFor([&] { return cellCodes(g.cave.grid) != edited; });
     QTest::keyRelease(&window, Qt::Key_Right);
     ASSERT_TRUE(dug) << "the play changes the grid";
 
     g.player.givenUp = true;
-    ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }))
+    ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Editor; }))
         << "the cover brings the editor back";
-    EXPECT_FALSE(g.testPlay);
+    EXPECT_FALSE(g.machine.testPlay);
     EXPECT_TRUE(palette.isEnabled());
-    EXPECT_EQ(cellCodes(g.grid), edited);
+    EXPECT_EQ(cellCodes(g.cave.grid), edited);
     EXPECT_TRUE(window.editor().caveChanged()) << "the edit is still to be saved or cancelled";
     EXPECT_TRUE(palette.ChkZmieniony()->isChecked());
 }
@@ -267,8 +267,8 @@ TEST_F(EditorFlowTest, LeavingReturnsToTheTitleWithTheGameWindowWhereItWas) {
     ASSERT_TRUE(waitFor([&] { return window.pos() != place; })) << "entering moves the game window aside";
 
     QTest::mouseClick(palette.BtnZamknij(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Title; }));
-    EXPECT_FALSE(g.editorOn);
+    ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Title; }));
+    EXPECT_FALSE(g.machine.editorOn);
     EXPECT_TRUE(waitFor([&] { return !palette.isVisible(); }));
     EXPECT_TRUE(waitFor([&] { return window.pos() == place && window.size() == size; }))
         << "at " << window.x() << "," << window.y() << " size " << window.width() << " x " << window.height();
@@ -311,7 +311,7 @@ TEST_F(EditorFlowTest, TheLevelSelectorSwitchesTheLevelAndTheThumbnailsFollow) {
 
     palette.UDLevel()->setFocus();
     QTest::keyClick(palette.UDLevel(), Qt::Key_Up);
-    EXPECT_EQ(g.gra.level, 1);
+    EXPECT_EQ(g.cave.gra.level, 1);
     EXPECT_EQ(palette.LbEtapWczytany()->text(), QString("Cave 1/2"));
     EXPECT_EQ(palette.UDLevel()->value(), 1);
     const QImage secondLevel = editor::rgbImageToQImage(session.caveThumbnail(1));

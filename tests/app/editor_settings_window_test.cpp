@@ -38,9 +38,9 @@ protected:
         startUp(window);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         GameState& g = window.game();
-        ASSERT_TRUE(waitFor([&] { return g.tickCount >= 10; }));
+        ASSERT_TRUE(waitFor([&] { return g.machine.tickCount >= 10; }));
         tap(window, Qt::Key_E);
-        ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }));
+        ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Editor; }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.palette(), test::kDeadlineMs));
     }
 
@@ -72,8 +72,8 @@ TEST_F(EditorSettingsWindowTest, DockedTheGameWindowFillsTheRestWithoutItsSnap) 
         rest = restBeside(palette, area);
         return window.frameGeometry() == rest;
     }));
-    const int32_t later = window.game().tickCount + 10;
-    ASSERT_TRUE(waitFor([&] { return window.game().tickCount >= later; }));
+    const int32_t later = window.game().machine.tickCount + 10;
+    ASSERT_TRUE(waitFor([&] { return window.game().machine.tickCount >= later; }));
     EXPECT_EQ(window.frameGeometry(), rest) << "and keeps it";
 }
 
@@ -112,7 +112,7 @@ TEST_F(EditorSettingsWindowTest, TheTextEditorOfAGridCellHoldsTheTicksAndWritesT
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 3, cell.center().y()));
     EXPECT_TRUE(heldDuring) << "no tick runs while the text editor is open";
     EXPECT_FALSE(window.host().modalOpen());
-    EXPECT_EQ(CaveParamsGetName(g.lib, g.currentParams), editor::cellTextOfMemo(typed));
+    EXPECT_EQ(CaveParamsGetName(g.lib, g.cave.currentParams), editor::cellTextOfMemo(typed));
     EXPECT_EQ(item->text(), QString::fromStdString(typed));
 }
 
@@ -147,8 +147,8 @@ protected:
         EveryBoxAnswerer answers(answer);
         QTest::keyClick(&table, '1');
         // A second question would come from the event loop after the key.
-        const int32_t later = window.game().tickCount + 10;
-        waitFor([&] { return window.game().tickCount >= later; });
+        const int32_t later = window.game().machine.tickCount + 10;
+        waitFor([&] { return window.game().machine.tickCount >= later; });
         typed.questions = answers.texts();
         typed.defaults = answers.defaults();
         return typed;
@@ -169,7 +169,7 @@ TEST_F(TypingIntoALevelCellTest, YesChangesTheCaveAndKeepsTheKeyTyped) {
     openEditor(window);
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = window.game();
-    ASSERT_EQ(g.gra.currentCave, 1);
+    ASSERT_EQ(g.cave.gra.currentCave, 1);
     const Typed typed = typeOne(window, QMessageBox::Yes);
     ASSERT_EQ(typed.questions.size(), 1u) << "one key, one question";
     EXPECT_EQ(typed.defaults[0], QMessageBox::No) << typed.questions[0];
@@ -178,7 +178,7 @@ TEST_F(TypingIntoALevelCellTest, YesChangesTheCaveAndKeepsTheKeyTyped) {
     ASSERT_NE(editor, nullptr) << "the cell editor is open";
     EXPECT_EQ(editor->text(), QString("1"));
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(g.gra.caveTimes[0], 1);
+    EXPECT_EQ(g.cave.gra.caveTimes[0], 1);
     EXPECT_EQ(typed.item->text(), QString("1"));
 }
 
@@ -187,12 +187,12 @@ TEST_F(TypingIntoALevelCellTest, NoLeavesTheCaveAndTheCellAsTheyWere) {
     openEditor(window);
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = window.game();
-    const int32_t time = g.gra.caveTimes[0];
+    const int32_t time = g.cave.gra.caveTimes[0];
     const Typed typed = typeOne(window, QMessageBox::No);
     ASSERT_EQ(typed.questions.size(), 1u) << "one key, one question";
     EXPECT_FALSE(window.editor().caveChanged());
     EXPECT_EQ(typed.item->text(), typed.before);
-    EXPECT_EQ(g.gra.caveTimes[0], time);
+    EXPECT_EQ(g.cave.gra.caveTimes[0], time);
     EXPECT_TRUE(waitFor([&] { return cellEditor(window) == nullptr; })) << "the cell editor closed";
 }
 

@@ -70,11 +70,11 @@ protected:
         startUp(*window_);
         ASSERT_FALSE(HasFatalFailure());
         GameState& g = game();
-        ASSERT_TRUE(waitFor([&] { return g.tickCount >= 10; }));
+        ASSERT_TRUE(waitFor([&] { return g.machine.tickCount >= 10; }));
         tap(*window_, Qt::Key_E);
-        ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }));
+        ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Editor; }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette(), test::kDeadlineMs));
-        ASSERT_EQ(g.caveSets[static_cast<std::size_t>(g.selectedSet)].fileName, "Store.bd");
+        ASSERT_EQ(g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)].fileName, "Store.bd");
     }
     TForm1& window() { return *window_; }
     GameState& game() { return window_->game(); }
@@ -99,7 +99,7 @@ protected:
         (*item)->trigger();
     }
 
-    std::string loadedName() { return CaveParamsGetName(game().lib, game().currentParams); }
+    std::string loadedName() { return CaveParamsGetName(game().lib, game().cave.currentParams); }
 
     std::unique_ptr<TForm1> window_;
 };
@@ -117,7 +117,7 @@ TEST_F(EditorStoreTest, SaveWritesTheSetThatReadsBackWithTheEditAndCancelDropsAC
 
     session().markCaveChanged();
     ASSERT_TRUE(palette().BtnZapisz()->isEnabled());
-    g.grid.code(5, 3) = kBoulder;
+    g.cave.grid.code(5, 3) = kBoulder;
     QTest::mouseClick(palette().BtnZapisz(), Qt::LeftButton);
     EXPECT_FALSE(palette().ChkZmieniony()->isChecked());
     const std::string saved = readFile("Levels/Store.bd");
@@ -126,13 +126,13 @@ TEST_F(EditorStoreTest, SaveWritesTheSetThatReadsBackWithTheEditAndCancelDropsAC
 
     // Cancel reads the set from its file again: the saved boulder stays, the new diamond goes.
     session().markCaveChanged();
-    g.grid.code(6, 4) = kDiamond;
+    g.cave.grid.code(6, 4) = kDiamond;
     QTest::mouseClick(palette().BtnAnuluj(), Qt::LeftButton);
     EXPECT_FALSE(palette().ChkZmieniony()->isChecked());
-    EXPECT_EQ(g.grid.code(5, 3), kBoulder);
-    EXPECT_NE(g.grid.code(6, 4), kDiamond);
+    EXPECT_EQ(g.cave.grid.code(5, 3), kBoulder);
+    EXPECT_NE(g.cave.grid.code(6, 4), kDiamond);
     EXPECT_EQ(readFile("Levels/Store.bd"), saved);
-    EXPECT_EQ(g.state, GameStateId::Editor);
+    EXPECT_EQ(g.machine.state, GameStateId::Editor);
 }
 
 TEST_F(EditorStoreTest, TheCaveMenuGivesTheCaveOrderInTheWrittenFile) {
@@ -156,7 +156,7 @@ TEST_F(EditorStoreTest, TheCaveMenuGivesTheCaveOrderInTheWrittenFile) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.item);
         clickCave(step.row);
-        ASSERT_EQ(g.gra.currentCave, step.row + 1);
+        ASSERT_EQ(g.cave.gra.currentCave, step.row + 1);
         ModalAnswerer<editor::TfrmCaveMove> dialog([&](editor::TfrmCaveMove& shown) {
             shown.findChild<QSlider*>("trPozycja")->setValue(step.position);
             shown.findChild<QPushButton*>("btnOK")->click();
@@ -170,10 +170,10 @@ TEST_F(EditorStoreTest, TheCaveMenuGivesTheCaveOrderInTheWrittenFile) {
         EXPECT_EQ(dialog.answered(), step.position >= 0);
         EXPECT_EQ(question,
                   std::string(step.item) == "Delete cave"
-                      ? "Are you sure?\nCave " + std::to_string(g.gra.currentCave) + " will be deleted."
+                      ? "Are you sure?\nCave " + std::to_string(g.cave.gra.currentCave) + " will be deleted."
                       : "");
         EXPECT_EQ(caveNamesInFile(readFile("Levels/Store.bd")), step.order);
-        EXPECT_EQ(g.gra.currentCave, step.loaded);
+        EXPECT_EQ(g.cave.gra.currentCave, step.loaded);
         EXPECT_EQ(palette().ListaEtapow()->count(), static_cast<int>(step.order.size()));
         EXPECT_EQ(loadedName(), step.order[static_cast<std::size_t>(step.loaded - 1)]);
     }
@@ -203,7 +203,7 @@ TEST_F(EditorStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
         ASSERT_TRUE(dialog.answered());
     }
     EXPECT_EQ(setFiles(), withFile("Fresh.bd"));
-    EXPECT_EQ(g.caveSets[static_cast<std::size_t>(g.selectedSet)].fileName, "Fresh.bd");
+    EXPECT_EQ(g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)].fileName, "Fresh.bd");
     EXPECT_EQ(palette().ListaEtapow()->count(), 1);
 
     {
@@ -212,7 +212,7 @@ TEST_F(EditorStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
         ASSERT_TRUE(dialog.answered());
     }
     EXPECT_EQ(setFiles(), withFile("Renamed.bd"));
-    EXPECT_EQ(g.caveSets[static_cast<std::size_t>(g.selectedSet)].fileName, "Renamed.bd");
+    EXPECT_EQ(g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)].fileName, "Renamed.bd");
 
     std::string question;
     ModalAnswerer<QMessageBox> yes([&](QMessageBox& box) {
@@ -223,7 +223,7 @@ TEST_F(EditorStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
     EXPECT_EQ(question, std::string(editor::kDeleteSetQuestion) + "\nRenamed.bd");
     EXPECT_EQ(setFiles(), shipped);
     EXPECT_EQ(palette().ListaZestawow()->count(), static_cast<int>(shipped.size()));
-    EXPECT_EQ(g.state, GameStateId::Editor);
+    EXPECT_EQ(g.machine.state, GameStateId::Editor);
 }
 
 // The file may not grow past a few bytes while the save runs: the export
@@ -259,7 +259,7 @@ TEST_F(EditorStoreTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo) {
     const std::string before = readFile("Levels/Store.bd");
     const std::vector<std::string> files = setFiles();
     session().markCaveChanged();
-    g.grid.code(5, 3) = kBoulder;
+    g.cave.grid.code(5, 3) = kBoulder;
 
     std::string message;
     {
@@ -277,7 +277,7 @@ TEST_F(EditorStoreTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo) {
     EXPECT_EQ(readFile("Levels/Store.bd"), before);
     EXPECT_EQ(setFiles(), files) << "no half-written file is left";
     EXPECT_TRUE(palette().ChkZmieniony()->isChecked()) << "the edit is kept";
-    EXPECT_EQ(g.grid.code(5, 3), kBoulder);
+    EXPECT_EQ(g.cave.grid.code(5, 3), kBoulder);
 
     QTest::mouseClick(palette().BtnZapisz(), Qt::LeftButton);
     EXPECT_FALSE(palette().ChkZmieniony()->isChecked()) << "saved once the disk takes it";
@@ -288,12 +288,12 @@ TEST_F(EditorStoreTest, NoGameTickRunsWhileAnEditorDialogIsOpen) {
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
-    const int32_t running = g.tickCount + 10;
-    ASSERT_TRUE(waitFor([&] { return g.tickCount >= running; })) << "the editor's ticks run";
+    const int32_t running = g.machine.tickCount + 10;
+    ASSERT_TRUE(waitFor([&] { return g.machine.tickCount >= running; })) << "the editor's ticks run";
 
     int32_t opened = -1, closing = -1;
     ModalAnswerer<editor::TfrmCaveMove> dialog([&](editor::TfrmCaveMove& shown) {
-        opened = g.tickCount;
+        opened = g.machine.tickCount;
         // Dozens of rounds of the dialog's loop, each of which would run the
         // ticks due, were they let run; counted, not timed, so load cannot thin them.
         int rounds = 0;
@@ -301,14 +301,14 @@ TEST_F(EditorStoreTest, NoGameTickRunsWhileAnEditorDialogIsOpen) {
         QObject::connect(&round, &QTimer::timeout, [&rounds] { ++rounds; });
         round.start(17);
         EXPECT_TRUE(QTest::qWaitFor([&] { return rounds >= 60; }, 60000));
-        closing = g.tickCount;
+        closing = g.machine.tickCount;
         shown.findChild<QPushButton*>("btnAnuluj")->click();
     });
     choose(*palette().PopupEtap(), "Kopiuj etap");
     ASSERT_TRUE(dialog.answered());
     EXPECT_EQ(closing, opened);
     EXPECT_FALSE(window().host().modalOpen());
-    EXPECT_TRUE(waitFor([&] { return g.tickCount > closing + 10; })) << "the ticks run again";
+    EXPECT_TRUE(waitFor([&] { return g.machine.tickCount > closing + 10; })) << "the ticks run again";
 }
 
 } // namespace

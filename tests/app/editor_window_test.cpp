@@ -48,7 +48,7 @@ TEST_F(EditorWindowTest, AMouseStrokeFillsARectangleOfCells) {
         << "no cell under the mouse: the drawing tools do not run in the editor state";
     // A rectangle in the middle of what the window shows, inside the cave.
     const int x1 = std::max(3, g.editor.cellX - 1), y1 = std::max(3, g.editor.cellY - 1);
-    const int x2 = std::min(x1 + 3, g.gra.innerWidth), y2 = std::min(y1 + 2, g.gra.innerHeight);
+    const int x2 = std::min(x1 + 3, g.cave.gra.innerWidth), y2 = std::min(y1 + 2, g.cave.gra.innerHeight);
     const QPoint from = cellCentre(g, x1, y1), to = cellCentre(g, x2, y2);
     ASSERT_TRUE(window.rect().contains(from) && window.rect().contains(to));
 
@@ -67,8 +67,8 @@ TEST_F(EditorWindowTest, AMouseStrokeFillsARectangleOfCells) {
     waitTicks(g, 2);
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
-            EXPECT_EQ(g.grid.code(x, y), kBoulder) << x << "," << y;
-    EXPECT_NE(g.grid.code(x2 + 1, y1), kBoulder) << "the rectangle ends at the release";
+            EXPECT_EQ(g.cave.grid.code(x, y), kBoulder) << x << "," << y;
+    EXPECT_NE(g.cave.grid.code(x2 + 1, y1), kBoulder) << "the rectangle ends at the release";
     EXPECT_TRUE(g.editor.mapMode);
 }
 
@@ -78,15 +78,15 @@ TEST_F(EditorWindowTest, CtrlTStartsATestThatComesBackToTheEditor) {
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = window.game();
     QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return g.state != GameStateId::Editor; })) << "Ctrl+T starts the test";
-    EXPECT_TRUE(g.testPlay);
+    ASSERT_TRUE(waitFor([&] { return g.machine.state != GameStateId::Editor; })) << "Ctrl+T starts the test";
+    EXPECT_TRUE(g.machine.testPlay);
     EXPECT_TRUE(waitFor([&] { return window.hasFocus(); })) << "the game window has the keys";
-    ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Playing; }));
+    ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Playing; }));
     g.player.givenUp = true;
-    ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Editor; }))
+    ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Editor; }))
         << "the cover brings the editor back";
-    EXPECT_FALSE(g.testPlay);
-    EXPECT_TRUE(g.editorOn);
+    EXPECT_FALSE(g.machine.testPlay);
+    EXPECT_TRUE(g.machine.editorOn);
     EXPECT_FALSE(window.editor().caveChanged());
 }
 
@@ -97,15 +97,15 @@ TEST_F(EditorWindowTest, CtrlTRefusesACaveWithoutInbox) {
     GameState& g = window.game();
     for (int y = 0; y < CellGrid::kSize; ++y)
         for (int x = 0; x < CellGrid::kSize; ++x)
-            if (g.grid.code(x, y) == kPlayer)
-                g.grid.code(x, y) = kDirt;
+            if (g.cave.grid.code(x, y) == kPlayer)
+                g.cave.grid.code(x, y) = kDirt;
     BoxAnswerer ok(QMessageBox::Ok);
     QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
     ASSERT_TRUE(waitFor([&] { return ok.answered(); })) << "the refusal is shown";
     EXPECT_EQ(ok.text(), editor::kNoInboxOrOutbox);
     waitTicks(g, 5);
-    EXPECT_EQ(g.state, GameStateId::Editor);
-    EXPECT_FALSE(g.testPlay);
+    EXPECT_EQ(g.machine.state, GameStateId::Editor);
+    EXPECT_FALSE(g.machine.testPlay);
 }
 
 TEST_F(EditorWindowTest, ClosingTheWindowOverUnsavedEditsAsksFirst) {
@@ -119,7 +119,7 @@ TEST_F(EditorWindowTest, ClosingTheWindowOverUnsavedEditsAsksFirst) {
         window.close();
         EXPECT_EQ(no.text(), "The cave has unsaved changes. Quit without saving?");
         EXPECT_TRUE(window.isVisible()) << "No keeps the window and the edits";
-        EXPECT_TRUE(g.editorOn);
+        EXPECT_TRUE(g.machine.editorOn);
     }
     waitTicks(g, 2);
     BoxAnswerer yes(QMessageBox::Yes);
@@ -140,7 +140,7 @@ TEST_F(EditorWindowTest, EnterAnswersNoToTheQuestionsBeforeWhatCannotBeUndone) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette, test::kDeadlineMs));
     const uint32_t caves = g.lib.CSD_GetCaves();
     const std::string set = test::readFile("Levels/Kavrix.bd");
-    const std::string caveName = CaveParamsGetName(g.lib, g.currentParams);
+    const std::string caveName = CaveParamsGetName(g.lib, g.cave.currentParams);
     {
         EveryBoxAnswerer enter(QMessageBox::NoButton);
         palette.PopupEtapPopup();
@@ -158,7 +158,7 @@ TEST_F(EditorWindowTest, EnterAnswersNoToTheQuestionsBeforeWhatCannotBeUndone) {
     EXPECT_EQ(g.lib.CSD_GetCaves(), caves);
     EXPECT_EQ(test::readFile("Levels/Kavrix.bd"), set);
     EXPECT_TRUE(window.isVisible()) << "the window and the edits stay";
-    EXPECT_TRUE(g.editorOn);
+    EXPECT_TRUE(g.machine.editorOn);
 }
 
 // The palette is the way out: its exit is disabled while the cave is
@@ -176,14 +176,15 @@ TEST_F(EditorWindowTest, ThePalettesExitLeavesOnlyAnUnchangedCave) {
     EXPECT_FALSE(palette.BtnZamknij()->isEnabled());
     QTest::keyClick(&window, Qt::Key_Escape);
     waitTicks(game, 5);
-    EXPECT_EQ(game.state, GameStateId::Editor) << "Escape no longer leaves";
+    EXPECT_EQ(game.machine.state, GameStateId::Editor) << "Escape no longer leaves";
 
     QTest::mouseClick(palette.BtnAnuluj(), Qt::LeftButton);
     EXPECT_FALSE(window.editor().caveChanged());
     ASSERT_TRUE(palette.BtnZamknij()->isEnabled());
     QTest::mouseClick(palette.BtnZamknij(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return game.state == GameStateId::Title; })) << "the exit leaves the editor";
-    EXPECT_FALSE(game.editorOn);
+    ASSERT_TRUE(waitFor([&] { return game.machine.state == GameStateId::Title; }))
+        << "the exit leaves the editor";
+    EXPECT_FALSE(game.machine.editorOn);
     EXPECT_FALSE(palette.isVisible());
 }
 

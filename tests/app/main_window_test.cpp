@@ -57,16 +57,16 @@ TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
     TForm1 window;
     startUp(window);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(window.game().state, GameStateId::Title);
+    EXPECT_EQ(window.game().machine.state, GameStateId::Title);
     EXPECT_TRUE(fs::exists("Stats"));
 
     GameState& g = window.game();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return g.tickCount >= 10; }, kDeadlineMs)) << "the title ticks";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.machine.tickCount >= 10; }, kDeadlineMs)) << "the title ticks";
     QTest::keyPress(&window, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return g.state != GameStateId::Title; }, kDeadlineMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.machine.state != GameStateId::Title; }, kDeadlineMs))
         << "a tick saw the key";
     QTest::keyRelease(&window, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return g.state == GameStateId::Playing; }, kDeadlineMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.machine.state == GameStateId::Playing; }, kDeadlineMs))
         << "uncovered and playing";
     // Frames are drawn (that a frame follows only a pass that ran a tick is
     // tested on the loop with its own clock: LoopPass tests).
@@ -143,13 +143,13 @@ TEST_F(MainWindowTest, AGivenUpLifeIsWrittenToTheProfilesStatistics) {
     LoadProfileStats(g, "Ann", "Kavrix", CaveSetFormat::BDCFF);
     const std::string statsFile = statsFilePath("Ann", "Kavrix", CaveSetFormat::BDCFF);
     ASSERT_FALSE(fs::exists(statsFile));
-    ASSERT_TRUE(waitFor([&] { return g.tickCount >= 10; }));
+    ASSERT_TRUE(waitFor([&] { return g.machine.tickCount >= 10; }));
     QTest::keyPress(&window, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return g.state == GameStateId::Playing && !g.player.hatching(); }))
+    ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Playing && !g.player.hatching(); }))
         << "the player walks in the first cave";
     QTest::keyRelease(&window, Qt::Key_Return);
-    const auto cave = static_cast<std::size_t>(g.gra.currentCave - 1);
-    const auto level = static_cast<std::size_t>(g.gra.level);
+    const auto cave = static_cast<std::size_t>(g.cave.gra.currentCave - 1);
+    const auto level = static_cast<std::size_t>(g.cave.gra.level);
 
     std::vector<CaveStats> saved(g.profiles.caves.size());
     QTest::keyPress(&window, Qt::Key_Escape);
@@ -229,14 +229,14 @@ TEST_F(MainWindowTest, CaptionShowsThePauseOnlyWhilePaused) {
     EXPECT_EQ(caption(), "Kavrix! 3D");
 
     tap(window, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return window.game().state == GameStateId::Playing; }));
+    ASSERT_TRUE(waitFor([&] { return window.game().machine.state == GameStateId::Playing; }));
     for (int round = 1; round <= 2; ++round) {
         tap(window, Qt::Key_P);
-        ASSERT_TRUE(waitFor([&] { return window.game().paused; })) << round;
+        ASSERT_TRUE(waitFor([&] { return window.game().machine.paused; })) << round;
         waitFor([&] { return caption() == "[PAUSE]  Kavrix! 3D"; });
         EXPECT_EQ(caption(), "[PAUSE]  Kavrix! 3D") << round;
         tap(window, Qt::Key_P);
-        ASSERT_TRUE(waitFor([&] { return !window.game().paused; })) << round;
+        ASSERT_TRUE(waitFor([&] { return !window.game().machine.paused; })) << round;
         waitFor([&] { return caption() == "Kavrix! 3D"; });
         EXPECT_EQ(caption(), "Kavrix! 3D") << "nothing appended after a resume, round " << round;
     }

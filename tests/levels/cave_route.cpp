@@ -46,18 +46,18 @@ int CaveRoute::key(int action) const {
 }
 
 void CaveRoute::tick() {
-    const bool playing = game_.state == GameStateId::Playing && !game_.paused;
+    const bool playing = game_.machine.state == GameStateId::Playing && !game_.machine.paused;
     GameTick(game_);
-    const int32_t ticksPerScan = std::max(game_.gra.ticksPerScan, 1);
-    if (playing && game_.tickCount % ticksPerScan == ticksPerScan - 1)
+    const int32_t ticksPerScan = std::max(game_.cave.gra.ticksPerScan, 1);
+    if (playing && game_.machine.tickCount % ticksPerScan == ticksPerScan - 1)
         ++scans_;
 }
 
 void CaveRoute::scanHolding(std::initializer_list<int> actions) {
-    const int32_t ticksPerScan = std::max(game_.gra.ticksPerScan, 1);
+    const int32_t ticksPerScan = std::max(game_.cave.gra.ticksPerScan, 1);
     // The key must be down on the tick before the scan: that tick copies the held
     // input into the input the scan moves by.
-    while ((game_.tickCount + 2) % ticksPerScan != ticksPerScan - 1)
+    while ((game_.machine.tickCount + 2) % ticksPerScan != ticksPerScan - 1)
         tick();
     for (int action : actions)
         keys_.press(key(action));
@@ -68,16 +68,18 @@ void CaveRoute::scanHolding(std::initializer_list<int> actions) {
 }
 
 testing::AssertionResult CaveRoute::start(int32_t cave, int32_t level) {
-    game_.gra.currentCave = cave;
-    game_.gra.level = level;
+    game_.cave.gra.currentCave = cave;
+    game_.cave.gra.level = level;
     StartGame(game_, false);
-    if (game_.gra.currentCave != cave || game_.gra.level != level || game_.gra.loadedCave != cave)
+    if (game_.cave.gra.currentCave != cave || game_.cave.gra.level != level ||
+        game_.cave.gra.loadedCave != cave)
         return testing::AssertionFailure() << "cave " << cave << " level " << level + 1 << " did not start";
-    if (game_.gra.ticksPerScan < 2)
+    if (game_.cave.gra.ticksPerScan < 2)
         return testing::AssertionFailure() << "a scan on every tick: one key press would move twice";
-    for (int t = 0; t < kStartTicks && !(game_.state == GameStateId::Playing && game_.player.inputEnabled);
+    for (int t = 0;
+         t < kStartTicks && !(game_.machine.state == GameStateId::Playing && game_.player.inputEnabled);
          ++t) {
-        if (game_.state == GameStateId::PreStart) {
+        if (game_.machine.state == GameStateId::PreStart) {
             keys_.press(key(kActionPick));
             tick();
             keys_.release(key(kActionPick));
@@ -85,7 +87,7 @@ testing::AssertionResult CaveRoute::start(int32_t cave, int32_t level) {
             tick();
         }
     }
-    if (game_.state != GameStateId::Playing || !game_.player.inputEnabled)
+    if (game_.machine.state != GameStateId::Playing || !game_.player.inputEnabled)
         return testing::AssertionFailure() << "the player was never born\n" << describe();
     scans_ = 0;
     return testing::AssertionSuccess();
@@ -138,9 +140,10 @@ testing::AssertionResult CaveRoute::play(std::string_view route) {
     const std::string steps = expandRoute(route);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const char token = steps[i];
-        if (game_.state != GameStateId::Playing)
-            return testing::AssertionFailure() << "step " << i + 1 << " '" << token
-                                               << "' after the cave was left (state " << game_.state << ")";
+        if (game_.machine.state != GameStateId::Playing)
+            return testing::AssertionFailure()
+                   << "step " << i + 1 << " '" << token << "' after the cave was left (state "
+                   << game_.machine.state << ")";
         testing::AssertionResult result = step(token);
         if (trace)
             *trace << "step " << i + 1 << " '" << token << "'\n" << describe();
@@ -152,22 +155,22 @@ testing::AssertionResult CaveRoute::play(std::string_view route) {
 }
 
 testing::AssertionResult CaveRoute::takeTimeBonus() {
-    if (game_.state != GameStateId::TimeBonus)
-        return testing::AssertionFailure() << "no time bonus (state " << game_.state << ")";
+    if (game_.machine.state != GameStateId::TimeBonus)
+        return testing::AssertionFailure() << "no time bonus (state " << game_.machine.state << ")";
     // The count goes down a second per tick: a thousand seconds at most.
-    for (int t = 0; t < 1100 && game_.state == GameStateId::TimeBonus; ++t)
+    for (int t = 0; t < 1100 && game_.machine.state == GameStateId::TimeBonus; ++t)
         tick();
-    if (game_.state == GameStateId::TimeBonus)
+    if (game_.machine.state == GameStateId::TimeBonus)
         return testing::AssertionFailure() << "the time bonus does not end";
     return testing::AssertionSuccess();
 }
 
 std::string CaveRoute::describe() const {
     std::ostringstream out;
-    out << dumpGrid(game_.grid, 1, 1, game_.gra.innerWidth + 2, game_.gra.innerHeight + 2) << "player ("
-        << game_.player.x << "," << game_.player.y << ")" << (game_.player.dead ? " dead" : "")
-        << ", time left " << game_.gra.timeLeft << ", diamonds needed " << game_.gra.diamondsNeeded
-        << ", scans " << scans_ << ", state " << game_.state << "\n";
+    out << dumpGrid(game_.cave.grid, 1, 1, game_.cave.gra.innerWidth + 2, game_.cave.gra.innerHeight + 2)
+        << "player (" << game_.player.x << "," << game_.player.y << ")" << (game_.player.dead ? " dead" : "")
+        << ", time left " << game_.cave.gra.timeLeft << ", diamonds needed " << game_.cave.gra.diamondsNeeded
+        << ", scans " << scans_ << ", state " << game_.machine.state << "\n";
     return out.str();
 }
 

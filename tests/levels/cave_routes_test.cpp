@@ -150,9 +150,9 @@ std::string playName(const testing::TestParamInfo<RoutePlay>& info) {
 
 std::vector<std::pair<int, int>> exitCells(const GameState& game) {
     std::vector<std::pair<int, int>> cells;
-    for (int y = 1; y <= game.gra.innerHeight + 2; ++y)
-        for (int x = 1; x <= game.gra.innerWidth + 2; ++x)
-            if (game.grid.code(x, y) == kOutbox || game.grid.code(x, y) == kHiddenOutbox)
+    for (int y = 1; y <= game.cave.gra.innerHeight + 2; ++y)
+        for (int x = 1; x <= game.cave.gra.innerWidth + 2; ++x)
+            if (game.cave.grid.code(x, y) == kOutbox || game.cave.grid.code(x, y) == kHiddenOutbox)
                 cells.emplace_back(x, y);
     return cells;
 }
@@ -171,24 +171,25 @@ protected:
         ASSERT_FALSE(exits.empty());
 
         ASSERT_TRUE(route.play(play.route));
-        ASSERT_EQ(g.state, GameStateId::TimeBonus) << "the route ends before the exit\n" << route.describe();
+        ASSERT_EQ(g.machine.state, GameStateId::TimeBonus) << "the route ends before the exit\n"
+                                                           << route.describe();
         EXPECT_NE(std::find(exits.begin(), exits.end(), std::make_pair(g.player.x, g.player.y)), exits.end());
-        EXPECT_LE(g.gra.diamondsNeeded, 0);
+        EXPECT_LE(g.cave.gra.diamondsNeeded, 0);
         EXPECT_FALSE(g.player.dead);
 
-        const int32_t timeLeft = g.gra.timeLeft;
+        const int32_t timeLeft = g.cave.gra.timeLeft;
         const int64_t score = g.player.score;
         EXPECT_GT(timeLeft, 0);
         ASSERT_TRUE(route.takeTimeBonus());
-        EXPECT_EQ(g.state, GameStateId::Cover);
-        EXPECT_EQ(g.gra.timeLeft, 0);
+        EXPECT_EQ(g.machine.state, GameStateId::Cover);
+        EXPECT_EQ(g.cave.gra.timeLeft, 0);
         EXPECT_EQ(g.player.score,
-                  score + int64_t{timeLeft} * g.gra.timeValues[static_cast<std::size_t>(play.level)]);
+                  score + int64_t{timeLeft} * g.cave.gra.timeValues[static_cast<std::size_t>(play.level)]);
         EXPECT_EQ(host_.calls.back(),
                   "result " + std::to_string(play.cave) + " " + std::to_string(play.level) + " finished");
-        const bool last = play.cave == g.caveCount;
-        EXPECT_EQ(g.gra.currentCave, last ? 1 : play.cave + 1);
-        EXPECT_EQ(g.gra.level, last ? std::min(play.level + 1, GALLMOND_LEVELS - 1) : play.level);
+        const bool last = play.cave == g.sets.caveCount;
+        EXPECT_EQ(g.cave.gra.currentCave, last ? 1 : play.cave + 1);
+        EXPECT_EQ(g.cave.gra.level, last ? std::min(play.level + 1, GALLMOND_LEVELS - 1) : play.level);
     }
 };
 

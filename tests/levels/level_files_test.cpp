@@ -75,12 +75,12 @@ TEST_F(ShippedLevelsTest, EveryFileImportsAndValidatesClean) {
 TEST_F(ShippedLevelsTest, TheFirstListedSetIsTheMainSet) {
     // With no set named in the configuration, the first set is the one played.
     ASSERT_TRUE(FindCaveSets(game(), false));
-    ASSERT_FALSE(game().caveSets.empty());
-    EXPECT_EQ(game().caveSets[0].fileName, kMainSet);
-    EXPECT_EQ(game().caveSets[0].format, CaveSetFormat::BDCFF);
+    ASSERT_FALSE(game().sets.caveSets.empty());
+    EXPECT_EQ(game().sets.caveSets[0].fileName, kMainSet);
+    EXPECT_EQ(game().sets.caveSets[0].format, CaveSetFormat::BDCFF);
     ASSERT_TRUE(LoadCaveSet(game(), false));
-    EXPECT_EQ(game().caveSets[0].state, CaveSetState::Valid);
-    EXPECT_EQ(game().gra.levelCount, 5);
+    EXPECT_EQ(game().sets.caveSets[0].state, CaveSetState::Valid);
+    EXPECT_EQ(game().cave.gra.levelCount, 5);
 }
 
 TEST_F(ShippedLevelsTest, TheMainSetUsesEveryElement) {

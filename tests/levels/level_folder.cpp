@@ -35,11 +35,11 @@ testing::AssertionResult LevelFolderTest::loadSet(const std::string& fileName) {
     GameState& g = game();
     if (!FindCaveSets(g, false))
         return testing::AssertionFailure() << "no cave sets listed";
-    const auto at = std::find_if(g.caveSets.begin(), g.caveSets.end(),
+    const auto at = std::find_if(g.sets.caveSets.begin(), g.sets.caveSets.end(),
                                  [&](const TZestawEtapow& set) { return set.fileName == fileName; });
-    if (at == g.caveSets.end())
+    if (at == g.sets.caveSets.end())
         return testing::AssertionFailure() << fileName << " is not listed";
-    g.selectedSet = static_cast<int32_t>(at - g.caveSets.begin());
+    g.sets.selectedSet = static_cast<int32_t>(at - g.sets.caveSets.begin());
     if (!LoadCaveSet(g, false))
         return testing::AssertionFailure() << fileName << " does not load";
     return testing::AssertionSuccess();

@@ -110,7 +110,7 @@ public:
     // exit once it is open) when tx is 0; 0 when there is no way. Cells under
     // boulders, beside expanding walls and where creatures can go cost more.
     char plan(int tx, int ty) const {
-        const int width = g.gra.innerWidth + 2, height = g.gra.innerHeight + 2;
+        const int width = g.cave.gra.innerWidth + 2, height = g.cave.gra.innerHeight + 2;
         const int stride = width + 3;
         auto at = [&](int x, int y) { return y * stride + x; };
         auto inside = [&](int x, int y) { return x >= 1 && y >= 1 && x <= width && y <= height; };
@@ -119,7 +119,7 @@ public:
         std::deque<int> open;
         for (int y = 1; y <= height; ++y)
             for (int x = 1; x <= width; ++x)
-                if (isCreature(g.grid.code(x, y))) {
+                if (isCreature(g.cave.grid.code(x, y))) {
                     zone[at(x, y)] = 1;
                     open.push_back(at(x, y));
                 }
@@ -128,18 +128,18 @@ public:
             open.pop_front();
             for (int d = 0; d < 4; ++d) {
                 const int nx = c % stride + dx[d], ny = c / stride + dy[d];
-                const int32_t code = inside(nx, ny) ? g.grid.code(nx, ny) % kMovedMark : kSteelWall;
+                const int32_t code = inside(nx, ny) ? g.cave.grid.code(nx, ny) % kMovedMark : kSteelWall;
                 if (inside(nx, ny) && !zone[at(nx, ny)] && (code == kSpace || isCreature(code))) {
                     zone[at(nx, ny)] = 1;
                     open.push_back(at(nx, ny));
                 }
             }
         }
-        const bool exitOpen = g.gra.diamondsNeeded <= 0;
+        const bool exitOpen = g.cave.gra.diamondsNeeded <= 0;
         auto isTarget = [&](int x, int y) {
             if (tx > 0)
                 return x == tx && y == ty;
-            const int32_t c = g.grid.code(x, y);
+            const int32_t c = g.cave.grid.code(x, y);
             return exitOpen ? c == kOutbox || c == kHiddenOutbox : c == kDiamond;
         };
         const int start = at(g.player.x, g.player.y);
@@ -163,11 +163,12 @@ public:
                 const int nx = x + dx[d], ny = y + dy[d];
                 if (!inside(nx, ny))
                     continue;
-                const int32_t c = g.grid.code(nx, ny);
+                const int32_t c = g.cave.grid.code(nx, ny);
                 const bool target = isTarget(nx, ny);
                 // A boulder beside the player with room behind it can be pushed.
                 const bool push = cell == start && c == kBoulder && dy[d] == 0 && inside(nx + dx[d], ny) &&
-                                  g.grid.code(nx + dx[d], ny) == kSpace && g.grid.code(nx, ny + 1) != kSpace;
+                                  g.cave.grid.code(nx + dx[d], ny) == kSpace &&
+                                  g.cave.grid.code(nx, ny + 1) != kSpace;
                 if (!(c == kSpace || c == kDirt || c == kDiamond || target || push))
                     continue;
                 int step = push ? 7 : 1;
@@ -176,14 +177,14 @@ public:
                     const int mx = nx + dx[e], my = ny + dy[e];
                     if (!inside(mx, my))
                         continue;
-                    besideCreature = besideCreature || isCreature(g.grid.code(mx, my));
+                    besideCreature = besideCreature || isCreature(g.cave.grid.code(mx, my));
                     besideZone = besideZone || zone[at(mx, my)];
-                    if (isExpandingWall(g.grid.code(mx, my)))
+                    if (isExpandingWall(g.cave.grid.code(mx, my)))
                         step += 8;
                 }
                 if (besideCreature && !target)
                     continue;
-                const int32_t above = g.grid.code(nx, ny - 1) % kMovedMark;
+                const int32_t above = g.cave.grid.code(nx, ny - 1) % kMovedMark;
                 if (above == kBoulder || above == kDiamond || above == kFallingBoulder ||
                     above == kFallingDiamond)
                     step += 4;
@@ -206,7 +207,7 @@ public:
         while (previous[cell] != start)
             cell = previous[cell];
         const int x = cell % stride, y = cell / stride;
-        if (g.grid.code(x, y) == kBoulder)
+        if (g.cave.grid.code(x, y) == kBoulder)
             return x > g.player.x ? '>' : '<';
         return x > g.player.x ? 'R' : x < g.player.x ? 'L' : y < g.player.y ? 'U' : 'D';
     }
@@ -218,7 +219,7 @@ public:
                 return false;
             if (g.player.dead)
                 return false;
-            if (depth == 0 || g.state != GameStateId::Playing)
+            if (depth == 0 || g.machine.state != GameStateId::Playing)
                 return true;
             for (char next : candidates(tx, ty, false))
                 if (survives(next, tx, ty, depth - 1))
@@ -242,7 +243,7 @@ public:
 
     // Walks until the target is reached (or, for "*", the cave is left).
     bool walk(int tx, int ty, std::string& out) {
-        for (int steps = 0; steps < kStepsPerWord && g.state == GameStateId::Playing; ++steps) {
+        for (int steps = 0; steps < kStepsPerWord && g.machine.state == GameStateId::Playing; ++steps) {
             if (tx > 0 && g.player.x == tx && g.player.y == ty)
                 return true;
             char chosen = 0;
@@ -263,7 +264,7 @@ public:
                      trail[n - 2] == trail[n - 4] && trail[n - 1] != trail[n - 2])
                 patience = 6;
         }
-        return tx <= 0 && g.state == GameStateId::TimeBonus;
+        return tx <= 0 && g.machine.state == GameStateId::TimeBonus;
     }
 
     // Waits until the steps can be played and the player lives a few scans on.
@@ -272,7 +273,8 @@ public:
             const bool safe = inChild([&] {
                 if (!route.play(steps))
                     return false;
-                for (int i = 0; i < kLookAhead && g.state == GameStateId::Playing && !g.player.dead; ++i)
+                for (int i = 0; i < kLookAhead && g.machine.state == GameStateId::Playing && !g.player.dead;
+                     ++i)
                     route.step('.');
                 return !g.player.dead;
             });
@@ -341,13 +343,13 @@ int run(int argc, char** argv) {
     g.config.options.fill(0);
     if (!FindCaveSets(g, false))
         return 1;
-    const auto entry = std::find_if(g.caveSets.begin(), g.caveSets.end(),
+    const auto entry = std::find_if(g.sets.caveSets.begin(), g.sets.caveSets.end(),
                                     [&](const TZestawEtapow& set) { return set.fileName == file; });
-    if (entry == g.caveSets.end()) {
+    if (entry == g.sets.caveSets.end()) {
         std::cerr << file << " is not in Levels/\n";
         return 1;
     }
-    g.selectedSet = static_cast<int32_t>(entry - g.caveSets.begin());
+    g.sets.selectedSet = static_cast<int32_t>(entry - g.sets.caveSets.begin());
     if (!LoadCaveSet(g, false))
         return 1;
 
@@ -358,7 +360,8 @@ int run(int argc, char** argv) {
                 for (int i = 0; i < n; ++i)
                     CP_AmoebaMoves(CSD_AtCaveParams(static_cast<uint32_t>(cave - 1)), 0);
                 CaveRoute play(g, keys);
-                return play.start(cave, level) && play.play(route) && g.state == GameStateId::TimeBonus;
+                return play.start(cave, level) && play.play(route) &&
+                       g.machine.state == GameStateId::TimeBonus;
             });
             if (!ok)
                 return false;
@@ -391,7 +394,7 @@ int run(int argc, char** argv) {
                 return std::nullopt;
             }
         }
-        if (g.state != GameStateId::TimeBonus)
+        if (g.machine.state != GameStateId::TimeBonus)
             return std::nullopt;
         return expandRoute(out);
     });

@@ -237,8 +237,8 @@ TEST_F(StartWindowTest, FirstStartThenTheRememberedChoice) {
     GameState next(linkedLibrary(), host_, sound_);
     host_.attachTo(next);
     next.config = config;
-    next.caveSets = game().caveSets;
-    next.selectedSet = game().selectedSet;
+    next.sets.caveSets = game().sets.caveSets;
+    next.sets.selectedSet = game().sets.selectedSet;
     TFormStart again(next);
     ShowCounter shows;
     again.installEventFilter(&shows);

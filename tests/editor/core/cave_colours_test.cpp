@@ -19,7 +19,7 @@ protected:
         ASSERT_TRUE(FindCaveSets(game(), false));
         ASSERT_TRUE(LoadCaveSet(game(), false));
         StartGame(game(), false);
-        ASSERT_NE(game().currentParams, nullptr);
+        ASSERT_NE(game().cave.currentParams, nullptr);
         host_.textures.clear();
     }
 
@@ -27,13 +27,13 @@ protected:
         std::vector<double> all;
         for (int y = 1; y <= 6; ++y)
             for (int x = 1; x <= 10; ++x)
-                all.push_back(game().grid.at(x, y).scale);
+                all.push_back(game().cave.grid.at(x, y).scale);
         return all;
     }
 };
 
 TEST_F(CaveColoursTest, ABarChangesOneByteAndRecoloursOnce) {
-    Tgra& record = game().gra;
+    Tgra& record = game().cave.gra;
     record.colors[9] = {1, 2, 3};
     const SchemeBytes before = caveColourBytes(record);
 
@@ -61,9 +61,9 @@ TEST_F(CaveColoursTest, UseAndRandomSetAllNineColoursAndRecolourOnce) {
     for (int i = 0; i < kSchemeValueCount; ++i)
         scheme[i] = static_cast<uint8_t>(i + 1);
     EXPECT_TRUE(useColourScheme(game(), scheme));
-    EXPECT_EQ(caveColourBytes(game().gra), scheme);
-    EXPECT_EQ(game().gra.colors[8], (Rgb{25, 26, 27}));
-    EXPECT_EQ(caveColoursText(game().gra),
+    EXPECT_EQ(caveColourBytes(game().cave.gra), scheme);
+    EXPECT_EQ(game().cave.gra.colors[8], (Rgb{25, 26, 27}));
+    EXPECT_EQ(caveColoursText(game().cave.gra),
               "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,");
     EXPECT_FALSE(useColourScheme(game(), scheme));
     EXPECT_EQ(host_.textures.size(), 2u);
@@ -76,13 +76,13 @@ TEST_F(CaveColoursTest, UseAndRandomSetAllNineColoursAndRecolourOnce) {
     for (uint8_t& byte : drawn)
         byte = static_cast<uint8_t>(reference.next(256));
     EXPECT_TRUE(BtnLosujClick(game(), generator));
-    EXPECT_EQ(caveColourBytes(game().gra), drawn);
+    EXPECT_EQ(caveColourBytes(game().cave.gra), drawn);
     EXPECT_EQ(host_.textures.size(), 3u);
     EXPECT_EQ(generator.state(), reference.state());
 }
 
 TEST_F(CaveColoursTest, TheVarietyBarsWriteTheCaveAndRedrawTheSizes) {
-    CaveParamsBlock& params = *game().currentParams;
+    CaveParamsBlock& params = *game().cave.currentParams;
     params.sizeVariationDirt = 0.125f;
     params.sizeVariationBoulder = 0.0f;
     params.sizeVariationDiamond = 0.375f;
@@ -91,12 +91,12 @@ TEST_F(CaveColoursTest, TheVarietyBarsWriteTheCaveAndRedrawTheSizes) {
 
     spreadColourVariety(game());
     const std::vector<double> dirtOnly = scales();
-    EXPECT_EQ(game().grid.at(5, 3).scale, 1.0) << "a boulder without variety";
+    EXPECT_EQ(game().cave.grid.at(5, 3).scale, 1.0) << "a boulder without variety";
 
     EXPECT_TRUE(VarietyBarChange(game(), 1, 25));
     EXPECT_EQ(params.sizeVariationBoulder, 0.25f);
     EXPECT_EQ(colourVarietyPosition(params, 1), 25);
-    EXPECT_NE(game().grid.at(5, 3).scale, 1.0);
+    EXPECT_NE(game().cave.grid.at(5, 3).scale, 1.0);
     EXPECT_EQ(game().random.state(), test::fixedClockSeed()) << "seeded from the clock again";
     EXPECT_FALSE(VarietyBarChange(game(), 1, 25));
     EXPECT_FALSE(VarietyBarChange(game(), 3, 25));

@@ -8,8 +8,8 @@ protected:
     // The 40 x 22 cave in its brick ring, boulders as its initial fill.
     void loadCave(const std::string& lines = "") {
         load(setText(caveText(40, 22, lines)));
-        game().gra.initialFill = kLibBoulder;
-        game().currentParams->initialFill = kLibBoulder;
+        game().cave.gra.initialFill = kLibBoulder;
+        game().cave.currentParams->initialFill = kLibBoulder;
     }
     void resize(const std::string& width, const std::string& height) {
         FillSettingsGrids(game(), grids_, hooks_);
@@ -17,7 +17,7 @@ protected:
         grids_.SetSettingText(1, height);
         ApplySettingsGrids(game(), grids_, hooks_);
     }
-    int32_t code(int x, int y) { return game().grid.code(x, y); }
+    int32_t code(int x, int y) { return game().cave.grid.code(x, y); }
     CaveSize caveSize() {
         return {static_cast<int32_t>(params().width), static_cast<int32_t>(params().height)};
     }
@@ -42,12 +42,12 @@ TEST_F(CaveResizeTest, WiderCaveGetsTheInitialFillAndANewRing) {
     EXPECT_EQ(params().visibleX1, 0u);
     EXPECT_EQ(params().visibleX2, 49u);
     EXPECT_EQ(params().visibleY2, 21u);
-    EXPECT_EQ(game().gra.innerWidth, 48);
-    EXPECT_EQ(game().gra.visibleWidth2, 48);
-    EXPECT_EQ(game().gra.visibleRight, 47);
-    EXPECT_EQ(game().gra.visibleLeft, -2);
-    EXPECT_EQ(game().grid.at(45, 7).drawX, 45);
-    EXPECT_EQ(game().grid.at(45, 7).drawY, 7);
+    EXPECT_EQ(game().cave.gra.innerWidth, 48);
+    EXPECT_EQ(game().cave.gra.visibleWidth2, 48);
+    EXPECT_EQ(game().cave.gra.visibleRight, 47);
+    EXPECT_EQ(game().cave.gra.visibleLeft, -2);
+    EXPECT_EQ(game().cave.grid.at(45, 7).drawX, 45);
+    EXPECT_EQ(game().cave.grid.at(45, 7).drawY, 7);
 }
 
 TEST_F(CaveResizeTest, SizesAreKeptToTheGrid) {
@@ -67,8 +67,8 @@ TEST_F(CaveResizeTest, SizesAreKeptToTheGrid) {
         loadCave();
         resize(c.width, c.height);
         EXPECT_EQ(caveSize(), c.size);
-        EXPECT_EQ(game().gra.innerWidth, c.size.width - 2);
-        EXPECT_EQ(game().gra.innerHeight, c.size.height - 2);
+        EXPECT_EQ(game().cave.gra.innerWidth, c.size.width - 2);
+        EXPECT_EQ(game().cave.gra.innerHeight, c.size.height - 2);
         EXPECT_EQ(code(c.size.width + 1, 2), kSteelWall);
         EXPECT_EQ(code(2, c.size.height + 1), kSteelWall);
     }
@@ -100,7 +100,7 @@ TEST_F(CaveResizeTest, GrowingBothWaysFillsTheCorner) {
 TEST_F(CaveResizeTest, VisibleAreaSmallerThanTheCave) {
     load(setText("[cave]\nName=V\nSize=40 22 2 2 30 15\n[map]\n" +
                  caveText(40, 22).substr(caveText(40, 22).find("[map]\n") + 6)));
-    ASSERT_EQ(game().gra.visibleWidth2, 27);
+    ASSERT_EQ(game().cave.gra.visibleWidth2, 27);
     EXPECT_EQ(grids_.GetSettingText(0), "40");
     EXPECT_EQ(grids_.GetSettingText(1), "22");
     typeAndApply(3, "800");
@@ -118,7 +118,7 @@ TEST_F(CaveResizeTest, VisibleAreaSmallerThanTheCave) {
 // user resizes it.
 TEST_F(CaveResizeTest, LargerCaveKeepsItsSizeUntilResized) {
     load(setText(caveText(160, 22)));
-    ASSERT_EQ(game().gra.innerWidth, 150);
+    ASSERT_EQ(game().cave.gra.innerWidth, 150);
     EXPECT_EQ(grids_.GetSettingText(0), "160");
     typeAndApply(4, "9");
     EXPECT_EQ(caveSize(), (CaveSize{160, 22}));

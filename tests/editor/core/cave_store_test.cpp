@@ -69,7 +69,7 @@ protected:
     // The five caves A..E in "Five.bd", the editor on cave `cave`.
     void enterFive(int32_t cave) {
         writeLevel("Five.bd", setOf("Five", fiveCaves()));
-        game().gra.currentCave = cave;
+        game().cave.gra.currentCave = cave;
         enterEditor();
     }
 
@@ -89,7 +89,7 @@ protected:
     // The cave changed by a boulder at grid cell (5,3), and saved.
     bool saveABoulder() {
         session().ChkZmienionyClick(true);
-        game().grid.code(5, 3) = kBoulder;
+        game().cave.grid.code(5, 3) = kBoulder;
         return store().BtnZapiszClick();
     }
 
@@ -100,7 +100,7 @@ protected:
             names.push_back(CaveParamsGetName(game().lib, game().lib.CSD_AtCaveParams(i)));
         return names;
     }
-    std::string loadedName() { return CaveParamsGetName(game().lib, game().currentParams); }
+    std::string loadedName() { return CaveParamsGetName(game().lib, game().cave.currentParams); }
 
     // The cave's sections as the set file holds them.
     static std::vector<std::string> caveSections(const std::string& file) {
@@ -167,10 +167,10 @@ TEST_F(CaveStoreTest, TheFiveModesLoadTheCaveTheListShowsAfterwards) {
         SCOPED_TRACE(c.what);
         enterFive(c.start);
         ASSERT_FALSE(HasFatalFailure());
-        const uint32_t loads = game().caveSetLoads;
+        const uint32_t loads = game().sets.caveSetLoads;
         EXPECT_TRUE(c.action(store()));
         EXPECT_TRUE(window_.messages.empty());
-        EXPECT_GT(game().caveSetLoads, loads) << "read back";
+        EXPECT_GT(game().sets.caveSetLoads, loads) << "read back";
         const std::vector<std::string> names = caveNames();
         ASSERT_EQ(names.size(), c.order.size());
         for (std::size_t i = 0; i < names.size(); ++i) {
@@ -180,11 +180,12 @@ TEST_F(CaveStoreTest, TheFiveModesLoadTheCaveTheListShowsAfterwards) {
                 EXPECT_EQ(names[i], c.order[i]) << i;
             }
         }
-        EXPECT_EQ(game().caveCount, c.order.size());
-        EXPECT_EQ(game().gra.currentCave, c.loaded);
+        EXPECT_EQ(game().sets.caveCount, c.order.size());
+        EXPECT_EQ(game().cave.gra.currentCave, c.loaded);
         EXPECT_EQ(session().caveRow(), c.loaded - 1);
         EXPECT_EQ(window_.caveSelection, c.loaded - 1);
-        EXPECT_EQ(game().currentParams, game().lib.CSD_AtCaveParams(static_cast<uint32_t>(c.loaded - 1)));
+        EXPECT_EQ(game().cave.currentParams,
+                  game().lib.CSD_AtCaveParams(static_cast<uint32_t>(c.loaded - 1)));
         EXPECT_FALSE(session().caveChanged());
         EXPECT_FALSE(game().editor.mapMode);
         if (!c.written.empty()) {
@@ -240,7 +241,7 @@ TEST_F(CaveStoreTest, CopyAndMoveStoreNothingAndOpenTheCaveAtItsNewPlace) {
     EXPECT_TRUE(store().copyCaveByDialog());
     EXPECT_TRUE(window_.called("copy dialog from 2"));
     EXPECT_EQ(caveNames(), (std::vector<std::string>{"C", "A", "B", "C", "D", "E"}));
-    EXPECT_EQ(game().gra.currentCave, 1) << "the copy is opened";
+    EXPECT_EQ(game().cave.gra.currentCave, 1) << "the copy is opened";
     const std::vector<std::string> copied = caveSections(readFile("Levels/Five.bd"));
     ASSERT_EQ(copied.size(), 6u);
     EXPECT_EQ(copied[0], before[2]);
@@ -252,7 +253,7 @@ TEST_F(CaveStoreTest, CopyAndMoveStoreNothingAndOpenTheCaveAtItsNewPlace) {
     EXPECT_TRUE(store().moveCaveByDialog());
     EXPECT_TRUE(window_.called("move dialog from 1"));
     EXPECT_EQ(caveNames(), (std::vector<std::string>{"A", "C", "D", "B", "E"}));
-    EXPECT_EQ(game().gra.currentCave, 4) << "the moved cave is opened";
+    EXPECT_EQ(game().cave.gra.currentCave, 4) << "the moved cave is opened";
     EXPECT_EQ(loadedName(), "B");
     EXPECT_TRUE(window_.messages.empty());
 }
@@ -261,7 +262,7 @@ TEST_F(CaveStoreTest, ACancelledOrEmptyCopyOrMoveWritesNothing) {
     enterFive(2);
     ASSERT_FALSE(HasFatalFailure());
     const std::string before = readFile("Levels/Five.bd");
-    const uint32_t loads = game().caveSetLoads;
+    const uint32_t loads = game().sets.caveSetLoads;
     window_.chosenPosition = std::nullopt;
     EXPECT_FALSE(store().copyCaveByDialog());
     EXPECT_FALSE(store().moveCaveByDialog());
@@ -269,7 +270,7 @@ TEST_F(CaveStoreTest, ACancelledOrEmptyCopyOrMoveWritesNothing) {
     EXPECT_FALSE(store().moveCaveTo(5)) << "past the end";
     EXPECT_FALSE(store().copyCaveTo(6)) << "past the end";
     EXPECT_EQ(readFile("Levels/Five.bd"), before);
-    EXPECT_EQ(game().caveSetLoads, loads);
+    EXPECT_EQ(game().sets.caveSetLoads, loads);
     EXPECT_EQ(caveNames().size(), 5u);
 }
 
@@ -313,27 +314,27 @@ TEST_F(CaveStoreTest, AFailedExportIsReportedAndKeepsEverything) {
         enterFive(c.start);
         ASSERT_FALSE(HasFatalFailure());
         const std::string before = readFile("Levels/Five.bd");
-        const uint32_t loads = game().caveSetLoads;
+        const uint32_t loads = game().sets.caveSetLoads;
         window_.messages.clear();
         api_.CSD_Export = failingExport;
 
         EXPECT_FALSE(c.action(store()));
         EXPECT_EQ(window_.messages, (std::vector<std::string>{saveErrorOf("Levels/Five.bd")}));
         EXPECT_EQ(readFile("Levels/Five.bd"), before);
-        EXPECT_EQ(game().caveSetLoads, loads) << "not read back";
+        EXPECT_EQ(game().sets.caveSetLoads, loads) << "not read back";
         const std::vector<std::string> names = caveNames();
         ASSERT_EQ(names.size(), c.library.size());
-        EXPECT_EQ(game().caveCount, c.library.size());
+        EXPECT_EQ(game().sets.caveCount, c.library.size());
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (c.library[i] != "*") {
                 EXPECT_EQ(names[i], c.library[i]) << i;
             }
         }
-        EXPECT_EQ(game().gra.currentCave, c.loaded);
-        EXPECT_EQ(game().currentParams, game().lib.CSD_AtCaveParams(static_cast<uint32_t>(c.loaded - 1)))
+        EXPECT_EQ(game().cave.gra.currentCave, c.loaded);
+        EXPECT_EQ(game().cave.currentParams, game().lib.CSD_AtCaveParams(static_cast<uint32_t>(c.loaded - 1)))
             << "handles of the cave shown";
         if (c.loadedName == "*") {
-            EXPECT_TRUE(isNewCave(game().currentParams));
+            EXPECT_TRUE(isNewCave(game().cave.currentParams));
         } else {
             EXPECT_EQ(loadedName(), c.loadedName);
         }
@@ -344,7 +345,7 @@ TEST_F(CaveStoreTest, AFailedExportIsReportedAndKeepsEverything) {
         api_.CSD_Export = linkedLibrary().CSD_Export;
         if (c.changed) {
             EXPECT_TRUE(store().BtnZapiszClick());
-            EXPECT_EQ(game().grid.code(5, 3), kBoulder) << "the edit read back from the file";
+            EXPECT_EQ(game().cave.grid.code(5, 3), kBoulder) << "the edit read back from the file";
         } else {
             EXPECT_TRUE(store().ZapiszEtap(kSaveNoCaveChange, -1));
         }
@@ -380,7 +381,7 @@ TEST_F(CaveStoreTest, TheSetsOwnFileIsWrittenWhateverTheCaseOfItsName) {
     ASSERT_FALSE(HasFatalFailure());
     const std::string before = readFile("Levels/kavrix.bd");
     ASSERT_TRUE(session().ChkZmienionyClick(true));
-    game().grid.code(5, 3) = kDiamond;
+    game().cave.grid.code(5, 3) = kDiamond;
     ASSERT_TRUE(store().BtnZapiszClick());
     EXPECT_EQ(qx7k::test::folderEntries("Levels"), (std::vector<std::string>{"kavrix.bd"}));
     EXPECT_NE(readFile("Levels/kavrix.bd"), before);
@@ -391,7 +392,7 @@ TEST_F(CaveStoreTest, ACaveWithoutExitIsNotSaved) {
     ASSERT_FALSE(HasFatalFailure());
     const std::string before = readFile("Levels/Five.bd");
     ASSERT_TRUE(session().ChkZmienionyClick(true));
-    game().grid.code(8, 2) = kDirt;
+    game().cave.grid.code(8, 2) = kDirt;
     EXPECT_FALSE(store().BtnZapiszClick());
     EXPECT_EQ(host_.errors, (std::vector<std::string>{kNoInboxOrOutbox}));
     EXPECT_EQ(readFile("Levels/Five.bd"), before);
@@ -409,9 +410,9 @@ TEST_F(CaveStoreTest, ANewCaveHasTheDefaults) {
     game().lib.CSD_RemoveCave(1);
 
     ASSERT_TRUE(store().Nowyetap1Click());
-    ASSERT_EQ(game().gra.currentCave, 2);
+    ASSERT_EQ(game().cave.gra.currentCave, 2);
     const LibraryApi& lib = game().lib;
-    CaveParamsBlock* p = game().currentParams;
+    CaveParamsBlock* p = game().cave.currentParams;
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->width, 40u);
     EXPECT_EQ(p->height, 22u);
@@ -431,14 +432,14 @@ TEST_F(CaveStoreTest, ANewCaveHasTheDefaults) {
     // The map as the game shows it: the steel ring, the inbox and the outbox.
     for (int32_t y = 1; y <= 22; ++y)
         for (int32_t x = 1; x <= 40; ++x) {
-            const int32_t code = game().grid.code(x, y);
+            const int32_t code = game().cave.grid.code(x, y);
             const int32_t expected = x == 1 || x == 40 || y == 1 || y == 22 ? kSteelWall
                                      : x == 2 && y == 2                     ? kPlayer
                                      : x == 3 && y == 2                     ? kOutbox
-                                                                            : game().grid.code(20, 10);
+                                                                            : game().cave.grid.code(20, 10);
             EXPECT_EQ(code, expected) << x << "," << y;
         }
-    EXPECT_NE(game().grid.code(20, 10), kSteelWall);
+    EXPECT_NE(game().cave.grid.code(20, 10), kSteelWall);
 }
 
 // New caves and sets are dated with the day, never the time of day that
@@ -476,7 +477,7 @@ TEST_F(CaveStoreTest, ANewSetIsWrittenAndBecomesCurrent) {
     writeLevel("Beta.bd", setOf("Beta", caveOf("A", kCaveMap) + caveOf("B", kCaveMap)));
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
-    game().gra.level = 0;
+    game().cave.gra.level = 0;
     window_.typedNames.push_back({true, {u"  Ćma set ", u"Ann", u"http://ann.example", u"Moths"}});
     store().Nowyzestaw1Click();
     ASSERT_EQ(window_.nameDialogs.size(), 1u);
@@ -486,9 +487,9 @@ TEST_F(CaveStoreTest, ANewSetIsWrittenAndBecomesCurrent) {
     // The set's name is 8-bit inside the file, its file's name UTF-8.
     const std::string name = "\xC6ma set";
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Beta.bd", "\xC4\x86ma set.bd"}));
-    ASSERT_EQ(game().caveSets.size(), 2u);
-    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, "\xC4\x86ma set");
-    EXPECT_EQ(window_.setSelection, game().selectedSet);
+    ASSERT_EQ(game().sets.caveSets.size(), 2u);
+    EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].name, "\xC4\x86ma set");
+    EXPECT_EQ(window_.setSelection, game().sets.selectedSet);
     const LibraryApi& lib = game().lib;
     EXPECT_EQ(copyText(lib.CSD_GetName()), name);
     EXPECT_EQ(copyText(lib.CSD_GetAuthor()), "Ann");
@@ -496,9 +497,9 @@ TEST_F(CaveStoreTest, ANewSetIsWrittenAndBecomesCurrent) {
     EXPECT_EQ(copyText(lib.CSD_GetDesc()), "Moths");
     EXPECT_EQ(copyText(lib.CSD_GetDate()), "2026-03-04");
     EXPECT_EQ(lib.CSD_GetCaves(), 1u);
-    EXPECT_EQ(game().gra.currentCave, 1);
-    EXPECT_TRUE(isNewCave(game().currentParams));
-    EXPECT_EQ(CaveParamsGetAuthor(lib, game().currentParams), "Ann");
+    EXPECT_EQ(game().cave.gra.currentCave, 1);
+    EXPECT_TRUE(isNewCave(game().cave.currentParams));
+    EXPECT_EQ(CaveParamsGetAuthor(lib, game().cave.currentParams), "Ann");
 }
 
 TEST_F(CaveStoreTest, ANewSetIsRefusedOrCancelledWithoutWriting) {
@@ -526,14 +527,14 @@ TEST_F(CaveStoreTest, ANewSetIsRefusedOrCancelledWithoutWriting) {
         enterEditor();
         ASSERT_FALSE(HasFatalFailure());
         session().ListaZestawowClick(1);
-        ASSERT_EQ(game().selectedSet, 1);
+        ASSERT_EQ(game().sets.selectedSet, 1);
         window_.messages.clear();
         window_.typedNames = {{c.ok, {c.name, u"", u"", u""}}};
         store().Nowyzestaw1Click();
         EXPECT_EQ(setFiles(), files);
         EXPECT_EQ(window_.messages,
                   c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
-        EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, c.current);
+        EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].name, c.current);
         EXPECT_EQ(copyText(game().lib.CSD_GetName()), c.current) << "the set read";
         session().WylaczEdytor();
     }
@@ -586,9 +587,9 @@ TEST_F(CaveStoreTest, ANewSetThatCannotBeWrittenReadsThePreviousSetAgain) {
     store().Nowyzestaw1Click();
     EXPECT_EQ(window_.messages, (std::vector<std::string>{saveErrorOf("Levels/Gamma.bd")}));
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Alpha.bd", "Beta.bd"}));
-    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, "Beta");
+    EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].name, "Beta");
     EXPECT_EQ(caveNames(), (std::vector<std::string>{"B", "B2"}));
-    EXPECT_NE(game().currentParams, nullptr);
+    EXPECT_NE(game().cave.currentParams, nullptr);
 }
 
 TEST_F(CaveStoreTest, DeletingASetErasesItsFileAndTheNextBecomesCurrent) {
@@ -607,13 +608,13 @@ TEST_F(CaveStoreTest, DeletingASetErasesItsFileAndTheNextBecomesCurrent) {
 
     store().Usunzestaw1Click();
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Alpha.bd", "Gamma.bd"})) << "the file as it is on disk";
-    EXPECT_EQ(game().selectedSet, 1);
+    EXPECT_EQ(game().sets.selectedSet, 1);
     EXPECT_EQ(copyText(game().lib.CSD_GetName()), "Gamma");
     EXPECT_EQ(window_.setSelection, 1);
 
     store().Usunzestaw1Click();
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Alpha.bd"}));
-    EXPECT_EQ(game().selectedSet, 0) << "past the end: the first";
+    EXPECT_EQ(game().sets.selectedSet, 0) << "past the end: the first";
     EXPECT_EQ(copyText(game().lib.CSD_GetName()), "Alpha");
 
     window_.questions.clear();
@@ -653,7 +654,7 @@ TEST_F(CaveStoreTest, RenamingASetNeverReplacesAnother) {
         enterEditor();
         ASSERT_FALSE(HasFatalFailure());
         session().ListaZestawowClick(1);
-        ASSERT_EQ(game().caveSets[1].name, "Beta");
+        ASSERT_EQ(game().sets.caveSets[1].name, "Beta");
         window_.messages.clear();
         window_.nameDialogs.clear();
         window_.typedNames = {{c.ok, {c.name, u"", u"", u""}}};
@@ -664,7 +665,7 @@ TEST_F(CaveStoreTest, RenamingASetNeverReplacesAnother) {
         EXPECT_EQ(setFiles(), c.files);
         EXPECT_EQ(window_.messages,
                   c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
-        EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, c.current);
+        EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].name, c.current);
         session().WylaczEdytor();
     }
 }
@@ -703,7 +704,7 @@ TEST_F(CaveStoreTest, RenamingWritesAndShowsTheNamesOnDiskAsUtf8) {
         EXPECT_EQ(window_.nameDialogs[0].texts.name, c.shown);
         EXPECT_TRUE(window_.messages.empty());
         EXPECT_EQ(setFiles(), std::vector<std::string>{c.renamed});
-        EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].fileName, c.renamed)
+        EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].fileName, c.renamed)
             << "the renamed set stays current";
         EXPECT_EQ(copyText(game().lib.CSD_GetName()), "Named") << "the name inside the file stays";
         session().WylaczEdytor();
@@ -732,9 +733,9 @@ TEST_F(CaveStoreTest, ValidationStoresOnlyAChangedCaveAndWritesNothing) {
     enterFive(2);
     ASSERT_FALSE(HasFatalFailure());
     const std::string before = readFile("Levels/Five.bd");
-    CaveParamsBlock* p = game().currentParams;
+    CaveParamsBlock* p = game().cave.currentParams;
     const CaveColor border = p->colors[0];
-    game().gra.bonusLifePoints = 777;
+    game().cave.gra.bonusLifePoints = 777;
 
     store().BtnValidateClick();
     EXPECT_TRUE(window_.called("commit cell edit"));
@@ -744,9 +745,9 @@ TEST_F(CaveStoreTest, ValidationStoresOnlyAChangedCaveAndWritesNothing) {
     EXPECT_FALSE(session().caveChanged());
 
     ASSERT_TRUE(session().ChkZmienionyClick(true));
-    game().gra.bonusLifePoints = 777;
+    game().cave.gra.bonusLifePoints = 777;
     store().BtnValidateClick();
-    EXPECT_EQ(game().currentParams, p);
+    EXPECT_EQ(game().cave.currentParams, p);
     EXPECT_EQ(p->bonusLife, 777u);
     EXPECT_TRUE(session().caveChanged());
     EXPECT_EQ(readFile("Levels/Five.bd"), before);
@@ -829,11 +830,11 @@ TEST_F(OlderSetTest, EachConversionWritesANewSetBesideTheUntouchedFile) {
             writeLevel("relics.BD", setOf("Other", caveOf("A", kCaveMap)));
         enterEditor();
         ASSERT_FALSE(HasFatalFailure());
-        const int32_t relics = findCaveSetIndex(game().caveSets, "Relics", CaveSetFormat::OldQX7K);
+        const int32_t relics = findCaveSetIndex(game().sets.caveSets, "Relics", CaveSetFormat::OldQX7K);
         ASSERT_GE(relics, 0);
-        if (game().selectedSet != relics)
+        if (game().sets.selectedSet != relics)
             session().ListaZestawowClick(relics);
-        ASSERT_EQ(game().selectedSet, relics);
+        ASSERT_EQ(game().sets.selectedSet, relics);
         session().UDLevelClick(2);
         const auto before = playLayers(2, 1);
         const uint32_t caves = game().lib.CSD_GetCaves();
@@ -849,7 +850,8 @@ TEST_F(OlderSetTest, EachConversionWritesANewSetBesideTheUntouchedFile) {
             expected.insert(expected.begin(), "relics.BD");
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(setFiles(), expected);
-        const TZestawEtapow& current = game().caveSets[static_cast<std::size_t>(game().selectedSet)];
+        const TZestawEtapow& current =
+            game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)];
         EXPECT_EQ(current.name, written);
         EXPECT_EQ(current.format, CaveSetFormat::BDCFF);
         ASSERT_EQ(game().lib.CSD_GetCaves(), caves);
@@ -924,8 +926,8 @@ TEST_F(OlderSetTest, AFailedConversionSaveLeavesTheOlderSetCurrent) {
     EXPECT_EQ(window_.messages, (std::vector<std::string>{saveErrorOf("Levels/Relics.bd")}));
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Relics.map"}));
     EXPECT_EQ(readFile("Levels/Relics.map"), map_);
-    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].name, "Relics");
-    EXPECT_EQ(game().currentParams, game().lib.CSD_AtCaveParams(0));
+    EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].name, "Relics");
+    EXPECT_EQ(game().cave.currentParams, game().lib.CSD_AtCaveParams(0));
 }
 
 } // namespace

@@ -59,7 +59,7 @@ int countCodes(const GameState& game, int32_t code) {
     int n = 0;
     for (int y = 0; y < CellGrid::kSize; ++y)
         for (int x = 0; x < CellGrid::kSize; ++x)
-            n += game.grid.code(x, y) == code;
+            n += game.cave.grid.code(x, y) == code;
     return n;
 }
 
@@ -70,16 +70,16 @@ TEST_F(EditorSessionTest, EnteringLoadsTheCurrentCaveBesideThePalette) {
                                               caveOf("C", kTwoInboxMap)));
     window_.palette = {0, 0, 250, 1000};
     makeGame();
-    game().gra.currentCave = 2;
-    game().gra.demo = true;
+    game().cave.gra.currentCave = 2;
+    game().cave.gra.demo = true;
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
-    EXPECT_TRUE(g.editorOn);
+    EXPECT_TRUE(g.machine.editorOn);
     EXPECT_TRUE(g.editor.ready);
     EXPECT_FALSE(g.editor.mapMode);
-    EXPECT_FALSE(g.gra.demo);
-    EXPECT_EQ(g.gra.loadedCave, 2);
+    EXPECT_FALSE(g.cave.gra.demo);
+    EXPECT_EQ(g.cave.gra.loadedCave, 2);
     EXPECT_EQ(window_.setTexts, (std::vector<std::string>{"Enter   [BDCFF]"}));
     EXPECT_EQ(window_.setSelection, 0);
     EXPECT_EQ(window_.caveTexts, (std::vector<std::string>{"Cave 1", "Cave 2", "Cave 3"}));
@@ -128,16 +128,16 @@ TEST_F(EditorSessionTest, LoadingKeepsEveryInboxAndAddsNoStrayOne) {
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
-    EXPECT_EQ(g.grid.code(3, 2), kPlayer) << "the first cave after entering keeps its extra inbox";
-    EXPECT_EQ(g.grid.code(6, 4), kPlayer);
+    EXPECT_EQ(g.cave.grid.code(3, 2), kPlayer) << "the first cave after entering keeps its extra inbox";
+    EXPECT_EQ(g.cave.grid.code(6, 4), kPlayer);
     EXPECT_EQ(countCodes(g, kPlayer), 2);
     EXPECT_EQ(g.player.x, 6);
     EXPECT_EQ(g.player.y, 4);
 
     session().ListaEtapowClick(1);
-    EXPECT_EQ(g.gra.loadedCave, 2);
+    EXPECT_EQ(g.cave.gra.loadedCave, 2);
     EXPECT_EQ(countCodes(g, kPlayer), 0) << "no inbox where the last cave's player started";
-    EXPECT_EQ(g.grid.code(6, 4), kRandomCell) << "the cell as loaded";
+    EXPECT_EQ(g.cave.grid.code(6, 4), kRandomCell) << "the cell as loaded";
 
     session().ListaEtapowClick(0);
     EXPECT_EQ(countCodes(g, kPlayer), 2) << "a later load keeps both inboxes too";
@@ -154,17 +154,17 @@ TEST_F(EditorSessionTest, LeavingPutsTheWindowBackAndEntersTheTitle) {
 
     ASSERT_TRUE(session().ChkZmienionyClick(true));
     EXPECT_FALSE(session().WylaczEdytor()) << "leaving never drops a change";
-    EXPECT_TRUE(game().editorOn);
+    EXPECT_TRUE(game().machine.editorOn);
     ASSERT_TRUE(session().ChkZmienionyClick(false));
 
     window_.calls.clear();
     host_.calls.clear();
     EXPECT_TRUE(session().WylaczEdytor());
     GameState& g = game();
-    EXPECT_FALSE(g.editorOn);
+    EXPECT_FALSE(g.machine.editorOn);
     EXPECT_FALSE(g.editor.ready);
     EXPECT_FALSE(g.editor.mapMode);
-    EXPECT_EQ(g.state, GameStateId::Title);
+    EXPECT_EQ(g.machine.state, GameStateId::Title);
     EXPECT_EQ(window_.restored, (WindowPlacement{"geometry before", 2}));
     for (const char* call : {"thumbnail timer off", "fill sets", "undock", "client 800 x 600", "hide palette",
                              "restore placement"})
@@ -362,7 +362,7 @@ TEST_F(EditorSessionTest, SwitchingTheLevelOfAnUnchangedCaveWritesNothingIntoThe
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
-    CaveParamsBlock* params = g.currentParams;
+    CaveParamsBlock* params = g.cave.currentParams;
     ASSERT_NE(params, nullptr);
     const ParamsBytes before = bytesOf(params);
     const uint32_t fillCount = g.lib.CP_GetRandomFillElements(params);
@@ -371,8 +371,8 @@ TEST_F(EditorSessionTest, SwitchingTheLevelOfAnUnchangedCaveWritesNothingIntoThe
 
     window_.calls.clear();
     session().UDLevelClick(1);
-    EXPECT_EQ(g.gra.level, 1);
-    EXPECT_EQ(g.gra.timeLeft, 40) << "the level's own values";
+    EXPECT_EQ(g.cave.gra.level, 1);
+    EXPECT_EQ(g.cave.gra.timeLeft, 40) << "the level's own values";
     EXPECT_EQ(window_.label, "Cave 1/2");
     EXPECT_EQ(window_.levelPosition, 1);
     EXPECT_EQ(window_.calls.front(), "thumbnail timer off");
@@ -392,21 +392,21 @@ TEST_F(EditorSessionTest, SwitchingTheLevelOfAChangedCaveStoresItsEdits) {
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
     ASSERT_TRUE(session().ChkZmienionyClick(true));
-    g.grid.code(4, 3) = kDiamond;
-    g.grid.code(5, 3) = kRandomCell;
-    g.gra.diamondsRequired[0] = 7;
+    g.cave.grid.code(4, 3) = kDiamond;
+    g.cave.grid.code(5, 3) = kRandomCell;
+    g.cave.gra.diamondsRequired[0] = 7;
     session().UDLevelClick(1);
     EXPECT_TRUE(session().caveChanged()) << "the change survives the switch";
-    EXPECT_EQ(g.currentParams->diamondsRequired[0], 7u);
-    EXPECT_EQ(g.currentParams->colors[0].red, g.currentParams->colors[1].red)
+    EXPECT_EQ(g.cave.currentParams->diamondsRequired[0], 7u);
+    EXPECT_EQ(g.cave.currentParams->colors[0].red, g.cave.currentParams->colors[1].red)
         << "the border follows the background";
-    const MapCell* stored = MapDataAtElement(g.lib, g.currentMap, 3, 2, 1);
+    const MapCell* stored = MapDataAtElement(g.lib, g.cave.currentMap, 3, 2, 1);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->element, kLibDiamond);
-    EXPECT_EQ(g.grid.code(4, 3), kDiamond) << "the level shown is the stored map";
-    EXPECT_EQ(g.grid.code(5, 3), kRandomCell);
+    EXPECT_EQ(g.cave.grid.code(4, 3), kDiamond) << "the level shown is the stored map";
+    EXPECT_EQ(g.cave.grid.code(5, 3), kRandomCell);
     session().UDLevelClick(0);
-    EXPECT_EQ(g.grid.code(4, 3), kDiamond);
+    EXPECT_EQ(g.cave.grid.code(4, 3), kDiamond);
 }
 
 TEST_F(EditorSessionTest, ListsIgnoreClicksWhileChangedOrTestingAndCancelDropsTheChange) {
@@ -416,39 +416,39 @@ TEST_F(EditorSessionTest, ListsIgnoreClicksWhileChangedOrTestingAndCancelDropsTh
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
     ASSERT_TRUE(session().ChkZmienionyClick(true));
-    g.grid.code(4, 3) = kBoulder;
-    g.currentParams->diamondsRequired[0] = 9;
+    g.cave.grid.code(4, 3) = kBoulder;
+    g.cave.currentParams->diamondsRequired[0] = 9;
 
     session().ListaEtapowClick(1);
     session().ListaZestawowClick(1);
-    EXPECT_EQ(g.gra.loadedCave, 1);
-    EXPECT_EQ(g.selectedSet, 0);
+    EXPECT_EQ(g.cave.gra.loadedCave, 1);
+    EXPECT_EQ(g.sets.selectedSet, 0);
     EXPECT_EQ(window_.caveSelection, 0) << "the list shows the cave still loaded";
     EXPECT_EQ(window_.setSelection, 0);
 
     session().BtnAnulujClick();
     EXPECT_FALSE(session().caveChanged());
     EXPECT_FALSE(g.editor.mapMode);
-    EXPECT_EQ(g.grid.code(4, 3), kDirt) << "the set is read again";
-    EXPECT_EQ(g.currentParams->diamondsRequired[0], 2u);
+    EXPECT_EQ(g.cave.grid.code(4, 3), kDirt) << "the set is read again";
+    EXPECT_EQ(g.cave.currentParams->diamondsRequired[0], 2u);
 
-    g.testPlay = true;
+    g.machine.testPlay = true;
     session().ListaEtapowClick(1);
-    EXPECT_EQ(g.gra.loadedCave, 1);
-    g.testPlay = false;
+    EXPECT_EQ(g.cave.gra.loadedCave, 1);
+    g.machine.testPlay = false;
 
     window_.calls.clear();
     session().ListaEtapowClick(1);
-    EXPECT_EQ(g.gra.loadedCave, 2);
+    EXPECT_EQ(g.cave.gra.loadedCave, 2);
     EXPECT_EQ(window_.label, "Cave 2/1");
     EXPECT_EQ(window_.calls.front(), "test button off");
     EXPECT_EQ(window_.calls.back(), "test button on");
     EXPECT_TRUE(window_.called("focus caves"));
 
     session().ListaZestawowClick(1);
-    EXPECT_EQ(g.selectedSet, 1);
-    EXPECT_EQ(g.gra.currentCave, 1);
-    EXPECT_EQ(CaveParamsGetName(g.lib, g.currentParams), "B1");
+    EXPECT_EQ(g.sets.selectedSet, 1);
+    EXPECT_EQ(g.cave.gra.currentCave, 1);
+    EXPECT_EQ(CaveParamsGetName(g.lib, g.cave.currentParams), "B1");
     EXPECT_EQ(window_.caveTexts, (std::vector<std::string>{"Cave 1"}));
     EXPECT_EQ(window_.caveSelection, 0);
     EXPECT_EQ(window_.setSelection, 1);
@@ -526,7 +526,7 @@ TEST_F(EditorSessionTest, OnlyASetOfTheOlderFormatIsOfferedTheConversion) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(session().offerOldSetConversion());
     EXPECT_FALSE(window_.called("conversion offer"));
-    game().caveSets[0].format = CaveSetFormat::OldQX7K;
+    game().sets.caveSets[0].format = CaveSetFormat::OldQX7K;
     EXPECT_FALSE(session().offerOldSetConversion());
     EXPECT_TRUE(window_.called("conversion offer"));
 }

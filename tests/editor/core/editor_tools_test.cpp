@@ -42,8 +42,8 @@ public:
         if (refuseChange)
             return;
         changed = true;
-        if (game->editor.ready && game->currentParams) {
-            game->lib.CP_ConvertObjectsToMap(game->currentParams);
+        if (game->editor.ready && game->cave.currentParams) {
+            game->lib.CP_ConvertObjectsToMap(game->cave.currentParams);
             rebuildPlayLayer(*game);
         }
     }
@@ -90,9 +90,9 @@ protected:
         writeLevel("tools.bd", kToolsSet);
         ASSERT_TRUE(FindCaveSets(g, false));
         ASSERT_TRUE(LoadCaveSet(g, false));
-        g.editorOn = true;
-        g.state = GameStateId::Editor;
-        ASSERT_TRUE(StartCave(g, g.gra, g.grid, 1, false));
+        g.machine.editorOn = true;
+        g.machine.state = GameStateId::Editor;
+        ASSERT_TRUE(StartCave(g, g.cave.gra, g.cave.grid, 1, false));
         g.editor.ready = true;
         // The whole cave in a window of 32 pixels a cell: the centre of a
         // drawn cell is the cell under the mouse.
@@ -105,7 +105,7 @@ protected:
         ASSERT_EQ(grid(), kLoaded);
     }
 
-    std::string grid() { return dumpGrid(game().grid, 0, 0, 14, 10); }
+    std::string grid() { return dumpGrid(game().cave.grid, 0, 0, 14, 10); }
 
     void tick() { tools_.applyEditorTool(game(), hooks_); }
     void pointAt(int32_t x, int32_t y) {
@@ -142,7 +142,7 @@ protected:
     }
     // The base layer's cell under grid (x, y).
     const MapCell* baseCell(int32_t x, int32_t y) {
-        return MapDataAtElement(game().lib, game().currentMap, static_cast<uint32_t>(x - 1),
+        return MapDataAtElement(game().lib, game().cave.currentMap, static_cast<uint32_t>(x - 1),
                                 static_cast<uint32_t>(y - 1), 1);
     }
 
@@ -159,8 +159,8 @@ TEST_F(EditorToolsTest, CursorCellRoundsHalvesToEvenAndClamps) {
     g.view.rows = 15;
     g.view.clientWidth = 640;
     g.view.clientHeight = 480;
-    g.gra.visibleWidth2 = 38;
-    g.gra.visibleHeight2 = 20;
+    g.cave.gra.visibleWidth2 = 38;
+    g.cave.gra.visibleHeight2 = 20;
     g.view.ox = 20;
     g.view.oy = 3.5;
     struct Case {
@@ -205,8 +205,8 @@ std::vector<CellPoint> column(int32_t x, int32_t y1, int32_t y2) {
 // quotient: (1,1)-(7,6) gives (4,3) with a float quotient.
 TEST_F(EditorToolsTest, LineCells) {
     GameState& g = game();
-    g.gra.innerWidth = 38;
-    g.gra.innerHeight = 20;
+    g.cave.gra.innerWidth = 38;
+    g.cave.gra.innerHeight = 20;
     struct Case {
         int32_t x1, y1, x2, y2;
         std::vector<CellPoint> expected;
@@ -238,14 +238,14 @@ TEST_F(EditorToolsTest, LineCells) {
 TEST_F(EditorToolsTest, OnlyTheBottomMostRightMostInboxStays) {
     GameState& g = game();
     for (const CellPoint& p : points({{3, 2}, {5, 4}, {2, 4}}))
-        g.grid.code(p.x, p.y) = kPlayer;
-    g.grid.code(2, 2) = kDirt;
+        g.cave.grid.code(p.x, p.y) = kPlayer;
+    g.cave.grid.code(2, 2) = kDirt;
     KeepSinglePlayerStart(g);
-    EXPECT_EQ(g.grid.code(5, 4), kPlayer);
-    EXPECT_EQ(g.grid.code(3, 2), kSpace);
-    EXPECT_EQ(g.grid.code(2, 4), kSpace);
+    EXPECT_EQ(g.cave.grid.code(5, 4), kPlayer);
+    EXPECT_EQ(g.cave.grid.code(3, 2), kSpace);
+    EXPECT_EQ(g.cave.grid.code(2, 4), kSpace);
     RemovePlayerStarts(g);
-    EXPECT_EQ(g.grid.code(5, 4), kSpace);
+    EXPECT_EQ(g.cave.grid.code(5, 4), kSpace);
 }
 
 TEST_F(EditorToolsTest, DrawingAnInboxLeavesItTheOnlyOne) {
@@ -332,7 +332,7 @@ TEST_F(EditorToolsTest, DrawingWritesEveryCellTheMousePasses) {
         dragTo(x, 5);
     release(7, 5);
     dragTo(8, 5);
-    EXPECT_EQ(dumpGrid(g.grid, 1, 5, 10, 1), "W.    ....\n");
+    EXPECT_EQ(dumpGrid(g.cave.grid, 1, 5, 10, 1), "W.    ....\n");
     EXPECT_EQ(hooks_.marks, 1);
 }
 
@@ -384,7 +384,7 @@ TEST_F(EditorToolsTest, TheOldFormatOfferDropsTheStroke) {
 
     hooks_.changed = true;
     stroke(EditorTool::Rectangle, kWall, 3, 3, 3, 4);
-    EXPECT_EQ(dumpGrid(g.grid, 3, 3, 1, 2), "w\nw\n");
+    EXPECT_EQ(dumpGrid(g.cave.grid, 3, 3, 1, 2), "w\nw\n");
 
     hooks_.offers = 0;
     dragTo(5, 5);
@@ -421,10 +421,10 @@ TEST_F(EditorToolsTest, ARefusedChangeDropsTheStroke) {
 // boulder here); the inbox is not counted. Counting changes nothing.
 TEST_F(EditorToolsTest, CountingARectangle) {
     GameState& g = game();
-    loadGridText(g.grid, 3, 3, " .b\nCP?\n");
-    MapDataClearElement(g.lib, g.currentMap, 4, 3, 1);
+    loadGridText(g.cave.grid, 3, 3, " .b\nCP?\n");
+    MapDataClearElement(g.lib, g.cave.currentMap, 4, 3, 1);
     rebuildPlayLayer(g);
-    ASSERT_EQ(MapDataAtElement(g.lib, g.currentMap, 4, 3, 0)->element, kLibBoulder);
+    ASSERT_EQ(MapDataAtElement(g.lib, g.cave.currentMap, 4, 3, 0)->element, kLibBoulder);
     const std::string before = grid();
     g.editor.tool = EditorTool::Count;
     press(5, 4);
@@ -455,10 +455,10 @@ TEST_F(EditorToolsTest, ARandomCellDrawnOverAnObjectStaysRandom) {
     g.editor.element = kRandomCell;
     press(6, 3);
     release(6, 3);
-    EXPECT_EQ(g.grid.code(6, 3), kRandomCell);
+    EXPECT_EQ(g.cave.grid.code(6, 3), kRandomCell);
     ASSERT_NE(baseCell(6, 3), nullptr);
     EXPECT_NE(baseCell(6, 3)->flag, 0);
-    EXPECT_EQ(MapDataAtElement(g.lib, g.currentMap, 5, 2, 0)->element, kLibBoulder);
+    EXPECT_EQ(MapDataAtElement(g.lib, g.cave.currentMap, 5, 2, 0)->element, kLibBoulder);
     EXPECT_EQ(hooks_.marks, 1);
 }
 
@@ -467,9 +467,9 @@ TEST_F(EditorToolsTest, RandomCellsOfEveryToolAreLeftToTheRandomFill) {
     stroke(EditorTool::Rectangle, kRandomCell, 3, 5, 4, 6);
     stroke(EditorTool::Lines, kRandomCell, 8, 4, 10, 4);
     for (const CellPoint& p : points({{3, 5}, {4, 5}, {3, 6}, {4, 6}, {8, 4}, {9, 4}, {10, 4}})) {
-        EXPECT_EQ(g.grid.code(p.x, p.y), kRandomCell) << p.x << "," << p.y;
+        EXPECT_EQ(g.cave.grid.code(p.x, p.y), kRandomCell) << p.x << "," << p.y;
         EXPECT_NE(baseCell(p.x, p.y)->flag, 0) << p.x << "," << p.y;
-        EXPECT_EQ(MapDataAtElement(g.lib, g.currentMap, static_cast<uint32_t>(p.x - 1),
+        EXPECT_EQ(MapDataAtElement(g.lib, g.cave.currentMap, static_cast<uint32_t>(p.x - 1),
                                    static_cast<uint32_t>(p.y - 1), 0)
                       ->element,
                   kLibBoulder)
@@ -508,7 +508,7 @@ TEST_F(EditorToolsTest, AOneCellCopyEmptiesTheBuffer) {
 // (cellX + dx, cellY + dy): three wide and two high stays so.
 TEST_F(EditorToolsTest, TheBufferKeepsTheCopysShape) {
     GameState& g = game();
-    loadGridText(g.grid, 3, 4, "rdw\nqb \n");
+    loadGridText(g.cave.grid, 3, 4, "rdw\nqb \n");
     stroke(EditorTool::Copy, 0, 5, 5, 3, 4);
     const CopyBuffer& buffer = tools_.copyBuffer();
     ASSERT_EQ(buffer.sizeText(), "3 x 2");
@@ -532,15 +532,15 @@ class PasteTest : public EditorToolsTest, public ::testing::WithParamInterface<P
 // cell is drawn at its place afterwards.
 TEST_P(PasteTest, WritesTheCopyInsideTheCave) {
     GameState& g = game();
-    loadGridText(g.grid, 3, 4, "rdw\nqb \n");
+    loadGridText(g.cave.grid, 3, 4, "rdw\nqb \n");
     stroke(EditorTool::Copy, 0, 3, 4, 5, 5);
     g.editor.tool = EditorTool::Paste;
-    g.grid.at(8, 7).drawX = 3.5;
+    g.cave.grid.at(8, 7).drawX = 3.5;
     click(GetParam().x, GetParam().y);
     EXPECT_EQ(grid(), "WWWWWWWWWWWWWW\nWWWWWWWWWWWWWW\nWWP.........WW\nWW....d.....WW\n"
                       "WW.rdw......WW\nWW.qb ......WW\n" +
                           GetParam().rows);
-    EXPECT_EQ(g.grid.at(8, 7).drawX, 8);
+    EXPECT_EQ(g.cave.grid.at(8, 7).drawX, 8);
     EXPECT_EQ(hooks_.marks, 1);
     EXPECT_EQ(hooks_.bufferChanges, 2);
 }
@@ -555,7 +555,7 @@ TEST_F(EditorToolsTest, APastedInboxLeavesOneInbox) {
     stroke(EditorTool::Copy, 0, 2, 2, 3, 2);
     g.editor.tool = EditorTool::Paste;
     click(5, 5);
-    EXPECT_EQ(dumpGrid(g.grid, 2, 2, 5, 4), " ....\n....d\n.....\n...P.\n");
+    EXPECT_EQ(dumpGrid(g.cave.grid, 2, 2, 5, 4), " ....\n....d\n.....\n...P.\n");
 }
 
 // A view of 20 x 15 cells over a 40 x 22 cave: the centre runs at most one
@@ -591,9 +591,9 @@ TEST_F(EditorToolsTest, ScrollingTheView) {
     };
     g.view.columns = 20;
     g.view.rows = 15;
-    g.gra.innerHeight = 20;
+    g.cave.gra.innerHeight = 20;
     for (const Case& c : cases) {
-        g.gra.innerWidth = c.caveWidth - 2;
+        g.cave.gra.innerWidth = c.caveWidth - 2;
         // The other axis sits mid-cave, with the mouse at its centre.
         g.editor.viewX = g.editor.cellX = 10;
         g.editor.viewY = g.editor.cellY = 8;

@@ -135,7 +135,7 @@ TEST_F(RandomFillGridTest, SeedsAndInitialFill) {
     EXPECT_EQ(grids_.GetSettingText(22), "-1");
     typeAndApply(kInitialFillId, "8");
     EXPECT_EQ(params().initialFill, 8);
-    EXPECT_EQ(game().gra.initialFill, 8);
+    EXPECT_EQ(game().cave.gra.initialFill, 8);
     EXPECT_EQ(grids_.GetSettingText(kInitialFillId), "8");
 
     // Without the cave marked changed nothing reaches it.

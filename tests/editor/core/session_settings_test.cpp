@@ -41,9 +41,9 @@ protected:
     // A test play from start to its return to the editor.
     void testPlay() {
         ASSERT_TRUE(session().BtnTestujClick());
-        ASSERT_TRUE(tickUntil([&] { return game().state == GameStateId::Playing; }));
+        ASSERT_TRUE(tickUntil([&] { return game().machine.state == GameStateId::Playing; }));
         game().player.givenUp = true;
-        ASSERT_TRUE(tickUntil([&] { return game().state == GameStateId::Editor; }));
+        ASSERT_TRUE(tickUntil([&] { return game().machine.state == GameStateId::Editor; }));
     }
 
     std::string cell(int32_t id, int32_t offset = 0) {
@@ -101,10 +101,10 @@ TEST_F(SessionSettingsTest, ATypedValueReachesTheRecordAtEnterAndMarksTheCaveCha
         int64_t expected;
     };
     const Case cases[] = {
-        {11, "77", [](const GameState& state) { return state.gra.diamondsRequired[1]; }, 77},
-        {3, "20000", [](const GameState& state) { return state.gra.bonusLifePoints; }, 9999},
-        {4, "5", [](const GameState& state) { return state.currentParams->diamondValue; }, 5},
-        {25, "x", [](const GameState& state) { return state.gra.scanPeriods[0]; }, 1},
+        {11, "77", [](const GameState& state) { return state.cave.gra.diamondsRequired[1]; }, 77},
+        {3, "20000", [](const GameState& state) { return state.cave.gra.bonusLifePoints; }, 9999},
+        {4, "5", [](const GameState& state) { return state.cave.currentParams->diamondValue; }, 5},
+        {25, "x", [](const GameState& state) { return state.cave.gra.scanPeriods[0]; }, 1},
     };
     for (const Case& c : cases) {
         window_.cellEdit = [&] { session().settings().SetSettingText(c.id, c.typed); };
@@ -133,7 +133,7 @@ TEST_F(SessionSettingsTest, NothingIsAppliedForAnUnchangedCave) {
     // A value in a cell without the typing that marks the cave changed.
     window_.cellEdit = [&] { session().settings().SetSettingText(11, "77"); };
     session().applyEditedGrid();
-    EXPECT_EQ(g.gra.diamondsRequired[1], 2);
+    EXPECT_EQ(g.cave.gra.diamondsRequired[1], 2);
     EXPECT_FALSE(session().caveChanged());
 }
 
@@ -144,7 +144,7 @@ TEST_F(SessionSettingsTest, AnUnchangedCaveStaysByteIdenticalAcrossLoadLevelSwit
     GameState& g = game();
     const auto fill = randomFillOf(g);
     ASSERT_EQ(fill, (std::vector<std::pair<uint8_t, int32_t>>{{8, 10}, {7, 50}})) << "loading wrote no list";
-    const auto params = bytesOf(g.currentParams);
+    const auto params = bytesOf(g.cave.currentParams);
     const CaveSetParamsBlock set = *g.lib.CSD_AtParams();
 
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
@@ -157,7 +157,7 @@ TEST_F(SessionSettingsTest, AnUnchangedCaveStaysByteIdenticalAcrossLoadLevelSwit
     for (const auto& [what, step] : steps) {
         step();
         ASSERT_FALSE(HasFatalFailure()) << what;
-        EXPECT_TRUE(bytesOf(g.currentParams) == params) << "parameter block after " << what;
+        EXPECT_TRUE(bytesOf(g.cave.currentParams) == params) << "parameter block after " << what;
         EXPECT_EQ(randomFillOf(g), fill) << what;
         EXPECT_EQ(std::memcmp(g.lib.CSD_AtParams(), &set, sizeof(set)), 0) << "set block after " << what;
         EXPECT_FALSE(session().caveChanged()) << what;
@@ -173,15 +173,16 @@ TEST_F(SessionSettingsTest, TheEndOfATestPlayRestoresTheRecord) {
             ASSERT_TRUE(session().settingsCellTyped());
             window_.cellEdit = [&] { session().settings().SetSettingText(15, "80"); };
         }
-        const Tgra before = g.gra;
+        const Tgra before = g.cave.gra;
         window_.calls.clear();
         testPlay();
         ASSERT_FALSE(HasFatalFailure());
-        EXPECT_EQ(g.gra.timeLeft, before.timeLeft) << changed;
-        EXPECT_EQ(g.gra.diamondsNeeded, before.diamondsNeeded) << changed;
-        EXPECT_EQ(g.gra.ticksPerScan, before.ticksPerScan) << changed;
-        EXPECT_EQ(g.gra.diamondValue, before.diamondValue) << changed;
-        EXPECT_EQ(g.gra.caveTimes[0], changed ? 80 : before.caveTimes[0]) << "a typed value stays applied";
+        EXPECT_EQ(g.cave.gra.timeLeft, before.timeLeft) << changed;
+        EXPECT_EQ(g.cave.gra.diamondsNeeded, before.diamondsNeeded) << changed;
+        EXPECT_EQ(g.cave.gra.ticksPerScan, before.ticksPerScan) << changed;
+        EXPECT_EQ(g.cave.gra.diamondValue, before.diamondValue) << changed;
+        EXPECT_EQ(g.cave.gra.caveTimes[0], changed ? 80 : before.caveTimes[0])
+            << "a typed value stays applied";
         EXPECT_EQ(cell(15), changed ? "80" : "50");
         EXPECT_EQ(session().caveChanged(), changed);
     }
@@ -216,7 +217,7 @@ TEST_F(SessionSettingsTest, LeavingWritesTheSchemesOnlyAfterAChangeAndReportsAFa
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     writable = false;
-    const SchemeBytes colours = caveColourBytes(game().gra);
+    const SchemeBytes colours = caveColourBytes(game().cave.gra);
     session().addScheme(u"Amber");
     EXPECT_EQ(writes, 1);
     ASSERT_EQ(window_.messages.size(), 1u) << "the failed write is reported";
@@ -270,10 +271,12 @@ TEST_F(SessionSettingsTest, AnEditIsMadeOnlyWhenTheCaveMayBeMarkedChanged) {
     };
     const Case cases[] = {
         {"typing into a cell", [&] { session().settingsCellTyped(); }, false},
-        {"a colour bar", [&] { session().ColorBarChange(4, caveColourBytes(game().gra)[4] ^ 0x40); }, true},
+        {"a colour bar", [&] { session().ColorBarChange(4, caveColourBytes(game().cave.gra)[4] ^ 0x40); },
+         true},
         {"a variety bar",
          [&] {
-             session().VarietyBarChange(1, colourVarietyPosition(*game().currentParams, 1) == 30 ? 60 : 30);
+             session().VarietyBarChange(1,
+                                        colourVarietyPosition(*game().cave.currentParams, 1) == 30 ? 60 : 30);
          },
          true},
         {"Random", [&] { session().BtnLosujClick(generator); }, true},
@@ -296,8 +299,8 @@ TEST_F(SessionSettingsTest, AnEditIsMadeOnlyWhenTheCaveMayBeMarkedChanged) {
         ASSERT_FALSE(HasFatalFailure()) << c.what;
         ASSERT_EQ(session().colourSchemes().schemes().size(), 1u);
         const auto state = [&] {
-            return EditedState{caveColourBytes(game().gra),
-                               bytesOf(game().currentParams),
+            return EditedState{caveColourBytes(game().cave.gra),
+                               bytesOf(game().cave.currentParams),
                                {session().settings().grid(0), session().settings().grid(1),
                                 session().settings().grid(2), session().settings().grid(3)}};
         };
@@ -324,11 +327,11 @@ TEST_F(SessionSettingsTest, TheSameColourAgainIsNoEdit) {
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     host_.textures.clear();
-    session().ColorBarChange(0, caveColourBytes(game().gra)[0]);
-    session().VarietyBarChange(2, colourVarietyPosition(*game().currentParams, 2));
+    session().ColorBarChange(0, caveColourBytes(game().cave.gra)[0]);
+    session().VarietyBarChange(2, colourVarietyPosition(*game().cave.currentParams, 2));
     EXPECT_FALSE(session().caveChanged());
     EXPECT_TRUE(host_.textures.empty());
-    session().ColorBarChange(0, caveColourBytes(game().gra)[0] ^ 1);
+    session().ColorBarChange(0, caveColourBytes(game().cave.gra)[0] ^ 1);
     EXPECT_TRUE(session().caveChanged());
     EXPECT_EQ(host_.textures.size(), 1u) << "the cave view recoloured once";
 }
@@ -374,9 +377,9 @@ TEST_F(SessionSettingsTest, SwitchingFiveLevelsOffShowsTheFirstLevel) {
     session().settingsCheckClicked(kCaveSetPage, 1, session().settings().SettingRow(507));
     EXPECT_TRUE(session().caveChanged());
     EXPECT_EQ(g.lib.CSD_AtParams()->levels, 1u);
-    EXPECT_EQ(g.gra.levelCount, 1);
-    EXPECT_EQ(g.gra.level, 0);
-    EXPECT_EQ(g.gra.timeLeft, 50) << "the first level started";
+    EXPECT_EQ(g.cave.gra.levelCount, 1);
+    EXPECT_EQ(g.cave.gra.level, 0);
+    EXPECT_EQ(g.cave.gra.timeLeft, 50) << "the first level started";
     EXPECT_EQ(window_.label, "Cave 1/1");
     EXPECT_EQ(window_.levelPosition, 0);
     EXPECT_EQ(window_.levelMaximum, 0);

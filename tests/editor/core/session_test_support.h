@@ -213,8 +213,8 @@ inline ParamsBytes bytesOf(const CaveParamsBlock* block) {
 
 inline std::vector<std::pair<uint8_t, int32_t>> randomFillOf(GameState& game) {
     std::vector<std::pair<uint8_t, int32_t>> entries;
-    for (uint32_t i = 0; i < game.lib.CP_GetRandomFillElements(game.currentParams); ++i) {
-        const RandomFillEntry* e = game.lib.CP_AtRandomFillElement(game.currentParams, i);
+    for (uint32_t i = 0; i < game.lib.CP_GetRandomFillElements(game.cave.currentParams); ++i) {
+        const RandomFillEntry* e = game.lib.CP_AtRandomFillElement(game.cave.currentParams, i);
         entries.emplace_back(e->element, e->probability);
     }
     return entries;
@@ -281,9 +281,9 @@ protected:
         if (!game_)
             makeGame();
         ASSERT_TRUE(FindCaveSets(game(), false));
-        game().state = GameStateId::Title;
+        game().machine.state = GameStateId::Title;
         session().WlaczEdytor();
-        ASSERT_EQ(game().state, GameStateId::Editor);
+        ASSERT_EQ(game().machine.state, GameStateId::Editor);
     }
 
     GameState& game() { return *game_; }

@@ -18,20 +18,21 @@ struct ApplyCase {
 };
 
 Read set(uint32_t CaveSetParamsBlock::*field) {
-    return [field](GameState& game) { return static_cast<double>(game.setParams->*field); };
+    return [field](GameState& game) { return static_cast<double>(game.sets.setParams->*field); };
 }
 template <typename T> Read record(T Tgra::*field) {
-    return [field](GameState& game) { return static_cast<double>(game.gra.*field); };
+    return [field](GameState& game) { return static_cast<double>(game.cave.gra.*field); };
 }
 template <typename T> Read cave(T CaveParamsBlock::*field) {
-    return [field](GameState& game) { return static_cast<double>(game.currentParams->*field); };
+    return [field](GameState& game) { return static_cast<double>(game.cave.currentParams->*field); };
 }
 template <typename T> Read recordLevel(PerLevel<T> Tgra::*field, int level) {
-    return [field, level](GameState& game) { return static_cast<double>((game.gra.*field)[level]); };
+    return [field, level](GameState& game) { return static_cast<double>((game.cave.gra.*field)[level]); };
 }
 template <typename T, std::size_t Count> Read caveLevel(T (CaveParamsBlock::*field)[Count], int level) {
-    return
-        [field, level](GameState& game) { return static_cast<double>((game.currentParams->*field)[level]); };
+    return [field, level](GameState& game) {
+        return static_cast<double>((game.cave.currentParams->*field)[level]);
+    };
 }
 
 const std::vector<ApplyCase>& applyCases() {
@@ -134,19 +135,19 @@ TEST_F(SettingsTest, EverySettingParsesAndClampsItsCell) {
 TEST_F(SettingsTest, HatchingRowEditsTheDelayOrTheTimeByScheduling) {
     const std::string bd1Cave = caveText(10, 6, "CaveScheduling=bd1\n");
     load(setText(kValuesCave + bd1Cave));
-    ASSERT_TRUE(game().gra.defaultEngine);
-    const int32_t time = game().gra.hatchingTimes[1];
+    ASSERT_TRUE(game().cave.gra.defaultEngine);
+    const int32_t time = game().cave.gra.hatchingTimes[1];
     typeAndApply(56, "77");
-    EXPECT_EQ(game().gra.hatchingDelays[1], 77);
-    EXPECT_EQ(game().gra.hatchingTimes[1], time);
+    EXPECT_EQ(game().cave.gra.hatchingDelays[1], 77);
+    EXPECT_EQ(game().cave.gra.hatchingTimes[1], time);
 
-    game().gra.currentCave = 2;
-    ASSERT_TRUE(StartCave(game(), game().gra, game().grid, 2, false));
-    ASSERT_FALSE(game().gra.defaultEngine);
-    const int32_t delay = game().gra.hatchingDelays[1];
+    game().cave.gra.currentCave = 2;
+    ASSERT_TRUE(StartCave(game(), game().cave.gra, game().cave.grid, 2, false));
+    ASSERT_FALSE(game().cave.gra.defaultEngine);
+    const int32_t delay = game().cave.gra.hatchingDelays[1];
     typeAndApply(56, "77");
-    EXPECT_EQ(game().gra.hatchingTimes[1], 77);
-    EXPECT_EQ(game().gra.hatchingDelays[1], delay);
+    EXPECT_EQ(game().cave.gra.hatchingTimes[1], 77);
+    EXPECT_EQ(game().cave.gra.hatchingDelays[1], delay);
 }
 
 TEST_F(SettingsTest, TextsAreCutWithoutHalfAnEscape) {
@@ -175,11 +176,11 @@ TEST_F(SettingsTest, FiveLevelsAppliesOnlyWhenItsCellChanged) {
     load(setText(kValuesCave, "Levels=3\nLives=4 12\n"));
     ASSERT_EQ(grids_.GetSettingText(507), "0");
     typeAndApply(3, "700");
-    EXPECT_EQ(game().setParams->levels, 3u);
-    EXPECT_EQ(game().gra.levelCount, 3);
+    EXPECT_EQ(game().sets.setParams->levels, 3u);
+    EXPECT_EQ(game().cave.gra.levelCount, 3);
     typeAndApply(507, "1");
-    EXPECT_EQ(game().setParams->levels, 5u);
-    EXPECT_EQ(game().gra.levelCount, 5);
+    EXPECT_EQ(game().sets.setParams->levels, 5u);
+    EXPECT_EQ(game().cave.gra.levelCount, 5);
 }
 
 TEST_F(SettingsTest, SwitchingFiveLevelsOffShowsTheFirstLevel) {
@@ -187,10 +188,10 @@ TEST_F(SettingsTest, SwitchingFiveLevelsOffShowsTheFirstLevel) {
         SCOPED_TRACE(level);
         load(setText(kValuesCave));
         hooks_ = RecordingSettingsHooks();
-        game().gra.level = level;
+        game().cave.gra.level = level;
         typeAndApply(507, "0");
-        EXPECT_EQ(game().gra.levelCount, 1);
-        EXPECT_EQ(game().gra.level, 0);
+        EXPECT_EQ(game().cave.gra.levelCount, 1);
+        EXPECT_EQ(game().cave.gra.level, 0);
         EXPECT_EQ(hooks_.levelSwitches, level > 0 ? 1 : 0);
         EXPECT_GE(hooks_.levelRefreshes, 1);
     }
@@ -220,8 +221,8 @@ TEST_F(SettingsTest, FillAndApplyLeaveAnUnchangedCaveByteForByte) {
     FillSettingsGrids(game(), grids_, hooks_);
     CaveParamsBlock before{};
     std::memcpy(&before, &params(), sizeof before);
-    const CaveSetParamsBlock setBefore = *game().setParams;
-    const Tgra recordBefore = game().gra;
+    const CaveSetParamsBlock setBefore = *game().sets.setParams;
+    const Tgra recordBefore = game().cave.gra;
     const LibraryApi& lib = game().lib;
     const std::string name = CaveParamsGetName(lib, &params());
     const std::string description = CaveParamsGetDesc(lib, &params());
@@ -231,14 +232,14 @@ TEST_F(SettingsTest, FillAndApplyLeaveAnUnchangedCaveByteForByte) {
     applyBoth();
 
     EXPECT_EQ(std::memcmp(&before, &params(), sizeof before), 0);
-    EXPECT_EQ(std::memcmp(&setBefore, game().setParams, sizeof setBefore), 0);
+    EXPECT_EQ(std::memcmp(&setBefore, game().sets.setParams, sizeof setBefore), 0);
     EXPECT_EQ(CaveParamsGetName(lib, &params()), name);
     EXPECT_EQ(CaveParamsGetDesc(lib, &params()), description);
     EXPECT_EQ(randomFill(), fill);
-    EXPECT_EQ(game().gra.bonusLifePoints, recordBefore.bonusLifePoints);
-    EXPECT_EQ(game().gra.innerWidth, recordBefore.innerWidth);
-    EXPECT_EQ(game().gra.diamondsRequired, recordBefore.diamondsRequired);
-    EXPECT_EQ(game().gra.seeds, recordBefore.seeds);
+    EXPECT_EQ(game().cave.gra.bonusLifePoints, recordBefore.bonusLifePoints);
+    EXPECT_EQ(game().cave.gra.innerWidth, recordBefore.innerWidth);
+    EXPECT_EQ(game().cave.gra.diamondsRequired, recordBefore.diamondsRequired);
+    EXPECT_EQ(game().cave.gra.seeds, recordBefore.seeds);
 }
 
 // An intermission cave is read as 20 x 12, whatever its own size line says.

@@ -61,10 +61,10 @@ protected:
         writeLevel("set.bd", text);
         ASSERT_TRUE(FindCaveSets(game(), false));
         ASSERT_TRUE(LoadCaveSet(game(), false));
-        game().editorOn = true;
-        game().state = GameStateId::Editor;
-        game().gra.currentCave = cave;
-        ASSERT_TRUE(StartCave(game(), game().gra, game().grid, cave, false));
+        game().machine.editorOn = true;
+        game().machine.state = GameStateId::Editor;
+        game().cave.gra.currentCave = cave;
+        ASSERT_TRUE(StartCave(game(), game().cave.gra, game().cave.grid, cave, false));
         FillSettingsGrids(game(), grids_, hooks_);
     }
     // Fills the pages afresh, types one cell and applies both pages, as Enter does.
@@ -77,7 +77,7 @@ protected:
         ApplySettingsGrids(game(), grids_, hooks_);
         ApplyRandomFillGrid(game(), grids_, hooks_, selectedRow, true);
     }
-    CaveParamsBlock& params() { return *game().currentParams; }
+    CaveParamsBlock& params() { return *game().cave.currentParams; }
     void setRandomFill(const std::vector<std::pair<uint8_t, int32_t>>& entries) {
         const LibraryApi& lib = game().lib;
         lib.CP_ClearRandomFillElements(&params());

@@ -45,36 +45,38 @@ TEST_F(TestPlayTest, ATestPlaysTheGridAndComesBackToItUntouched) {
         LoadProfileStats(g, "Ann", "Test", CaveSetFormat::BDCFF);
         ASSERT_FALSE(g.profiles.caves.empty());
         const std::vector<CaveStats> stats = g.profiles.caves;
-        ASSERT_EQ(g.grid.code(4, 5), kRandomCell) << c.what;
-        const CellGrid before = g.grid;
-        const auto params = bytesOf(g.currentParams);
+        ASSERT_EQ(g.cave.grid.code(4, 5), kRandomCell) << c.what;
+        const CellGrid before = g.cave.grid;
+        const auto params = bytesOf(g.cave.currentParams);
         const auto fill = randomFillOf(g);
-        const Tgra record = g.gra;
+        const Tgra record = g.cave.gra;
         host_.calls.clear();
         window_.calls.clear();
         sound_.calls.clear();
 
         ASSERT_TRUE(session().BtnTestujClick()) << c.what;
-        EXPECT_TRUE(g.testPlay);
-        EXPECT_TRUE(g.editorOn);
-        EXPECT_NE(g.state, GameStateId::Editor);
-        EXPECT_EQ(g.grid.code(4, 5), kBoulder) << "the random cell plays as its level's element: " << c.what;
+        EXPECT_TRUE(g.machine.testPlay);
+        EXPECT_TRUE(g.machine.editorOn);
+        EXPECT_NE(g.machine.state, GameStateId::Editor);
+        EXPECT_EQ(g.cave.grid.code(4, 5), kBoulder)
+            << "the random cell plays as its level's element: " << c.what;
         EXPECT_EQ(window_.calls,
                   (std::vector<std::string>{"commit cell edit", "focus game window", "palette shaded"}));
         EXPECT_EQ(sound_.calls.back(), "background");
 
-        ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Playing; })) << c.what;
+        ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Playing; })) << c.what;
         if (c.giveUp)
             g.player.givenUp = true;
-        ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; })) << c.what;
-        EXPECT_FALSE(g.testPlay) << c.what;
-        EXPECT_TRUE(g.editorOn) << c.what;
-        EXPECT_TRUE(g.grid == before) << "the grid as before the test: " << c.what;
-        EXPECT_TRUE(bytesOf(g.currentParams) == params) << "nothing written into the library: " << c.what;
+        ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Editor; })) << c.what;
+        EXPECT_FALSE(g.machine.testPlay) << c.what;
+        EXPECT_TRUE(g.machine.editorOn) << c.what;
+        EXPECT_TRUE(g.cave.grid == before) << "the grid as before the test: " << c.what;
+        EXPECT_TRUE(bytesOf(g.cave.currentParams) == params)
+            << "nothing written into the library: " << c.what;
         EXPECT_EQ(randomFillOf(g), fill) << c.what;
-        EXPECT_EQ(g.gra.timeLeft, record.timeLeft) << c.what;
-        EXPECT_EQ(g.gra.diamondsNeeded, record.diamondsNeeded) << c.what;
-        EXPECT_EQ(g.gra.ticksPerScan, record.ticksPerScan) << c.what;
+        EXPECT_EQ(g.cave.gra.timeLeft, record.timeLeft) << c.what;
+        EXPECT_EQ(g.cave.gra.diamondsNeeded, record.diamondsNeeded) << c.what;
+        EXPECT_EQ(g.cave.gra.ticksPerScan, record.ticksPerScan) << c.what;
         EXPECT_EQ(std::count(host_.calls.begin(), host_.calls.end(), "editor return"), 1) << c.what;
         EXPECT_EQ(g.profiles.caves, stats) << "nothing recorded in the statistics: " << c.what;
         EXPECT_EQ(window_.calls.back(), "palette usable") << c.what;
@@ -92,9 +94,9 @@ TEST_F(TestPlayTest, ATestKeepsTheChangedState) {
     GameState& g = game();
     ASSERT_TRUE(session().ChkZmienionyClick(true));
     ASSERT_TRUE(session().BtnTestujClick());
-    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Playing; }));
+    ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Playing; }));
     g.player.givenUp = true;
-    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; }));
+    ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Editor; }));
     EXPECT_TRUE(session().caveChanged());
     EXPECT_TRUE(g.editor.mapMode);
     EXPECT_TRUE(window_.changedShown);
@@ -115,22 +117,22 @@ TEST_F(TestPlayTest, ACaveWithoutInboxOrExitIsRefused) {
         enterWith(kTestMap);
         ASSERT_FALSE(HasFatalFailure()) << c.what;
         GameState& g = game();
-        g.grid.code(8, 2) = kDirt;
-        g.grid.code(c.x, c.y) = c.code;
+        g.cave.grid.code(8, 2) = kDirt;
+        g.cave.grid.code(c.x, c.y) = c.code;
         host_.errors.clear();
         window_.calls.clear();
-        const CellGrid before = g.grid;
+        const CellGrid before = g.cave.grid;
         EXPECT_EQ(session().BtnTestujClick(), c.starts) << c.what;
         if (c.starts) {
             EXPECT_TRUE(host_.errors.empty()) << c.what;
-            EXPECT_TRUE(g.testPlay) << c.what;
+            EXPECT_TRUE(g.machine.testPlay) << c.what;
             g.player.givenUp = true;
-            ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; })) << c.what;
+            ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Editor; })) << c.what;
         } else {
             EXPECT_EQ(host_.errors, (std::vector<std::string>{kNoInboxOrOutbox})) << c.what;
-            EXPECT_EQ(g.state, GameStateId::Editor) << c.what;
-            EXPECT_FALSE(g.testPlay) << c.what;
-            EXPECT_TRUE(g.grid == before) << c.what;
+            EXPECT_EQ(g.machine.state, GameStateId::Editor) << c.what;
+            EXPECT_FALSE(g.machine.testPlay) << c.what;
+            EXPECT_TRUE(g.cave.grid == before) << c.what;
             EXPECT_FALSE(window_.called("palette shaded")) << c.what;
         }
         session().WylaczEdytor();
@@ -138,16 +140,16 @@ TEST_F(TestPlayTest, ACaveWithoutInboxOrExitIsRefused) {
 
     enterWith(kTestMap);
     ASSERT_FALSE(HasFatalFailure());
-    game().grid.code(3, 2) = kDirt;
-    game().grid.code(6, 4) = kDirt;
+    game().cave.grid.code(3, 2) = kDirt;
+    game().cave.grid.code(6, 4) = kDirt;
     host_.errors.clear();
     EXPECT_FALSE(session().BtnTestujClick()) << "no inbox";
     EXPECT_EQ(host_.errors, (std::vector<std::string>{kNoInboxOrOutbox}));
 
-    game().state = GameStateId::Title;
-    game().grid.code(3, 2) = kPlayer;
+    game().machine.state = GameStateId::Title;
+    game().cave.grid.code(3, 2) = kPlayer;
     EXPECT_FALSE(session().BtnTestujClick()) << "only in the editor state";
-    EXPECT_FALSE(game().testPlay);
+    EXPECT_FALSE(game().machine.testPlay);
 }
 
 TEST_F(TestPlayTest, ATestStartsFromTheCurrentLevelsValuesClampedAsACaveStart) {
@@ -167,7 +169,7 @@ TEST_F(TestPlayTest, ATestStartsFromTheCurrentLevelsValuesClampedAsACaveStart) {
         ASSERT_FALSE(HasFatalFailure()) << c.level;
         GameState& g = game();
         session().UDLevelClick(c.level);
-        Tgra& record = g.gra;
+        Tgra& record = g.cave.gra;
         record.scanPeriods[c.level] = c.scanPeriod;
         record.diamondsRequired[c.level] = c.diamondsRequired;
         record.caveTimes[c.level] = c.caveTime;
@@ -182,7 +184,7 @@ TEST_F(TestPlayTest, ATestStartsFromTheCurrentLevelsValuesClampedAsACaveStart) {
         EXPECT_EQ(record.ticksPerScan, c.ticks) << c.level << " " << c.scanPeriod;
         EXPECT_EQ(record.scanPeriod, c.scanPeriod) << c.level;
         EXPECT_EQ(record.diamondsNeeded, c.needed) << c.level;
-        EXPECT_EQ(g.diamondsAtStart, c.needed) << c.level;
+        EXPECT_EQ(g.cave.diamondsAtStart, c.needed) << c.level;
         EXPECT_EQ(record.timeLeft, c.timeLeft) << c.level;
         EXPECT_EQ(record.maxAmoeba, 33);
         EXPECT_EQ(record.amoebaTimer, 44);
@@ -193,7 +195,7 @@ TEST_F(TestPlayTest, ATestStartsFromTheCurrentLevelsValuesClampedAsACaveStart) {
         EXPECT_EQ(g.player.bonusLifeFlash, 0);
         EXPECT_FALSE(record.demo);
         g.player.givenUp = true;
-        ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; })) << c.level;
+        ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Editor; })) << c.level;
         EXPECT_EQ(record.scanPeriods[c.level], c.scanPeriod) << "the record as before the test";
         session().WylaczEdytor();
     }
@@ -203,16 +205,16 @@ TEST_F(TestPlayTest, AnOlderFormatCaveScansAtItsOwnDelay) {
     enterWith(kTestMap);
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
-    g.currentParams->oldFormat = 1;
+    g.cave.currentParams->oldFormat = 1;
     for (const auto& [delay, ticks] : {std::pair{3u, 3}, std::pair{0u, 1}}) {
-        g.currentParams->caveDelay[0] = delay;
-        g.gra.scanPeriods[0] = 125;
+        g.cave.currentParams->caveDelay[0] = delay;
+        g.cave.gra.scanPeriods[0] = 125;
         ASSERT_TRUE(session().BtnTestujClick());
-        EXPECT_EQ(g.gra.ticksPerScan, ticks) << delay;
+        EXPECT_EQ(g.cave.gra.ticksPerScan, ticks) << delay;
         g.player.givenUp = true;
-        ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; }));
+        ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Editor; }));
     }
-    g.currentParams->oldFormat = 0;
+    g.cave.currentParams->oldFormat = 0;
 }
 
 // With a non-default engine the hatching lasts a time, counted in scans of the
@@ -221,11 +223,11 @@ TEST_F(TestPlayTest, HatchingCountsScansOfTheTestedLevel) {
     enterWith(kTestMap);
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
-    g.gra.defaultEngine = false;
-    g.gra.msPerCaveSecond = 1000;
-    g.gra.hatchingTimes[0] = 2;
-    g.gra.scanPeriod = 200;
-    g.gra.scanPeriods[0] = 100;
+    g.cave.gra.defaultEngine = false;
+    g.cave.gra.msPerCaveSecond = 1000;
+    g.cave.gra.hatchingTimes[0] = 2;
+    g.cave.gra.scanPeriod = 200;
+    g.cave.gra.scanPeriods[0] = 100;
     ASSERT_TRUE(session().BtnTestujClick());
     EXPECT_EQ(g.player.hatchingCounter, 24);
 }
@@ -237,7 +239,7 @@ TEST_F(TestPlayTest, AValueBeingTypedCountsInTheTest) {
     ASSERT_TRUE(session().settingsCellTyped());
     window_.cellEdit = [&] { session().settings().SetSettingText(25, "250"); };
     ASSERT_TRUE(session().BtnTestujClick());
-    EXPECT_EQ(g.gra.ticksPerScan, 15);
+    EXPECT_EQ(g.cave.gra.ticksPerScan, 15);
 }
 
 TEST_F(TestPlayTest, TheLastInboxStartsAndTheOtherIsSpaceOnlyDuringTheTest) {
@@ -248,14 +250,14 @@ TEST_F(TestPlayTest, TheLastInboxStartsAndTheOtherIsSpaceOnlyDuringTheTest) {
     ASSERT_TRUE(session().BtnTestujClick());
     EXPECT_EQ(g.player.x, 6);
     EXPECT_EQ(g.player.y, 4);
-    EXPECT_EQ(g.grid.code(6, 4), kPlayer);
-    EXPECT_EQ(g.grid.code(3, 2), kSpace) << "no invisible obstacle during play";
-    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Playing; }));
+    EXPECT_EQ(g.cave.grid.code(6, 4), kPlayer);
+    EXPECT_EQ(g.cave.grid.code(3, 2), kSpace) << "no invisible obstacle during play";
+    ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Playing; }));
     g.player.x = 5; // as if the player had walked
     g.player.givenUp = true;
-    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; }));
-    EXPECT_EQ(g.grid.code(3, 2), kPlayer);
-    EXPECT_EQ(g.grid.code(6, 4), kPlayer);
+    ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Editor; }));
+    EXPECT_EQ(g.cave.grid.code(3, 2), kPlayer);
+    EXPECT_EQ(g.cave.grid.code(6, 4), kPlayer);
     EXPECT_EQ(g.player.x, 6) << "the last inbox of the interior";
     EXPECT_EQ(g.player.y, 4);
 }
@@ -265,13 +267,13 @@ TEST_F(TestPlayTest, ClicksAndKeysOfTheTestDoNotReachTheEditor) {
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
     ASSERT_TRUE(session().BtnTestujClick());
-    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Playing; }));
+    ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Playing; }));
     MouseState& m = g.mouse;
     m.leftHeld = m.rightHeld = m.leftPressed = m.rightPressed = m.leftReleased = m.rightReleased = true;
     g.player.givenUp = true;
-    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Cover; }));
+    ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Cover; }));
     g.player.moveInput[5] = g.player.heldInput[127] = g.player.previousInput[1] = true;
-    ASSERT_TRUE(tickUntil([&] { return g.state == GameStateId::Editor; }));
+    ASSERT_TRUE(tickUntil([&] { return g.machine.state == GameStateId::Editor; }));
     EXPECT_FALSE(m.leftHeld || m.rightHeld || m.leftPressed || m.rightPressed || m.leftReleased ||
                  m.rightReleased);
     EXPECT_FALSE(g.player.moveInput[5]);

@@ -135,7 +135,7 @@ protected:
     // The cave's colours set and shown as a cave start shows them.
     void showColours(const SchemeBytes& bytes) {
         for (int k = 0; k < kCaveColourCount; ++k)
-            game().gra.colors[k] = {bytes[3 * k], bytes[3 * k + 1], bytes[3 * k + 2]};
+            game().cave.gra.colors[k] = {bytes[3 * k], bytes[3 * k + 1], bytes[3 * k + 2]};
         session().ShowCaveColors();
         host_.textures.clear();
     }
@@ -185,7 +185,7 @@ TEST_F(ColoursPageTest, TheBarsLabelsSwatchesAndHiddenTextShowTheCavesColours) {
 TEST_F(ColoursPageTest, TheVarietyBarsShowTheVarietyRoundedHalfToEven) {
     enterWithPage();
     ASSERT_FALSE(HasFatalFailure());
-    CaveParamsBlock& params = *game().currentParams;
+    CaveParamsBlock& params = *game().cave.currentParams;
     params.sizeVariationDirt = 0.125f;
     params.sizeVariationBoulder = 0.375f;
     params.sizeVariationDiamond = 1.0f;
@@ -266,19 +266,19 @@ TEST_F(ColoursPageTest, LoadingAnotherCaveShowsItsColoursAddingNoRecolouringAndL
     enterWithPage();
     ASSERT_FALSE(HasFatalFailure());
     const SchemeBytes first = barPositions();
-    EXPECT_EQ(first, caveColourBytes(game().gra));
+    EXPECT_EQ(first, caveColourBytes(game().cave.gra));
     // The same load without the page, then with it: showing 27 bars reloads nothing more.
     pageWindow_.page = nullptr;
     session().ListaEtapowClick(1);
-    ASSERT_EQ(game().gra.currentCave, 2);
+    ASSERT_EQ(game().cave.gra.currentCave, 2);
     const std::size_t withoutPage = host_.textures.size();
     EXPECT_GE(withoutPage, 1u);
     session().ListaEtapowClick(0);
     pageWindow_.page = &page();
     host_.textures.clear();
     session().ListaEtapowClick(1);
-    EXPECT_NE(caveColourBytes(game().gra), first) << "the fixture's caves differ in colour";
-    EXPECT_EQ(barPositions(), caveColourBytes(game().gra));
+    EXPECT_NE(caveColourBytes(game().cave.gra), first) << "the fixture's caves differ in colour";
+    EXPECT_EQ(barPositions(), caveColourBytes(game().cave.gra));
     EXPECT_EQ(host_.textures.size(), withoutPage);
     EXPECT_FALSE(session().caveChanged());
     host_.textures.clear();
@@ -305,7 +305,7 @@ TEST_F(ColoursPageTest, TheUsersMoveOfABarChangesItsByteLabelAndSwatchAndMarksTh
         const auto tag = static_cast<std::size_t>(move.tag);
         expected[tag] = static_cast<uint8_t>(expected[tag] + move.by);
         QTest::keyClick(page().colourBar(move.tag), move.key);
-        EXPECT_EQ(caveColourBytes(game().gra), expected) << move.tag;
+        EXPECT_EQ(caveColourBytes(game().cave.gra), expected) << move.tag;
         EXPECT_EQ(page().colourLabel(move.tag)->text(), QString(move.label));
         const int j = move.tag / 3;
         EXPECT_EQ(pixelAtCentre(*page().swatch(j)),
@@ -325,8 +325,8 @@ TEST_F(ColoursPageTest, AMoveRefusedWithTheCaveUnchangedPutsTheBarBack) {
                                   "[Level=2]\nPoint=4 3 BOULDER\n[/Level]\n[/objects]\n[/cave]\n",
                                   2));
     ASSERT_FALSE(HasFatalFailure());
-    const SchemeBytes colours = caveColourBytes(game().gra);
-    const float dirt = game().currentParams->sizeVariationDirt;
+    const SchemeBytes colours = caveColourBytes(game().cave.gra);
+    const float dirt = game().cave.currentParams->sizeVariationDirt;
     struct Bar {
         QSlider* bar;
         QLabel* label;
@@ -343,8 +343,8 @@ TEST_F(ColoursPageTest, AMoveRefusedWithTheCaveUnchangedPutsTheBarBack) {
         EXPECT_EQ(bar.bar->value(), position) << "No puts the bar back";
         EXPECT_EQ(bar.label->text(), label);
     }
-    EXPECT_EQ(caveColourBytes(game().gra), colours);
-    EXPECT_EQ(game().currentParams->sizeVariationDirt, dirt);
+    EXPECT_EQ(caveColourBytes(game().cave.gra), colours);
+    EXPECT_EQ(game().cave.currentParams->sizeVariationDirt, dirt);
     EXPECT_FALSE(session().caveChanged());
     EXPECT_TRUE(host_.textures.empty());
 }
@@ -352,7 +352,7 @@ TEST_F(ColoursPageTest, AMoveRefusedWithTheCaveUnchangedPutsTheBarBack) {
 TEST_F(ColoursPageTest, TheVarietyBarsWriteAHundredthOfThePosition) {
     enterWithPage();
     ASSERT_FALSE(HasFatalFailure());
-    CaveParamsBlock& params = *game().currentParams;
+    CaveParamsBlock& params = *game().cave.currentParams;
     float* fields[] = {&params.sizeVariationDirt, &params.sizeVariationBoulder, &params.sizeVariationDiamond};
     for (float* field : fields)
         *field = 0.1f;
@@ -379,7 +379,7 @@ TEST_F(ColoursPageTest, RandomChangesAllNineColoursMarksTheCaveChangedAndRecolou
         byte = static_cast<uint8_t>(same.next(256));
 
     QTest::mouseClick(page().BtnLosuj(), Qt::LeftButton);
-    const SchemeBytes after = caveColourBytes(game().gra);
+    const SchemeBytes after = caveColourBytes(game().cave.gra);
     EXPECT_EQ(after, expected);
     for (int j = 0; j < kCaveColourCount; ++j)
         EXPECT_FALSE(after[3 * j] == before[3 * j] && after[3 * j + 1] == before[3 * j + 1] &&
@@ -400,7 +400,7 @@ TEST_F(ColoursPageTest, UseCopiesTheChosenSchemeAndMarksTheCaveChanged) {
 
     page().CmbListaKolorow()->setCurrentIndex(1);
     QTest::mouseClick(page().BtnKolorUzyj(), Qt::LeftButton);
-    EXPECT_EQ(caveColourBytes(game().gra), night);
+    EXPECT_EQ(caveColourBytes(game().cave.gra), night);
     EXPECT_EQ(barPositions(), night);
     EXPECT_EQ(pixelAtCentre(*page().swatch(8)), QColor(night[24], night[25], night[26]));
     EXPECT_TRUE(session().caveChanged());
@@ -528,8 +528,9 @@ TEST_F(PaletteColoursTest, ColorsIsTheFifthSettingsPageAndShowsTheSessionsColour
     ASSERT_NE(colours, nullptr);
     EXPECT_EQ(form.PgUs()->widget(kSettingsPages), colours);
 
-    EXPECT_EQ(colours->colourBar(5)->value(), game().gra.colors[1].b) << "entering shows the cave's colours";
-    game().gra.colors[2] = {1, 2, 3};
+    EXPECT_EQ(colours->colourBar(5)->value(), game().cave.gra.colors[1].b)
+        << "entering shows the cave's colours";
+    game().cave.gra.colors[2] = {1, 2, 3};
     session().ShowCaveColors();
     EXPECT_EQ(colours->colourBar(7)->value(), 2);
     EXPECT_EQ(colours->colourLabel(8)->text(), QString("B: 3"));

@@ -56,14 +56,14 @@ protected:
 
 TEST_F(ListDelegatesTest, SetItemsShowSelectionStateAndFormat) {
     makeGame();
-    game().caveSets.resize(3);
+    game().sets.caveSets.resize(3);
     const CaveSetState states[] = {CaveSetState::Valid, CaveSetState::NotValidated,
                                    CaveSetState::ImportDirty};
     for (int i = 0; i < 3; ++i) {
-        game().caveSets[i].name = "Set " + std::to_string(i);
-        game().caveSets[i].state = states[i];
+        game().sets.caveSets[i].name = "Set " + std::to_string(i);
+        game().sets.caveSets[i].state = states[i];
     }
-    game().caveSets[2].format = CaveSetFormat::OldQX7K;
+    game().sets.caveSets[2].format = CaveSetFormat::OldQX7K;
     makeList(new SetListDelegate(game(), &list_), 4, 300);
     ASSERT_EQ(itemRect(0).height(), kSetItemHeight);
 

@@ -50,11 +50,11 @@ protected:
         makePalette();
         palette_->resize(kPaletteWidth, 600);
         ASSERT_TRUE(FindCaveSets(game(), false));
-        ASSERT_EQ(static_cast<int>(game().caveSets.size()), kSets);
-        game().selectedSet = row;
-        game().state = GameStateId::Title;
+        ASSERT_EQ(static_cast<int>(game().sets.caveSets.size()), kSets);
+        game().sets.selectedSet = row;
+        game().machine.state = GameStateId::Title;
         session().WlaczEdytor();
-        ASSERT_EQ(game().state, GameStateId::Editor);
+        ASSERT_EQ(game().machine.state, GameStateId::Editor);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get(), kDeadlineMs));
     }
 
@@ -121,7 +121,7 @@ TEST_F(PaletteFrameTest, AMouseMoveOverThePagesOrTheirTabsGivesTheUnfocusedPalet
 
     // Shaded while a test plays, the palette leaves the keys with the game.
     session().BtnTestujClick();
-    ASSERT_TRUE(game().testPlay);
+    ASSERT_TRUE(game().machine.testPlay);
     ASSERT_FALSE(palette_->isEnabled());
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other, kDeadlineMs));
@@ -153,9 +153,9 @@ TEST_F(PaletteFrameTest, EnteringAgainShowsSpaceDownOnTheElementButtons) {
     ASSERT_EQ(game().editor.element, kPalette[2].code);
 
     ASSERT_TRUE(session().WylaczEdytor());
-    game().state = GameStateId::Title;
+    game().machine.state = GameStateId::Title;
     session().WlaczEdytor();
-    ASSERT_EQ(game().state, GameStateId::Editor);
+    ASSERT_EQ(game().machine.state, GameStateId::Editor);
     EXPECT_EQ(game().editor.element, kPalette[0].code) << "entering chooses space";
     EXPECT_TRUE(elements.button(0)->isChecked()) << "and its button shows it";
     EXPECT_FALSE(elements.button(2)->isChecked());
@@ -173,7 +173,7 @@ TEST_F(PaletteFrameTest, ACaveWithRemarksShowsThemAndOneWithoutHidesThePanel) {
     EXPECT_FALSE(palette_->pnlRemarks()->isVisible());
     QListWidget& caves = *palette_->ListaEtapow();
     QTest::mouseClick(caves.viewport(), Qt::LeftButton, {}, caves.visualItemRect(caves.item(1)).center());
-    ASSERT_EQ(game().gra.currentCave, 2);
+    ASSERT_EQ(game().cave.gra.currentCave, 2);
     EXPECT_TRUE(palette_->pnlRemarks()->isVisible());
     EXPECT_EQ(palette_->memRemarks()->toPlainText(), QString("[Original] look here"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return palette_->memRemarks()->height() > 0; }, kDeadlineMs))
@@ -321,16 +321,16 @@ TEST_F(PaletteFrameTest, TheLevelSelectorShowsLevelsFromOne) {
     EXPECT_EQ(palette().LbEtapWczytany()->text(), QString("Cave 1/1"));
     level.setFocus();
     QTest::keyClick(&level, Qt::Key_Up);
-    EXPECT_EQ(game().gra.level, 1);
+    EXPECT_EQ(game().cave.gra.level, 1);
     EXPECT_EQ(level.text(), QString("2"));
     EXPECT_EQ(palette().LbEtapWczytany()->text(), QString("Cave 1/2"));
     level.findChild<QLineEdit*>()->selectAll();
     QTest::keyClicks(&level, "5");
     QTest::keyClick(&level, Qt::Key_Return);
-    EXPECT_EQ(game().gra.level, 4) << "the fifth level";
+    EXPECT_EQ(game().cave.gra.level, 4) << "the fifth level";
     EXPECT_EQ(level.text(), QString("5"));
     QTest::keyClick(&level, Qt::Key_Up);
-    EXPECT_EQ(game().gra.level, 4) << "there is no sixth";
+    EXPECT_EQ(game().cave.gra.level, 4) << "there is no sixth";
 }
 
 } // namespace

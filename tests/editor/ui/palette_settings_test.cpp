@@ -154,11 +154,11 @@ TEST_F(PaletteSettingsGridTest, AValueTypedIntoEachPageAndEnterChangesTheCave) {
         std::function<bool(const GameState&)> holds;
     };
     const Case cases[] = {
-        {kCaveSetPage, 509, "42", "42", [](const GameState& game) { return game.gra.maxLives == 42; }},
+        {kCaveSetPage, 509, "42", "42", [](const GameState& game) { return game.cave.gra.maxLives == 42; }},
         {kGeneralPage, 3, "10000", "9999",
-         [](const GameState& game) { return game.gra.bonusLifePoints == 9999; }},
-        {kRandomPage, 21, "-5", "-1", [](const GameState& game) { return game.gra.seeds[1] == -1; }},
-        {kLevelsPage, 25, "0", "1", [](const GameState& game) { return game.gra.scanPeriods[0] == 1; }},
+         [](const GameState& game) { return game.cave.gra.bonusLifePoints == 9999; }},
+        {kRandomPage, 21, "-5", "-1", [](const GameState& game) { return game.cave.gra.seeds[1] == -1; }},
+        {kLevelsPage, 25, "0", "1", [](const GameState& game) { return game.cave.gra.scanPeriods[0] == 1; }},
     };
     for (const Case& c : cases) {
         QTableWidget& table = showPage(c.page);
@@ -180,21 +180,21 @@ TEST_F(PaletteSettingsGridTest, ArrowsAndPageKeysInACellEditorApplyItsTextAndLea
     ASSERT_EQ(time.x(), needed.x() + 1);
 
     QTest::keyClick(typeInto(table, needed, "12"), Qt::Key_Down);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return game().gra.diamondsRequired[0] == 12; }, kDeadlineMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game().cave.gra.diamondsRequired[0] == 12; }, kDeadlineMs));
     EXPECT_EQ(table.currentRow(), time.x()) << "Down moves on";
 
     QTest::keyClick(typeInto(table, time, "30"), Qt::Key_PageUp);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return game().gra.caveTimes[0] == 30; }, kDeadlineMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game().cave.gra.caveTimes[0] == 30; }, kDeadlineMs));
 
     // Nowhere to go above the top data row: the text counts all the same.
     QTest::keyClick(typeInto(table, needed, "5"), Qt::Key_Up);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return game().gra.diamondsRequired[0] == 5; }, kDeadlineMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game().cave.gra.diamondsRequired[0] == 5; }, kDeadlineMs));
     EXPECT_EQ(table.currentRow(), needed.x()) << "the header row is never selected";
 
     const QPoint timeTwo = cellOf(grids(), 16);
     typeInto(table, timeTwo, "8");
     palette().UDLevel()->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return game().gra.caveTimes[1] == 8; }, kDeadlineMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game().cave.gra.caveTimes[1] == 8; }, kDeadlineMs))
         << "leaving the grid applies what was typed";
     EXPECT_TRUE(changed());
 }
@@ -202,7 +202,7 @@ TEST_F(PaletteSettingsGridTest, ArrowsAndPageKeysInACellEditorApplyItsTextAndLea
 TEST_F(PaletteSettingsGridTest, TheFirstKeyTypedMarksTheCaveChangedAndSoDoEnterAndTheArrowsOnTheirOwn) {
     QTableWidget& table = showPage(kLevelsPage);
     const QPoint needed = cellOf(grids(), 10);
-    const int32_t before = game().gra.diamondsRequired[0];
+    const int32_t before = game().cave.gra.diamondsRequired[0];
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -231,7 +231,7 @@ TEST_F(PaletteSettingsGridTest, TheFirstKeyTypedMarksTheCaveChangedAndSoDoEnterA
         c.act();
         EXPECT_TRUE(changed()) << c.what;
         EXPECT_TRUE(palette().BtnZapisz()->isEnabled()) << c.what;
-        EXPECT_EQ(game().gra.diamondsRequired[0], before) << "nothing applied before Enter: " << c.what;
+        EXPECT_EQ(game().cave.gra.diamondsRequired[0], before) << "nothing applied before Enter: " << c.what;
         palette().commitCellEdit();
         session().BtnAnulujClick();
         table.setFocus();
@@ -269,13 +269,13 @@ TEST_F(PaletteSettingsFlattenTest, TypingRefusedAtTheFirstKeyDropsTheTextAndLeav
 
 TEST_F(PaletteSettingsGridTest, APaletteClosedWhileACellIsTypedIntoAnswersNothingAnyMore) {
     QTableWidget& table = showPage(kLevelsPage);
-    const int32_t before = game().gra.diamondsRequired[0];
+    const int32_t before = game().cave.gra.diamondsRequired[0];
     typeInto(table, cellOf(grids(), 10), "7");
     ASSERT_TRUE(changed());
     window_.calls.clear();
     palette_.reset();
     EXPECT_EQ(window_.calls, std::vector<std::string>()) << "the torn-down cell editor's text goes nowhere";
-    EXPECT_EQ(game().gra.diamondsRequired[0], before);
+    EXPECT_EQ(game().cave.gra.diamondsRequired[0], before);
 }
 
 TEST_F(PaletteSettingsGridTest, AClickOnAPlaceholderAShareOrACheckBoxLeavesTheCellEditor) {
@@ -365,15 +365,15 @@ TEST_F(PaletteSettingsGridTest, TheSeedButtonDrawsASeedFromTheGamesGenerator) {
     QTableWidget& table = showPage(kRandomPage);
     const QPoint seed = cellOf(grids(), kFirstSeedId);
     session().markCaveChanged();
-    const int32_t before = game().gra.seeds[0];
+    const int32_t before = game().cave.gra.seeds[0];
 
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, pointIn(table, seed, kCellButtonZone + 3));
-    EXPECT_EQ(game().gra.seeds[0], before) << "left of the button the click selects";
+    EXPECT_EQ(game().cave.gra.seeds[0], before) << "left of the button the click selects";
 
     GameRandom copy = game().random;
     const int32_t drawn = copy.next(99999);
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, pointIn(table, seed, 3));
-    EXPECT_EQ(game().gra.seeds[0], drawn);
+    EXPECT_EQ(game().cave.gra.seeds[0], drawn);
     EXPECT_EQ(cellText(table, seed), QString::number(drawn));
     EXPECT_EQ(game().random.state(), copy.state()) << "one number drawn";
 }
@@ -384,15 +384,15 @@ TEST_F(PaletteSettingsGridTest, WhileATestPlaysAClickOnAGridOpensNoPickerAndDraw
     const QPoint seed = cellOf(grids(), kFirstSeedId);
     const QString seedText = cellText(table, seed);
     session().BtnTestujClick();
-    ASSERT_TRUE(game().testPlay);
+    ASSERT_TRUE(game().machine.testPlay);
     ASSERT_FALSE(table.isEnabled()) << "the palette is shaded";
-    const int32_t seedBefore = game().gra.seeds[0];
+    const int32_t seedBefore = game().cave.gra.seeds[0];
 
     // The picker would open on the release, at once.
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, pointIn(table, element));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no element picker";
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, pointIn(table, seed, 3));
-    EXPECT_EQ(game().gra.seeds[0], seedBefore) << "no seed drawn into the playing cave";
+    EXPECT_EQ(game().cave.gra.seeds[0], seedBefore) << "no seed drawn into the playing cave";
     EXPECT_EQ(cellText(table, seed), seedText);
 }
 
@@ -434,7 +434,7 @@ TEST_F(PaletteSettingsGridTest, TheInitialFillTakesThePickersChoice) {
     EXPECT_EQ(picker->picker().current(), kLibDirt);
     choose(*picker, kLibBoulder);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return game().gra.initialFill == kLibBoulder; }, kDeadlineMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game().cave.gra.initialFill == kLibBoulder; }, kDeadlineMs));
     EXPECT_EQ(cellText(table, fill), QString::number(kLibBoulder));
     EXPECT_EQ(randomFillOf(game()).size(), 2U) << "the entries stay as they were";
     EXPECT_TRUE(changed());
@@ -463,7 +463,7 @@ TEST_F(PaletteSettingsGridTest, TheTextEditorWritesItsCellInsideTheModalNotices)
     EXPECT_EQ(modal.opened, 1);
     EXPECT_EQ(modal.closed, 1);
     const std::string written = cellTextOfMemo(typed.toStdString());
-    EXPECT_EQ(CaveParamsGetName(game().lib, game().currentParams), written);
+    EXPECT_EQ(CaveParamsGetName(game().lib, game().cave.currentParams), written);
     EXPECT_EQ(cellText(table, name), QString::fromStdString(written));
     EXPECT_TRUE(changed());
 }
@@ -512,7 +512,7 @@ TEST_F(PaletteSettingsGridTest, TheOptionsPanelCopiesCaveInfoBothWays) {
     EXPECT_EQ(window_.questions.back(), std::string("Question: ") + kAreYouSure);
     EXPECT_FALSE(changed()) << "No changes nothing";
     QTest::mouseClick(fetch, Qt::LeftButton);
-    EXPECT_EQ(CaveParamsGetAuthor(game().lib, game().currentParams), "Set Author");
+    EXPECT_EQ(CaveParamsGetAuthor(game().lib, game().cave.currentParams), "Set Author");
     EXPECT_EQ(cellText(*palette().settingsTable(kGeneralPage), cellOf(grids(), 402)), QString("Set Author"));
     EXPECT_TRUE(changed());
 

@@ -77,13 +77,13 @@ protected:
             ++notices_;
         });
         ASSERT_TRUE(FindCaveSets(game(), false));
-        game().selectedSet =
-            std::max(0, findCaveSetIndex(game().caveSets, fs::path(fileName).stem().string(),
+        game().sets.selectedSet =
+            std::max(0, findCaveSetIndex(game().sets.caveSets, fs::path(fileName).stem().string(),
                                          fs::path(fileName).extension() == ".map" ? CaveSetFormat::OldQX7K
                                                                                   : CaveSetFormat::BDCFF));
         enterEditor();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].fileName, fileName);
+        ASSERT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].fileName, fileName);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(palette_.get(), test::kDeadlineMs));
     }
 
@@ -94,7 +94,7 @@ protected:
         enterOn("Abc.bd");
         if (cave != 1) {
             session().ListaEtapowClick(cave - 1);
-            ASSERT_EQ(game().gra.currentCave, cave);
+            ASSERT_EQ(game().cave.gra.currentCave, cave);
         }
     }
 
@@ -115,7 +115,7 @@ protected:
         item->trigger();
     }
 
-    std::string loadedName() { return CaveParamsGetName(game().lib, game().currentParams); }
+    std::string loadedName() { return CaveParamsGetName(game().lib, game().cave.currentParams); }
 
     int modalDepth_ = 0;
     int notices_ = 0;
@@ -167,7 +167,7 @@ TEST_F(PaletteStoreTest, SaveWritesTheChangedCaveAndRefusesOneWithoutInbox) {
     TForm2& form = palette();
     const std::string before = readFile("Levels/Abc.bd");
     ASSERT_TRUE(session().ChkZmienionyClick(true));
-    game().grid.code(5, 3) = kBoulder;
+    game().cave.grid.code(5, 3) = kBoulder;
     ASSERT_TRUE(form.BtnZapisz()->isEnabled());
     QTest::mouseClick(form.BtnZapisz(), Qt::LeftButton);
 
@@ -175,15 +175,15 @@ TEST_F(PaletteStoreTest, SaveWritesTheChangedCaveAndRefusesOneWithoutInbox) {
     EXPECT_NE(saved, before);
     EXPECT_EQ(caveNamesInFile(saved), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
     EXPECT_FALSE(form.ChkZmieniony()->isChecked()) << "saved, the cave is unchanged";
-    EXPECT_EQ(game().gra.currentCave, 2);
-    EXPECT_EQ(game().grid.code(5, 3), kBoulder) << "the cave read back from the file holds the edit";
+    EXPECT_EQ(game().cave.gra.currentCave, 2);
+    EXPECT_EQ(game().cave.grid.code(5, 3), kBoulder) << "the cave read back from the file holds the edit";
     EXPECT_TRUE(host_.errors.empty());
 
     ASSERT_TRUE(session().ChkZmienionyClick(true));
     for (int y = 1; y <= 6; ++y)
         for (int x = 1; x <= 10; ++x)
-            if (game().grid.code(x, y) == kPlayer)
-                game().grid.code(x, y) = kDirt;
+            if (game().cave.grid.code(x, y) == kPlayer)
+                game().cave.grid.code(x, y) = kDirt;
     QTest::mouseClick(form.BtnZapisz(), Qt::LeftButton);
     EXPECT_EQ(host_.errors, (std::vector<std::string>{kNoInboxOrOutbox}));
     EXPECT_TRUE(form.ChkZmieniony()->isChecked()) << "refused, the cave stays changed";
@@ -199,14 +199,14 @@ TEST_F(PaletteStoreTest, AFailedSaveIsShownAndTheFileStaysWhole) {
     ASSERT_FALSE(HasFatalFailure());
     const std::string before = readFile("Levels/Abc.bd");
     ASSERT_TRUE(session().ChkZmienionyClick(true));
-    game().grid.code(5, 3) = kBoulder;
+    game().cave.grid.code(5, 3) = kBoulder;
     QTest::mouseClick(palette().BtnZapisz(), Qt::LeftButton);
     EXPECT_EQ(window_.messages, (std::vector<std::string>{std::string(kSaveError) + "\nLevels/Abc.bd: " +
                                                           std::generic_category().message(ENOSPC)}));
     EXPECT_EQ(readFile("Levels/Abc.bd"), before);
     EXPECT_TRUE(palette().ChkZmieniony()->isChecked());
     EXPECT_TRUE(palette().BtnZapisz()->isEnabled()) << "the user may try again";
-    EXPECT_EQ(game().grid.code(5, 3), kBoulder);
+    EXPECT_EQ(game().cave.grid.code(5, 3), kBoulder);
 }
 
 TEST_F(PaletteStoreTest, ValidateShowsTheFilesPageAndWritesNothing) {
@@ -269,7 +269,7 @@ TEST_F(PaletteStoreTest, TheCaveMenuGivesTheCaveOrderInTheWrittenFile) {
         }
         EXPECT_EQ(window_.questions.size(), std::string(c.item) == "Delete cave" ? 1u : 0u);
         EXPECT_EQ(caveNamesInFile(readFile("Levels/Abc.bd")), c.order);
-        EXPECT_EQ(game().gra.currentCave, c.loaded);
+        EXPECT_EQ(game().cave.gra.currentCave, c.loaded);
         EXPECT_EQ(palette().ListaEtapow()->currentRow(), c.loaded - 1);
         EXPECT_EQ(palette().ListaEtapow()->count(), static_cast<int>(c.order.size()));
         EXPECT_EQ(loadedName(), c.order[static_cast<std::size_t>(c.loaded - 1)]);
@@ -290,7 +290,7 @@ TEST_F(PaletteStoreTest, CancellingTheCopyDialogOrTheDeleteQuestionChangesNothin
     EXPECT_TRUE(window_.questions[0].starts_with("Question: Are you sure?\nCave 2, "))
         << window_.questions[0];
     EXPECT_EQ(readFile("Levels/Abc.bd"), before);
-    EXPECT_EQ(game().gra.currentCave, 2);
+    EXPECT_EQ(game().cave.gra.currentCave, 2);
     EXPECT_EQ(palette().ListaEtapow()->count(), 3);
 }
 
@@ -308,7 +308,7 @@ TEST_F(PaletteStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
     choose(*form.PopupZestaw(), "New cave set");
     ASSERT_TRUE(cancelledSet.answered());
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Abc.bd", "Other.bd"}));
-    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].fileName, "Other.bd");
+    EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].fileName, "Other.bd");
     EXPECT_EQ(loadedName(), "Omega");
     EXPECT_EQ(modalDepth_, 0);
 
@@ -343,9 +343,10 @@ TEST_F(PaletteStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
     EXPECT_NE(fresh.find("Name=Fresh \xA3\r\n"), std::string::npos);
     EXPECT_NE(fresh.find("Author=Me"), std::string::npos);
     EXPECT_EQ(caveNamesInFile(fresh).size(), 1u);
-    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].fileName, "Fresh \xC5\x81.bd");
+    EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].fileName,
+              "Fresh \xC5\x81.bd");
     EXPECT_EQ(form.ListaZestawow()->currentItem()->text(), QString::fromUtf16(u"Fresh \u0141   [BDCFF]"));
-    EXPECT_EQ(form.ListaZestawow()->currentRow(), game().selectedSet);
+    EXPECT_EQ(form.ListaZestawow()->currentRow(), game().sets.selectedSet);
     EXPECT_EQ(form.ListaEtapow()->count(), 1);
     EXPECT_EQ(modalDepth_, 0);
 
@@ -360,21 +361,21 @@ TEST_F(PaletteStoreTest, NewRenamedAndDeletedSetsActOnDisk) {
     ASSERT_TRUE(rename.answered());
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Abc.bd", "Other.bd", "Renamed.bd"}));
     EXPECT_EQ(readFile("Levels/Renamed.bd"), fresh);
-    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].fileName, "Renamed.bd");
+    EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].fileName, "Renamed.bd");
 
     ModalAnswerer<TFrmNazwa> cancelled(
         [&](TFrmNazwa& dialog) { dialog.findChild<QPushButton*>("BtnAnuluj")->click(); });
     choose(*form.PopupZestaw(), "Rename");
     ASSERT_TRUE(cancelled.answered());
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Abc.bd", "Other.bd", "Renamed.bd"}));
-    EXPECT_EQ(game().caveSets[static_cast<std::size_t>(game().selectedSet)].fileName, "Renamed.bd");
+    EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].fileName, "Renamed.bd");
 
     choose(*form.PopupZestaw(), "Delete cave set");
     EXPECT_EQ(window_.questions,
               (std::vector<std::string>{std::string("Question: ") + kDeleteSetQuestion + "\nRenamed.bd"}));
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Abc.bd", "Other.bd"}));
     EXPECT_EQ(form.ListaZestawow()->count(), 2);
-    EXPECT_EQ(form.ListaZestawow()->currentRow(), game().selectedSet);
+    EXPECT_EQ(form.ListaZestawow()->currentRow(), game().sets.selectedSet);
     EXPECT_EQ(modalDepth_, 0);
 }
 
@@ -437,9 +438,9 @@ TEST_F(PaletteOlderSetTest, LeavingTheFilesPageOffersTheConversionAndStays) {
     EXPECT_EQ(form.Pg()->currentIndex(), kPageFiles) << "refused after a conversion too";
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Abc.bd", "Relics.bd", "Relics.map"}));
     EXPECT_EQ(readFile("Levels/Relics.map"), map_);
-    const TZestawEtapow& current = game().caveSets[static_cast<std::size_t>(game().selectedSet)];
+    const TZestawEtapow& current = game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)];
     EXPECT_EQ(current.fileName, "Relics.bd");
-    EXPECT_EQ(form.ListaZestawow()->currentRow(), game().selectedSet);
+    EXPECT_EQ(form.ListaZestawow()->currentRow(), game().sets.selectedSet);
     EXPECT_EQ(offers_, 3);
 
     clickTab(kPageTools);

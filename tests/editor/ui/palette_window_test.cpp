@@ -143,11 +143,11 @@ TEST_F(PaletteWindowTest, TheUsersChoicesLoadWhileProgrammaticOnesDoNot) {
     QListWidget& caves = *form.ListaEtapow();
 
     QTest::mouseClick(caves.viewport(), Qt::LeftButton, {}, caves.visualItemRect(caves.item(2)).center());
-    EXPECT_EQ(game().gra.currentCave, 3);
+    EXPECT_EQ(game().cave.gra.currentCave, 3);
     EXPECT_EQ(form.LbEtapWczytany()->text(), QString("Cave 3/1"));
 
     form.selectCave(4);
-    EXPECT_EQ(game().gra.currentCave, 3) << "a selection by the program loads nothing";
+    EXPECT_EQ(game().cave.gra.currentCave, 3) << "a selection by the program loads nothing";
 
     QListWidget& sets = *form.ListaZestawow();
     const int current = sets.currentRow();
@@ -156,14 +156,14 @@ TEST_F(PaletteWindowTest, TheUsersChoicesLoadWhileProgrammaticOnesDoNot) {
     if (QMenu* open = form.PopupZestaw(); open->isVisible())
         open->close();
     EXPECT_EQ(sets.currentRow(), current) << "a right-click does not select";
-    EXPECT_EQ(game().selectedSet, current);
+    EXPECT_EQ(game().sets.selectedSet, current);
 
     form.setLevelPosition(3);
     EXPECT_EQ(form.UDLevel()->value(), 3);
-    EXPECT_EQ(game().gra.level, 0) << "a position set by the program switches nothing";
+    EXPECT_EQ(game().cave.gra.level, 0) << "a position set by the program switches nothing";
     form.setLevelPosition(0);
     form.UDLevel()->stepUp();
-    EXPECT_EQ(game().gra.level, 1);
+    EXPECT_EQ(game().cave.gra.level, 1);
     EXPECT_EQ(form.LbEtapWczytany()->text(), QString("Cave 3/2"));
     EXPECT_TRUE(form.tmrMiniaturyOdswiez()->isActive());
 }
@@ -172,8 +172,8 @@ TEST_F(PaletteWindowTest, AChangeLocksTheListsAndExitUntilCancelled) {
     enterKavrix();
     ASSERT_FALSE(HasFatalFailure());
     TForm2& form = palette();
-    const CellGrid before = game().grid;
-    game().grid.code(3, 3) = kBoulder;
+    const CellGrid before = game().cave.grid;
+    game().cave.grid.code(3, 3) = kBoulder;
     session().markCaveChanged();
 
     EXPECT_TRUE(form.ChkZmieniony()->isChecked());
@@ -188,7 +188,7 @@ TEST_F(PaletteWindowTest, AChangeLocksTheListsAndExitUntilCancelled) {
 
     // The user's pick of another cave is ignored while the cave is changed.
     form.ListaEtapow()->setCurrentRow(4);
-    EXPECT_EQ(game().gra.currentCave, 1);
+    EXPECT_EQ(game().cave.gra.currentCave, 1);
 
     QTest::mouseClick(form.BtnAnuluj(), Qt::LeftButton);
     EXPECT_FALSE(form.ChkZmieniony()->isChecked());
@@ -196,7 +196,7 @@ TEST_F(PaletteWindowTest, AChangeLocksTheListsAndExitUntilCancelled) {
     EXPECT_FALSE(form.BtnAnuluj()->isEnabled());
     EXPECT_TRUE(form.ListaEtapow()->isEnabled());
     EXPECT_TRUE(form.BtnZamknij()->isEnabled());
-    EXPECT_TRUE(game().grid == before) << "cancelling reads the cave again";
+    EXPECT_TRUE(game().cave.grid == before) << "cancelling reads the cave again";
 }
 
 TEST_F(PaletteWindowTest, CtrlTInTheEditorStartsTheTest) {
@@ -205,7 +205,7 @@ TEST_F(PaletteWindowTest, CtrlTInTheEditorStartsTheTest) {
     palette().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&palette(), test::kDeadlineMs));
     QTest::keyClick(&palette(), Qt::Key_T, Qt::ControlModifier);
-    EXPECT_TRUE(game().testPlay);
+    EXPECT_TRUE(game().machine.testPlay);
     EXPECT_FALSE(palette().isEnabled()) << "the palette is shaded while the test plays";
 }
 
@@ -257,7 +257,7 @@ TEST_F(PaletteSettingsTest, AValueTypedIntoACellAndEnterChangesTheCave) {
     ASSERT_NE(editor, table_) << "typing opens the cell editor";
     QTest::keyClick(editor, Qt::Key_Return);
     // The cell editor hands its text over in a queued call.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return game().gra.diamondsRequired[0] == 7; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game().cave.gra.diamondsRequired[0] == 7; }, 20000));
     EXPECT_TRUE(palette().ChkZmieniony()->isChecked()) << "typing marks the cave changed";
     EXPECT_EQ(cellText(), QString("7"));
 }
@@ -269,7 +269,7 @@ TEST_F(PaletteSettingsTest, AValueLeftHalfTypedCountsWhenTheGameWindowTakesTheKe
     ASSERT_NE(editor, table_);
     // What the game window does when the mouse comes over it.
     session().applyEditedGrid();
-    EXPECT_EQ(game().gra.diamondsRequired[0], 9);
+    EXPECT_EQ(game().cave.gra.diamondsRequired[0], 9);
     EXPECT_TRUE(palette().ChkZmieniony()->isChecked());
     EXPECT_EQ(cellText(), QString("9"));
 }

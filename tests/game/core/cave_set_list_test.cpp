@@ -15,7 +15,7 @@ const std::string kOneCave =
 
 std::vector<std::string> listTexts(const GameState& game) {
     std::vector<std::string> texts;
-    for (const TZestawEtapow& e : game.caveSets)
+    for (const TZestawEtapow& e : game.sets.caveSets)
         texts.push_back(e.listText + "|" + e.extension + "|" + e.fileName);
     return texts;
 }
@@ -30,8 +30,8 @@ TEST_F(CaveSetListTest, ListOrderAndTinyFiles) {
     ASSERT_TRUE(FindCaveSets(game(), false));
     EXPECT_EQ(listTexts(game()), (std::vector<std::string>{"A   [QX7K]|MAP|A.MAP", "a   [BDCFF]|BD|a.BD",
                                                            "b   [BDCFF]|BD|b.bd"}));
-    EXPECT_EQ(game().caveSets[0].format, CaveSetFormat::OldQX7K);
-    EXPECT_EQ(game().caveSets[1].state, CaveSetState::NotValidated);
+    EXPECT_EQ(game().sets.caveSets[0].format, CaveSetFormat::OldQX7K);
+    EXPECT_EQ(game().sets.caveSets[1].state, CaveSetState::NotValidated);
 }
 
 TEST_F(CaveSetListTest, ValidatingWhileListingSetsTheStates) {
@@ -39,9 +39,9 @@ TEST_F(CaveSetListTest, ValidatingWhileListingSetsTheStates) {
     writeLevel("dirty.bd", kOneCave + "\n[cave]\nFoo=1\n[/cave]\n");
     writeLevel("after.bd", "[game]\nUnknownThing=1\n[/game]\n");
     AddCaveSetFiles(game(), "BD", CaveSetFormat::BDCFF, true);
-    ASSERT_EQ(game().caveSets.size(), 3u);
+    ASSERT_EQ(game().sets.caveSets.size(), 3u);
     std::map<std::string, CaveSetState> states;
-    for (const auto& e : game().caveSets)
+    for (const auto& e : game().sets.caveSets)
         states[e.name] = e.state;
     EXPECT_EQ(states["good"], CaveSetState::Valid);
     EXPECT_EQ(states["after"], CaveSetState::ImportDirty);
@@ -61,31 +61,31 @@ TEST_F(CaveSetListTest, SavedSetIsSelectedIgnoringCase) {
     game().config.cave = 7;
     game().config.level = 3;
     SelectSavedCaveSet(game());
-    EXPECT_EQ(game().selectedSet, 1);
-    EXPECT_EQ(game().gra.currentCave, 7);
-    EXPECT_EQ(game().gra.level, 3);
+    EXPECT_EQ(game().sets.selectedSet, 1);
+    EXPECT_EQ(game().cave.gra.currentCave, 7);
+    EXPECT_EQ(game().cave.gra.level, 3);
 
     game().config.lastCaveSet = "other.bd";
     game().config.cave = 2;
     SelectSavedCaveSet(game());
-    EXPECT_EQ(game().gra.currentCave, 7);
+    EXPECT_EQ(game().cave.gra.currentCave, 7);
 }
 
 TEST_F(CaveSetListTest, LoadingTakesTheSetsValuesAndClampsCaveAndLevel) {
     writeLevel("caves.bd", kOneCave);
     ASSERT_TRUE(FindCaveSets(game(), false));
-    game().gra.currentCave = 9;
-    game().gra.level = 7;
+    game().cave.gra.currentCave = 9;
+    game().cave.gra.level = 7;
     ASSERT_TRUE(LoadCaveSet(game(), false));
-    EXPECT_EQ(game().caveCount, 1);
-    EXPECT_EQ(game().gra.livesAtStart, 4);
-    EXPECT_EQ(game().gra.maxLives, 12);
-    EXPECT_EQ(game().gra.levelCount, 5);
-    EXPECT_EQ(game().gra.level, 4);
-    EXPECT_EQ(game().gra.currentCave, 1);
-    EXPECT_EQ(game().setParams, CSD_AtParams());
-    EXPECT_EQ(game().caveSets[0].state, CaveSetState::Valid);
-    EXPECT_EQ(game().caveSetLoads, 1u) << "what the views kept of the old set is stale";
+    EXPECT_EQ(game().sets.caveCount, 1);
+    EXPECT_EQ(game().cave.gra.livesAtStart, 4);
+    EXPECT_EQ(game().cave.gra.maxLives, 12);
+    EXPECT_EQ(game().cave.gra.levelCount, 5);
+    EXPECT_EQ(game().cave.gra.level, 4);
+    EXPECT_EQ(game().cave.gra.currentCave, 1);
+    EXPECT_EQ(game().sets.setParams, CSD_AtParams());
+    EXPECT_EQ(game().sets.caveSets[0].state, CaveSetState::Valid);
+    EXPECT_EQ(game().sets.caveSetLoads, 1u) << "what the views kept of the old set is stale";
 }
 
 TEST_F(CaveSetListTest, TheTitlesSetTextsAreReadWhereTheSetIsLoadedAndOnEachReturnToTheTitle) {
@@ -94,7 +94,7 @@ TEST_F(CaveSetListTest, TheTitlesSetTextsAreReadWhereTheSetIsLoadedAndOnEachRetu
                            "[/game]\n[/BDCFF]\n");
     ASSERT_TRUE(FindCaveSets(game(), false));
     ASSERT_TRUE(LoadCaveSet(game(), false));
-    const CaveSetTexts& texts = game().setTexts;
+    const CaveSetTexts& texts = game().sets.setTexts;
     EXPECT_EQ(texts.name, "Set");
     EXPECT_EQ(texts.author, "Ann");
     EXPECT_EQ(texts.date, "2001");
@@ -113,10 +113,10 @@ TEST_F(CaveSetListTest, BrokenSetsAreDroppedOneByOne) {
     writeLevel("b_empty.bd", "[game]\nName=none either\n[/game]\n");
     writeLevel("c_good.bd", kOneCave);
     ASSERT_TRUE(FindCaveSets(game(), false));
-    game().selectedSet = 0;
+    game().sets.selectedSet = 0;
     ASSERT_TRUE(LoadCaveSet(game(), false));
-    ASSERT_EQ(game().caveSets.size(), 1u);
-    EXPECT_EQ(game().caveSets[game().selectedSet].name, "c_good");
+    ASSERT_EQ(game().sets.caveSets.size(), 1u);
+    EXPECT_EQ(game().sets.caveSets[game().sets.selectedSet].name, "c_good");
     EXPECT_EQ(host_.errors,
               (std::vector<std::string>{"The cave set \"a_empty.bd\" " + std::string(kSetWithoutCavesText),
                                         "The cave set \"b_empty.bd\" " + std::string(kSetWithoutCavesText)}))
@@ -136,11 +136,11 @@ TEST_F(CaveSetListTest, HostileSetsAreNamedAndTheRestStaysPlayable) {
     writeLevel("c_binary.bd", std::string("\x7f\x45\x4c\x46\x02\x01\x01\0\0\0garbage", 17));
     writeLevel("d_cr.bd", crOnly);
     ASSERT_TRUE(FindCaveSets(game(), false));
-    game().selectedSet = 0;
+    game().sets.selectedSet = 0;
     ASSERT_TRUE(LoadCaveSet(game(), false));
-    EXPECT_EQ(game().caveSets[game().selectedSet].name, "d_cr");
-    EXPECT_EQ(game().caveCount, 1);
-    EXPECT_EQ(game().gra.livesAtStart, 4) << "CR alone ends the lines";
+    EXPECT_EQ(game().sets.caveSets[game().sets.selectedSet].name, "d_cr");
+    EXPECT_EQ(game().sets.caveCount, 1);
+    EXPECT_EQ(game().cave.gra.livesAtStart, 4) << "CR alone ends the lines";
     EXPECT_EQ(host_.errors, (std::vector<std::string>{
                                 "The cave set \"a_many.bd\" " + std::string(kSetTooLargeText),
                                 "The cave set \"b_wide.bd\" " + std::string(kSetUnreadableText),
@@ -150,7 +150,7 @@ TEST_F(CaveSetListTest, HostileSetsAreNamedAndTheRestStaysPlayable) {
     // Listed with validation (as the editor's saves do), they show as faulty.
     AddCaveSetFiles(game(), "BD", CaveSetFormat::BDCFF, true);
     std::map<std::string, CaveSetState> states;
-    for (const auto& e : game().caveSets)
+    for (const auto& e : game().sets.caveSets)
         states[e.name] = e.state;
     EXPECT_EQ(states["a_many"], CaveSetState::ImportDirty);
     EXPECT_EQ(states["b_wide"], CaveSetState::ImportDirty);
@@ -162,7 +162,7 @@ TEST_F(CaveSetListTest, NothingLoadableClosesTheProgram) {
     writeLevel("a_empty.bd", "[game]\nName=no caves\n[/game]\n");
     writeLevel("b_empty.bd", "[game]\nName=none either\n[/game]\n");
     ASSERT_TRUE(FindCaveSets(game(), false));
-    game().selectedSet = 1;
+    game().sets.selectedSet = 1;
     EXPECT_FALSE(LoadCaveSet(game(), false));
     EXPECT_EQ(host_.errors,
               (std::vector<std::string>{"The cave set \"b_empty.bd\" " + std::string(kSetWithoutCavesText),
@@ -175,10 +175,10 @@ TEST_F(CaveSetListTest, RemovingTheLastEntrySelectsTheFirst) {
     writeLevel("a_good.bd", kOneCave);
     writeLevel("b_empty.bd", "[game]\nName=no caves\n[/game]\n");
     ASSERT_TRUE(FindCaveSets(game(), false));
-    game().selectedSet = 1;
+    game().sets.selectedSet = 1;
     ASSERT_TRUE(LoadCaveSet(game(), true));
-    EXPECT_EQ(game().selectedSet, 0);
-    EXPECT_EQ(game().caveSets.size(), 1u);
+    EXPECT_EQ(game().sets.selectedSet, 0);
+    EXPECT_EQ(game().sets.caveSets.size(), 1u);
 }
 
 uint32_t fakeCaveCount = 0;
@@ -195,7 +195,7 @@ TEST_F(CaveSetListTest, SetsUpToTheLibrarysCaveLimitAreTaken) {
     ASSERT_TRUE(FindCaveSets(g, false));
     fakeCaveCount = GALLMOND_MAX_FILE_CAVES;
     ASSERT_TRUE(LoadCaveSet(g, false));
-    EXPECT_EQ(g.caveCount, GALLMOND_MAX_FILE_CAVES);
+    EXPECT_EQ(g.sets.caveCount, GALLMOND_MAX_FILE_CAVES);
     EXPECT_TRUE(host_.errors.empty());
     fakeCaveCount = GALLMOND_MAX_FILE_CAVES + 1;
     EXPECT_FALSE(LoadCaveSet(g, false));

@@ -59,7 +59,7 @@ protected:
     void load(int level = 0) {
         writeLevel("set.bd", kSet);
         ASSERT_TRUE(FindCaveSets(game(), false));
-        game().gra.level = level;
+        game().cave.gra.level = level;
         ASSERT_TRUE(LoadCaveSet(game(), false));
     }
 };
@@ -67,15 +67,15 @@ protected:
 TEST_F(CaveStartTest, StartingAGameFillsTheGridAndTheRecord) {
     load();
     StartGame(game(), false);
-    EXPECT_EQ(dumpGrid(game().grid, 0, 0, 12, 8), "WWWWWWWWWWWW\n"
-                                                  "WWWWWWWWWWWW\n"
-                                                  "WW .r.d..XWW\n"
-                                                  "WW..www...WW\n"
-                                                  "WW.Q...b..WW\n"
-                                                  "WW...ad..PWW\n"
-                                                  "WWWWWWWWWWWW\n"
-                                                  "WWWWWWWWWWWW\n");
-    const Tgra& t = game().gra;
+    EXPECT_EQ(dumpGrid(game().cave.grid, 0, 0, 12, 8), "WWWWWWWWWWWW\n"
+                                                       "WWWWWWWWWWWW\n"
+                                                       "WW .r.d..XWW\n"
+                                                       "WW..www...WW\n"
+                                                       "WW.Q...b..WW\n"
+                                                       "WW...ad..PWW\n"
+                                                       "WWWWWWWWWWWW\n"
+                                                       "WWWWWWWWWWWW\n");
+    const Tgra& t = game().cave.gra;
     EXPECT_EQ(t.innerWidth, 8);
     EXPECT_EQ(t.innerHeight, 4);
     EXPECT_EQ(t.visibleWidth2, 8);
@@ -92,64 +92,64 @@ TEST_F(CaveStartTest, StartingAGameFillsTheGridAndTheRecord) {
     EXPECT_EQ(game().player.y, 5);
     EXPECT_EQ(game().player.lives, 3);
     EXPECT_EQ(game().player.hatchingCounter, 24) << "21 scans: odd, + 3";
-    EXPECT_EQ(game().state, GameStateId::Uncover);
+    EXPECT_EQ(game().machine.state, GameStateId::Uncover);
     EXPECT_EQ(t.colors[2], (Rgb{137, 64, 54})) << "slot 3 is colour 2";
-    EXPECT_EQ(game().currentParams, CSD_AtCaveParams(0));
+    EXPECT_EQ(game().cave.currentParams, CSD_AtCaveParams(0));
     EXPECT_EQ(sound_.calls, (std::vector<std::string>{"pause music", "play 8"}));
 }
 
 TEST_F(CaveStartTest, RestartRebuildsTheCave) {
     load();
     StartGame(game(), false);
-    const std::string first = dumpGrid(game().grid, 0, 0, 12, 8);
-    game().grid.code(3, 2) = kSpace;
-    game().grid.code(9, 5) = kSpace;
+    const std::string first = dumpGrid(game().cave.grid, 0, 0, 12, 8);
+    game().cave.grid.code(3, 2) = kSpace;
+    game().cave.grid.code(9, 5) = kSpace;
     game().player.x = 4;
-    game().gra.timeLeft = 3;
+    game().cave.gra.timeLeft = 3;
     RestartCave(game(), true);
-    EXPECT_EQ(dumpGrid(game().grid, 0, 0, 12, 8), first);
+    EXPECT_EQ(dumpGrid(game().cave.grid, 0, 0, 12, 8), first);
     EXPECT_EQ(game().player.x, 9);
-    EXPECT_EQ(game().gra.timeLeft, 999);
-    EXPECT_EQ(game().grid.at(5, 3).drawX, 5.0);
-    EXPECT_EQ(game().grid.at(5, 3).absorbed, kNoAbsorbed);
+    EXPECT_EQ(game().cave.gra.timeLeft, 999);
+    EXPECT_EQ(game().cave.grid.at(5, 3).drawX, 5.0);
+    EXPECT_EQ(game().cave.grid.at(5, 3).absorbed, kNoAbsorbed);
 }
 
 TEST_F(CaveStartTest, LevelThreeOfAFiveLevelSet) {
     load(3);
     StartGame(game(), false);
-    EXPECT_EQ(game().gra.level, 3);
-    EXPECT_EQ(game().gra.timeLeft, 130);
-    EXPECT_EQ(game().gra.diamondsNeeded, 7);
+    EXPECT_EQ(game().cave.gra.level, 3);
+    EXPECT_EQ(game().cave.gra.timeLeft, 130);
+    EXPECT_EQ(game().cave.gra.diamondsNeeded, 7);
     EXPECT_EQ(game().player.hatchingCounter, 24) << "20 scans: even, + 4";
 }
 
 TEST_F(CaveStartTest, AnimationIsTheSameOnEveryStart) {
     load();
     StartGame(game(), false);
-    const CellRecord first = game().grid.at(4, 2);
-    EXPECT_EQ(game().grid.at(4, 3).frame, 0) << "a firefly facing left";
-    EXPECT_EQ(game().grid.at(4, 5).frame, 3);
+    const CellRecord first = game().cave.grid.at(4, 2);
+    EXPECT_EQ(game().cave.grid.at(4, 3).frame, 0) << "a firefly facing left";
+    EXPECT_EQ(game().cave.grid.at(4, 5).frame, 3);
     RestartCave(game(), true);
-    EXPECT_EQ(game().grid.at(4, 2).frame, first.frame);
-    EXPECT_EQ(game().grid.at(4, 2).scale, first.scale);
+    EXPECT_EQ(game().cave.grid.at(4, 2).frame, first.frame);
+    EXPECT_EQ(game().cave.grid.at(4, 2).scale, first.scale);
 }
 
 TEST_F(CaveStartTest, TinyCaveLeavesNothingOfThePreviousOne) {
     load();
     StartGame(game(), false);
-    game().gra.currentCave = 2;
+    game().cave.gra.currentCave = 2;
     game().player.lives = 9;
     RestartCave(game(), true);
     // A 3 x 3 cave: cells up to the ring at x = 5 and y = 5 are written.
-    EXPECT_EQ(dumpGrid(game().grid, 0, 0, 6, 6), "WWWWWW\n"
-                                                 "WW.W W\n"
-                                                 "WWdW W\n"
-                                                 "WWWW W\n"
-                                                 "W   PW\n"
-                                                 "WWWWWW\n");
-    EXPECT_EQ(game().gra.innerWidth, 2);
-    EXPECT_EQ(game().gra.msPerCaveSecond, 1200);
-    EXPECT_EQ(game().gra.ticksPerScan, 6) << "bd1 intermission, delay 10, one diamond: 96 ms";
+    EXPECT_EQ(dumpGrid(game().cave.grid, 0, 0, 6, 6), "WWWWWW\n"
+                                                      "WW.W W\n"
+                                                      "WWdW W\n"
+                                                      "WWWW W\n"
+                                                      "W   PW\n"
+                                                      "WWWWWW\n");
+    EXPECT_EQ(game().cave.gra.innerWidth, 2);
+    EXPECT_EQ(game().cave.gra.msPerCaveSecond, 1200);
+    EXPECT_EQ(game().cave.gra.ticksPerScan, 6) << "bd1 intermission, delay 10, one diamond: 96 ms";
     EXPECT_EQ(game().player.x, 4) << "no inbox: the previous start, clamped into the ring";
     EXPECT_EQ(game().player.lives, 9) << "an instant life, never beyond the maximum";
 }
@@ -185,21 +185,21 @@ TEST_F(CaveStartTest, UncoverRevealsTheViewStepByStep) {
     game().view.rows = 15;
     StartCaveUncover(game());
     int ticks = 0;
-    while (game().state == GameStateId::Uncover && ticks < 1000) {
+    while (game().machine.state == GameStateId::Uncover && ticks < 1000) {
         UncoverCaveStep(game());
         ++ticks;
     }
     EXPECT_EQ(ticks, 75);
-    EXPECT_EQ(game().state, GameStateId::Playing) << "no story";
+    EXPECT_EQ(game().machine.state, GameStateId::Playing) << "no story";
     for (int x = 1; x <= 20; ++x)
         for (int y = 1; y <= 15; ++y)
-            ASSERT_EQ(game().cover(x, y), 0);
+            ASSERT_EQ(game().screen.cover(x, y), 0);
     EXPECT_EQ(sound_.calls.back(), "stop 8");
 
     game().view.columns = 0;
     StartCaveUncover(game());
     UncoverCaveStep(game());
-    EXPECT_EQ(game().state, GameStateId::Playing) << "an empty view ends at once";
+    EXPECT_EQ(game().machine.state, GameStateId::Playing) << "an empty view ends at once";
 }
 
 TEST_F(CaveStartTest, TheViewSizeNeverChangesTheCavesDraws) {
@@ -210,9 +210,9 @@ TEST_F(CaveStartTest, TheViewSizeNeverChangesTheCavesDraws) {
         game().view.columns = columns;
         game().view.rows = rows;
         StartCaveUncover(game());
-        for (int ticks = 0; game().state == GameStateId::Uncover && ticks < 1000; ++ticks)
+        for (int ticks = 0; game().machine.state == GameStateId::Uncover && ticks < 1000; ++ticks)
             UncoverCaveStep(game());
-        ASSERT_EQ(game().state, GameStateId::Playing);
+        ASSERT_EQ(game().machine.state, GameStateId::Playing);
         after.push_back(game().random.state());
     }
     EXPECT_EQ(after[0], after[1]) << "the uncover draws from the effects generator only";
@@ -226,37 +226,37 @@ TEST_F(CaveStartTest, CoverEndsTheGameWithoutLives) {
     game().player.lives = 0;
     StartCaveCover(game());
     int ticks = 0;
-    while (game().state == GameStateId::Cover && ticks < 1000) {
+    while (game().machine.state == GameStateId::Cover && ticks < 1000) {
         CoverCaveStep(game());
         ++ticks;
     }
     EXPECT_EQ(ticks, 48);
-    EXPECT_EQ(game().state, GameStateId::EndOfGame);
+    EXPECT_EQ(game().machine.state, GameStateId::EndOfGame);
     EndGame(game());
-    EXPECT_EQ(game().state, GameStateId::Title);
-    EXPECT_EQ(game().gra.colors[0], Rgb{});
-    EXPECT_EQ(game().credits.text.substr(0, 22), std::string(21, ' ') + "Q");
+    EXPECT_EQ(game().machine.state, GameStateId::Title);
+    EXPECT_EQ(game().cave.gra.colors[0], Rgb{});
+    EXPECT_EQ(game().menu.credits.text.substr(0, 22), std::string(21, ' ') + "Q");
 }
 
 TEST_F(CaveStartTest, InfoLine) {
     load();
     game().config.options[kOptionShowCaveNames] = 1;
     StartGame(game(), false);
-    EXPECT_EQ(game().infoLine, "SET\rC:001/002, LEV:1/5\rN\rA (D)");
-    EXPECT_EQ(game().infoTime, 1800);
+    EXPECT_EQ(game().screen.infoLine, "SET\rC:001/002, LEV:1/5\rN\rA (D)");
+    EXPECT_EQ(game().screen.infoTime, 1800);
 }
 
 TEST_F(CaveStartTest, NextCaveAdvancesAndRaisesTheLevelAtTheEnd) {
     load(3);
     StartGame(game(), false);
     NextCave(game());
-    EXPECT_EQ(game().gra.currentCave, 2);
+    EXPECT_EQ(game().cave.gra.currentCave, 2);
     NextCave(game());
-    EXPECT_EQ(game().gra.currentCave, 1);
-    EXPECT_EQ(game().gra.level, 4);
-    game().gra.currentCave = 2;
+    EXPECT_EQ(game().cave.gra.currentCave, 1);
+    EXPECT_EQ(game().cave.gra.level, 4);
+    game().cave.gra.currentCave = 2;
     NextCave(game());
-    EXPECT_EQ(game().gra.level, 4) << "the last level stays";
+    EXPECT_EQ(game().cave.gra.level, 4) << "the last level stays";
     EXPECT_EQ(host_.calls.front(), "result 1 3 finished");
 }
 
@@ -275,7 +275,7 @@ TEST_F(CaveStartTest, ThumbnailSizesAndPatterns) {
     EXPECT_EQ(row[pixel * 3 + 1], 64);
     EXPECT_EQ(row[pixel * 3 + 2], 137);
     EXPECT_TRUE(DrawCaveThumbnail(game(), 99, false).width > 0) << "an unknown cave number shows cave 1";
-    EXPECT_EQ(game().currentMap, nullptr) << "a thumbnail touches nothing of the game";
+    EXPECT_EQ(game().cave.currentMap, nullptr) << "a thumbnail touches nothing of the game";
 }
 
 TEST_F(CaveStartTest, FittingKeepsTheAspect) {
@@ -315,7 +315,7 @@ TEST_F(CaveStartTest, ACaveThatCannotBeStartedIsNotPlayed) {
     ASSERT_TRUE(FindCaveSets(g, false));
     ASSERT_TRUE(LoadCaveSet(g, false));
     StartGame(g, false);
-    EXPECT_EQ(g.state, GameStateId::Title);
+    EXPECT_EQ(g.machine.state, GameStateId::Title);
     EXPECT_FALSE(FindCaveSets(g, true));
 }
 

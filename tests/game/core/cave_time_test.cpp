@@ -10,9 +10,9 @@ namespace {
 class CaveTimeTest : public ScanTest {
 protected:
     void SetUp() override {
-        game.state = GameStateId::Playing;
-        game.gra.level = 1;
-        game.gra.timeValues = {1, 3, 1, 1, 1};
+        game.machine.state = GameStateId::Playing;
+        game.cave.gra.level = 1;
+        game.cave.gra.timeValues = {1, 3, 1, 1, 1};
     }
 
     std::vector<RecordingSound::Play> playsOf(int sample) const {
@@ -25,26 +25,26 @@ protected:
 };
 
 TEST_F(CaveTimeTest, OpeningTheExit) {
-    game.gra.diamondValue = 10;
-    game.gra.extraDiamondValue = 15;
+    game.cave.gra.diamondValue = 10;
+    game.cave.gra.extraDiamondValue = 15;
     OpenExit(game);
     EXPECT_TRUE(game.player.exitOpen);
-    EXPECT_EQ(game.gra.diamondValue, 15);
-    EXPECT_EQ(game.exitFlash, 1.0);
+    EXPECT_EQ(game.cave.gra.diamondValue, 15);
+    EXPECT_EQ(game.screen.exitFlash, 1.0);
     ASSERT_EQ(sound.plays.size(), 1u);
     EXPECT_EQ(sound.plays[0].sample, kSampleFlash);
     EXPECT_FALSE(sound.plays[0].positional);
 }
 
 TEST_F(CaveTimeTest, TimeBonusCountsFiftiesAboveOneHundredFifty) {
-    game.state = GameStateId::TimeBonus;
-    game.gra.timeLeft = 151;
+    game.machine.state = GameStateId::TimeBonus;
+    game.cave.gra.timeLeft = 151;
     std::vector<int32_t> steps;
     int ticks = 0;
-    while (game.state == GameStateId::TimeBonus && ticks < 1000) {
-        const int32_t before = game.gra.timeLeft;
+    while (game.machine.state == GameStateId::TimeBonus && ticks < 1000) {
+        const int32_t before = game.cave.gra.timeLeft;
         TimeBonusStep(game);
-        steps.push_back(before - game.gra.timeLeft);
+        steps.push_back(before - game.cave.gra.timeLeft);
         ++ticks;
     }
     EXPECT_EQ(steps.front(), 50);
@@ -52,7 +52,7 @@ TEST_F(CaveTimeTest, TimeBonusCountsFiftiesAboveOneHundredFifty) {
     EXPECT_EQ(ticks, 1 + 101);
     EXPECT_EQ(game.player.score, 151 * 3) << "each step scores its seconds times the level's time value";
     EXPECT_TRUE(game.player.timeBonusDone);
-    EXPECT_EQ(game.state, GameStateId::Cover);
+    EXPECT_EQ(game.machine.state, GameStateId::Cover);
 
     const auto count = playsOf(kSampleTimeBonus);
     ASSERT_EQ(count.size(), 102u);
@@ -72,30 +72,30 @@ TEST_F(CaveTimeTest, TimeBonusCountsFiftiesAboveOneHundredFifty) {
 
 TEST_F(CaveTimeTest, TimeBonusStepsByTheRule) {
     // 200 seconds: one step of 50, then single seconds from 150 on.
-    game.state = GameStateId::TimeBonus;
-    game.gra.timeLeft = 200;
+    game.machine.state = GameStateId::TimeBonus;
+    game.cave.gra.timeLeft = 200;
     TimeBonusStep(game);
-    EXPECT_EQ(game.gra.timeLeft, 150);
+    EXPECT_EQ(game.cave.gra.timeLeft, 150);
     TimeBonusStep(game);
-    EXPECT_EQ(game.gra.timeLeft, 149);
+    EXPECT_EQ(game.cave.gra.timeLeft, 149);
 }
 
 TEST_F(CaveTimeTest, TimeBonusEndsAtOnceWithNoTimeLeft) {
-    game.state = GameStateId::TimeBonus;
-    game.gra.timeLeft = 0;
+    game.machine.state = GameStateId::TimeBonus;
+    game.cave.gra.timeLeft = 0;
     game.player.score = 7;
     TimeBonusStep(game);
-    EXPECT_EQ(game.gra.timeLeft, 0);
+    EXPECT_EQ(game.cave.gra.timeLeft, 0);
     EXPECT_EQ(game.player.score, 7);
     EXPECT_TRUE(game.player.timeBonusDone);
-    EXPECT_EQ(game.state, GameStateId::Cover);
+    EXPECT_EQ(game.machine.state, GameStateId::Cover);
     EXPECT_TRUE(playsOf(kSampleTimeBonus).empty());
 }
 
 TEST_F(CaveTimeTest, TheDemoStopsTheCountToo) {
-    game.state = GameStateId::TimeBonus;
-    game.gra.demo = true;
-    game.gra.timeLeft = 1;
+    game.machine.state = GameStateId::TimeBonus;
+    game.cave.gra.demo = true;
+    game.cave.gra.timeLeft = 1;
     TimeBonusStep(game);
     EXPECT_TRUE(host.calls.empty()) << "no next cave in the demo";
     EXPECT_NE(std::find(sound.calls.begin(), sound.calls.end(), "stop 11"), sound.calls.end());
@@ -119,28 +119,28 @@ TEST_F(CaveTimeTest, CaveSecond) {
         {"only while playing", 0, 0, 0, 0, GameStateId::TimeBonus, 10},
     };
     for (const Case& c : cases) {
-        game.gra.timeLeft = 10;
+        game.cave.gra.timeLeft = 10;
         game.player.hatchingCounter = c.hatching;
         game.player.dead = c.dead;
         game.player.givenUp = c.givenUp;
         game.config.options[kOptionNoTimeLimit] = c.noTimeLimit;
-        game.state = c.state;
+        game.machine.state = c.state;
         sound.plays.clear();
         TickCaveSecond(game);
-        EXPECT_EQ(game.gra.timeLeft, c.timeAfter) << c.name;
+        EXPECT_EQ(game.cave.gra.timeLeft, c.timeAfter) << c.name;
         EXPECT_EQ(playsOf(kSampleClock).size(), c.timeAfter == 9 ? 1u : 0u) << c.name;
     }
 }
 
 TEST_F(CaveTimeTest, ClockSoundsInTheLastNineSeconds) {
-    game.gra.timeLeft = 11;
+    game.cave.gra.timeLeft = 11;
     std::vector<int> frequencies;
     for (int second = 0; second < 12; ++second)
         TickCaveSecond(game);
     for (const auto& p : playsOf(kSampleClock))
         frequencies.push_back(p.frequency);
     EXPECT_EQ(frequencies, (std::vector<int>{22550, 23050, 23550, 24050, 24550, 25050, 25550, 26050, 26550}));
-    EXPECT_EQ(game.gra.timeLeft, 0);
+    EXPECT_EQ(game.cave.gra.timeLeft, 0);
 }
 
 TEST_F(CaveTimeTest, AmoebaAndMagicWallTimers) {
@@ -161,24 +161,24 @@ TEST_F(CaveTimeTest, AmoebaAndMagicWallTimers) {
         {"hatching, both wait", 0, 1, 1, MagicWallState::Active, 3, 5, 7},
     };
     for (const Case& c : cases) {
-        game.gra.amoebaHold = c.hold;
-        game.gra.amoebaWaitsForHatching = c.amoebaWaits;
+        game.cave.gra.amoebaHold = c.hold;
+        game.cave.gra.amoebaWaitsForHatching = c.amoebaWaits;
         params.magicWallWaitsForHatching = c.wallWaits;
         game.player.magicWallState = c.wallState;
         game.player.hatchingCounter = c.hatching;
-        game.gra.amoebaTimer = 5;
-        game.gra.magicWallTimer = 7;
+        game.cave.gra.amoebaTimer = 5;
+        game.cave.gra.magicWallTimer = 7;
         TickCaveSecond(game);
-        EXPECT_EQ(game.gra.amoebaTimer, c.amoebaAfter) << c.name;
-        EXPECT_EQ(game.gra.magicWallTimer, c.wallAfter) << c.name;
+        EXPECT_EQ(game.cave.gra.amoebaTimer, c.amoebaAfter) << c.name;
+        EXPECT_EQ(game.cave.gra.magicWallTimer, c.wallAfter) << c.name;
     }
-    game.gra.amoebaTimer = 0;
+    game.cave.gra.amoebaTimer = 0;
     TickCaveSecond(game);
-    EXPECT_EQ(game.gra.amoebaTimer, 0) << "it stops at 0";
+    EXPECT_EQ(game.cave.gra.amoebaTimer, 0) << "it stops at 0";
 }
 
 TEST_F(CaveTimeTest, BonusLives) {
-    game.gra.bonusLifePoints = 500;
+    game.cave.gra.bonusLifePoints = 500;
     game.player.nextBonusScore = 500;
     game.player.score = 499;
     checkBonusLife(game);
@@ -202,7 +202,7 @@ TEST_F(CaveTimeTest, BonusLives) {
 
 TEST_F(CaveTimeTest, NoBonusLivesWithoutPoints) {
     for (int32_t points : {0, -5}) {
-        game.gra.bonusLifePoints = points;
+        game.cave.gra.bonusLifePoints = points;
         game.player.nextBonusScore = points;
         game.player.lives = 3;
         for (int scan = 0; scan < 300; ++scan)

@@ -117,7 +117,7 @@ protected:
         writeLevel("flow.bd", text);
         ASSERT_TRUE(LoadCaveSet(game(), false));
         EnterTitleState(game());
-        states_ = {game().state};
+        states_ = {game().machine.state};
     }
 
     int key(int action) { return game().config.keyBindings.primary[action]; }
@@ -125,8 +125,8 @@ protected:
     // One tick, noting each state the game passes into.
     void tick() {
         GameTick(game());
-        if (states_.empty() || states_.back() != game().state)
-            states_.push_back(game().state);
+        if (states_.empty() || states_.back() != game().machine.state)
+            states_.push_back(game().machine.state);
     }
     void tap(int code) {
         keys_.press(code);
@@ -149,39 +149,40 @@ protected:
 
 TEST_F(GameFlowTest, FromTheTitleThroughACaveToTheNextOne) {
     GameState& g = game();
-    ASSERT_EQ(g.state, GameStateId::Title);
+    ASSERT_EQ(g.machine.state, GameStateId::Title);
     tap(key(kActionGameStart));
-    EXPECT_EQ(g.gra.currentCave, 1);
+    EXPECT_EQ(g.cave.gra.currentCave, 1);
     EXPECT_EQ(g.player.lives, 2);
 
-    ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Playing; }, 2000)) << "the uncover ends";
+    ASSERT_TRUE(runUntil([&] { return g.machine.state == GameStateId::Playing; }, 2000))
+        << "the uncover ends";
     EXPECT_EQ(g.player.x, 2);
     EXPECT_EQ(g.player.y, 2);
-    EXPECT_EQ(g.gra.timeLeft, 50);
+    EXPECT_EQ(g.cave.gra.timeLeft, 50);
 
     keys_.press(key(kActionRight));
-    ASSERT_TRUE(runUntil([&] { return g.state != GameStateId::Playing; }, 1000));
+    ASSERT_TRUE(runUntil([&] { return g.machine.state != GameStateId::Playing; }, 1000));
     keys_.release(key(kActionRight));
-    EXPECT_EQ(g.state, GameStateId::TimeBonus);
+    EXPECT_EQ(g.machine.state, GameStateId::TimeBonus);
     EXPECT_EQ(g.player.x, 9) << "on the exit";
     EXPECT_EQ(g.player.score, 10 + 10 + 15) << "the third diamond scores the extra value";
-    EXPECT_EQ(g.caveResult.diamondsCollected, 3);
+    EXPECT_EQ(g.cave.caveResult.diamondsCollected, 3);
     // Four scans of hatching and seven steps at six ticks a scan: one second.
-    EXPECT_EQ(g.gra.timeLeft, 49);
-    EXPECT_EQ(dumpGrid(g.grid, 1, 1, 10, 6), kCorridorWalked);
+    EXPECT_EQ(g.cave.gra.timeLeft, 49);
+    EXPECT_EQ(dumpGrid(g.cave.grid, 1, 1, 10, 6), kCorridorWalked);
 
-    ASSERT_TRUE(runUntil([&] { return g.state != GameStateId::TimeBonus; }, 1000));
-    EXPECT_EQ(g.state, GameStateId::Cover);
-    EXPECT_EQ(g.gra.timeLeft, 0);
+    ASSERT_TRUE(runUntil([&] { return g.machine.state != GameStateId::TimeBonus; }, 1000));
+    EXPECT_EQ(g.machine.state, GameStateId::Cover);
+    EXPECT_EQ(g.cave.gra.timeLeft, 0);
     EXPECT_EQ(g.player.score, 35 + 49 * 3);
-    EXPECT_EQ(g.caveResult.timeLeft, 49);
+    EXPECT_EQ(g.cave.caveResult.timeLeft, 49);
     EXPECT_EQ(g.player.lives, 2);
     EXPECT_EQ(host_.calls.back(), "result 1 0 finished");
 
-    ASSERT_TRUE(runUntil([&] { return g.state != GameStateId::Cover; }, 2000));
-    EXPECT_EQ(g.state, GameStateId::Uncover);
-    EXPECT_EQ(g.gra.currentCave, 2) << "the next cave";
-    EXPECT_EQ(g.gra.timeLeft, 1);
+    ASSERT_TRUE(runUntil([&] { return g.machine.state != GameStateId::Cover; }, 2000));
+    EXPECT_EQ(g.machine.state, GameStateId::Uncover);
+    EXPECT_EQ(g.cave.gra.currentCave, 2) << "the next cave";
+    EXPECT_EQ(g.cave.gra.timeLeft, 1);
     EXPECT_EQ(g.player.score, 35 + 49 * 3) << "the score goes on";
     // No story text, so no pre-start state.
     EXPECT_EQ(states_,
@@ -191,31 +192,31 @@ TEST_F(GameFlowTest, FromTheTitleThroughACaveToTheNextOne) {
 
 TEST_F(GameFlowTest, LosingEveryLifeEndsTheGameAtTheTitle) {
     GameState& g = game();
-    g.gra.currentCave = 2;
+    g.cave.gra.currentCave = 2;
     tap(key(kActionGameStart));
-    ASSERT_EQ(g.gra.currentCave, 2);
+    ASSERT_EQ(g.cave.gra.currentCave, 2);
     for (int life = 2; life >= 1; --life) {
         ASSERT_EQ(g.player.lives, life);
-        ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Playing; }, 2000));
+        ASSERT_TRUE(runUntil([&] { return g.machine.state == GameStateId::Playing; }, 2000));
         ASSERT_TRUE(runUntil([&] { return g.player.dead; }, 1000)) << "the clock runs out";
         EXPECT_EQ(g.player.lives, life - 1);
-        EXPECT_EQ(g.gra.timeLeft, 0);
+        EXPECT_EQ(g.cave.gra.timeLeft, 0);
         // The life ends with the pick key once the explosion has settled.
         ASSERT_TRUE(runUntil(
             [&] {
-                if (g.state != GameStateId::Playing)
+                if (g.machine.state != GameStateId::Playing)
                     return true;
                 keys_.press(key(kActionPick));
                 return false;
             },
             1000));
         keys_.release(key(kActionPick));
-        EXPECT_EQ(g.state, GameStateId::Cover);
+        EXPECT_EQ(g.machine.state, GameStateId::Cover);
         EXPECT_EQ(host_.calls.back(), "result 2 0 not finished");
-        ASSERT_TRUE(runUntil([&] { return g.state != GameStateId::Cover; }, 2000));
+        ASSERT_TRUE(runUntil([&] { return g.machine.state != GameStateId::Cover; }, 2000));
     }
     // The end of the game passes through the end-of-game state to the title.
-    ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Title; }, 10));
+    ASSERT_TRUE(runUntil([&] { return g.machine.state == GameStateId::Title; }, 10));
     EXPECT_EQ(g.player.lives, 0);
     EXPECT_EQ(states_,
               (std::vector<GameStateId>{GameStateId::Title, GameStateId::Uncover, GameStateId::Playing,
@@ -229,8 +230,9 @@ TEST_F(GameFlowTest, WithAScanEveryTickAPressMovesOneCellForEachTickItIsHeld) {
     for (int held : {1, 2, 4}) {
         EnterTitleState(g);
         tap(key(kActionGameStart));
-        ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Playing && g.player.inputEnabled; }, 2000));
-        ASSERT_EQ(g.gra.ticksPerScan, 1);
+        ASSERT_TRUE(
+            runUntil([&] { return g.machine.state == GameStateId::Playing && g.player.inputEnabled; }, 2000));
+        ASSERT_EQ(g.cave.gra.ticksPerScan, 1);
         ASSERT_EQ(g.player.x, 2);
         keys_.press(key(kActionRight));
         for (int t = 0; t < held; ++t)
@@ -239,7 +241,7 @@ TEST_F(GameFlowTest, WithAScanEveryTickAPressMovesOneCellForEachTickItIsHeld) {
         for (int t = 0; t < 30; ++t)
             tick();
         EXPECT_EQ(g.player.x, 2 + held) << "held for " << held << " ticks";
-        EXPECT_EQ(g.state, GameStateId::Playing);
+        EXPECT_EQ(g.machine.state, GameStateId::Playing);
     }
 }
 
@@ -247,14 +249,16 @@ TEST_F(GameFlowTest, TheDemoWalksPastAStoryAndItsInfoNamesTheCaveItPlays) {
     GameState& g = game();
     ASSERT_NO_FATAL_FAILURE(loadSet(taleSet()));
     g.config.options[kOptionShowCaveNames] = 1;
-    ASSERT_EQ(g.gra.currentCave, 1);
-    ASSERT_TRUE(runUntil([&] { return g.state != GameStateId::Title; }, 2100)) << "idling starts the demo";
-    ASSERT_TRUE(g.gra.demo);
-    const int32_t cave = g.gra.loadedCave;
-    ASSERT_NE(cave, g.gra.currentCave) << "the demo picks a cave of its own";
-    EXPECT_EQ(g.infoLine, "Tales\rC:00" + std::to_string(cave) + "/004, LEV:1/1\r" + kTaleNames[cave - 1]);
+    ASSERT_EQ(g.cave.gra.currentCave, 1);
+    ASSERT_TRUE(runUntil([&] { return g.machine.state != GameStateId::Title; }, 2100))
+        << "idling starts the demo";
+    ASSERT_TRUE(g.cave.gra.demo);
+    const int32_t cave = g.cave.gra.loadedCave;
+    ASSERT_NE(cave, g.cave.gra.currentCave) << "the demo picks a cave of its own";
+    EXPECT_EQ(g.screen.infoLine,
+              "Tales\rC:00" + std::to_string(cave) + "/004, LEV:1/1\r" + kTaleNames[cave - 1]);
 
-    ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Playing; }, 2000));
+    ASSERT_TRUE(runUntil([&] { return g.machine.state == GameStateId::Playing; }, 2000));
     EXPECT_EQ(states_, (std::vector<GameStateId>{GameStateId::Title, GameStateId::Uncover,
                                                  GameStateId::PreStart, GameStateId::Playing}))
         << "the story is left at once";
@@ -268,13 +272,13 @@ TEST_F(GameFlowTest, AnyKeyEndsTheDemoAlsoBeforeItsPlayerWalks) {
     for (GameStateId state : {GameStateId::Uncover, GameStateId::PreStart, GameStateId::Playing}) {
         EnterTitleState(g);
         tap(key(kActionDemo));
-        ASSERT_TRUE(g.gra.demo);
-        ASSERT_TRUE(runUntil([&] { return g.state == state; }, 2000)) << state;
+        ASSERT_TRUE(g.cave.gra.demo);
+        ASSERT_TRUE(runUntil([&] { return g.machine.state == state; }, 2000)) << state;
         keys_.press(kUnboundKey);
         onKeyDown(g);
         tick();
         keys_.release(kUnboundKey);
-        EXPECT_TRUE(runUntil([&] { return g.state == GameStateId::Title; }, 2000))
+        EXPECT_TRUE(runUntil([&] { return g.machine.state == GameStateId::Title; }, 2000))
             << "a key in state " << state;
     }
 }
@@ -289,8 +293,8 @@ TEST_F(GameFlowTest, AnAbsurdFrameTimeScansOnceASecondAndIsLeftByF9OrByAKeyInThe
             ASSERT_NO_FATAL_FAILURE(
                 loadSet(setOf("Slow", corridorWith("FrameTime=100", "FrameTime=" + frameTime))));
             tap(key(demo ? kActionDemo : kActionGameStart));
-            ASSERT_TRUE(runUntil([&] { return g.state == GameStateId::Playing; }, 2000));
-            EXPECT_EQ(g.gra.ticksPerScan, 60);
+            ASSERT_TRUE(runUntil([&] { return g.machine.state == GameStateId::Playing; }, 2000));
+            EXPECT_EQ(g.cave.gra.ticksPerScan, 60);
             ASSERT_TRUE(runUntil([&] { return g.player.inputEnabled; }, 60 * 10)) << "the player is born";
             tick(); // past the scan tick
             const int code = demo ? kUnboundKey : key(kActionTitle);
@@ -299,8 +303,8 @@ TEST_F(GameFlowTest, AnAbsurdFrameTimeScansOnceASecondAndIsLeftByF9OrByAKeyInThe
                 onKeyDown(g);
             tick();
             keys_.release(code);
-            EXPECT_EQ(g.state, GameStateId::Cover) << "given up at once, without a scan";
-            EXPECT_TRUE(runUntil([&] { return g.state == GameStateId::Title; }, 2000));
+            EXPECT_EQ(g.machine.state, GameStateId::Cover) << "given up at once, without a scan";
+            EXPECT_TRUE(runUntil([&] { return g.machine.state == GameStateId::Title; }, 2000));
         }
 }
 
@@ -309,18 +313,18 @@ TEST_F(GameFlowTest, AnAmoebaCavePlaysTheSameAfterAnotherSetIsValidated) {
     const std::string amoebaSet = setOf("Amoeba", kAmoebaCave);
     auto play = [&] {
         std::vector<std::string> grids;
-        g.tickCount = 0; // the scans fall on the same ticks of both plays
+        g.machine.tickCount = 0; // the scans fall on the same ticks of both plays
         tap(key(kActionGameStart));
-        for (int t = 0; t < 900 && g.state != GameStateId::Title; ++t) {
+        for (int t = 0; t < 900 && g.machine.state != GameStateId::Title; ++t) {
             tick();
-            grids.push_back(dumpGrid(g.grid, 1, 1, 20, 10));
+            grids.push_back(dumpGrid(g.cave.grid, 1, 1, 20, 10));
         }
         return grids;
     };
     ASSERT_NO_FATAL_FAILURE(loadSet(amoebaSet));
     const std::vector<std::string> first = play();
     ASSERT_EQ(first.size(), 900u);
-    ASSERT_EQ(g.state, GameStateId::Playing);
+    ASSERT_EQ(g.machine.state, GameStateId::Playing);
     const auto grown = [](const std::string& grid) { return std::count(grid.begin(), grid.end(), 'a') > 10; };
     EXPECT_TRUE(std::any_of(first.begin(), first.end(), grown)) << "the amoeba grew";
 

@@ -40,44 +40,44 @@ protected:
 TEST_F(GameTickTest, TheEditorScrollsAndAppliesItsToolsOnlyInItsState) {
     ticks(3);
     EXPECT_TRUE(host_.editorTicks.empty());
-    game().state = GameStateId::Editor;
+    game().machine.state = GameStateId::Editor;
     ticks(2);
     EXPECT_EQ(host_.editorTicks, (std::vector<std::string>{"scroll", "tool", "scroll", "tool"}));
     host_.editorTicks.clear();
-    game().state = GameStateId::Playing;
+    game().machine.state = GameStateId::Playing;
     ticks(3);
     EXPECT_TRUE(host_.editorTicks.empty());
 }
 
 TEST_F(GameTickTest, ScansRunOnTheLastTickOfEachInterval) {
     StartGame(game(), false);
-    game().state = GameStateId::Playing;
-    game().tickCount = 0;
-    ASSERT_EQ(game().gra.ticksPerScan, 12);
+    game().machine.state = GameStateId::Playing;
+    game().machine.tickCount = 0;
+    ASSERT_EQ(game().cave.gra.ticksPerScan, 12);
     std::vector<int> scanTicks;
     for (int i = 0; i < 40; ++i) {
-        const int32_t before = game().blink;
+        const int32_t before = game().machine.blink;
         GameTick(game());
-        if (game().blink != before)
-            scanTicks.push_back(game().tickCount);
+        if (game().machine.blink != before)
+            scanTicks.push_back(game().machine.tickCount);
     }
     EXPECT_EQ(scanTicks, (std::vector<int>{11, 23, 35}));
 }
 
 TEST_F(GameTickTest, CaveSecondsLastExactlySixtyTicks) {
     for (int32_t cave : {1, 2}) {
-        game().gra.currentCave = cave;
+        game().cave.gra.currentCave = cave;
         StartGame(game(), false);
-        game().state = GameStateId::Playing;
+        game().machine.state = GameStateId::Playing;
         game().player.hatchingCounter = 0;
-        game().caveClockRunning = true;
+        game().cave.caveClockRunning = true;
         int tick = 0;
         std::vector<int> changes;
         while (changes.size() < 3 && tick < 1000) {
-            const double before = game().gra.caveSecondAccumulator;
+            const double before = game().cave.gra.caveSecondAccumulator;
             UpdatePlayTick(game());
             ++tick;
-            if (game().gra.caveSecondAccumulator < before)
+            if (game().cave.gra.caveSecondAccumulator < before)
                 changes.push_back(tick);
         }
         const int second = cave == 1 ? 60 : 72;
@@ -87,53 +87,53 @@ TEST_F(GameTickTest, CaveSecondsLastExactlySixtyTicks) {
 
 TEST_F(GameTickTest, PauseKeyStopsTheScansAndTheClock) {
     StartGame(game(), false);
-    game().state = GameStateId::Playing;
+    game().machine.state = GameStateId::Playing;
     game().player.hatchingCounter = 0;
     tap(25);
-    EXPECT_TRUE(game().paused);
-    EXPECT_FALSE(game().caveClockRunning);
-    const int32_t blink = game().blink;
+    EXPECT_TRUE(game().machine.paused);
+    EXPECT_FALSE(game().cave.caveClockRunning);
+    const int32_t blink = game().machine.blink;
     ticks(30);
-    EXPECT_EQ(game().blink, blink) << "no scan while paused";
+    EXPECT_EQ(game().machine.blink, blink) << "no scan while paused";
     tap(25);
-    EXPECT_FALSE(game().paused);
+    EXPECT_FALSE(game().machine.paused);
     EXPECT_EQ(pauseCaption(game()), "Kavrix! 3D");
 }
 
 TEST_F(GameTickTest, GivingUpIsActedOnAtOnceAlsoWhilePaused) {
     StartGame(game(), false);
-    game().state = GameStateId::Playing;
+    game().machine.state = GameStateId::Playing;
     game().player.hatchingCounter = 0;
     tap(25); // pause
-    ASSERT_TRUE(game().paused);
+    ASSERT_TRUE(game().machine.paused);
     ticks(30);
     tap(67); // F9
-    EXPECT_EQ(game().state, GameStateId::Cover);
+    EXPECT_EQ(game().machine.state, GameStateId::Cover);
     EXPECT_EQ(host_.calls.back(), "result 1 0 not finished");
 }
 
 TEST_F(GameTickTest, DeactivationPausesAndOnlyTheResumeOptionLiftsIt) {
     StartGame(game(), false);
-    game().state = GameStateId::Playing;
+    game().machine.state = GameStateId::Playing;
     game().config.resume = 0;
     AutoPause(game());
-    EXPECT_TRUE(game().paused);
+    EXPECT_TRUE(game().machine.paused);
     EXPECT_EQ(pauseCaption(game()), "[PAUSE]  Kavrix! 3D");
     AutoResume(game());
-    EXPECT_TRUE(game().paused);
+    EXPECT_TRUE(game().machine.paused);
     game().config.resume = 1;
     AutoResume(game());
-    EXPECT_FALSE(game().paused);
+    EXPECT_FALSE(game().machine.paused);
 
     tap(25); // a pause of the player's own
     AutoPause(game());
     AutoResume(game());
-    EXPECT_TRUE(game().paused) << "reactivation never lifts a pause made with the key";
+    EXPECT_TRUE(game().machine.paused) << "reactivation never lifts a pause made with the key";
 
-    game().state = GameStateId::Title;
-    game().paused = false;
+    game().machine.state = GameStateId::Title;
+    game().machine.paused = false;
     AutoPause(game());
-    EXPECT_FALSE(game().paused);
+    EXPECT_FALSE(game().machine.paused);
 }
 
 TEST_F(GameTickTest, ViewSizeAndZoom) {
@@ -142,7 +142,7 @@ TEST_F(GameTickTest, ViewSizeAndZoom) {
     EXPECT_EQ(v.zoom, 22);
     EXPECT_EQ(v.columns, 22);
     EXPECT_EQ(v.rows, 16) << "16.5 rounds to even";
-    game().state = GameStateId::Playing;
+    game().machine.state = GameStateId::Playing;
     keys_.press(78); // zoom in
     ticks(30);
     keys_.release(78);
@@ -154,7 +154,7 @@ TEST_F(GameTickTest, ViewSizeAndZoom) {
     RestartCave(game(), true);
     EXPECT_EQ(v.zoom, 40) << "a restart keeps the zoom last reached";
     v.clientWidth = 0;
-    game().state = GameStateId::Playing;
+    game().machine.state = GameStateId::Playing;
     keys_.press(55);
     GameTick(game());
     EXPECT_EQ(v.zoom, 22) << "no division by a zero-size window";
@@ -162,7 +162,7 @@ TEST_F(GameTickTest, ViewSizeAndZoom) {
 
 TEST_F(GameTickTest, CameraCentresANarrowCave) {
     StartGame(game(), false);
-    game().gra.visibleWidth2 = 8;
+    game().cave.gra.visibleWidth2 = 8;
     UpdateCameraAndListener(game());
     EXPECT_EQ(game().view.ox, game().view.columns / 2.0);
 }
@@ -173,7 +173,7 @@ TEST_F(GameTickTest, CameraCentresANarrowCave) {
 TEST_F(GameTickTest, TheEditorsCameraFollowsTheViewCentreWhileTheMouseIsInside) {
     GameState& g = game();
     StartGame(g, false);
-    g.state = GameStateId::Editor;
+    g.machine.state = GameStateId::Editor;
     ViewState& v = g.view;
     v.cx = v.tx = 12;
     v.cy = v.ty = 9;
@@ -199,20 +199,20 @@ TEST_F(GameTickTest, FunctionKeys) {
     g.config.displayMode = 2;
     tap(60); // F2
     EXPECT_EQ(g.config.displayMode, 0);
-    EXPECT_EQ(g.statusMessage, "DISPLAY MODE: ORIGINAL");
+    EXPECT_EQ(g.screen.statusMessage, "DISPLAY MODE: ORIGINAL");
     EXPECT_EQ(g.config.options[kOptionNewRenderer], 0);
-    EXPECT_EQ(g.fontSlot, 0);
-    EXPECT_EQ(g.statusTime, 149);
+    EXPECT_EQ(g.screen.fontSlot, 0);
+    EXPECT_EQ(g.screen.statusTime, 149);
 
     g.config.effectsVolume = 24;
     tap(63); // F5
     EXPECT_EQ(g.config.effectsVolume, 25);
-    EXPECT_EQ(g.statusMessage, "SOUND VOLUME:" + std::string(12, '-') + "\xA9");
+    EXPECT_EQ(g.screen.statusMessage, "SOUND VOLUME:" + std::string(12, '-') + "\xA9");
     EXPECT_EQ(sound_.calls.back(), "effects volume 250");
     g.config.effectsVolume = 0;
     tap(62); // F4
     EXPECT_EQ(g.config.effectsVolume, 0);
-    EXPECT_EQ(g.statusTime, 134);
+    EXPECT_EQ(g.screen.statusTime, 134);
 
     g.config.options.fill(0);
     keys_.press(42);
@@ -221,15 +221,15 @@ TEST_F(GameTickTest, FunctionKeys) {
     for (int o : {kOptionSmoothMovement, kOptionParticles, kOptionLighting, kOptionNewSounds,
                   kOptionBackgroundSounds, kOptionBackgroundImage})
         EXPECT_EQ(g.config.options[o], 1) << o;
-    EXPECT_EQ(g.statusMessage, "NEW DISPLAY SETTINGS: ON");
+    EXPECT_EQ(g.screen.statusMessage, "NEW DISPLAY SETTINGS: ON");
     tap(59);
     EXPECT_EQ(g.config.displayMode, 0);
-    EXPECT_EQ(g.statusMessage, "NEW DISPLAY SETTINGS: OFF");
+    EXPECT_EQ(g.screen.statusMessage, "NEW DISPLAY SETTINGS: OFF");
     keys_.release(42);
     tap(59);
-    EXPECT_EQ(g.statusMessage, "SMOOTH MOVEMENT: ON");
+    EXPECT_EQ(g.screen.statusMessage, "SMOOTH MOVEMENT: ON");
     tap(66);
-    EXPECT_EQ(g.statusMessage, "BACKGROUND IMAGE:ON");
+    EXPECT_EQ(g.screen.statusMessage, "BACKGROUND IMAGE:ON");
 }
 
 TEST_F(GameTickTest, PositionBar) {

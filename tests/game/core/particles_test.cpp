@@ -12,10 +12,10 @@ class ParticlesTest : public ScanTest {
 protected:
     void SetUp() override {
         game.config.options[kOptionParticles] = 1;
-        game.gra.ticksPerScan = 10;
+        game.cave.gra.ticksPerScan = 10;
     }
     int active() const {
-        return static_cast<int>(std::count_if(game.particles.begin(), game.particles.end(),
+        return static_cast<int>(std::count_if(game.screen.particles.begin(), game.screen.particles.end(),
                                               [](const TParticle& particle) { return particle.active; }));
     }
 };
@@ -40,31 +40,31 @@ TEST_F(ParticlesTest, FadingTimes) {
     SpawnParticles(game, ParticleColour::Colour3, 1, ParticleKind::Explosion, 5, 5,
                    ParticleTexture::Explosion);
     SpawnParticles(game, ParticleColour::Extra2, 1, ParticleKind::Dust, 5, 5, ParticleTexture::Explosion);
-    ASSERT_EQ(game.particles[0].motion, 0);
-    ASSERT_EQ(game.particles[1].motion, 4);
-    EXPECT_EQ(game.particles[1].alpha, 0.8);
+    ASSERT_EQ(game.screen.particles[0].motion, 0);
+    ASSERT_EQ(game.screen.particles[1].motion, 4);
+    EXPECT_EQ(game.screen.particles[1].alpha, 0.8);
     for (int tick = 1; tick <= 58; ++tick) {
         UpdateParticles(game);
         if (tick == 28) {
-            EXPECT_TRUE(game.particles[0].active);
+            EXPECT_TRUE(game.screen.particles[0].active);
         }
         if (tick == 29) {
-            EXPECT_FALSE(game.particles[0].active) << "1.0 fades at 0.035 a tick";
+            EXPECT_FALSE(game.screen.particles[0].active) << "1.0 fades at 0.035 a tick";
         }
         if (tick == 57) {
-            EXPECT_TRUE(game.particles[1].active);
+            EXPECT_TRUE(game.screen.particles[1].active);
         }
     }
-    EXPECT_FALSE(game.particles[1].active) << "0.8 fades at 0.014 a tick";
+    EXPECT_FALSE(game.screen.particles[1].active) << "0.8 fades at 0.014 a tick";
 }
 
 TEST_F(ParticlesTest, ExplosionRingAndColours) {
-    game.gra.colors[3] = {128, 64, 0};
-    game.gra.colors[2] = {0, 0, 255};
+    game.cave.gra.colors[3] = {128, 64, 0};
+    game.cave.gra.colors[2] = {0, 0, 255};
     SpawnParticles(game, ParticleColour::Colour3, 4, ParticleKind::Explosion, 6, 7,
                    ParticleTexture::Explosion);
     for (int i = 0; i < 4; ++i) {
-        const TParticle& p = game.particles[static_cast<std::size_t>(i)];
+        const TParticle& p = game.screen.particles[static_cast<std::size_t>(i)];
         const double w = i * std::numbers::pi / 2;
         EXPECT_DOUBLE_EQ(p.vx, 0.08 * std::sin(w));
         EXPECT_DOUBLE_EQ(p.vy, 0.08 * std::cos(w));
@@ -76,18 +76,18 @@ TEST_F(ParticlesTest, ExplosionRingAndColours) {
         EXPECT_EQ(p.texture, 10);
     }
     SpawnParticles(game, ParticleColour::Extra2, 1, ParticleKind::Landing, 6, 7, ParticleTexture::Explosion);
-    EXPECT_EQ(game.particles[4].blue, 255 / 256.0) << "colour 7 is colour 2 in the original view";
+    EXPECT_EQ(game.screen.particles[4].blue, 255 / 256.0) << "colour 7 is colour 2 in the original view";
     SpawnParticles(game, ParticleColour::Extra1, 1, ParticleKind::Sparkle, 6, 7, ParticleTexture::Sparkle);
-    EXPECT_EQ(game.particles[5].red, 0.5) << "colour 6 is colour 3 there";
+    EXPECT_EQ(game.screen.particles[5].red, 0.5) << "colour 6 is colour 3 there";
     game.config.options[kOptionNewRenderer] = 1;
-    game.gra.colors[7] = {32, 32, 32};
+    game.cave.gra.colors[7] = {32, 32, 32};
     SpawnParticles(game, ParticleColour::Extra2, 1, ParticleKind::Landing, 6, 7, ParticleTexture::Explosion);
-    EXPECT_EQ(game.particles[6].red, 0.125);
+    EXPECT_EQ(game.screen.particles[6].red, 0.125);
 }
 
 TEST_F(ParticlesTest, FallingDustIsCappedAtOneCellPerScan) {
     SpawnParticles(game, ParticleColour::Extra2, 1, ParticleKind::Dust, 5, 5, ParticleTexture::Explosion);
-    TParticle& p = game.particles[0];
+    TParticle& p = game.screen.particles[0];
     p.vy = 0.0999;
     UpdateParticles(game);
     EXPECT_DOUBLE_EQ(p.vy, 0.1) << "1 / T with T = 10";

@@ -17,7 +17,7 @@ protected:
         k.primary[kActionPick] = dik::kSpace;
         k.primary[kActionSuicide] = dik::kEscape;
         game.player.inputEnabled = true;
-        game.gra.ticksPerScan = 4;
+        game.cave.gra.ticksPerScan = 4;
     }
 
     void hold(int code) {
@@ -124,7 +124,7 @@ TEST_F(PlayerTest, ChooseDirectionSetsFacingAndPose) {
     EXPECT_FALSE(game.player.pushing);
 
     game.config.options[kOptionControlMode] = 1;
-    game.rapidMoveDelay = 2;
+    game.machine.rapidMoveDelay = 2;
     release(dik::kDown);
     hold(dik::kRight);
     ChooseDirection(game);
@@ -171,47 +171,47 @@ TEST_F(PlayerTest, MoveTable) {
         load({"WWWWWWWW", "W      W", row, below, "WWWWWWWW"});
         game.soundEvents = {};
         game.player.score = 0;
-        game.gra.diamondsNeeded = 3;
-        game.gra.pushProbability = c.pushProbability;
-        game.tickCount = c.scanTick ? 3 : 2;
+        game.cave.gra.diamondsNeeded = 3;
+        game.cave.gra.pushProbability = c.pushProbability;
+        game.machine.tickCount = c.scanTick ? 3 : 2;
         game.player.moveInput.fill(false);
         game.player.moveInput[kSlotRight] = true;
         game.player.moveInput[kSlotAct] = c.acting;
         MovePlayer(game);
-        EXPECT_EQ(dumpGrid(game.grid, 0, 2, 8, 1), std::string(c.row) + "\n") << c.name;
+        EXPECT_EQ(dumpGrid(game.cave.grid, 0, 2, 8, 1), std::string(c.row) + "\n") << c.name;
         EXPECT_EQ(game.player.x, c.px) << c.name;
-        EXPECT_EQ(game.grid.code(game.player.x, 2), kPlayer) << c.name;
+        EXPECT_EQ(game.cave.grid.code(game.player.x, 2), kPlayer) << c.name;
         EXPECT_EQ(events(), c.events) << c.name;
         EXPECT_EQ(game.player.score, c.score) << c.name;
-        EXPECT_EQ(game.gra.diamondsNeeded, c.score ? 2 : 3) << c.name;
+        EXPECT_EQ(game.cave.gra.diamondsNeeded, c.score ? 2 : 3) << c.name;
         const bool acted = std::string(c.events) != "" || std::string(c.name) == "act into space only turns";
         EXPECT_EQ(game.player.moveInput[kSlotRight], !acted) << c.name << ": a move clears the table";
-        EXPECT_EQ(game.rapidMoveDelay, acted ? 4 : 0) << c.name;
-        game.rapidMoveDelay = 0;
+        EXPECT_EQ(game.machine.rapidMoveDelay, acted ? 4 : 0) << c.name;
+        game.machine.rapidMoveDelay = 0;
     }
 }
 
 TEST_F(PlayerTest, APushedBoulderRollsAndThePlayerMovesWithItsRecord) {
     load({"WWWWWWWW", "W      W", "W  Pr  W", "W  ww  W", "WWWWWWWW"});
-    game.gra.pushProbability = 1;
-    game.tickCount = 3;
+    game.cave.gra.pushProbability = 1;
+    game.machine.tickCount = 3;
     game.player.moveInput[kSlotRight] = true;
-    game.grid.at(3, 2).frame = 7;
+    game.cave.grid.at(3, 2).frame = 7;
     MovePlayer(game);
-    EXPECT_EQ(game.grid.at(5, 2).frame, 1);
-    EXPECT_EQ(game.grid.at(5, 2).drawX, 4.0) << "the boulder's record moved";
-    EXPECT_EQ(game.grid.at(4, 2).drawX, 3.0) << "so did the player's";
-    EXPECT_EQ(game.grid.at(4, 2).frame, 0) << "the player's cell is reset after a move";
+    EXPECT_EQ(game.cave.grid.at(5, 2).frame, 1);
+    EXPECT_EQ(game.cave.grid.at(5, 2).drawX, 4.0) << "the boulder's record moved";
+    EXPECT_EQ(game.cave.grid.at(4, 2).drawX, 3.0) << "so did the player's";
+    EXPECT_EQ(game.cave.grid.at(4, 2).frame, 0) << "the player's cell is reset after a move";
     EXPECT_EQ(game.player.lastDirection, MoveDirection::Right);
 
     // Pushing left rolls the other way; the rapid mode pushes on tick 0.
     load({"WWWWWWWW", "W      W", "W  rP  W", "W  ww  W", "WWWWWWWW"});
     game.config.options[kOptionControlMode] = 1;
-    game.tickCount = 8;
+    game.machine.tickCount = 8;
     game.player.moveInput[kSlotLeft] = true;
     MovePlayer(game);
-    EXPECT_EQ(dumpGrid(game.grid, 0, 2, 8, 1), "W rP   W\n");
-    EXPECT_EQ(game.grid.at(2, 2).frame, -1);
+    EXPECT_EQ(dumpGrid(game.cave.grid, 0, 2, 8, 1), "W rP   W\n");
+    EXPECT_EQ(game.cave.grid.at(2, 2).frame, -1);
     EXPECT_EQ(game.player.lastDirection, MoveDirection::Left);
 }
 
@@ -220,8 +220,8 @@ TEST_F(PlayerTest, PushProbabilityIsDrawnFromTheGameGenerator) {
     game.random.seed(99);
     for (int i = 0; i < 400; ++i) {
         load({"WWWWWWWW", "W      W", "W  Pr  W", "W  ww  W", "WWWWWWWW"});
-        game.gra.pushProbability = 0.25f;
-        game.tickCount = 3;
+        game.cave.gra.pushProbability = 0.25f;
+        game.machine.tickCount = 3;
         game.player.moveInput[kSlotRight] = true;
         MovePlayer(game);
         pushes += game.player.x == 4 ? 1 : 0;
@@ -233,24 +233,24 @@ TEST_F(PlayerTest, PushProbabilityIsDrawnFromTheGameGenerator) {
 TEST_F(PlayerTest, TheExitOpensToThePlayerOnlyWithoutDiamondsNeeded) {
     for (int needed : {1, 0, -1}) {
         load({"WWWWWWW", "W     W", "W PX  W", "W     W", "WWWWWWW"});
-        game.state = GameStateId::Playing;
-        game.gra.diamondsNeeded = needed;
-        game.gra.timeLeft = 40;
+        game.machine.state = GameStateId::Playing;
+        game.cave.gra.diamondsNeeded = needed;
+        game.cave.gra.timeLeft = 40;
         game.player.moveInput[kSlotRight] = true;
         MovePlayer(game);
         if (needed > 0) {
             EXPECT_EQ(game.player.x, 2);
-            EXPECT_EQ(game.state, GameStateId::Playing);
+            EXPECT_EQ(game.machine.state, GameStateId::Playing);
         } else {
-            EXPECT_EQ(dumpGrid(game.grid, 0, 2, 7, 1), "W  P  W\n") << needed;
+            EXPECT_EQ(dumpGrid(game.cave.grid, 0, 2, 7, 1), "W  P  W\n") << needed;
             EXPECT_EQ(game.player.x, 3);
-            EXPECT_EQ(game.state, GameStateId::TimeBonus);
-            EXPECT_EQ(game.caveResult.timeLeft, 40);
+            EXPECT_EQ(game.machine.state, GameStateId::TimeBonus);
+            EXPECT_EQ(game.cave.caveResult.timeLeft, 40);
             EXPECT_FALSE(game.player.moveInput[kSlotRight]);
         }
     }
     load({"WWWWWWW", "W  H  W", "W  P  W", "W     W", "WWWWWWW"});
-    game.gra.diamondsNeeded = 0;
+    game.cave.gra.diamondsNeeded = 0;
     game.player.moveInput[kSlotUp] = true;
     MovePlayer(game);
     EXPECT_EQ(game.player.y, 1) << "the hidden outbox is an exit too";
@@ -296,10 +296,10 @@ TEST_F(PlayerTest, IdlePoses) {
     IdleAnimations(game);
     EXPECT_EQ(game.player.pose, PlayerPose::WalkingRight);
     game.player.heldInput[kSlotDown] = false;
-    game.grid.at(3, 2).drawX = 2.5;
+    game.cave.grid.at(3, 2).drawX = 2.5;
     IdleAnimations(game);
     EXPECT_EQ(game.player.pose, PlayerPose::WalkingRight);
-    game.grid.at(3, 2).drawX = 3.04;
+    game.cave.grid.at(3, 2).drawX = 3.04;
     IdleAnimations(game);
     EXPECT_NE(game.player.pose, PlayerPose::WalkingRight) << "close enough to its cell";
 }
@@ -307,7 +307,7 @@ TEST_F(PlayerTest, IdlePoses) {
 TEST_F(PlayerTest, ExplodingThePlayer) {
     load({"WWWWWWW", "W  E  W", "W WP  W", "W  .  W", "WWWWWWW"});
     ExplodeAtPlayer(game, 0);
-    EXPECT_EQ(dumpGrid(game.grid, 0, 0, 7, 5),
+    EXPECT_EQ(dumpGrid(game.cave.grid, 0, 0, 7, 5),
               picture({"WWWWWWW", "W  E  W", "W WP  W", "W  .  W", "WWWWWWW"}))
         << "kind 0 touches no cell";
     EXPECT_TRUE(game.player.dead);
@@ -316,17 +316,17 @@ TEST_F(PlayerTest, ExplodingThePlayer) {
 
     game.player.dead = false;
     ExplodeAtPlayer(game, kExplodeToSpace);
-    EXPECT_EQ(game.grid.code(3, 2), kExplodeToSpace + 1 + kMovedMark) << "one stage later, marked";
-    EXPECT_EQ(game.grid.code(2, 2), kSteelWall);
-    EXPECT_EQ(game.grid.code(3, 1), kExplodeToSpace + 1 + kMovedMark) << "destructible steel goes";
-    EXPECT_EQ(game.grid.at(4, 3).drawX, 3.0);
+    EXPECT_EQ(game.cave.grid.code(3, 2), kExplodeToSpace + 1 + kMovedMark) << "one stage later, marked";
+    EXPECT_EQ(game.cave.grid.code(2, 2), kSteelWall);
+    EXPECT_EQ(game.cave.grid.code(3, 1), kExplodeToSpace + 1 + kMovedMark) << "destructible steel goes";
+    EXPECT_EQ(game.cave.grid.at(4, 3).drawX, 3.0);
     EXPECT_EQ(events(), "5:(3,2)");
 
     params.oldFormat = 1;
     ExplodeAtPlayer(game, kExplodeToSpace);
-    EXPECT_EQ(game.grid.code(3, 2), kExplodeToSpace) << "the older format advances stages itself";
+    EXPECT_EQ(game.cave.grid.code(3, 2), kExplodeToSpace) << "the older format advances stages itself";
     ExplodeAtPlayer(game, kDiamondBirth);
-    EXPECT_EQ(game.grid.code(4, 3), kDiamondBirth);
+    EXPECT_EQ(game.cave.grid.code(4, 3), kDiamondBirth);
     EXPECT_EQ(game.player.lives, 0);
     ExplodeAtPlayer(game, 0);
     EXPECT_EQ(game.player.lives, 0) << "lives never wrap";
@@ -342,7 +342,8 @@ TEST_F(PlayerTest, CreatureExplosionsSpareAHatchingPlayer) {
     ExplodeToBouldersAt(game, 2, 2);
     EXPECT_TRUE(game.player.dead);
     EXPECT_EQ(game.player.lives, 2);
-    EXPECT_EQ(game.grid.code(3, 2), kExplodeToBoulder + 1 + kMovedMark) << "the player dies in the explosion";
+    EXPECT_EQ(game.cave.grid.code(3, 2), kExplodeToBoulder + 1 + kMovedMark)
+        << "the player dies in the explosion";
     EXPECT_EQ(events(), "5:(2,2)x2") << "no explosion of the player's own";
 }
 

@@ -91,11 +91,11 @@ protected:
 
     // A finished cave: 150 seconds at the start, 100 left, 40 diamonds, 500 points.
     void finishedCave() {
-        g().caveResult.timeAtStart = 150;
-        g().caveResult.timeLeft = 100;
-        g().caveResult.diamondsCollected = 40;
-        g().caveResult.scoreAtStart = 1000;
-        g().caveResult.scoreAtEnd = 1500;
+        g().cave.caveResult.timeAtStart = 150;
+        g().cave.caveResult.timeLeft = 100;
+        g().cave.caveResult.diamondsCollected = 40;
+        g().cave.caveResult.scoreAtStart = 1000;
+        g().cave.caveResult.scoreAtEnd = 1500;
         g().player.hatchingCounter = 0;
     }
 
@@ -429,16 +429,16 @@ TEST_F(LoggedProfilesTest, AFailedStatisticsSaveIsReportedAndKept) {
     RecordCaveResult(g(), 1, 0, true);
     EXPECT_TRUE(stats().unsaved);
     EXPECT_EQ(level(0, 0).finished, 1);
-    EXPECT_EQ(g().statusMessage, kStatsSaveErrorStatus);
-    EXPECT_GT(g().statusTime, 0);
+    EXPECT_EQ(g().screen.statusMessage, kStatsSaveErrorStatus);
+    EXPECT_GT(g().screen.statusTime, 0);
     EXPECT_EQ(gLogLines, std::vector<std::string>{"error Profiles.NotSaved[Stats/Ann_set.qxprof]"});
     EXPECT_TRUE(host_.errors.empty());
 
     unblockStatsFolder();
-    g().statusTime = 0;
+    g().screen.statusTime = 0;
     RecordCaveResult(g(), 2, 0, false);
     EXPECT_FALSE(stats().unsaved);
-    EXPECT_EQ(g().statusTime, 0) << "a save that worked says nothing";
+    EXPECT_EQ(g().screen.statusTime, 0) << "a save that worked says nothing";
     std::vector<CaveStats> saved(2);
     decodeProfileStats(readFile("Stats/Ann_set.qxprof"), saved);
     EXPECT_EQ(saved[0].levels[0].finished, 1);
@@ -452,10 +452,10 @@ TEST_F(LoggedProfilesTest, UnsavedResultsOutliveAChangeOfSet) {
     blockStatsFolder();
     finishedCave();
     RecordCaveResult(g(), 1, 0, true);
-    g().statusTime = 0;
+    g().screen.statusTime = 0;
     LoadSetStatsForProfile(g(), "two", CaveSetFormat::OldQX7K);
-    EXPECT_EQ(g().statusMessage, kStatsSaveErrorStatus) << "the retry before the change failed too";
-    EXPECT_GT(g().statusTime, 0);
+    EXPECT_EQ(g().screen.statusMessage, kStatsSaveErrorStatus) << "the retry before the change failed too";
+    EXPECT_GT(g().screen.statusTime, 0);
     EXPECT_EQ(level(0, 0).finished, 0) << "the other set's own";
 
     LoadSetStatsForProfile(g(), "one", CaveSetFormat::OldQX7K);
@@ -621,12 +621,12 @@ TEST_F(ProfilesTest, OldFormatTakesTheCurrentChecksumForAnEmptyLevelZero) {
 TEST_F(ProfilesTest, NothingIsRecordedInTheEditorOrTheDemo) {
     LoadProfileStats(g(), "Ann", "set", CaveSetFormat::BDCFF);
     finishedCave();
-    g().editorOn = true;
+    g().machine.editorOn = true;
     RecordCaveResult(g(), 1, 0, true);
-    g().editorOn = false;
-    g().gra.demo = true;
+    g().machine.editorOn = false;
+    g().cave.gra.demo = true;
     RecordCaveResult(g(), 1, 0, true);
-    g().gra.demo = false;
+    g().cave.gra.demo = false;
     for (const auto& [cave, lvl] : std::vector<std::pair<int, int>>{{0, 0}, {-1, 0}, {1, -1}, {1, 5}})
         RecordCaveResult(g(), cave, lvl, true);
     EXPECT_FALSE(fs::exists("Stats/Ann_set_BD.qxprof"));
@@ -660,9 +660,9 @@ TEST_F(ProfilesTest, BestValuesKeepTheBest) {
     LoadProfileStats(g(), "Ann", "set", CaveSetFormat::OldQX7K);
     finishedCave();
     RecordCaveResult(g(), 1, 0, true);
-    g().caveResult.timeLeft = 120; // faster (30 s), more diamonds, fewer points
-    g().caveResult.diamondsCollected = 60;
-    g().caveResult.scoreAtEnd = 1200;
+    g().cave.caveResult.timeLeft = 120; // faster (30 s), more diamonds, fewer points
+    g().cave.caveResult.diamondsCollected = 60;
+    g().cave.caveResult.scoreAtEnd = 1200;
     RecordCaveResult(g(), 1, 0, true);
     RecordCaveResult(g(), 1, 0, false);
     EXPECT_EQ(level(0, 0), (LevelStats{0, 1, 3, 2, 30, 60, 500}));
@@ -775,15 +775,15 @@ protected:
     // Starts a game and ticks until the player has hatched.
     void playUntilHatched() {
         StartGame(*g_, false);
-        for (int i = 0; i < 5000 && (g_->state != GameStateId::Playing || g_->player.hatchingCounter > 0);
-             ++i)
+        for (int i = 0;
+             i < 5000 && (g_->machine.state != GameStateId::Playing || g_->player.hatchingCounter > 0); ++i)
             GameTick(*g_);
-        ASSERT_EQ(g_->state, GameStateId::Playing);
+        ASSERT_EQ(g_->machine.state, GameStateId::Playing);
         ASSERT_EQ(g_->player.hatchingCounter, 0);
     }
     // The player reaches the exit with `left` seconds on the clock.
     void reachExit(int32_t left) {
-        g_->gra.timeLeft = left;
+        g_->cave.gra.timeLeft = left;
         StartTimeBonus(*g_);
         NextCave(*g_);
     }
@@ -809,9 +809,9 @@ TEST_F(PlayedGameTest, FinishingAndGivingUpAreRecordedUnderTheChecksum) {
 
     // The second cave: the player gives up.
     playUntilHatched();
-    ASSERT_EQ(g_->gra.currentCave, 2);
+    ASSERT_EQ(g_->cave.gra.currentCave, 2);
     g_->player.givenUp = true;
-    for (int i = 0; i < 2 * g_->gra.ticksPerScan && g_->state == GameStateId::Playing; ++i)
+    for (int i = 0; i < 2 * g_->cave.gra.ticksPerScan && g_->machine.state == GameStateId::Playing; ++i)
         GameTick(*g_);
     EXPECT_EQ(statsHost_.calls.back(), "result 2 0 not finished");
     const LevelStats& two = g_->profiles.caves.at(1).levels[0];
@@ -834,7 +834,7 @@ TEST_F(PlayedGameTest, FinishingAndGivingUpAreRecordedUnderTheChecksum) {
     EXPECT_EQ(shadeOf(g_->profiles.caves.at(1).levels[1]), LevelShade::NeverPlayed);
 
     // The first result of the changed cave starts its statistics afresh.
-    g_->gra.currentCave = 1;
+    g_->cave.gra.currentCave = 1;
     playUntilHatched();
     reachExit(95);
     const LevelStats& fresh = g_->profiles.caves.at(0).levels[0];

@@ -8,7 +8,7 @@ namespace {
 
 void hatching(ScanCave& cave) { cave.game.player.hatchingCounter = 5; }
 void expiredWall(ScanCave& cave) { cave.game.player.magicWallState = MagicWallState::Expired; }
-void fastAmoeba(ScanCave& cave) { cave.game.gra.amoebaSlowGrowth = 1.5; }
+void fastAmoeba(ScanCave& cave) { cave.game.cave.gra.amoebaSlowGrowth = 1.5; }
 
 const RuleCase kRuleCases[] = {
     {"a falling boulder stops on a boulder",
@@ -185,31 +185,31 @@ TEST_F(BottomUpTest, CreatureMovementTable) {
             rows[static_cast<std::size_t>(2 + kStep[static_cast<std::size_t>(open)].dy)]
                 [static_cast<std::size_t>(2 + kStep[static_cast<std::size_t>(open)].dx)] = ' ';
         load(rows);
-        game.grid.at(2, 2).frame = d;
-        game.grid.at(2, 2).animPhase = d;
+        game.cave.grid.at(2, 2).frame = d;
+        game.cave.grid.at(2, 2).animPhase = d;
         ScanCaveBottomUp(game);
         const std::string name = std::string(1, c.creature) + " " + c.freeCell;
-        EXPECT_EQ(codeToChar(game.grid.code(c.x, c.y)), c.after) << name;
-        EXPECT_EQ(game.grid.at(c.x, c.y).frame, c.frame) << name;
+        EXPECT_EQ(codeToChar(game.cave.grid.code(c.x, c.y)), c.after) << name;
+        EXPECT_EQ(game.cave.grid.at(c.x, c.y).frame, c.frame) << name;
         if (c.x != 2 || c.y != 2) {
-            EXPECT_EQ(game.grid.code(2, 2), kSpace) << name;
+            EXPECT_EQ(game.cave.grid.code(2, 2), kSpace) << name;
         }
     }
 }
 
 TEST_F(BottomUpTest, ALeftFacingButterflyTurnsTheShortWay) {
     load({"WWWWW", "WwwwW", "W CwW", "WwwwW", "WWWWW"});
-    game.grid.at(2, 2).frame = 3;
-    game.grid.at(2, 2).animPhase = 0.2;
+    game.cave.grid.at(2, 2).frame = 3;
+    game.cave.grid.at(2, 2).animPhase = 0.2;
     ScanCaveBottomUp(game);
-    EXPECT_EQ(game.grid.code(1, 2), kButterfly + 3);
-    EXPECT_DOUBLE_EQ(game.grid.at(1, 2).animPhase, 4.2);
+    EXPECT_EQ(game.cave.grid.code(1, 2), kButterfly + 3);
+    EXPECT_DOUBLE_EQ(game.cave.grid.at(1, 2).animPhase, 4.2);
 
     load({"WWWWW", "Ww wW", "WwCwW", "WwwwW", "WWWWW"});
-    game.grid.at(2, 2).animPhase = 3.0;
+    game.cave.grid.at(2, 2).animPhase = 3.0;
     ScanCaveBottomUp(game);
-    EXPECT_EQ(game.grid.code(2, 1), kButterfly);
-    EXPECT_DOUBLE_EQ(game.grid.at(2, 1).animPhase, -1.0);
+    EXPECT_EQ(game.cave.grid.code(2, 1), kButterfly);
+    EXPECT_DOUBLE_EQ(game.cave.grid.at(2, 1).animPhase, -1.0);
 }
 
 TEST_F(BottomUpTest, MovingRightSkipsTheNextColumn) {
@@ -217,13 +217,13 @@ TEST_F(BottomUpTest, MovingRightSkipsTheNextColumn) {
     // in the same scan: its column is skipped.
     load({"WWWWWW", "W    W", "W  R W", "Wwb wW", "WwwwwW", "WWWWWW"});
     ScanCaveBottomUp(game);
-    EXPECT_EQ(game.grid.code(3, 3), kButterfly + 1);
+    EXPECT_EQ(game.cave.grid.code(3, 3), kButterfly + 1);
     EXPECT_EQ(events(), "");
 
     // The amoeba grown to the right is not counted in this scan.
     load({"WWWWWW", "WwwwwW", "Wa  wW", "WwwwwW", "WWWWWW"});
-    game.gra.amoebaSlowGrowth = 1.0;
-    game.gra.maxAmoeba = 2;
+    game.cave.gra.amoebaSlowGrowth = 1.0;
+    game.cave.gra.maxAmoeba = 2;
     ScanCaveBottomUp(game);
     EXPECT_EQ(dump(), picture({"WWWWWW", "WwwwwW", "Waa wW", "WwwwwW", "WWWWWW"}));
 }
@@ -233,8 +233,8 @@ TEST_F(BottomUpTest, ExplosionStagesAdvanceOncePerScan) {
     const char* const stages[][2] = {{"l", "2"}, {"m", "3"}, {"n", "4"}, {"t", "5"}, {" ", "d"}};
     for (const auto& stage : stages) {
         ScanCaveBottomUp(game);
-        EXPECT_EQ(codeToChar(game.grid.code(2, 2)), stage[0][0]);
-        EXPECT_EQ(codeToChar(game.grid.code(4, 2)), stage[1][0]);
+        EXPECT_EQ(codeToChar(game.cave.grid.code(2, 2)), stage[0][0]);
+        EXPECT_EQ(codeToChar(game.cave.grid.code(4, 2)), stage[1][0]);
     }
 }
 
@@ -253,7 +253,7 @@ TEST_F(BottomUpTest, SlimeChances) {
     };
     for (const Case& c : cases) {
         load(before);
-        game.gra.slimePermeability[0] = c.permeability;
+        game.cave.gra.slimePermeability[0] = c.permeability;
         game.random.seed(seedDrawing(c.draws, c.n));
         ScanCaveBottomUp(game);
         EXPECT_EQ(dump(), picture(c.after)) << c.permeability;
@@ -279,17 +279,17 @@ TEST_F(BottomUpTest, SlimeValuesRoundHalvesToEven) {
     for (const Case& c : {Case{2.5f, 0.34, 0.49, true}, Case{3.5f, 0.26, 0.32, false},
                           Case{2.4f, 0.34, 0.49, true}, Case{2.6f, 0.34, 0.49, false}}) {
         load(before);
-        game.gra.level = 3;
-        game.gra.slimePermeability[3] = c.permeability;
+        game.cave.gra.level = 3;
+        game.cave.gra.slimePermeability[3] = c.permeability;
         game.random.seed(firstState(c.lo, c.hi));
         ScanCaveBottomUp(game);
-        EXPECT_EQ(game.grid.code(2, 4), c.passes ? kFallingBoulder : kSpace) << c.permeability;
+        EXPECT_EQ(game.cave.grid.code(2, 4), c.passes ? kFallingBoulder : kSpace) << c.permeability;
     }
 }
 
 TEST_F(BottomUpTest, DiamondsPassSlimeAndHatchingPlayersStopThem) {
     load({"WWWWWWW", "W     W", "W d D W", "W s P W", "W     W", "WWWWWWW"});
-    game.gra.slimePermeability[0] = 1.0f;
+    game.cave.gra.slimePermeability[0] = 1.0f;
     game.player.hatchingCounter = 3;
     ScanCaveBottomUp(game);
     EXPECT_EQ(dump(), picture({"WWWWWWW", "W     W", "W   d W", "W s P W", "W D   W", "WWWWWWW"}));
@@ -314,11 +314,11 @@ TEST_F(BottomUpTest, ClassicMovePlayerRunsOnceAfterTheScan) {
 TEST_F(BottomUpTest, MagicWallTimeAndSound) {
     load({"WWWWW", "W   W", "W   W", "W M W", "W   W", "WWWWW"});
     game.player.magicWallState = MagicWallState::Active;
-    game.gra.magicWallTimer = 1;
+    game.cave.gra.magicWallTimer = 1;
     ScanCaveBottomUp(game);
     EXPECT_EQ(game.player.magicWallState, MagicWallState::Active);
     EXPECT_EQ(events(), "8:(2,3)");
-    game.gra.magicWallTimer = 0;
+    game.cave.gra.magicWallTimer = 0;
     ScanCaveBottomUp(game);
     EXPECT_EQ(game.player.magicWallState, MagicWallState::Expired);
     EXPECT_EQ(sound.calls, std::vector<std::string>{"stop 10"});
@@ -326,8 +326,8 @@ TEST_F(BottomUpTest, MagicWallTimeAndSound) {
 
 TEST_F(BottomUpTest, AmoebaAtItsMaximumSizeBecomesBoulders) {
     load({"WWWWWW", "W    W", "Waaa W", "WwwwwW", "WWWWWW"});
-    game.gra.amoebaSlowGrowth = 1000;
-    game.gra.maxAmoeba = 3;
+    game.cave.gra.amoebaSlowGrowth = 1000;
+    game.cave.gra.maxAmoeba = 3;
     game.random.seed(seedWhere([](GameRandom& random) {
         for (int draw = 0; draw < 6; ++draw)
             if (random.next(1000) == 0)
@@ -343,7 +343,7 @@ TEST_F(BottomUpTest, AHatchingPlayerSurvivesTheVoodooDoll) {
     game.player.hatchingCounter = 1;
     ScanCaveBottomUp(game);
     EXPECT_FALSE(game.player.dead);
-    EXPECT_EQ(game.grid.code(5, 4), kPlayer);
+    EXPECT_EQ(game.cave.grid.code(5, 4), kPlayer);
 }
 
 } // namespace

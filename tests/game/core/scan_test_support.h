@@ -85,12 +85,12 @@ struct ScanCave {
         amoebaAnswers() = {};
         slimeAnswers() = {};
         game.keys = &keys;
-        game.currentParams = &params;
-        game.gra.maxAmoeba = 1000;
-        game.gra.magicWallTimer = 10;
-        game.gra.ticksPerScan = 1;
-        game.gra.diamondValue = 5;
-        game.gra.timeLeft = 100;
+        game.cave.currentParams = &params;
+        game.cave.gra.maxAmoeba = 1000;
+        game.cave.gra.magicWallTimer = 10;
+        game.cave.gra.ticksPerScan = 1;
+        game.cave.gra.diamondValue = 5;
+        game.cave.gra.timeLeft = 100;
         game.player.lives = 3;
     }
 
@@ -99,28 +99,28 @@ struct ScanCave {
     void load(const std::vector<std::string>& rows) {
         width_ = static_cast<int>(rows.at(0).size());
         height_ = static_cast<int>(rows.size());
-        game.gra.innerWidth = width_ - 4;
-        game.gra.innerHeight = height_ - 4;
-        loadGridText(game.grid, 0, 0, picture(rows));
+        game.cave.gra.innerWidth = width_ - 4;
+        game.cave.gra.innerHeight = height_ - 4;
+        loadGridText(game.cave.grid, 0, 0, picture(rows));
         game.player.x = game.player.y = 0;
         for (int x = 0; x < width_; ++x)
             for (int y = 0; y < height_; ++y) {
-                CellRecord& cell = game.grid.at(x, y);
+                CellRecord& cell = game.cave.grid.at(x, y);
                 cell.frame = 0;
                 cell.animPhase = 0;
                 cell.scale = 1.0;
                 cell.absorbed = kNoAbsorbed;
                 cell.drawX = cell.absorbStartX = cell.absorbTargetX = x;
                 cell.drawY = cell.absorbStartY = cell.absorbTargetY = y;
-                if (game.grid.code(x, y) == kPlayer &&
-                    game.grid.code(game.player.x, game.player.y) != kPlayer) {
+                if (game.cave.grid.code(x, y) == kPlayer &&
+                    game.cave.grid.code(game.player.x, game.player.y) != kPlayer) {
                     game.player.x = x;
                     game.player.y = y;
                 }
             }
     }
 
-    std::string dump() const { return dumpGrid(game.grid, 0, 0, width_, height_); }
+    std::string dump() const { return dumpGrid(game.cave.grid, 0, 0, width_, height_); }
 
     // The pending sound events: "event:(x,y)" in grid coordinates, "xN" when
     // N events were queued.
@@ -236,7 +236,7 @@ inline void checkRestingDiamondsSparkle(void (*scan)(GameState&), bool oldFormat
         scan(scanned.game);
         EXPECT_EQ(scanned.dump(), picture(cave));
         int active = 0;
-        for (const TParticle& particle : scanned.game.particles)
+        for (const TParticle& particle : scanned.game.screen.particles)
             active += particle.active ? 1 : 0;
         EXPECT_EQ(active, wanted == none ? 0 : 1);
         if (wanted == none) {

@@ -222,43 +222,44 @@ TEST_F(ScanTest, RollsCountTheFrame) {
     load({"WWWWWWW", "W     W", "W r r W", "W d.w W", "WWWWWWW"});
     ScanCaveTopDown(game);
     EXPECT_EQ(dump(), picture({"WWWWWWW", "W     W", "WR   RW", "W d.w W", "WWWWWWW"}));
-    EXPECT_EQ(game.grid.at(1, 2).frame, -1);
-    EXPECT_EQ(game.grid.at(5, 2).frame, 1) << "rolled right once, not again when the scan reaches it";
-    EXPECT_EQ(game.grid.at(1, 2).drawX, 2.0) << "the record moved: it is drawn sliding from its old cell";
+    EXPECT_EQ(game.cave.grid.at(1, 2).frame, -1);
+    EXPECT_EQ(game.cave.grid.at(5, 2).frame, 1) << "rolled right once, not again when the scan reaches it";
+    EXPECT_EQ(game.cave.grid.at(1, 2).drawX, 2.0)
+        << "the record moved: it is drawn sliding from its old cell";
 }
 
 TEST_F(ScanTest, CreatureFacingTakesTheShortWay) {
     load({"WWWWW", "W   W", "WwC W", "W   W", "WWWWW"});
-    game.grid.at(2, 2).animPhase = 3.0;
-    game.grid.at(2, 2).frame = 3;
+    game.cave.grid.at(2, 2).animPhase = 3.0;
+    game.cave.grid.at(2, 2).frame = 3;
     ScanCaveTopDown(game);
     EXPECT_EQ(dump(), picture({"WWWWW", "W b W", "Ww  W", "W   W", "WWWWW"}));
-    EXPECT_EQ(game.grid.at(2, 1).frame, 0);
-    EXPECT_EQ(game.grid.at(2, 1).animPhase, -1.0) << "from 3 the way to 0 is up one quarter";
+    EXPECT_EQ(game.cave.grid.at(2, 1).frame, 0);
+    EXPECT_EQ(game.cave.grid.at(2, 1).animPhase, -1.0) << "from 3 the way to 0 is up one quarter";
 
     load({"WWWWW", "W w W", "W b W", "Ww  W", "WWWWW"});
-    game.grid.at(2, 2).frame = 0;
-    game.grid.at(2, 2).animPhase = 0.25;
+    game.cave.grid.at(2, 2).frame = 0;
+    game.cave.grid.at(2, 2).animPhase = 0.25;
     ScanCaveTopDown(game);
     EXPECT_EQ(dump(), picture({"WWWWW", "W w W", "W  BW", "Ww  W", "WWWWW"}));
-    EXPECT_EQ(game.grid.at(3, 2).animPhase, 0.25) << "turning right needs no correction";
+    EXPECT_EQ(game.cave.grid.at(3, 2).animPhase, 0.25) << "turning right needs no correction";
 
     load({"WWWWW", "W   W", "W o W", "W   W", "WWWWW"});
     ScanCaveTopDown(game);
-    EXPECT_EQ(game.grid.at(1, 2).frame, -1) << "a firefly's frame counts its moves";
+    EXPECT_EQ(game.cave.grid.at(1, 2).frame, -1) << "a firefly's frame counts its moves";
 }
 
 TEST_F(ScanTest, MagicWallExpiresAndThenSwallows) {
     load({"WWWWW", "W D W", "W   W", "W M W", "W   W", "WWWWW"});
     game.player.magicWallState = MagicWallState::Active;
-    game.gra.magicWallTimer = 0;
+    game.cave.gra.magicWallTimer = 0;
     ScanCaveTopDown(game);
     EXPECT_EQ(game.player.magicWallState, MagicWallState::Expired);
     EXPECT_EQ(sound.calls, (std::vector<std::string>{"stop 10"})) << "the milling loop stops";
     ScanCaveTopDown(game);
     EXPECT_EQ(dump(), picture({"WWWWW", "W   W", "W   W", "W M W", "W   W", "WWWWW"}));
-    EXPECT_EQ(game.grid.at(2, 2).absorbed, kFallingDiamond);
-    EXPECT_EQ(game.grid.at(2, 2).absorbTargetY, 3.0);
+    EXPECT_EQ(game.cave.grid.at(2, 2).absorbed, kFallingDiamond);
+    EXPECT_EQ(game.cave.grid.at(2, 2).absorbTargetY, 3.0);
     EXPECT_EQ(sound.calls.size(), 1u) << "no second stop";
 }
 
@@ -268,7 +269,7 @@ TEST_F(ScanTest, AWokenMagicWallConvertsAmoebaWhenTheCaveSaysSo) {
         params.magicWallConvertsAmoeba = converts;
         game.player.magicWallState = MagicWallState::Dormant;
         ScanCaveTopDown(game);
-        EXPECT_EQ(game.grid.code(5, 3), converts ? kDiamond : kAmoeba);
+        EXPECT_EQ(game.cave.grid.code(5, 3), converts ? kDiamond : kAmoeba);
         EXPECT_EQ(game.player.magicWallState, MagicWallState::Active);
     }
 }
@@ -276,16 +277,16 @@ TEST_F(ScanTest, AWokenMagicWallConvertsAmoebaWhenTheCaveSaysSo) {
 TEST_F(ScanTest, AmoebaGrowthAsksTheLibraryAndDrawsTheDirection) {
     load({"WWWWWWW", "WwwwwwW", "Wa   wW", "WwwwwwW", "WWWWWWW"});
     amoebaAnswers().otherwise = 1;
-    game.gra.amoebaTimer = 0;
+    game.cave.gra.amoebaTimer = 0;
     game.random.seed(seedDrawing({1}, 4));
     ScanCaveTopDown(game);
     EXPECT_EQ(dump(), picture({"WWWWWWW", "WwwwwwW", "Waa  wW", "WwwwwwW", "WWWWWWW"}));
     EXPECT_EQ(amoebaAnswers().calls, 1) << "the new cell is skipped";
     EXPECT_EQ(amoebaAnswers().arguments, std::vector<int>{1}) << "the slow-growth time is up: fast";
-    EXPECT_EQ(game.grid.at(2, 2).scale, 0.0) << "it grows in";
-    EXPECT_EQ(game.grid.at(2, 2).drawX, 1.0);
+    EXPECT_EQ(game.cave.grid.at(2, 2).scale, 0.0) << "it grows in";
+    EXPECT_EQ(game.cave.grid.at(2, 2).drawX, 1.0);
 
-    game.gra.amoebaTimer = 5;
+    game.cave.gra.amoebaTimer = 5;
     game.random.seed(seedDrawing({0}, 4));
     ScanCaveTopDown(game);
     EXPECT_EQ(amoebaAnswers().arguments, (std::vector<int>{1, 0}))
@@ -296,13 +297,13 @@ TEST_F(ScanTest, AmoebaGrowthAsksTheLibraryAndDrawsTheDirection) {
 
 TEST_F(ScanTest, AmoebaBecomesBouldersAtItsMaximumSize) {
     load({"WWWWWW", "W    W", "Waaa W", "WwwwwW", "WWWWWW"});
-    game.gra.maxAmoeba = 3;
+    game.cave.gra.maxAmoeba = 3;
     ScanCaveTopDown(game);
     EXPECT_EQ(dump(), picture({"WWWWWW", "W    W", "Wrrr W", "WwwwwW", "WWWWWW"}));
     EXPECT_EQ(amoebaAnswers().calls, 3);
 
     load({"WWWWWW", "W    W", "Waaa W", "WwwwwW", "WWWWWW"});
-    game.gra.maxAmoeba = 4;
+    game.cave.gra.maxAmoeba = 4;
     ScanCaveTopDown(game);
     EXPECT_EQ(dump(), picture({"WWWWWW", "W    W", "Waaa W", "WwwwwW", "WWWWWW"}));
 }
@@ -311,19 +312,19 @@ TEST_F(ScanTest, AmoebaHold) {
     // Enclosed and at its maximum size while held: nothing converts and the
     // hold stays.
     load({"WWWWWW", "WwwwwW", "WwaawW", "WwwwwW", "WWWWWW"});
-    game.gra.amoebaHold = true;
-    game.gra.maxAmoeba = 1;
+    game.cave.gra.amoebaHold = true;
+    game.cave.gra.maxAmoeba = 1;
     ScanCaveTopDown(game);
     EXPECT_EQ(dump(), picture({"WWWWWW", "WwwwwW", "WwaawW", "WwwwwW", "WWWWWW"}));
-    EXPECT_TRUE(game.gra.amoebaHold);
+    EXPECT_TRUE(game.cave.gra.amoebaHold);
 
     // A cell with room releases the hold instead of growing; a later cell grows.
     load({"WWWWWWW", "WwwwwwW", "W aa  W", "WwwwwwW", "WWWWWWW"});
-    game.gra.maxAmoeba = 1000;
+    game.cave.gra.maxAmoeba = 1000;
     amoebaAnswers().otherwise = 1;
     game.random.seed(seedDrawing({1}, 4));
     ScanCaveTopDown(game);
-    EXPECT_FALSE(game.gra.amoebaHold);
+    EXPECT_FALSE(game.cave.gra.amoebaHold);
     EXPECT_EQ(amoebaAnswers().calls, 1);
     EXPECT_EQ(dump(), picture({"WWWWWWW", "WwwwwwW", "W aaa W", "WwwwwwW", "WWWWWWW"}));
 }
@@ -331,7 +332,7 @@ TEST_F(ScanTest, AmoebaHold) {
 TEST_F(ScanTest, SlimeLetsThroughWhenTheLibrarySaysSo) {
     load({"WWWWWWW", "W r d W", "W s s W", "W     W", "W     W", "WWWWWWW"});
     slimeAnswers().otherwise = 1;
-    game.gra.level = 2;
+    game.cave.gra.level = 2;
     ScanCaveTopDown(game);
     EXPECT_EQ(dump(), picture({"WWWWWWW", "W     W", "W s s W", "W R D W", "W     W", "WWWWWWW"}));
     EXPECT_EQ(events(), "1:(2,2) 2:(4,2)");
@@ -350,7 +351,7 @@ TEST_F(ScanTest, VoodooExplosionSparesAHatchingPlayer) {
     ScanCaveTopDown(game);
     EXPECT_FALSE(game.player.dead);
     EXPECT_EQ(game.player.lives, 3);
-    EXPECT_EQ(game.grid.code(5, 4), kPlayer);
+    EXPECT_EQ(game.cave.grid.code(5, 4), kPlayer);
 }
 
 TEST_F(ScanTest, CreaturesIgnoreAHatchingPlayer) {
@@ -395,7 +396,7 @@ TEST_F(ScanTest, AmoebaLoopPlaysWhileAmoebaLives) {
         PlayQueuedSounds(game);
     }
     EXPECT_EQ(sound.calls, (std::vector<std::string>{"play 9", "play 9", "play 9"}));
-    game.grid.code(2, 2) = kWall;
+    game.cave.grid.code(2, 2) = kWall;
     ScanCaveTopDown(game);
     PlayQueuedSounds(game);
     ScanCaveTopDown(game);

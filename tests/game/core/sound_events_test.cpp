@@ -68,7 +68,7 @@ TEST_F(SoundEventsTest, NewSetStepsFollowABeat) {
     game.config.options[kOptionNewSounds] = 1;
     std::vector<int> ticks;
     for (int tick = 0; tick < 60; ++tick) {
-        game.tickCount = tick;
+        game.machine.tickCount = tick;
         const std::size_t before = sound.plays.size();
         QueueSoundEvent(game, kEventStep, 3, 3);
         PlayQueuedSounds(game);
@@ -89,7 +89,7 @@ TEST_F(SoundEventsTest, NewSetStepsFollowABeat) {
 
 TEST_F(SoundEventsTest, AnOffBeatStepWaitsOnlyForADeadPlayer) {
     game.config.options[kOptionNewSounds] = 1;
-    game.tickCount = 0;
+    game.machine.tickCount = 0;
     QueueSoundEvent(game, kEventStep, 3, 3);
     PlayQueuedSounds(game);
     EXPECT_EQ(game.soundEvents[kEventStep].pending, 0) << "dropped";
@@ -97,7 +97,7 @@ TEST_F(SoundEventsTest, AnOffBeatStepWaitsOnlyForADeadPlayer) {
     QueueSoundEvent(game, kEventStep, 3, 3);
     PlayQueuedSounds(game);
     EXPECT_EQ(game.soundEvents[kEventStep].pending, 1) << "kept";
-    game.tickCount = 6;
+    game.machine.tickCount = 6;
     PlayQueuedSounds(game);
     EXPECT_EQ(sound.plays.size(), 1u);
 }

@@ -40,18 +40,18 @@ TEST_F(TitleMenusTest, AutoRepeatFiresFirstAfter23ThenEvery4Ticks) {
     keys_.press(208); // next cave
     std::vector<int> fired;
     for (int tick = 0; tick < 32; ++tick) {
-        const int32_t before = game().gra.currentCave;
+        const int32_t before = game().cave.gra.currentCave;
         GameTick(game());
-        if (game().gra.currentCave != before)
+        if (game().cave.gra.currentCave != before)
             fired.push_back(tick);
     }
     EXPECT_EQ(fired, (std::vector<int>{0, 23, 27, 31}));
     keys_.release(208);
     GameTick(game());
     keys_.press(208);
-    const int32_t before = game().gra.currentCave;
+    const int32_t before = game().cave.gra.currentCave;
     GameTick(game());
-    EXPECT_EQ(game().gra.currentCave, before + 1) << "a new press fires at once";
+    EXPECT_EQ(game().cave.gra.currentCave, before + 1) << "a new press fires at once";
 }
 
 TEST_F(TitleMenusTest, CaveAndLevelChoiceWraps) {
@@ -66,22 +66,22 @@ TEST_F(TitleMenusTest, CaveAndLevelChoiceWraps) {
         {25, 0, 209, 1, 0}, {5, 4, 205, 5, 0},  {5, 0, 203, 5, 4},
     };
     for (const Case& c : cases) {
-        game().gra.currentCave = c.cave;
-        game().gra.level = c.level;
+        game().cave.gra.currentCave = c.cave;
+        game().cave.gra.level = c.level;
         tap(c.key);
-        EXPECT_EQ(game().gra.currentCave, c.wantCave) << c.key;
-        EXPECT_EQ(game().gra.level, c.wantLevel) << c.key;
+        EXPECT_EQ(game().cave.gra.currentCave, c.wantCave) << c.key;
+        EXPECT_EQ(game().cave.gra.level, c.wantLevel) << c.key;
     }
 }
 
 TEST_F(TitleMenusTest, IdleStartsTheDemoAndAnyKeyEndsIt) {
     load(3);
-    for (int i = 0; i < 2000 && game().state == GameStateId::Title; ++i)
+    for (int i = 0; i < 2000 && game().machine.state == GameStateId::Title; ++i)
         GameTick(game());
-    EXPECT_NE(game().state, GameStateId::Title);
-    EXPECT_TRUE(game().gra.demo);
+    EXPECT_NE(game().machine.state, GameStateId::Title);
+    EXPECT_TRUE(game().cave.gra.demo);
     EXPECT_EQ(game().player.lives, 1);
-    game().state = GameStateId::Playing;
+    game().machine.state = GameStateId::Playing;
     onKeyDown(game());
     EXPECT_TRUE(game().player.givenUp);
 }
@@ -106,7 +106,7 @@ TEST_F(TitleMenusTest, EscapeClosesAndScreensOpen) {
     EXPECT_EQ(host_.closeRequests, 1);
     game().config.fullScreen = 1;
     tap(18);
-    EXPECT_EQ(game().editorRefusedTime, 99);
+    EXPECT_EQ(game().menu.editorRefusedTime, 99);
     game().config.fullScreen = 0;
     tap(18);
     EXPECT_EQ(host_.calls.back(), "open editor");
@@ -157,31 +157,31 @@ TEST_F(TitleMenusTest, FastSearchGoesRoundTheList) {
     for (const char* name : {"Alpha", "Beta", "Bravo", "Delta"})
         writeLevel(std::string(name) + ".bd", caveSet(1, 1));
     ASSERT_TRUE(FindCaveSets(game(), false));
-    game().selectedSet = 2; // Bravo
+    game().sets.selectedSet = 2; // Bravo
     ASSERT_TRUE(LoadCaveSet(game(), false));
     EnterTitleState(game());
     game().menu.setSelectOpen = true;
     keys_.press(42); // fast search held
     tap(48);         // B
-    EXPECT_EQ(game().caveSets[game().selectedSet].name, "Beta");
+    EXPECT_EQ(game().sets.caveSets[game().sets.selectedSet].name, "Beta");
     host_.calls.clear();
     tap(44); // Z: nothing starts with it
-    EXPECT_EQ(game().caveSets[game().selectedSet].name, "Beta");
+    EXPECT_EQ(game().sets.caveSets[game().sets.selectedSet].name, "Beta");
     EXPECT_EQ(host_.calls, std::vector<std::string>{"stats Beta 0"}) << "the set is reloaded all the same";
 }
 
 TEST_F(TitleMenusTest, NoGameOnASetWithoutCaves) {
-    game().caveCount = 0;
+    game().sets.caveCount = 0;
     EnterTitleState(game());
     tap(57);
-    EXPECT_EQ(game().state, GameStateId::Title);
+    EXPECT_EQ(game().machine.state, GameStateId::Title);
 }
 
 TEST_F(TitleMenusTest, DemoPlayerThatCannotMoveGivesUp) {
     load(1);
     StartGame(game(), true);
-    game().state = GameStateId::Playing;
-    game().gra.ticksPerScan = 1;
+    game().machine.state = GameStateId::Playing;
+    game().cave.gra.ticksPerScan = 1;
     for (int i = 0; i < 101; ++i)
         demoWalk(game());
     EXPECT_TRUE(game().player.givenUp);

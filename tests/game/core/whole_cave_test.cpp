@@ -33,28 +33,28 @@ protected:
         game().config.keyBindings.primary[kActionRight] = dik::kRight;
         StartGame(game(), false);
         // Skip the uncover: the cave is playing.
-        game().state = GameStateId::Playing;
+        game().machine.state = GameStateId::Playing;
     }
 
     // One tick of a cave being played, in the game tick's order.
     void tick() {
         GameState& g = game();
         PlayerState& p = g.player;
-        ++g.tickCount;
+        ++g.machine.tickCount;
         keys_.poll();
-        if (g.state == GameStateId::TimeBonus) {
+        if (g.machine.state == GameStateId::TimeBonus) {
             TimeBonusStep(g);
             return;
         }
         ReadPlayerInput(g);
-        if (g.tickCount % g.gra.ticksPerScan == g.gra.ticksPerScan - 1) {
+        if (g.machine.tickCount % g.cave.gra.ticksPerScan == g.cave.gra.ticksPerScan - 1) {
             ++scans_;
             p.previousInput = p.moveInput;
-            const int32_t above = g.grid.code(p.x, p.y - 1);
+            const int32_t above = g.cave.grid.code(p.x, p.y - 1);
             if ((above == kFallingBoulder || above == kFallingDiamond) && playerCanBeHurt(g))
                 ExplodeAtPlayer(g, kExplodeToSpace);
             ScanCaveTopDown(g);
-            if (g.gra.diamondsNeeded == 0 && !p.exitOpen)
+            if (g.cave.gra.diamondsNeeded == 0 && !p.exitOpen)
                 OpenExit(g);
             if (p.hatchingCounter == 0 && !p.inputEnabled)
                 p.inputEnabled = true;
@@ -64,8 +64,8 @@ protected:
         }
         // Cave seconds counted exactly: 1000 ms per 60 ticks.
         secondTicks_ += 1000;
-        if (secondTicks_ >= g.gra.msPerCaveSecond * 60) {
-            secondTicks_ -= g.gra.msPerCaveSecond * 60;
+        if (secondTicks_ >= g.cave.gra.msPerCaveSecond * 60) {
+            secondTicks_ -= g.cave.gra.msPerCaveSecond * 60;
             TickCaveSecond(g);
         }
         PlayQueuedSounds(g);
@@ -80,7 +80,7 @@ protected:
 TEST_F(WholeCaveTest, WalkToTheExit) {
     start();
     GameState& g = game();
-    EXPECT_EQ(g.gra.ticksPerScan, 6);
+    EXPECT_EQ(g.cave.gra.ticksPerScan, 6);
     EXPECT_EQ(g.player.hatchingCounter, 4);
     EXPECT_EQ(g.player.x, 2);
     EXPECT_EQ(g.player.y, 2);
@@ -88,39 +88,39 @@ TEST_F(WholeCaveTest, WalkToTheExit) {
     // Two seconds standing still while the player hatches.
     for (int t = 0; t < 120; ++t)
         tick();
-    EXPECT_EQ(g.gra.timeLeft, 48);
+    EXPECT_EQ(g.cave.gra.timeLeft, 48);
     EXPECT_TRUE(g.player.inputEnabled);
-    EXPECT_EQ(dumpGrid(g.grid, 1, 1, 10, 6), kCorridorMap);
+    EXPECT_EQ(dumpGrid(g.cave.grid, 1, 1, 10, 6), kCorridorMap);
 
     keys_.press(dik::kRight);
     scans_ = 0;
     int ticks = 0;
-    while (g.state == GameStateId::Playing && ticks < 600) {
+    while (g.machine.state == GameStateId::Playing && ticks < 600) {
         tick();
         ++ticks;
     }
-    EXPECT_EQ(g.state, GameStateId::TimeBonus);
+    EXPECT_EQ(g.machine.state, GameStateId::TimeBonus);
     EXPECT_EQ(g.player.x, 9) << "on the exit";
     EXPECT_TRUE(g.player.exitOpen);
     EXPECT_EQ(g.player.score, 10 + 10 + 15) << "the third diamond scores the extra value";
-    EXPECT_EQ(g.gra.diamondsNeeded, -1);
+    EXPECT_EQ(g.cave.gra.diamondsNeeded, -1);
     EXPECT_EQ(scans_, 7) << "one cell per scan";
-    EXPECT_EQ(g.gra.timeLeft, 48);
-    EXPECT_EQ(g.caveResult.diamondsCollected, 3);
-    EXPECT_EQ(dumpGrid(g.grid, 1, 1, 10, 6), kCorridorWalked);
+    EXPECT_EQ(g.cave.gra.timeLeft, 48);
+    EXPECT_EQ(g.cave.caveResult.diamondsCollected, 3);
+    EXPECT_EQ(dumpGrid(g.cave.grid, 1, 1, 10, 6), kCorridorWalked);
     keys_.release(dik::kRight);
 
-    while (g.state == GameStateId::TimeBonus && ticks < 2000) {
+    while (g.machine.state == GameStateId::TimeBonus && ticks < 2000) {
         tick();
         ++ticks;
     }
-    EXPECT_EQ(g.state, GameStateId::Cover);
-    EXPECT_EQ(g.gra.timeLeft, 0);
+    EXPECT_EQ(g.machine.state, GameStateId::Cover);
+    EXPECT_EQ(g.cave.gra.timeLeft, 0);
     EXPECT_EQ(g.player.score, 35 + 48 * 3);
     EXPECT_EQ(g.player.lives, 3);
     EXPECT_FALSE(g.player.dead);
     EXPECT_EQ(host_.calls.back(), "result 1 0 finished");
-    EXPECT_EQ(g.gra.currentCave, 1) << "the only cave again";
+    EXPECT_EQ(g.cave.gra.currentCave, 1) << "the only cave again";
 }
 
 TEST_F(WholeCaveTest, ABoulderFallingOntoThePlayerKillsIt) {
@@ -129,11 +129,11 @@ TEST_F(WholeCaveTest, ABoulderFallingOntoThePlayerKillsIt) {
     for (int t = 0; t < 60; ++t)
         tick();
     // The player dug the cell under the boulder and stands below it.
-    g.grid.code(g.player.x, g.player.y) = kSpace;
-    g.grid.code(5, 4) = kSpace;
+    g.cave.grid.code(g.player.x, g.player.y) = kSpace;
+    g.cave.grid.code(5, 4) = kSpace;
     g.player.x = 5;
     g.player.y = 5;
-    g.grid.code(5, 5) = kPlayer;
+    g.cave.grid.code(5, 5) = kPlayer;
     int ticks = 0;
     while (!g.player.dead && ticks < 60) {
         tick();
@@ -141,11 +141,11 @@ TEST_F(WholeCaveTest, ABoulderFallingOntoThePlayerKillsIt) {
     }
     EXPECT_TRUE(g.player.dead);
     EXPECT_EQ(g.player.lives, 2);
-    EXPECT_EQ(dumpGrid(g.grid, 1, 2, 10, 5), "W .d.d.dXW\n"
-                                             "W... ....W\n"
-                                             "W..lll...W\n"
-                                             "W..lll...W\n"
-                                             "WWWWWWWWWW\n")
+    EXPECT_EQ(dumpGrid(g.cave.grid, 1, 2, 10, 5), "W .d.d.dXW\n"
+                                                  "W... ....W\n"
+                                                  "W..lll...W\n"
+                                                  "W..lll...W\n"
+                                                  "WWWWWWWWWW\n")
         << "the boulder fell into the dug cell onto the player; the steel border stays";
 }
 
@@ -157,15 +157,15 @@ TEST_F(WholeCaveTest, ARestartForgetsParticlesQueuedSoundsAndStopsAtMaximumLives
     QueueSoundEvent(g, kEventAmoeba, 4, 4);
     QueueSoundEvent(g, kEventBoulder, 4, 4);
     RestartCave(g, true);
-    for (const TParticle& p : g.particles)
+    for (const TParticle& p : g.screen.particles)
         ASSERT_FALSE(p.active);
     EXPECT_EQ(g.soundEvents[kEventAmoeba].pending, 0);
     EXPECT_EQ(g.soundEvents[kEventBoulder].pending, 0);
 
     g.player.lives = 254;
-    g.gra.maxLives = 1000;
-    addLife(g.player, g.gra.maxLives);
-    addLife(g.player, g.gra.maxLives);
+    g.cave.gra.maxLives = 1000;
+    addLife(g.player, g.cave.gra.maxLives);
+    addLife(g.player, g.cave.gra.maxLives);
     EXPECT_EQ(g.player.lives, 255) << "a set's maximum above 255 still stops at 255";
 }
 

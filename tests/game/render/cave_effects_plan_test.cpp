@@ -12,11 +12,11 @@ TEST(CaveEffectsPlan, LiveParticlesAsBillboards) {
     GameState& g = t.game;
     g.view.ox = 5;
     g.view.oy = 6;
-    g.particles[3] = {1, 2, 3, 0.7, 0, 0, 0, 0.4, 0.1, 0.2, 0.3, 0.5, 0, 45, 10};
-    g.particles[9] = {1, 4, 1, 0.5, 0, 0, 0, 0.2, 1, 1, 1, 1, 3, 0, 13};
-    g.particles[12] = {0, 4, 1, 0.5, 0, 0, 0, 0.2, 1, 1, 1, 1, 3, 0, 13};  // not live
-    g.particles[20] = {1, 4, 1, 0.5, 0, 0, 0, 0.2, 1, 1, 1, 1, 3, 0, 18};  // no such slot
-    g.particles[21] = {1, 4, 1, 0.5, 0, 0, 0, 0.2, 1, 1, 1, 1, 3, 0, 255}; // no such slot
+    g.screen.particles[3] = {1, 2, 3, 0.7, 0, 0, 0, 0.4, 0.1, 0.2, 0.3, 0.5, 0, 45, 10};
+    g.screen.particles[9] = {1, 4, 1, 0.5, 0, 0, 0, 0.2, 1, 1, 1, 1, 3, 0, 13};
+    g.screen.particles[12] = {0, 4, 1, 0.5, 0, 0, 0, 0.2, 1, 1, 1, 1, 3, 0, 13};  // not live
+    g.screen.particles[20] = {1, 4, 1, 0.5, 0, 0, 0, 0.2, 1, 1, 1, 1, 3, 0, 18};  // no such slot
+    g.screen.particles[21] = {1, 4, 1, 0.5, 0, 0, 0, 0.2, 1, 1, 1, 1, 3, 0, 255}; // no such slot
     const auto drawn = particlesToDraw(g);
     ASSERT_EQ(drawn.size(), 2u);
     const ParticleDraw& first = drawn[0];
@@ -37,11 +37,11 @@ TEST(CaveEffectsPlan, CoveredCellsRowByRow) {
     GameState& g = t.game;
     g.view.columns = 10;
     g.view.rows = 8;
-    g.cover(5, 2) = 1;
-    g.cover(2, 3) = 1;
-    g.cover(11, 3) = 1; // beyond the view's columns
-    g.cover(3, 9) = 1;  // beyond its rows
-    g.cover(4, 4) = 2;  // only 1 covers
+    g.screen.cover(5, 2) = 1;
+    g.screen.cover(2, 3) = 1;
+    g.screen.cover(11, 3) = 1; // beyond the view's columns
+    g.screen.cover(3, 9) = 1;  // beyond its rows
+    g.screen.cover(4, 4) = 2;  // only 1 covers
     EXPECT_EQ(coveredCells(g), (std::vector<ScreenCell>{{5, 2}, {2, 3}}));
 }
 
@@ -49,7 +49,7 @@ TEST(CaveEffectsPlan, TheMaskHoldsTheLargestView) {
     TestGame t;
     GameState& g = t.game;
     g.view.columns = g.view.rows = 196;
-    std::fill(g.coverMask.begin(), g.coverMask.end(), 1);
+    std::fill(g.screen.coverMask.begin(), g.screen.coverMask.end(), 1);
     const auto cells = coveredCells(g);
     EXPECT_EQ(cells.size(), 196u * 196u);
     EXPECT_EQ(cells.back(), (ScreenCell{196, 196}));
@@ -61,8 +61,8 @@ TEST(CaveEffectsPlan, TheMaskHoldsTheLargestView) {
 TEST(CaveEffectsPlan, CoverTilesSitOverTheScreenCells) {
     TestGame t;
     GameState& g = t.game;
-    g.gra.visibleWidth2 = 8;
-    g.gra.visibleHeight2 = 6;
+    g.cave.gra.visibleWidth2 = 8;
+    g.cave.gra.visibleHeight2 = 6;
     g.view.rows = 12;
     g.view.oz = 0.25;
     // The camera looks at ((W + 3) / 2, -(H + 3) / 2): screen column x is

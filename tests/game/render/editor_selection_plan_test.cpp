@@ -50,7 +50,7 @@ TEST(EditorSelectionPlan, CellsAndColourByToolAndButton) {
     };
     TestGame tg;
     GameState& g = tg.game;
-    g.state = GameStateId::Editor;
+    g.machine.state = GameStateId::Editor;
     g.editor.anchorX = 6;
     g.editor.anchorY = 5;
     g.editor.cellX = 3;
@@ -69,9 +69,9 @@ TEST(EditorSelectionPlan, CellsAndColourByToolAndButton) {
 TEST(EditorSelectionPlan, TheCubesPulseWithTheTick) {
     TestGame tg;
     GameState& g = tg.game;
-    g.tickCount = 0;
+    g.machine.tickCount = 0;
     EXPECT_DOUBLE_EQ(planEditorSelection(g).scale, 1.1);
-    g.tickCount = 47;
+    g.machine.tickCount = 47;
     EXPECT_NEAR(planEditorSelection(g).scale, 1.1 + 0.1 * std::sin(4.7), 1e-12);
     EXPECT_LT(planEditorSelection(g).scale, 1.0001);
 }

@@ -41,8 +41,8 @@ inline void fillGrid(GameState& game, const std::vector<std::string>& rows) {
                                                   {'x', kExplodeToSpace + 1}};
     for (std::size_t y = 0; y < rows.size(); ++y)
         for (std::size_t x = 0; x < rows[y].size(); ++x) {
-            game.grid.code(static_cast<int>(x) + 1, static_cast<int>(y) + 1) = codes.at(rows[y][x]);
-            CellRecord& c = game.grid.at(static_cast<int>(x) + 1, static_cast<int>(y) + 1);
+            game.cave.grid.code(static_cast<int>(x) + 1, static_cast<int>(y) + 1) = codes.at(rows[y][x]);
+            CellRecord& c = game.cave.grid.at(static_cast<int>(x) + 1, static_cast<int>(y) + 1);
             c.drawX = static_cast<double>(x) + 1;
             c.drawY = static_cast<double>(y) + 1;
         }
@@ -51,11 +51,11 @@ inline void fillGrid(GameState& game, const std::vector<std::string>& rows) {
 // A 10 x 10 cave (8 x 8 inside its steel border) played in a window that
 // shows all of it: the view's columns and rows are the cave's.
 inline void showTenByTenCave(GameState& game, const Rgb& background) {
-    game.state = GameStateId::Playing;
-    game.gra.visibleWidth2 = 8;
-    game.gra.visibleHeight2 = 8;
-    game.gra.colors[0] = background;
-    game.gra.diamondsNeeded = 5;
+    game.machine.state = GameStateId::Playing;
+    game.cave.gra.visibleWidth2 = 8;
+    game.cave.gra.visibleHeight2 = 8;
+    game.cave.gra.colors[0] = background;
+    game.cave.gra.diamondsNeeded = 5;
     game.view.zoom = 10;
     game.view.distance = 10;
     game.view.columns = game.view.rows = 10;

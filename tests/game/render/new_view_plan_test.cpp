@@ -400,11 +400,11 @@ protected:
 
 TEST_F(NewPlanTest, CellsWithTheirModelFacingAndScale) {
     GameState& g = testGame_.game;
-    g.grid.code(6, 6) = kSpace;
-    g.grid.code(2, 2) = kButterfly + 2;
-    g.grid.at(2, 2).animPhase = 1.5;
-    g.grid.at(5, 5).scale = 0.8;
-    g.grid.at(5, 5).drawY = 5.5;
+    g.cave.grid.code(6, 6) = kSpace;
+    g.cave.grid.code(2, 2) = kButterfly + 2;
+    g.cave.grid.at(2, 2).animPhase = 1.5;
+    g.cave.grid.at(5, 5).scale = 0.8;
+    g.cave.grid.at(5, 5).drawY = 5.5;
     const auto cells = planNewCells(g);
     EXPECT_EQ(cells.size(), 99u) << "every cell but the space";
     auto p = plan();
@@ -425,8 +425,8 @@ TEST_F(NewPlanTest, CellsWithTheirModelFacingAndScale) {
 }
 
 TEST_F(NewPlanTest, AnAbsorbedElementDrawsItsOwnModelAtItsPosition) {
-    testGame_.game.grid.code(7, 2) = kMagicWall;
-    CellRecord& c = testGame_.game.grid.at(7, 2);
+    testGame_.game.cave.grid.code(7, 2) = kMagicWall;
+    CellRecord& c = testGame_.game.cave.grid.at(7, 2);
     c.absorbed = kDiamond;
     c.absorbStartX = 7;
     c.absorbStartY = 1.25;
@@ -438,12 +438,12 @@ TEST_F(NewPlanTest, AnAbsorbedElementDrawsItsOwnModelAtItsPosition) {
 TEST_F(NewPlanTest, OneMoreColumnAndRowThanTheFlatView) {
     // A 40 x 30 cave seen 10 x 10 cells at a time from its top left corner.
     GameState& g = testGame_.game;
-    g.gra.visibleWidth2 = 38;
-    g.gra.visibleHeight2 = 28;
+    g.cave.gra.visibleWidth2 = 38;
+    g.cave.gra.visibleHeight2 = 28;
     g.view.cx = g.view.cy = 1;
     for (int i : {11, 12}) {
-        g.grid.code(i, 5) = kBoulder;
-        g.grid.code(5, i) = kBoulder;
+        g.cave.grid.code(i, 5) = kBoulder;
+        g.cave.grid.code(5, i) = kBoulder;
     }
     int maxX = 0, maxY = 0;
     for (const ModelCellDraw& d : planNewCells(g)) {
@@ -456,9 +456,9 @@ TEST_F(NewPlanTest, OneMoreColumnAndRowThanTheFlatView) {
 
 TEST_F(NewPlanTest, TheEditorKeepsEveryCellForItsMarks) {
     GameState& g = testGame_.game;
-    g.state = GameStateId::Editor;
-    g.grid.code(6, 6) = kSpace;
-    g.grid.code(7, 7) = kRandomCell; // no map: the cell shows nothing but its label
+    g.machine.state = GameStateId::Editor;
+    g.cave.grid.code(6, 6) = kSpace;
+    g.cave.grid.code(7, 7) = kRandomCell; // no map: the cell shows nothing but its label
     auto p = plan();
     EXPECT_EQ(p.size(), 100u);
     EXPECT_EQ((p[{6, 6}].u), kNoModel);

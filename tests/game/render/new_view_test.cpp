@@ -32,12 +32,12 @@ protected:
         useWindow(kSide, kSide);
         GameState& g = testGame_.game;
         showTenByTenCave(g, kBackground);
-        g.gra.colors[1] = {0, 200, 0};     // dirt
-        g.gra.colors[2] = {200, 200, 200}; // steel
-        g.gra.colors[3] = {220, 0, 0};     // wall
-        g.gra.colors[6] = {0, 0, 220};     // butterfly, diamond
-        g.gra.colors[7] = {200, 200, 0};   // boulder
-        g.gra.colors[8] = {255, 255, 255}; // firefly
+        g.cave.gra.colors[1] = {0, 200, 0};     // dirt
+        g.cave.gra.colors[2] = {200, 200, 200}; // steel
+        g.cave.gra.colors[3] = {220, 0, 0};     // wall
+        g.cave.gra.colors[6] = {0, 0, 220};     // butterfly, diamond
+        g.cave.gra.colors[7] = {200, 200, 0};   // boulder
+        g.cave.gra.colors[8] = {255, 255, 255}; // firefly
         g.player.x = 3;
         g.player.y = 9;
         fillGrid(g, {"WWWWWWWWWW", "W.w r    W", "W        W", "W        W", "W        W", "W    r   W",
@@ -86,7 +86,7 @@ TEST_F(NewViewTest, BoulderShowsThroughThePerspectiveOfNew3D) {
 
 TEST_F(NewViewTest, GlowOnlyWithTheLightingOption) {
     GameState& g = testGame_.game;
-    g.grid.code(8, 9) = kSpace; // no flames nearby
+    g.cave.grid.code(8, 9) = kSpace; // no flames nearby
     checkedFrame("glows off");
     const Pixel beside = cellPixel(5, 7);
     EXPECT_TRUE(isClear(beside));
@@ -97,9 +97,9 @@ TEST_F(NewViewTest, GlowOnlyWithTheLightingOption) {
 
 TEST_F(NewViewTest, SparkleParticleBrightensTheDarkBackground) {
     GameState& g = testGame_.game;
-    g.state = GameStateId::Playing;
+    g.machine.state = GameStateId::Playing;
     g.config.options[kOptionParticles] = 1;
-    TParticle& p = g.particles[7];
+    TParticle& p = g.screen.particles[7];
     p.active = true;
     p.x = 8;
     p.y = 4;
@@ -149,7 +149,7 @@ TEST_F(NewViewTest, TheFlatViewDrawsTheSameAfterTheModelViews) {
     g.config.options[kOptionLighting] = 1;
     g.config.options[kOptionParticles] = 1;
     g.config.options[kOptionBackgroundImage] = 1;
-    g.cover(2, 3) = 1;
+    g.screen.cover(2, 3) = 1;
     SetDisplayMode(g, 0);
     checkedFrame("ORIGINAL before");
     const auto before = window();
@@ -167,8 +167,8 @@ class NewViewCoverTest : public NewViewTest, public ::testing::WithParamInterfac
 TEST_P(NewViewCoverTest, AFullCoverHidesTheWholeCave) {
     GameState& g = testGame_.game;
     SetDisplayMode(g, GetParam());
-    g.state = GameStateId::Uncover;
-    std::fill(g.coverMask.begin(), g.coverMask.end(), 1);
+    g.machine.state = GameStateId::Uncover;
+    std::fill(g.screen.coverMask.begin(), g.screen.coverMask.end(), 1);
     checkedFrame("covered");
     // The tiles sit half a cell lower than the cells; the status bar covers
     // the top rows.
@@ -189,28 +189,28 @@ TEST_F(NewViewTest, EveryStateInBothModesLeavesTheStacksBalanced) {
     for (int option : {kOptionLighting, kOptionParticles, kOptionBackgroundImage, kOptionEditorLabels})
         g.config.options[option] = 1;
     g.player.bonusLifeFlash = 10;
-    g.particles[0] = {1, 3, 3, 0.5, 0, 0, 0, 0.4, 1, 1, 1, 1, 0, 30, 10};
-    g.particles[1] = {1, 4, 3, 0.5, 0, 0, 0, 0.2, 1, 1, 1, 1, 3, 30, 13};
+    g.screen.particles[0] = {1, 3, 3, 0.5, 0, 0, 0, 0.4, 1, 1, 1, 1, 0, 30, 10};
+    g.screen.particles[1] = {1, 4, 3, 0.5, 0, 0, 0, 0.2, 1, 1, 1, 1, 3, 30, 13};
     fillGrid(g, {"WWWWWWWWWW", "Wr.dqcbamW", "WPsXHVEx W", "W........W", "W.rSSdddXW", "W........W",
                  "W   ..   W", "W..wwww..W", "W.V.....EW", "WWWWWWWWWW"});
     g.player.x = 2;
     g.player.y = 3;
-    g.grid.code(9, 3) = kRandomCell;
-    g.grid.code(4, 4) = kExplodeToBoulder + 2;
-    g.grid.code(5, 4) = kDiamondBirth + 1;
-    g.grid.at(3, 5).absorbed = kBoulder;
-    g.grid.at(3, 5).absorbStartX = 3;
-    g.grid.at(3, 5).absorbStartY = 4.5;
-    g.cover(4, 4) = 1;
+    g.cave.grid.code(9, 3) = kRandomCell;
+    g.cave.grid.code(4, 4) = kExplodeToBoulder + 2;
+    g.cave.grid.code(5, 4) = kDiamondBirth + 1;
+    g.cave.grid.at(3, 5).absorbed = kBoulder;
+    g.cave.grid.at(3, 5).absorbStartX = 3;
+    g.cave.grid.at(3, 5).absorbStartY = 4.5;
+    g.screen.cover(4, 4) = 1;
     for (int mode : {1, 2})
         for (GameStateId state : std::span(kAllGameStates).subspan(1)) // all but the title
             for (PlayerPose pose : {PlayerPose::Standing, PlayerPose::Idle3, PlayerPose::Idle6}) {
                 SetDisplayMode(g, mode);
-                g.state = state;
+                g.machine.state = state;
                 g.player.pose = pose;
                 g.player.hatchingCounter = pose == PlayerPose::Idle3 ? 2 : 0;
                 g.player.lookingUp = pose == PlayerPose::Idle6;
-                g.tickCount += 7;
+                g.machine.tickCount += 7;
                 checkedFrame("mode " + std::to_string(mode) + " state " +
                              std::to_string(static_cast<int32_t>(state)) + " pose " +
                              std::to_string(static_cast<int>(pose)));
@@ -219,8 +219,8 @@ TEST_F(NewViewTest, EveryStateInBothModesLeavesTheStacksBalanced) {
 
 TEST_F(NewViewTest, EditorShowsTheInboxText) {
     GameState& g = testGame_.game;
-    g.state = GameStateId::Editor;
-    g.grid.code(7, 4) = kPlayer;
+    g.machine.state = GameStateId::Editor;
+    g.cave.grid.code(7, 4) = kPlayer;
     checkedFrame("editor");
     int red = 0;
     for (int y = 3 * 32; y < 4 * 32; ++y)

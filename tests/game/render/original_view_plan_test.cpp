@@ -189,7 +189,7 @@ protected:
 };
 
 TEST_F(PlanTest, EveryVisibleCellInRowOrderWithItsSprite) {
-    testGame_.game.grid.at(5, 5).drawX = 5.25; // moving smoothly
+    testGame_.game.cave.grid.at(5, 5).drawX = 5.25; // moving smoothly
     const auto cells = planOriginalCells(testGame_.game);
     ASSERT_EQ(cells.size(), 100u);
     EXPECT_EQ(cells[0].gridX, 1);
@@ -202,19 +202,19 @@ TEST_F(PlanTest, EveryVisibleCellInRowOrderWithItsSprite) {
 }
 
 TEST_F(PlanTest, SpaceDrawsNothingUnlessTheBonusLifeFlashes) {
-    testGame_.game.grid.code(6, 6) = kSpace;
-    testGame_.game.grid.at(6, 6).drawX = 9; // a space cell's drawing position is not used by the flash
+    testGame_.game.cave.grid.code(6, 6) = kSpace;
+    testGame_.game.cave.grid.at(6, 6).drawX = 9; // a space cell's drawing position is not used by the flash
     EXPECT_EQ(plan().count({6, 6}), 0u);
     testGame_.game.player.bonusLifeFlash = 12;
-    testGame_.game.animationPhase = 4;
+    testGame_.game.machine.animationPhase = 4;
     const TileDraw d = plan()[{6, 6}];
     EXPECT_EQ(d.sprite, kSpriteBonusFlash + 2);
     EXPECT_EQ(d.x, 6);
 }
 
 TEST_F(PlanTest, AnAbsorbedElementDrawsAtItsOwnPosition) {
-    testGame_.game.grid.code(7, 2) = kMagicWall;
-    CellRecord& c = testGame_.game.grid.at(7, 2);
+    testGame_.game.cave.grid.code(7, 2) = kMagicWall;
+    CellRecord& c = testGame_.game.cave.grid.at(7, 2);
     c.absorbed = kBoulder;
     c.absorbStartX = 7;
     c.absorbStartY = 1.5;
@@ -225,7 +225,7 @@ TEST_F(PlanTest, AnAbsorbedElementDrawsAtItsOwnPosition) {
 
 TEST_F(PlanTest, ThePlayersPoseChoosesItsSprite) {
     testGame_.game.player.pose = PlayerPose::WalkingLeft;
-    testGame_.game.animationPhase = 5;
+    testGame_.game.machine.animationPhase = 5;
     EXPECT_EQ((plan()[{3, 4}].sprite), kSpritePlayerWalkingLeft + 5) << "walking left";
     testGame_.game.player.dead = true;
     EXPECT_EQ((plan()[{3, 4}].sprite), kNoSprite) << "a dead player's cell is the inbox code";
@@ -233,15 +233,15 @@ TEST_F(PlanTest, ThePlayersPoseChoosesItsSprite) {
 
 TEST_F(PlanTest, HatchingPlayerBlinksInTheInbox) {
     testGame_.game.player.hatchingCounter = 9;
-    testGame_.game.blink = 1;
+    testGame_.game.machine.blink = 1;
     EXPECT_EQ((plan()[{3, 4}].sprite), kSpriteExitFrame);
-    testGame_.game.blink = 0;
+    testGame_.game.machine.blink = 0;
     EXPECT_EQ((plan()[{3, 4}].sprite), kSpriteSteelWall);
 }
 
 TEST_F(PlanTest, OnlyCellsInsideTheWindowAndTheGrid) {
     // A 40-wide cave seen 10 columns at a time from its left edge.
-    testGame_.game.gra.visibleWidth2 = 38;
+    testGame_.game.cave.gra.visibleWidth2 = 38;
     testGame_.game.view.cx = 1;
     const auto cells = planOriginalCells(testGame_.game);
     int maxX = 0;
@@ -249,8 +249,8 @@ TEST_F(PlanTest, OnlyCellsInsideTheWindowAndTheGrid) {
         maxX = std::max(maxX, d.gridX);
     EXPECT_EQ(maxX, 10) << "x1 = round(5 + 1 + 2) = 8, raised to C";
     // A record claiming more than the grid holds is not followed past it.
-    testGame_.game.gra.visibleWidth2 = 500;
-    testGame_.game.gra.visibleHeight2 = 500;
+    testGame_.game.cave.gra.visibleWidth2 = 500;
+    testGame_.game.cave.gra.visibleHeight2 = 500;
     testGame_.game.view.columns = testGame_.game.view.rows = 196;
     testGame_.game.view.cx = testGame_.game.view.cy = 400;
     for (const TileDraw& d : planOriginalCells(testGame_.game)) {
@@ -273,15 +273,15 @@ TEST_F(PlanTest, EditorShowsEveryCellAndTheRandomFillOfRandomCells) {
     test::RecordingSound sound;
     GameState g(api, host, sound);
     host.attachTo(g);
-    g.state = GameStateId::Editor;
-    g.gra.visibleWidth2 = 2;
-    g.gra.visibleHeight2 = 2;
+    g.machine.state = GameStateId::Editor;
+    g.cave.gra.visibleWidth2 = 2;
+    g.cave.gra.visibleHeight2 = 2;
     g.view.columns = g.view.rows = 4;
     g.view.cx = g.view.cy = 2;
-    g.currentMap = reinterpret_cast<MapDataHandle*>(&boulder);
+    g.cave.currentMap = reinterpret_cast<MapDataHandle*>(&boulder);
     g.editor.randomFill = {4, 4, std::vector<int32_t>(16, kDiamond)};
-    g.grid.code(2, 3) = kRandomCell;
-    g.grid.code(1, 1) = kPlayer;
+    g.cave.grid.code(2, 3) = kRandomCell;
+    g.cave.grid.code(1, 1) = kPlayer;
     g.player.x = 1;
     g.player.y = 1;
     std::map<std::pair<int, int>, TileDraw> p;

@@ -53,21 +53,21 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         GameState& g = game();
-        g.gra.colors[2] = {128, 128, 128};
-        g.gra.colors[3] = {255, 0, 0};
+        g.cave.gra.colors[2] = {128, 128, 128};
+        g.cave.gra.colors[3] = {255, 0, 0};
         g.config.keyBindings.primary[kActionPause] = 25; // P
     }
     void playing() {
         GameState& g = game();
-        g.state = GameStateId::Playing;
+        g.machine.state = GameStateId::Playing;
         g.player.lives = 3;
-        g.diamondsAtStart = 12;
-        g.gra.diamondsNeeded = 5;
-        g.gra.diamondValue = 7;
-        g.gra.timeLeft = 95;
+        g.cave.diamondsAtStart = 12;
+        g.cave.gra.diamondsNeeded = 5;
+        g.cave.gra.diamondValue = 7;
+        g.cave.gra.timeLeft = 95;
         g.player.score = 1234;
-        g.gra.currentCave = 4;
-        g.gra.level = 2;
+        g.cave.gra.currentCave = 4;
+        g.cave.gra.level = 2;
     }
     RecordingCanvas draw() {
         RecordingCanvas canvas;
@@ -98,7 +98,7 @@ TEST_F(OverlayTest, CounterLineFillsTheGapsOfTheCounts) {
 TEST_F(OverlayTest, CounterLineOnceTheQuotaIsReachedAndWithoutTimeLimit) {
     playing();
     game().player.exitOpen = true;
-    game().gra.diamondsNeeded = -2;
+    game().cave.gra.diamondsNeeded = -2;
     game().config.options[kOptionNoTimeLimit] = 1;
     const auto runs = draw().runs();
     ASSERT_GE(runs.size(), 3u);
@@ -118,16 +118,16 @@ TEST_F(OverlayTest, StatusLineCases) {
     EXPECT_EQ(c.find("PLAYER")->x, 8);
 
     game().player.lives = 1;
-    game().state = GameStateId::Uncover;
+    game().machine.state = GameStateId::Uncover;
     EXPECT_TRUE(draw().find("PLAYER 1, 1 MAN 004/3"));
-    game().gra.intermission = true;
+    game().cave.gra.intermission = true;
     EXPECT_TRUE(draw().find("B O N U S   L I F E"));
 
-    game().gra.intermission = false;
-    game().state = GameStateId::Playing;
+    game().cave.gra.intermission = false;
+    game().machine.state = GameStateId::Playing;
     game().player.hatchingCounter = 0;
     game().player.dead = true;
-    game().gra.timeLeft = 0;
+    game().cave.gra.timeLeft = 0;
     c = draw();
     const auto out = c.find("OUT OF TIME");
     ASSERT_TRUE(out);
@@ -138,26 +138,26 @@ TEST_F(OverlayTest, StatusLineCases) {
 
 TEST_F(OverlayTest, PausedBlinksTheResumeKeyAndShadesTheCave) {
     playing();
-    game().paused = true;
-    game().tickCount = 250; // 250 mod 200 < 100
+    game().machine.paused = true;
+    game().machine.tickCount = 250; // 250 mod 200 < 100
     auto c = draw();
     ASSERT_TRUE(c.find("P: RESUME GAME")) << c.allText();
     ASSERT_EQ(c.quads.size(), 2u);
     EXPECT_EQ(c.quads[1].colours[0].a, 0.4);
     EXPECT_EQ(c.quads[1].colours[2].a, 0.8);
-    game().tickCount = 350;
+    game().machine.tickCount = 350;
     EXPECT_TRUE(draw().find("012")) << "the counters in the other half";
     game().config.keyBindings.primary[kActionPause] = -1;
-    game().tickCount = 0;
+    game().machine.tickCount = 0;
     EXPECT_TRUE(draw().find(": RESUME GAME")) << "an unbound key has no name";
 }
 
 TEST_F(OverlayTest, StoryTextScrollsAndFadesBeforeTheStart) {
     playing();
-    game().state = GameStateId::PreStart;
-    game().story.text = "FIRST\rSECOND";
-    game().story.step = 1.5;
-    game().story.position = 200;
+    game().machine.state = GameStateId::PreStart;
+    game().screen.story.text = "FIRST\rSECOND";
+    game().screen.story.step = 1.5;
+    game().screen.story.position = 200;
     const auto c = draw();
     const auto first = c.find("FIRST");
     const auto second = c.find("SECOND");
@@ -172,10 +172,10 @@ TEST_F(OverlayTest, StoryTextScrollsAndFadesBeforeTheStart) {
 
 TEST_F(OverlayTest, MessageLineAndInfoBox) {
     playing();
-    game().statusMessage = "SMOOTH MOVEMENT: ON";
-    game().statusTime = 100;
-    game().infoLine = "SET\rC:004/010";
-    game().infoTime = 10;
+    game().screen.statusMessage = "SMOOTH MOVEMENT: ON";
+    game().screen.statusTime = 100;
+    game().screen.infoLine = "SET\rC:004/010";
+    game().screen.infoTime = 10;
     const auto c = draw();
     const auto message = c.find("SMOOTH MOVEMENT: ON");
     ASSERT_TRUE(message);
@@ -192,7 +192,7 @@ TEST_F(OverlayTest, MessageLineAndInfoBox) {
 }
 
 TEST_F(OverlayTest, EditorCaptionAndScrollFrame) {
-    game().state = GameStateId::Editor;
+    game().machine.state = GameStateId::Editor;
     auto c = draw();
     ASSERT_TRUE(c.find("CAVE EDITOR"));
     EXPECT_TRUE(c.lines.empty());
@@ -218,8 +218,8 @@ TEST_F(OverlayTest, TitlePageShowsTheSetCaveAndLevel) {
                "[/game]\n[/BDCFF]\n");
     ASSERT_TRUE(FindCaveSets(game(), false));
     ASSERT_TRUE(LoadCaveSet(game(), false));
-    game().credits.window = "HELLO";
-    game().tickCount = 5;
+    game().menu.credits.window = "HELLO";
+    game().machine.tickCount = 5;
     const auto c = draw();
     EXPECT_TRUE(c.find("CAVE SET: (1/1)")) << c.allText();
     EXPECT_TRUE(c.find("ALPHA.BD"));
@@ -275,9 +275,9 @@ TEST_F(OverlayTest, CaveSetSelectionScrollsAndMarksDirtySets) {
         e.name = "SET" + std::to_string(i);
         e.extension = "BD";
         e.state = i == 20 ? CaveSetState::ImportDirty : CaveSetState::Valid;
-        game().caveSets.push_back(e);
+        game().sets.caveSets.push_back(e);
     }
-    game().selectedSet = 20;
+    game().sets.selectedSet = 20;
     game().menu.setSelectOpen = true;
     const auto c = draw();
     // First row 20 - 9 = 11, at most 25 - 18 = 7: rows 7..24.
@@ -303,8 +303,8 @@ TEST_F(OverlayTest, CaveSetDescriptionStaysWithinTheListBox) {
     entry.name = "WIDE";
     entry.extension = "BD";
     entry.state = CaveSetState::Valid;
-    game().caveSets.push_back(entry);
-    game().selectedSet = 0;
+    game().sets.caveSets.push_back(entry);
+    game().sets.selectedSet = 0;
     game().menu.setSelectOpen = true;
     // The box of the selected row spans 20 to 540 before the 0.6 scale.
     constexpr double kBoxLeft = 20 * 0.6, kBoxRight = 540 * 0.6;
@@ -315,7 +315,7 @@ TEST_F(OverlayTest, CaveSetDescriptionStaysWithinTheListBox) {
         "ONE TWO THREE FOUR FIVE SIX SEVEN EIGHT NINE TEN ELEVEN TWELVE THIRTEEN FOURTEEN FIFTEEN",
     };
     for (const std::string& description : descriptions) {
-        game().setTexts.description = description;
+        game().sets.setTexts.description = description;
         const auto c = draw();
         const auto first = c.find(description.substr(0, 4));
         ASSERT_TRUE(first) << c.allText();
@@ -334,11 +334,11 @@ TEST_F(OverlayTest, CaveSetDescriptionStaysWithinTheListBox) {
 
 TEST_F(OverlayTest, StatisticsNeverReadPastWhatTheyHave) {
     game().menu.statisticsOpen = true;
-    game().caveCount = 30;
-    ++game().caveSetLoads;
-    game().gra.currentCave = 30;
-    game().gra.levelCount = 5;
-    game().gra.level = 4;
+    game().sets.caveCount = 30;
+    ++game().sets.caveSetLoads;
+    game().cave.gra.currentCave = 30;
+    game().cave.gra.levelCount = 5;
+    game().cave.gra.level = 4;
     ProfileStats& stats = game().profiles;
     stats.profile = "ANNA";
     stats.caves.resize(2);
@@ -353,7 +353,7 @@ TEST_F(OverlayTest, StatisticsNeverReadPastWhatTheyHave) {
     EXPECT_TRUE(c.find("999")) << "no best time";
     EXPECT_EQ(c.thumbnails.size(), 1u);
 
-    game().gra.currentCave = 2;
+    game().cave.gra.currentCave = 2;
     const auto d = draw();
     EXPECT_TRUE(d.find("WARNING!"));
     const auto played = d.find("002");
@@ -367,23 +367,23 @@ TEST_F(OverlayTest, StatisticsRowFlagsAreReadOncePerSetLoad) {
     CaveParamsBlock* params = CSD_AtCaveParams(0);
     ASSERT_NE(params, nullptr);
     game().menu.statisticsOpen = true;
-    game().caveCount = 1;
-    game().gra.currentCave = 1;
+    game().sets.caveCount = 1;
+    game().cave.gra.currentCave = 1;
     params->intermission = 1;
     EXPECT_FALSE(draw().find("001*")) << "no set loaded: nothing to read";
-    ++game().caveSetLoads;
+    ++game().sets.caveSetLoads;
     EXPECT_TRUE(draw().find("001*")) << "an intermission row";
     params->intermission = 0;
     EXPECT_TRUE(draw().find("001*")) << "kept until the next load";
-    ++game().caveSetLoads;
+    ++game().sets.caveSetLoads;
     EXPECT_FALSE(draw().find("001*")) << "read again after a load";
 }
 
 TEST_F(OverlayTest, StatisticsRowsScrollWithTheSelectedCave) {
     game().menu.statisticsOpen = true;
-    game().caveCount = 40;
-    ++game().caveSetLoads;
-    game().gra.currentCave = 20;
+    game().sets.caveCount = 40;
+    ++game().sets.caveSetLoads;
+    game().cave.gra.currentCave = 20;
     const auto c = draw();
     // First row 8 (cave 9) at y = 420; rows hidden above and below.
     EXPECT_FALSE(c.find("008"));

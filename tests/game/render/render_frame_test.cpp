@@ -21,7 +21,7 @@ protected:
         GameState& g = testGame_.game;
         showTenByTenCave(g, kBackground);
         g.config.displayMode = 0;
-        g.fontSlot = 0;
+        g.screen.fontSlot = 0;
         g.player.x = 3;
         g.player.y = 3;
         fillGrid(g, {"WWWWWWWWWW", "Wr.d  wcqW", "W P abmsSW", "W........W", "W.rrrdddXW", "W........W",
@@ -116,7 +116,7 @@ TEST_F(OriginalFrameTest, BlurMixesNeighbouringCellsOnlyWhenAskedFor) {
     ASSERT_TRUE(createRenderTarget(320, 320));
     testGame_.game.config.options[kOptionFrameBufferObject] = 1;
     // Cells (2, 4) dirt and (3, 4) boulder meet at pixel x = 64.
-    testGame_.game.grid.code(3, 4) = kBoulder;
+    testGame_.game.cave.grid.code(3, 4) = kBoulder;
     auto colours = [&] {
         std::set<int> kinds;
         for (int x = 56; x < 72; ++x) {
@@ -135,8 +135,8 @@ TEST_F(OriginalFrameTest, BlurMixesNeighbouringCellsOnlyWhenAskedFor) {
 TEST_F(OriginalFrameTest, AnAllSpaceCaveShowsTheBackgroundBelowTheStatusBar) {
     for (int y = 1; y <= 10; ++y)
         for (int x = 1; x <= 10; ++x)
-            testGame_.game.grid.code(x, y) = kSpace;
-    testGame_.game.gra.colors[0] = {128, 0, 0};
+            testGame_.game.cave.grid.code(x, y) = kSpace;
+    testGame_.game.cave.gra.colors[0] = {128, 0, 0};
     frame();
     std::vector<uint8_t> rgba(320 * 320 * 4);
     glReadPixels(0, 0, 320, 320, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -151,7 +151,7 @@ TEST_F(OriginalFrameTest, AnAllSpaceCaveShowsTheBackgroundBelowTheStatusBar) {
 }
 
 TEST_F(OriginalFrameTest, ExitFlashLightsTheBackground) {
-    testGame_.game.exitFlash = 0.5;
+    testGame_.game.screen.exitFlash = 0.5;
     frame();
     const auto p = pixel(3 * 32 + 16, 320 - (6 * 32 + 16)); // space cell (4, 7)
     EXPECT_NEAR(p[0], 128, 1);
@@ -171,15 +171,15 @@ TEST_F(OriginalFrameTest, EveryStateAndModeLeavesTheStacksBalanced) {
             for (GameStateId state : kAllGameStates) {
                 testGame_.game.config.displayMode = mode;
                 testGame_.game.config.options[kOptionNewRenderer] = mode != 0;
-                testGame_.game.state = state;
-                testGame_.game.paused = state == GameStateId::Playing;
+                testGame_.game.machine.state = state;
+                testGame_.game.machine.paused = state == GameStateId::Playing;
                 testGame_.game.menu.optionsOpen = state == GameStateId::Title && mode == 1;
                 testGame_.game.menu.statisticsOpen = state == GameStateId::Title && mode == 2;
-                testGame_.game.statusTime = 100;
-                testGame_.game.statusMessage = "MESSAGE";
-                testGame_.game.infoTime = 100;
-                testGame_.game.infoLine = "INFO";
-                testGame_.game.cover(4, 4) = 1;
+                testGame_.game.screen.statusTime = 100;
+                testGame_.game.screen.statusMessage = "MESSAGE";
+                testGame_.game.screen.infoTime = 100;
+                testGame_.game.screen.infoLine = "INFO";
+                testGame_.game.screen.cover(4, 4) = 1;
                 frame();
                 EXPECT_EQ(currentStackDepths(), before) << "state " << state << " mode " << mode;
                 EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR))
@@ -197,8 +197,8 @@ TEST_F(OriginalFrameTest, CameraLooksStraightDownTheCave) {
 }
 
 TEST_F(OriginalFrameTest, CoverTilesHideTheirCells) {
-    testGame_.game.state = GameStateId::Uncover;
-    testGame_.game.cover(2, 5) = 1;
+    testGame_.game.machine.state = GameStateId::Uncover;
+    testGame_.game.screen.cover(2, 5) = 1;
     frame();
     // Screen cell (2, 5) of the cover: centred half a cell lower than the cave's.
     const auto covered = pixel(48, 320 - (5 * 32));
@@ -293,16 +293,16 @@ TEST_F(FrameTest, StatusLineDigitsLandWhereTheLayoutPutsThem) {
     loadCellAtlases();
     useWindow(336, 480);
     GameState& g = testGame_.game;
-    g.state = GameStateId::Playing;
-    g.fontSlot = 0;
-    g.gra.visibleWidth2 = 8;
-    g.gra.visibleHeight2 = 8;
+    g.machine.state = GameStateId::Playing;
+    g.screen.fontSlot = 0;
+    g.cave.gra.visibleWidth2 = 8;
+    g.cave.gra.visibleHeight2 = 8;
     g.view.columns = g.view.rows = 10;
-    g.gra.colors[2] = {255, 255, 255};
-    g.gra.colors[3] = {255, 255, 255};
+    g.cave.gra.colors[2] = {255, 255, 255};
+    g.cave.gra.colors[3] = {255, 255, 255};
     g.player.lives = 2;
-    g.diamondsAtStart = 12;
-    g.gra.diamondsNeeded = 12;
+    g.cave.diamondsAtStart = 12;
+    g.cave.gra.diamondsNeeded = 12;
     frame();
     // "012    000" from x = 8, then the diamond glyph three places on.
     auto cellAt = [&](int x, int y) {

@@ -57,21 +57,21 @@ struct TestGame {
 
 // A 10 x 10 visible cave of dirt shown whole, the player standing at (3, 4).
 inline void showDirtCave(GameState& game) {
-    game.state = GameStateId::Playing;
-    game.gra.visibleWidth2 = 8;
-    game.gra.visibleHeight2 = 8;
+    game.machine.state = GameStateId::Playing;
+    game.cave.gra.visibleWidth2 = 8;
+    game.cave.gra.visibleHeight2 = 8;
     game.view.columns = game.view.rows = 10;
     game.view.cx = game.view.cy = 5;
     for (int x = 1; x <= 10; ++x)
         for (int y = 1; y <= 10; ++y) {
-            game.grid.code(x, y) = kDirt;
-            CellRecord& c = game.grid.at(x, y);
+            game.cave.grid.code(x, y) = kDirt;
+            CellRecord& c = game.cave.grid.at(x, y);
             c.drawX = x;
             c.drawY = y;
         }
     game.player.x = 3;
     game.player.y = 4;
-    game.grid.code(3, 4) = kPlayer;
+    game.cave.grid.code(3, 4) = kPlayer;
 }
 
 // The colour of the given cell of a test atlas: unique per cell, none of them one of

@@ -42,7 +42,7 @@ protected:
         testGame_.host.recolour = [this](int slot, const std::string& file, int flag) {
             std::array<Rgb, 5> colours{};
             for (std::size_t k = 0; k < 5; ++k)
-                colours[k] = testGame_.game.gra.colors[k + 1];
+                colours[k] = testGame_.game.cave.gra.colors[k + 1];
             textures_->LoadRecolouredTexture(slot, file, flag, colours, assetHost_);
         };
         testGame_.host.thumbnail = [this] { MakeThumbnailTexture(testGame_.game, resources_, assetHost_); };
@@ -67,9 +67,9 @@ protected:
             GameTick(testGame_.game);
     }
     void tickUntil(GameStateId state, int limit = 3000) {
-        for (int i = 0; i < limit && testGame_.game.state != state; ++i)
+        for (int i = 0; i < limit && testGame_.game.machine.state != state; ++i)
             GameTick(testGame_.game);
-        ASSERT_EQ(testGame_.game.state, state);
+        ASSERT_EQ(testGame_.game.machine.state, state);
     }
     void press(int action, int ticksHeld) {
         const int code = testGame_.game.config.keyBindings.primary[static_cast<std::size_t>(action)];
@@ -159,7 +159,7 @@ TEST_F(ScreenshotTest, CaveSetSelection) {
 TEST_F(ScreenshotTest, Statistics) {
     GameState& g = testGame_.game;
     std::filesystem::create_directory("Stats");
-    const TZestawEtapow& set = g.caveSets[static_cast<std::size_t>(g.selectedSet)];
+    const TZestawEtapow& set = g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)];
     LoadProfileStats(g, "DIGGER", set.name, set.format);
     ASSERT_EQ(g.profiles.caves.size(), 3u);
     LevelStats& first = g.profiles.caves[0].levels[0];
@@ -224,7 +224,7 @@ TEST_F(ScreenshotTest, ExplosionWithParticles) {
     ExplodeToDiamondsAt(g, g.player.x + 4, g.player.y + 1);
     ticks(6);
     int live = 0;
-    for (const TParticle& p : g.particles)
+    for (const TParticle& p : g.screen.particles)
         live += p.active;
     ASSERT_GT(live, 0);
     const QImage withParticles = shoot("explosion_new3d");
@@ -243,9 +243,9 @@ TEST_F(ScreenshotTest, ExplosionWithParticles) {
 // cube of the cursor shows.
 TEST_F(ScreenshotTest, EditorSelectionCubes) {
     GameState& game = testGame_.game;
-    game.editorOn = true;
+    game.machine.editorOn = true;
     RestartCave(game, true);
-    game.state = GameStateId::Editor;
+    game.machine.state = GameStateId::Editor;
     ticks(20);
     EditorState& editor = game.editor;
     editor.tool = EditorTool::Rectangle;

@@ -250,8 +250,8 @@ FlatteningLoss EditorSession::flatteningLoss() {
             }
         return cells;
     };
-    const auto same = [](const std::vector<MapCell>& a, const std::vector<MapCell>& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameShownCell);
+    const auto same = [](const std::vector<MapCell>& first, const std::vector<MapCell>& second) {
+        return std::equal(first.begin(), first.end(), second.begin(), second.end(), sameShownCell);
     };
     const std::vector<MapCell> edited = layer(loss.level);
     for (int32_t level = 0; level < kLevelCount; ++level) {

@@ -1,5 +1,6 @@
-// Everything the game logic keeps: the configuration, the game record and the
-// cell grid, the cave-set list, the state machine's values, the player and the
+// Everything the game logic keeps, in parts by owner: the configuration, the
+// cave being played, the cave-set list, the state machine's values, the view
+// and what is shown over it, the player, the title menus, the editor, and the
 // outside world it talks to. One object, so tests drive whole games.
 #pragma once
 

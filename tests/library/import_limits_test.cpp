@@ -298,7 +298,7 @@ TEST_F(ImportLimitsTest, AFileThatYieldsNoCaveIsReported) {
 }
 
 // The child process's virtual memory in bytes.
-uint64_t virtualMemory() {
+[[maybe_unused]] uint64_t virtualMemory() {
     std::ifstream statm("/proc/self/statm");
     uint64_t pages = 0;
     statm >> pages;

@@ -11,7 +11,7 @@
 namespace qx7k {
 namespace {
 
-long pagesTouched() {
+[[maybe_unused]] long pagesTouched() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
@@ -19,7 +19,7 @@ long pagesTouched() {
 
 // What the software renderer does in every frame: megabytes of binning memory
 // in blocks of 64 KiB, written, then all freed.
-void frameOfBlocks(std::vector<char*>& blocks) {
+[[maybe_unused]] void frameOfBlocks(std::vector<char*>& blocks) {
     constexpr std::size_t kBlock = 64 * 1024 + 16;
     for (char*& block : blocks) {
         block = static_cast<char*>(std::malloc(kBlock));

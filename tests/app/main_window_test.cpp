@@ -346,10 +346,11 @@ TEST_F(MainWindowTest, TheWindowedFrameLiesInsideTheWorkArea) {
         TForm1 window;
         startUp(window);
         ASSERT_FALSE(HasFatalFailure());
-        runFor(200);
+        // The frame may move once the window system has placed it: wait for it inside.
+        const bool inside = waitFor([&] { return area.contains(window.frameGeometry()); });
         const QRect frame = window.frameGeometry();
-        EXPECT_TRUE(area.contains(frame)) << c.width << " x " << c.height << ": frame at " << frame.x() << ","
-                                          << frame.y() << " " << frame.width() << " x " << frame.height();
+        EXPECT_TRUE(inside) << c.width << " x " << c.height << ": frame at " << frame.x() << "," << frame.y()
+                            << " " << frame.width() << " x " << frame.height();
         if (c.fits) {
             EXPECT_EQ(window.size(), QSize(c.width, c.height));
         } else {

@@ -27,9 +27,7 @@ int main(int argc, char** argv) {
     if (!window.FormCreate())
         return EXIT_FAILURE;
     window.showConfigured();
-    while (!window.glReady() && !window.glFailed())
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (window.glFailed()) {
+    if (!window.glReady()) {
         window.host().error("Can't Create A GL Rendering Context.", "Error");
         return EXIT_FAILURE;
     }

@@ -69,9 +69,7 @@ public:
         if (!window_->FormCreate())
             std::abort();
         window_->showConfigured();
-        while (!window_->glReady() && !window_->glFailed())
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (window_->glFailed())
+        if (!window_->glReady())
             std::abort();
         window_->LoadGameData();
         window_->TimeryStart();

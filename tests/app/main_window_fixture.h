@@ -74,11 +74,8 @@ protected:
     static void startUp(TForm1& window) {
         ASSERT_TRUE(window.FormCreate());
         window.showConfigured();
-        QElapsedTimer wait;
-        wait.start();
-        while (!window.glReady() && !window.glFailed() && wait.elapsed() < kDeadlineMs)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(window.glReady());
+        // Made when shown: a window never exposed must still load.
+        ASSERT_TRUE(window.glReady()) << "no event has been handled yet";
         EXPECT_GT(test::pinLoadedGlDrivers(), 0);
         window.LoadGameData();
         window.TimeryStart();

@@ -87,12 +87,8 @@ TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
 // The data then loads and the first exposure draws the title.
 TEST_F(MainWindowTest, TheGlContextIsMadeWhenTheWindowIsShownNotWhenItIsExposed) {
     TForm1 window;
-    ASSERT_TRUE(window.FormCreate());
-    window.showConfigured();
-    ASSERT_TRUE(window.glReady()) << "no event has been handled yet";
-    EXPECT_GT(test::pinLoadedGlDrivers(), 0);
-    window.LoadGameData();
-    window.TimeryStart();
+    startUp(window);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.framesDrawn() > 0; }, kDeadlineMs));
     EXPECT_GT(distinctColours(window.grabFramebuffer()), 2u) << "the title, not a cleared window";
 }
@@ -283,7 +279,6 @@ TEST_F(MainWindowTest, AMessageWhileLoadingIsTheActiveWindowAndTakesTheMouse) {
     TForm1 window;
     ASSERT_TRUE(window.FormCreate());
     window.showConfigured();
-    ASSERT_TRUE(waitFor([&] { return window.glReady() || window.glFailed(); }));
     ASSERT_TRUE(window.glReady());
     TFormStart start(window.game());
     start.showLoading();

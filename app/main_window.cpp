@@ -116,8 +116,6 @@ void TForm1::ensureGlSurface() {
 bool TForm1::prepareContext() {
     if (context_)
         return glReady_;
-    if (glFailed_)
-        return false;
     context_ = std::make_unique<QOpenGLContext>();
     context_->setFormat(glFormat());
     context_->setShareContext(QOpenGLContext::globalShareContext());
@@ -129,10 +127,8 @@ bool TForm1::prepareContext() {
     QWindow* window = windowHandle();
     const bool onWindow = window && window->handle() && window->surfaceType() == QSurface::OpenGLSurface;
     if (!context_->create() ||
-        !(onWindow ? context_->makeCurrent(window) : context_->makeCurrent(spareSurface_.get()))) {
-        glFailed_ = true;
+        !(onWindow ? context_->makeCurrent(window) : context_->makeCurrent(spareSurface_.get())))
         return false;
-    }
     initializeGL();
     resizeGL(width(), height());
     return glReady_;

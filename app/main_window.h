@@ -55,7 +55,7 @@ public:
     // game or Konfig runs in the folder it ends without writing anything.
     [[nodiscard]] bool FormCreate();
     // Shows the window at the configured size, or in full screen over all that
-    // the switched output shows, and makes its GL context (glReady or glFailed).
+    // the switched output shows, and makes its GL context (glReady tells whether it could be had).
     void showConfigured();
     // Sound, textures, models, display lists, the library and the cave sets.
     // Needs the GL context (the window has been shown). Messages raised
@@ -64,7 +64,6 @@ public:
     // Enters the title and lets the ticks run.
     void TimeryStart();
     bool glReady() const { return glReady_; }
-    bool glFailed() const { return glFailed_; }
     // Frames of the game drawn since its data was loaded.
     int framesDrawn() const { return framesDrawn_; }
     // The frame as the window would show it now, drawn off the screen.
@@ -101,7 +100,7 @@ private:
     // change of the window flags makes the native window afresh.
     void ensureGlSurface();
     // Creates the context once the window has been shown; false when it cannot
-    // be had (glFailed).
+    // be had. Tried once: a failed context stays failed.
     bool prepareContext();
     void initializeGL();
     void resizeGL(int width, int height);
@@ -150,7 +149,6 @@ private:
     bool fullScreen_ = false;
     bool placing_ = false; // shown windowed, the frame not yet known
     bool glReady_ = false;
-    bool glFailed_ = false;
     bool drawing_ = false; // the assets are loaded: frames are drawn
     bool running_ = false;
     bool ticking_ = false;

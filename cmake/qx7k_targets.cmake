@@ -105,3 +105,17 @@ function(qx7k_add_test name)
         gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
     endif()
 endfunction()
+
+# qx7k_add_wm_test(<name> TARGET <test program> FILTER <gtest filter>)
+#
+# Runs the chosen tests of a test program once more, on an X server of their
+# own under a real window manager (tests/support/run_under_wm.sh): users have
+# one, and it places, frames and focuses windows where a bare server does not.
+function(qx7k_add_wm_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TARGET;FILTER" "")
+    add_test(NAME ${name}
+        COMMAND ${PROJECT_SOURCE_DIR}/tests/support/run_under_wm.sh $<TARGET_FILE:${arg_TARGET}>
+                --gtest_filter=${arg_FILTER})
+    set_tests_properties(${name} PROPERTIES LABELS wm ENVIRONMENT
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;LP_NUM_THREADS=0")
+endfunction()

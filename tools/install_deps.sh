@@ -7,7 +7,7 @@
 set -eu
 packages="g++ cmake ninja-build pkg-config python3 libgtest-dev libbenchmark-dev
  qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev libopenal-dev libsndfile1-dev libxrandr-dev
- libxtst-dev xvfb xauth libgl1-mesa-dri binutils locales clang clang-tidy libclang-rt-14-dev fonts-dejavu-core"
+ libxtst-dev xvfb xauth openbox x11-utils libgl1-mesa-dri binutils locales clang clang-tidy libclang-rt-14-dev fonts-dejavu-core"
 if [ "${1:-}" = "--list" ]; then
     printf '%s\n' $packages
     exit 0

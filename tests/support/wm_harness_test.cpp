@@ -1,0 +1,31 @@
+// The window-manager runs are real: under run_under_wm.sh a shown window gets
+// the manager's frame, on the bare server it gets none.
+#include "tests/support/deadline.h"
+#include "tests/support/window_manager.h"
+
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace qx7k::test {
+namespace {
+
+TEST(WindowManagerHarness, AFrameIsDrawnOnlyUnderTheManager) {
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kDeadlineMs));
+    if (underWindowManager()) {
+        // The frame's extents reach Qt after the window is mapped.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry().height() > window.height(); },
+                                    kDeadlineMs))
+            << "no title bar under " << windowManager();
+        EXPECT_GT(window.frameGeometry().width(), window.width() - 1);
+    } else {
+        QTest::qWait(200);
+        EXPECT_EQ(window.frameGeometry().size(), window.size()) << "a frame on the bare server";
+    }
+}
+
+} // namespace
+} // namespace qx7k::test

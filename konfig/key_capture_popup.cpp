@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 namespace qx7k {
 
@@ -76,6 +77,10 @@ void TForm2::startCapture(int action, int column) {
 void TForm2::PowerTimer1Process() {
     if (!timer_.isActive())
         return;
+    // A grab asked for before the window is viewable fails, and a window
+    // manager may keep the focus elsewhere: the grab is asked again until it holds.
+    if (!holdsKeyboard_ && isVisible() && windowHandle())
+        holdsKeyboard_ = windowHandle()->setKeyboardGrabEnabled(true);
     keys_.poll();
     if (const int code = firstDownKey(keys_))
         AssignKey(code);
@@ -109,6 +114,7 @@ void TForm2::showEvent(QShowEvent* event) {
 
 void TForm2::hideEvent(QHideEvent* event) {
     releaseKeyboard();
+    holdsKeyboard_ = false;
     QDialog::hideEvent(event);
 }
 

@@ -26,6 +26,8 @@ public:
     int pendingAction() const { return pendingAction_; }
     int pendingColumn() const { return pendingColumn_; }
     bool processing() const { return timer_.isActive(); }
+    // The X server sends every key to the popup: its keyboard grab holds.
+    bool holdsKeyboard() const { return holdsKeyboard_; }
 
     // One poll: the lowest code down is assigned.
     void PowerTimer1Process();
@@ -49,6 +51,7 @@ private:
     IKeyState& keys_;
     KeyBindings& bindings_;
     QTimer timer_;
+    bool holdsKeyboard_ = false;
     int pendingAction_ = 0;
     int pendingColumn_ = 0;
     QLabel* lbTekst_ = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/instance/run_folder_lock.h"
 #include "platform/keys/key_state.h"
 #include "platform/keys/qt/key_event_filter.h"
+#include "platform/keys/qt/x_keyboard_reader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
 
     qx7k::KeyStateTable keys;
+    // A key is down while the keyboard has it down, as DirectInput polls it:
+    // a release withheld from the window that the key popup blocks must not
+    // leave the key held for every later capture.
+    keys.setKeyboardReader(qx7k::x11KeyboardReader());
     qx7k::KeyEventFilter filter(keys);
     filter.install();
     qx7k::XrandrDisplayModeProvider modes;

@@ -22,6 +22,10 @@ void KeyStateTable::releaseAll() {
 bool KeyStateTable::held(int code) const { return valid(code) && held_[code]; }
 
 void KeyStateTable::poll() {
+    if (KeyboardState keyboard{}; reader_ && reader_(keyboard)) {
+        for (int code = 0; code < kSize; ++code)
+            held_[code] = held_[code] && keyboard[code];
+    }
     for (int code = 0; code < kSize; ++code) {
         previous_[code] = current_[code];
         current_[code] = held_[code] || latched_[code];

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <utility>
 
 namespace qx7k {
 
@@ -25,6 +27,17 @@ public:
 class KeyStateTable final : public IKeyState {
 public:
     static constexpr int kSize = 256;
+    // Keys the keyboard itself has down, by code.
+    using KeyboardState = std::array<bool, kSize>;
+    // Reads the keyboard's own state; false when it cannot be read now.
+    using KeyboardReader = std::function<bool(KeyboardState&)>;
+
+    // With a reader, each poll first lets go of the keys held here that the
+    // keyboard no longer has down: the window system withholds the release
+    // from a window that a modal one blocks, and the key would stay held for
+    // good. A tap since the last poll still counts once; presses come from
+    // events only.
+    void setKeyboardReader(KeyboardReader reader) { reader_ = std::move(reader); }
 
     // Codes outside 1..255 are ignored.
     void press(int code);
@@ -46,6 +59,7 @@ private:
     std::array<bool, kSize> current_{};
     std::array<bool, kSize> previous_{};
     std::array<bool, kSize> pressed_{};
+    KeyboardReader reader_;
 };
 
 // The lowest code 1..255 down at the last poll, 0 when none.

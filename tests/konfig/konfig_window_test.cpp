@@ -3,7 +3,6 @@
 #include "konfig/konfig_window.h"
 
 #include "config_bytes.h"
-#include "fake_x_keyboard.h"
 #include "game/config/byte_stream.h"
 #include "game/config/config_file.h"
 #include "konfig/key_capture_popup.h"
@@ -11,7 +10,9 @@
 #include "platform/keys/key_state.h"
 #include "platform/keys/qt/key_event_filter.h"
 #include "tests/support/deadline.h"
+#include "tests/support/fake_x_keyboard.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/window_manager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTest>
@@ -473,6 +475,77 @@ TEST_F(KonfigWindow, EveryTextFitsAndScreenshotsOfEachPage) {
     }
 }
 
+// The window system withholds key events from a window that a modal one
+// blocks: a key let go while the popup is open never reports its release.
+// The keyboard's own state lets it go, so no capture takes a key that is up.
+TEST_F(KonfigWindow, AKeyLetGoWhileThePopupBlocksTheWindowIsNotTaken) {
+    KeyStateTable::KeyboardState keyboard{};
+    int reads = 0;
+    keys_.setKeyboardReader([&](KeyStateTable::KeyboardState& state) {
+        ++reads;
+        state = keyboard;
+        return true;
+    });
+    TForm1& window = open();
+    showPage(3);
+    const int32_t before = window.config().keyBindings.primary[10];
+    keyboard[16] = true;
+    QTest::keyPress(window.windowHandle(), Qt::Key_Q); // by way of the window system
+    ASSERT_TRUE(keys_.held(16));
+    TForm2& popup = clickKeyButton(10);
+    // Let go before the popup's first tick; the blocked window never hears of it.
+    keyboard[16] = false;
+    QTest::keyRelease(window.windowHandle(), Qt::Key_Q);
+    const int afterOpening = reads;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return reads >= afterOpening + 10 || !popup.isVisible(); }, test::kDeadlineMs));
+    EXPECT_TRUE(popup.isVisible()) << "took Q, which is up";
+    EXPECT_EQ(window.config().keyBindings.primary[10], before);
+    click(popup.findChild<QPushButton*>("btnAnuluj"));
+    ASSERT_TRUE(waitClosed(popup));
+}
+
+// What the X server shows of the popup, not the widget's own picture: its text
+// and both buttons, dark on light.
+TEST_F(KonfigWindow, ThePopupShowsItsTextAndButtonsOnTheScreen) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    open();
+    TForm2& popup = clickKeyButton(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup, test::kDeadlineMs));
+    const auto shown = [&] { return popup.screen()->grabWindow(popup.winId()).toImage(); };
+    // Dark and light pixels of a rectangle of the popup, by the grey level.
+    const auto darkAndLight = [](const QImage& image, const QRect& area) {
+        int dark = 0, light = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const int grey = qGray(image.pixel(x, y));
+                dark += grey < 100;
+                light += grey > 180;
+            }
+        return std::pair{dark, light};
+    };
+    const QRect text = popup.findChild<QLabel*>("lbTekst")->geometry();
+    const QRect none = popup.findChild<QPushButton*>("btnZaden")->geometry();
+    const QRect cancel = popup.findChild<QPushButton*>("btnAnuluj")->geometry();
+    QImage image;
+    // Drawn once the window is mapped; the deadline only ends a popup never drawn.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            image = shown();
+            return image.size() == popup.size() && darkAndLight(image, text).first > 100;
+        },
+        test::kDeadlineMs))
+        << "no text on the screen";
+    for (const QRect& area : {text, none, cancel}) {
+        const auto [dark, light] = darkAndLight(image, area);
+        EXPECT_GT(dark, 20) << "text of " << area.x() << "," << area.y();
+        EXPECT_GT(light, area.width() * area.height() / 2) << "background of " << area.x() << "," << area.y();
+    }
+    click(popup.findChild<QPushButton*>("btnAnuluj"));
+    ASSERT_TRUE(waitClosed(popup));
+}
+
 // Real X key events through the X server to the open popup.
 TEST_F(KonfigWindow, RealXKeyEventsReachThePopup) {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -482,8 +555,9 @@ TEST_F(KonfigWindow, RealXKeyEventsReachThePopup) {
         GTEST_SKIP() << "no XTEST extension";
     TForm1& window = open();
     TForm2& popup = clickKeyButton(3);
-    // The X server sends the key to the window that has the focus.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&popup, 60000));
+    // The X server sends the key to the window that holds the keyboard,
+    // whether or not a window manager gave it the focus.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.holdsKeyboard(); }, test::kDeadlineMs));
     keyboard.key("Shift_R", true);
     const bool closed = waitClosed(popup);
     keyboard.key("Shift_R", false);

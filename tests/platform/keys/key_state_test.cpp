@@ -111,3 +111,71 @@ TEST(KeyState, FirstDownKeyIsTheLowestCode) {
 
 } // namespace
 } // namespace qx7k
+
+namespace qx7k {
+namespace {
+
+// A keyboard whose own state the test sets; `readable` false stands for a
+// keyboard that cannot be read (no X display).
+struct FakeKeyboard {
+    KeyStateTable::KeyboardState down{};
+    bool readable = true;
+    int reads = 0;
+
+    KeyStateTable::KeyboardReader reader() {
+        return [this](KeyStateTable::KeyboardState& state) {
+            ++reads;
+            state = down;
+            return readable;
+        };
+    }
+};
+
+// The release went to a window the window system kept key events from: the
+// keyboard's own state lets the key go at the next poll.
+TEST(KeyStateWithKeyboard, AHeldKeyTheKeyboardNoLongerHasDownIsLetGoAtThePoll) {
+    FakeKeyboard keyboard;
+    KeyStateTable keys;
+    keys.setKeyboardReader(keyboard.reader());
+    keyboard.down[16] = true;
+    keys.press(16);
+    keys.poll();
+    EXPECT_TRUE(keys.down(16));
+    keyboard.down[16] = false; // released, and the release event never came
+    keys.poll();
+    EXPECT_FALSE(keys.down(16));
+    EXPECT_FALSE(keys.held(16));
+    EXPECT_EQ(keyboard.reads, 2);
+}
+
+TEST(KeyStateWithKeyboard, ATapBetweenPollsStillCountsOnceAndKeysComeOnlyFromEvents) {
+    FakeKeyboard keyboard;
+    KeyStateTable keys;
+    keys.setKeyboardReader(keyboard.reader());
+    keys.poll();
+    keys.press(30); // up again on the keyboard before the poll
+    keys.poll();
+    EXPECT_TRUE(keys.down(30));
+    EXPECT_TRUE(keys.pressed(30));
+    keys.poll();
+    EXPECT_FALSE(keys.down(30));
+    // Down on the keyboard without a press event (typed into another program): not a key here.
+    keyboard.down[31] = true;
+    keys.poll();
+    EXPECT_FALSE(keys.down(31));
+}
+
+TEST(KeyStateWithKeyboard, AKeyboardThatCannotBeReadChangesNothing) {
+    FakeKeyboard keyboard;
+    keyboard.readable = false;
+    KeyStateTable keys;
+    keys.setKeyboardReader(keyboard.reader());
+    keys.press(57);
+    keys.poll();
+    keys.poll();
+    EXPECT_TRUE(keys.down(57));
+    EXPECT_EQ(keyboard.reads, 2);
+}
+
+} // namespace
+} // namespace qx7k

@@ -12,7 +12,8 @@ public:
 
     // An X display with the XTEST extension is open.
     bool available() const;
-    // Presses or releases the key of an X keysym name ("Shift_R").
+    // Presses or releases the key of an X keysym name ("Shift_R"); the server
+    // has handled it when this returns.
     void key(const char* keysymName, bool down);
 
 private:

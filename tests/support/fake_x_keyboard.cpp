@@ -1,4 +1,4 @@
-#include "fake_x_keyboard.h"
+#include "tests/support/fake_x_keyboard.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -23,5 +23,6 @@ void FakeXKeyboard::key(const char* keysymName, bool down) {
     auto* display = static_cast<Display*>(display_);
     const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysymName));
     XTestFakeKeyEvent(display, code, down ? True : False, 0);
-    XFlush(display);
+    // Handled by the server on return, before what another connection asks next.
+    XSync(display, False);
 }

@@ -1,0 +1,15 @@
+#include "platform/keys/qt/x_keyboard_reader.h"
+
+#include <QGuiApplication>
+
+namespace qx7k {
+
+KeyStateTable::KeyboardReader x11KeyboardReader() {
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->display())
+        return {};
+    void* display = x11->display();
+    return [display](KeyStateTable::KeyboardState& state) { return readXKeyboard(display, state); };
+}
+
+} // namespace qx7k

@@ -24,6 +24,11 @@ std::filesystem::path levelsFolder() { return std::filesystem::path(kLevelsFolde
 
 std::string cutSetText(const std::string& text) { return text.substr(0, kSetTextLimit); }
 
+// A cave in a question: its number, and its name between commas when it has one.
+std::string caveNamed(int32_t cave, const std::string& name) {
+    return std::to_string(cave) + (name.empty() ? std::string() : ", \"" + name + "\",");
+}
+
 std::string fileErrorLines(std::string_view message, const std::filesystem::path& file,
                            const std::string& reason) {
     std::string text = std::string(message) + "\n" + messageTextOf(file.string());
@@ -64,8 +69,22 @@ std::string deleteSetQuestion(const std::string& fileName) {
 }
 
 std::string deleteCaveQuestion(int32_t cave, const std::string& name) {
-    const std::string named = name.empty() ? std::string() : ", \"" + name + "\",";
-    return std::string(kAreYouSure) + "\nCave " + std::to_string(cave) + named + " will be deleted.";
+    return std::string(kAreYouSure) + "\nCave " + caveNamed(cave, name) + " will be deleted.";
+}
+
+std::string unsavedEditsQuestion(const std::string& setFile, int32_t cave, const std::string& name) {
+    return std::string(kUnsavedEditsQuestion) + "\nThe changes to cave " + caveNamed(cave, name) + " in " +
+           messageTextOf(setFile) + " will be lost.";
+}
+
+std::string unsavedEditsQuestion(const GameState& game) {
+    const std::vector<TZestawEtapow>& sets = game.sets.caveSets;
+    const int32_t set = game.sets.selectedSet;
+    const std::string file = set >= 0 && set < static_cast<int32_t>(sets.size())
+                                 ? sets[static_cast<std::size_t>(set)].fileName
+                                 : std::string();
+    return unsavedEditsQuestion(file, game.cave.gra.currentCave,
+                                CaveParamsGetName(game.lib, game.cave.currentParams));
 }
 
 std::string dateText(const std::tm& day) {

@@ -49,6 +49,11 @@ std::string fileErrorText(std::string_view message, const std::filesystem::path&
 // The questions before deleting name what goes: the set's file, the cave's number and name.
 std::string deleteSetQuestion(const std::string& fileName);
 std::string deleteCaveQuestion(int32_t cave, const std::string& name);
+inline constexpr const char* kUnsavedEditsQuestion = "The cave has unsaved changes. Quit without saving?";
+// Quitting over unsaved edits names them as well: the cave's number and name, and the set's file.
+std::string unsavedEditsQuestion(const std::string& setFile, int32_t cave, const std::string& name);
+// The same for the cave the editor shows.
+std::string unsavedEditsQuestion(const GameState& game);
 
 // ZapiszEtap's modes.
 enum SaveMode : int32_t {

@@ -150,7 +150,9 @@ TEST_F(EditorWindowTest, ClosingTheWindowOverUnsavedEditsAsksFirst) {
     {
         BoxAnswerer no(QMessageBox::No);
         window.close();
-        EXPECT_EQ(no.text(), "The cave has unsaved changes. Quit without saving?");
+        EXPECT_EQ(no.text(), "The cave has unsaved changes. Quit without saving?\nThe changes to cave 1, \"" +
+                                 CaveParamsGetName(g.lib, g.cave.currentParams) +
+                                 "\", in Kavrix.bd will be lost.");
         EXPECT_TRUE(window.isVisible()) << "No keeps the window and the edits";
         EXPECT_TRUE(g.machine.editorOn);
     }
@@ -185,7 +187,9 @@ TEST_F(EditorWindowTest, EnterAnswersNoToTheQuestionsBeforeWhatCannotBeUndone) {
         ASSERT_EQ(enter.texts().size(), 3u);
         EXPECT_EQ(enter.texts()[0], "Are you sure?\nCave 1, \"" + caveName + "\", will be deleted.");
         EXPECT_EQ(enter.texts()[1], std::string(editor::kDeleteSetQuestion) + "\nKavrix.bd");
-        EXPECT_EQ(enter.texts()[2], "The cave has unsaved changes. Quit without saving?");
+        EXPECT_EQ(enter.texts()[2],
+                  "The cave has unsaved changes. Quit without saving?\nThe changes to cave 1, \"" + caveName +
+                      "\", in Kavrix.bd will be lost.");
         EXPECT_EQ(enter.defaults(), std::vector<QMessageBox::StandardButton>(3, QMessageBox::No));
     }
     EXPECT_EQ(g.lib.CSD_GetCaves(), caves);

@@ -195,6 +195,31 @@ TEST_F(CaveStoreTest, TheFiveModesLoadTheCaveTheListShowsAfterwards) {
     }
 }
 
+// Quitting over unsaved edits names the cave and the set's file, as the delete questions do.
+TEST(UnsavedEditsQuestionTest, NamesTheCaveAndTheSetsFile) {
+    struct Case {
+        std::string file; // on disk, UTF-8
+        int32_t cave;
+        std::string name; // 8-bit
+        std::string question;
+    };
+    const std::string quit = std::string(kUnsavedEditsQuestion) + "\nThe changes to cave ";
+    const Case cases[] = {
+        {"Five.bd", 3, "C", quit + "3, \"C\", in Five.bd will be lost."},
+        {"Five.bd", 12, "", quit + "12 in Five.bd will be lost."},
+        {"H\xC3\xB6hle.bd", 1, "\xAF\xF3\xB3w", quit + "1, \"\xAF\xF3\xB3w\", in H\xF6hle.bd will be lost."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(unsavedEditsQuestion(c.file, c.cave, c.name), c.question) << c.question;
+}
+
+TEST_F(CaveStoreTest, TheQuitQuestionNamesTheCaveShown) {
+    enterFive(4);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(unsavedEditsQuestion(game()), std::string(kUnsavedEditsQuestion) +
+                                                "\nThe changes to cave 4, \"D\", in Five.bd will be lost.");
+}
+
 TEST_F(CaveStoreTest, NoToTheQuestionAndASingleCaveKeepTheCave) {
     enterFive(2);
     ASSERT_FALSE(HasFatalFailure());

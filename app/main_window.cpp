@@ -31,7 +31,6 @@ namespace qx7k {
 namespace {
 
 constexpr std::chrono::milliseconds kModalPoll{17};
-constexpr const char* kUnsavedEditsQuestion = "The cave has unsaved changes. Quit without saving?";
 
 QSurfaceFormat glFormat() {
     QSurfaceFormat format;
@@ -513,7 +512,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // The user closing the window may still want the edits; a stop from
     // outside or a failed start cannot wait for an answer.
     if (!closed_ && !stopRequested_ && !host_.closeRequested() && game_->machine.editorOn &&
-        editor_->caveChanged() && !host_.question(kUnsavedEditsQuestion, editor::kQuestionCaption)) {
+        editor_->caveChanged() &&
+        !host_.question(editor::unsavedEditsQuestion(*game_), editor::kQuestionCaption)) {
         event->ignore();
         return;
     }

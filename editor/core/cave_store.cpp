@@ -24,24 +24,44 @@ std::filesystem::path levelsFolder() { return std::filesystem::path(kLevelsFolde
 
 std::string cutSetText(const std::string& text) { return text.substr(0, kSetTextLimit); }
 
-// The library's export leaves the system's reason in errno for a write that
-// failed or a set too large; after any other failure errno says nothing.
-int32_t exportSet(const LibraryApi& lib, const std::filesystem::path& path, std::error_code& reason) {
+// A cave in a question: its number, and its name between commas when it has one.
+std::string caveNamed(int32_t cave, const std::string& name) {
+    return std::to_string(cave) + (name.empty() ? std::string() : ", \"" + name + "\",");
+}
+
+std::string fileErrorLines(std::string_view message, const std::filesystem::path& file,
+                           const std::string& reason) {
+    std::string text = std::string(message) + "\n" + messageTextOf(file.string());
+    if (!reason.empty())
+        text += ": " + reason;
+    return text;
+}
+
+// Writes the set; the message of a failed write, or empty. The library's
+// export leaves the system's reason in errno for a write that failed or a set
+// too large; after any other failure errno says nothing. A set of more caves
+// than a file may hold is refused for its cave count, which the message names.
+std::string exportSet(const LibraryApi& lib, const std::filesystem::path& path) {
     errno = 0;
     const int32_t result = lib.CSD_Export(path.string().c_str(), 0, -1);
+    if (result == GALLMOND_OK)
+        return {};
     const bool told = result == GALLMOND_CANNOT_OPEN || result == GALLMOND_FILE_TOO_LARGE;
-    reason = told && errno != 0 ? std::error_code(errno, std::generic_category()) : std::error_code{};
-    return result;
+    const std::error_code reason =
+        told && errno != 0 ? std::error_code(errno, std::generic_category()) : std::error_code{};
+    const uint32_t caves = lib.CSD_GetCaves();
+    if (result == GALLMOND_FILE_TOO_LARGE && caves > GALLMOND_MAX_FILE_CAVES)
+        return fileErrorLines(kSaveError, path,
+                              std::to_string(caves) + " caves, more than the " +
+                                  std::to_string(GALLMOND_MAX_FILE_CAVES) + " a cave-set file holds");
+    return fileErrorText(kSaveError, path, reason);
 }
 
 } // namespace
 
 std::string fileErrorText(std::string_view message, const std::filesystem::path& file,
                           const std::error_code& reason) {
-    std::string text = std::string(message) + "\n" + messageTextOf(file.string());
-    if (reason)
-        text += ": " + messageTextOf(reason.message());
-    return text;
+    return fileErrorLines(message, file, reason ? messageTextOf(reason.message()) : std::string());
 }
 
 std::string deleteSetQuestion(const std::string& fileName) {
@@ -49,8 +69,22 @@ std::string deleteSetQuestion(const std::string& fileName) {
 }
 
 std::string deleteCaveQuestion(int32_t cave, const std::string& name) {
-    const std::string named = name.empty() ? std::string() : ", \"" + name + "\",";
-    return std::string(kAreYouSure) + "\nCave " + std::to_string(cave) + named + " will be deleted.";
+    return std::string(kAreYouSure) + "\nCave " + caveNamed(cave, name) + " will be deleted.";
+}
+
+std::string unsavedEditsQuestion(const std::string& setFile, int32_t cave, const std::string& name) {
+    return std::string(kUnsavedEditsQuestion) + "\nThe changes to cave " + caveNamed(cave, name) + " in " +
+           messageTextOf(setFile) + " will be lost.";
+}
+
+std::string unsavedEditsQuestion(const GameState& game) {
+    const std::vector<TZestawEtapow>& sets = game.sets.caveSets;
+    const int32_t set = game.sets.selectedSet;
+    const std::string file = set >= 0 && set < static_cast<int32_t>(sets.size())
+                                 ? sets[static_cast<std::size_t>(set)].fileName
+                                 : std::string();
+    return unsavedEditsQuestion(file, game.cave.gra.currentCave,
+                                CaveParamsGetName(game.lib, game.cave.currentParams));
 }
 
 std::string dateText(const std::tm& day) {
@@ -77,6 +111,13 @@ bool CaveStore::caveListUsable() const {
 }
 
 bool CaveStore::ZapiszEtap(int32_t mode, int32_t row) {
+    const char* notMade = mode == kAppendCave || mode == kInsertCave ? kCaveNotAdded
+                          : mode == kRemoveCave                      ? kCaveNotDeleted
+                                                                     : kSetNotConverted;
+    return saveSet(mode, row, notMade);
+}
+
+bool CaveStore::saveSet(int32_t mode, int32_t row, const char* notMade) {
     GameState& g = game_;
     const LibraryApi& lib = g.lib;
     if (g.sets.selectedSet < 0 || g.sets.selectedSet >= static_cast<int32_t>(g.sets.caveSets.size()))
@@ -120,9 +161,8 @@ bool CaveStore::ZapiszEtap(int32_t mode, int32_t row) {
     }
     lib.CSD_ValidateCavesInternalData();
     session_.ChkZmienionyClick(false);
-    std::error_code reason;
-    if (exportSet(lib, target, reason) != GALLMOND_OK) {
-        afterFailedSave(mode, row, fileErrorText(kSaveError, target, reason));
+    if (const std::string message = exportSet(lib, target); !message.empty()) {
+        afterFailedSave(mode, message, notMade);
         return false;
     }
     if (converted) {
@@ -151,20 +191,22 @@ void CaveStore::loadCaveRow(int32_t row) {
     session_.ZaladujEtap();
 }
 
-// The library keeps what the save was to write: the user may save again or
-// cancel the changes (which reads the file again).
-void CaveStore::afterFailedSave(int32_t mode, int32_t row, const std::string& message) {
-    window().showMessage(message);
-    if (mode == kSaveCave && row < 0) {
-        // The grid and the record still hold the edits.
+void CaveStore::afterFailedSave(int32_t mode, const std::string& message, const char* notMade) {
+    if (mode == kSaveCave) {
+        // The grid and the record still hold the edits: the user may save
+        // again or cancel them (which reads the file again).
+        window().showMessage(message);
         session_.ChkZmienionyClick(true);
         return;
     }
-    // The cave list changed: the editor shows the cave the save would have
-    // shown, with handles taken afresh.
-    game_.sets.caveCount = static_cast<uint16_t>(game_.lib.CSD_GetCaves());
+    // A change that was to be written at once is dropped: the set, its lists
+    // and thumbnails are what the file holds, and no later save writes the
+    // change unasked. The cave shown before is shown again.
+    if (!LoadCaveSet(game_, false))
+        return; // the program is closing
     session_.FillSetLists();
-    loadCaveRow(rowAfterSave(mode, row));
+    loadCaveRow(rowAfterSave(kSaveNoCaveChange, session_.caveRow()));
+    window().showMessage(message + "\n" + notMade);
 }
 
 void CaveStore::StworzNowyEtap(int32_t cave) {
@@ -253,7 +295,7 @@ bool CaveStore::copyCaveTo(int32_t position) {
         ++source;
     lib.CSD_CopyCave(source, target);
     ++game_.sets.caveCount;
-    return ZapiszEtap(kSaveNoCaveChange, position);
+    return saveSet(kSaveNoCaveChange, position, kCaveNotCopied);
 }
 
 bool CaveStore::moveCaveTo(int32_t position) {
@@ -264,7 +306,7 @@ bool CaveStore::moveCaveTo(int32_t position) {
     if (position < 0 || position >= static_cast<int32_t>(lib.CSD_GetCaves()) || position == source)
         return false;
     lib.CSD_MoveCave(static_cast<uint32_t>(source), static_cast<uint32_t>(position));
-    return ZapiszEtap(kSaveNoCaveChange, position);
+    return saveSet(kSaveNoCaveChange, position, kCaveNotMoved);
 }
 
 bool CaveStore::loadSelectedSet() {
@@ -275,8 +317,9 @@ bool CaveStore::loadSelectedSet() {
     return true;
 }
 
-bool CaveStore::createSet(std::error_code& reason, const std::filesystem::path& path, const std::string& name,
-                          const std::string& author, const std::string& www, const std::string& description) {
+std::string CaveStore::createSet(const std::filesystem::path& path, const std::string& name,
+                                 const std::string& author, const std::string& www,
+                                 const std::string& description) {
     const LibraryApi& lib = game_.lib;
     game_.cave.gra.currentCave = 1;
     game_.cave.gra.level = 0;
@@ -291,7 +334,7 @@ bool CaveStore::createSet(std::error_code& reason, const std::filesystem::path& 
     StworzNowyEtap(0);
     ConvertAllCaveMapsToObjects(lib);
     lib.CSD_ValidateCavesInternalData();
-    return exportSet(lib, path, reason) == GALLMOND_OK;
+    return exportSet(lib, path);
 }
 
 void CaveStore::Nowyzestaw1Click() {
@@ -300,8 +343,10 @@ void CaveStore::Nowyzestaw1Click() {
     NameDialogTexts texts{kNewSetName, {}, {}, {}};
     const bool ok = window().runNameDialog(NameDialogLayout::Long, texts);
     const TypedName name = checkTypedFileName(texts.name);
-    // After a failed write the set that was current is read again.
+    // After a failed write the set that was current is read again, at its cave and level.
     std::optional<TZestawEtapow> previous;
+    const int32_t cave = game_.cave.gra.currentCave, level = game_.cave.gra.level;
+    std::string failure;
     if (ok) {
         const TypedName author = checkTypedText(texts.author);
         const TypedName www = checkTypedText(texts.www);
@@ -312,15 +357,20 @@ void CaveStore::Nowyzestaw1Click() {
                 return;
             }
         const std::string fileName = setFileNameOf(name.bytes) + kSetFileExtension;
-        std::error_code reason;
         if (folderNameTaken(levelsFolder())(fileName)) {
             window().showMessage(kFileExists);
-        } else if (!createSet(reason, levelsFolder() / fileName, name.bytes, author.bytes, www.bytes,
-                              description.bytes)) {
-            window().showMessage(fileErrorText(kSaveError, levelsFolder() / fileName, reason));
+        } else {
             if (game_.sets.selectedSet >= 0 &&
                 game_.sets.selectedSet < static_cast<int32_t>(game_.sets.caveSets.size()))
                 previous = game_.sets.caveSets[static_cast<std::size_t>(game_.sets.selectedSet)];
+            failure =
+                createSet(levelsFolder() / fileName, name.bytes, author.bytes, www.bytes, description.bytes);
+            if (failure.empty()) {
+                previous.reset();
+            } else {
+                game_.cave.gra.currentCave = cave;
+                game_.cave.gra.level = level;
+            }
         }
     }
     // Cancel too selects the set of the typed name, else the first set.
@@ -329,7 +379,8 @@ void CaveStore::Nowyzestaw1Click() {
     game_.sets.selectedSet = previous
                                  ? session_.WybierzZestaw(previous->name, previous->format)
                                  : session_.WybierzZestaw(setFileNameOf(name.bytes), CaveSetFormat::BDCFF);
-    loadSelectedSet();
+    if (loadSelectedSet() && !failure.empty())
+        window().showMessage(failure + "\n" + kSetNotMade);
 }
 
 void CaveStore::Usunzestaw1Click() {
@@ -386,7 +437,7 @@ void CaveStore::Zmiennazwe1Click() {
                 window().showMessage(kFileExists);
                 return;
             case RenameResult::Failed:
-                window().showMessage(fileErrorText(kSaveError, levelsFolder() / entry.fileName, reason));
+                window().showMessage(fileErrorText(kSetNotRenamed, levelsFolder() / entry.fileName, reason));
                 return;
             }
         }

@@ -32,6 +32,14 @@ inline constexpr const char* kDeleteSetQuestion =
     "Do you really want to delete this cave set? It will be erased from disk!";
 inline constexpr const char* kNoFreeSetName = "No free file name is left for the cave set in Levels.";
 inline constexpr const char* kSetNotDeleted = "The cave set could not be deleted.";
+inline constexpr const char* kSetNotRenamed = "The cave set could not be renamed.";
+// What an operation that writes the set at once did not do when the write failed.
+inline constexpr const char* kCaveNotAdded = "The new cave was not added.";
+inline constexpr const char* kCaveNotDeleted = "The cave was not deleted.";
+inline constexpr const char* kCaveNotCopied = "The cave was not copied.";
+inline constexpr const char* kCaveNotMoved = "The cave was not moved.";
+inline constexpr const char* kSetNotConverted = "The cave set was not converted.";
+inline constexpr const char* kSetNotMade = "The cave set was not made.";
 inline constexpr const char16_t* kNewSetName = u"New cave set";
 
 // A failed file operation's message: the message, and on the next line the
@@ -41,6 +49,11 @@ std::string fileErrorText(std::string_view message, const std::filesystem::path&
 // The questions before deleting name what goes: the set's file, the cave's number and name.
 std::string deleteSetQuestion(const std::string& fileName);
 std::string deleteCaveQuestion(int32_t cave, const std::string& name);
+inline constexpr const char* kUnsavedEditsQuestion = "The cave has unsaved changes. Quit without saving?";
+// Quitting over unsaved edits names them as well: the cave's number and name, and the set's file.
+std::string unsavedEditsQuestion(const std::string& setFile, int32_t cave, const std::string& name);
+// The same for the cave the editor shows.
+std::string unsavedEditsQuestion(const GameState& game);
 
 // ZapiszEtap's modes.
 enum SaveMode : int32_t {
@@ -75,8 +88,9 @@ public:
     // back; then loads the cave of list row `row`, or for -1 the new cave of an
     // append, else the row that was selected. A set of the older own format is
     // written as a new ".bd" file that becomes the current set. False when it
-    // was not saved: the library keeps the change, the old file stays whole, a
-    // changed cave stays changed.
+    // was not saved: the old file stays whole; a changed cave stays changed
+    // with its edits, and any other change is dropped, the set read again
+    // from its file.
     bool ZapiszEtap(int32_t mode, int32_t row);
     // The defaults of a cave just inserted at this index.
     void StworzNowyEtap(int32_t cave);
@@ -123,14 +137,15 @@ private:
     IEditorWindow& window();
     bool caveListUsable() const;
     bool caveMoveByDialog(bool copy);
+    // ZapiszEtap; `notMade` ends the message of a failed write that drops the change.
+    bool saveSet(int32_t mode, int32_t row, const char* notMade);
     int32_t rowAfterSave(int32_t mode, int32_t row) const;
     void loadCaveRow(int32_t row);
-    void afterFailedSave(int32_t mode, int32_t row, const std::string& message);
+    void afterFailedSave(int32_t mode, const std::string& message, const char* notMade);
     bool loadSelectedSet();
-    // A new set of one new cave written to path; false when the export failed,
-    // the system's reason then in `reason`.
-    bool createSet(std::error_code& reason, const std::filesystem::path& path, const std::string& name,
-                   const std::string& author, const std::string& www, const std::string& description);
+    // A new set of one new cave written to path; the message of a failed write, or empty.
+    std::string createSet(const std::filesystem::path& path, const std::string& name,
+                          const std::string& author, const std::string& www, const std::string& description);
 
     GameState& game_;
     EditorSession& session_;

@@ -16,7 +16,8 @@ struct TypedName {
 };
 
 // Trims ASCII blanks at both ends; refuses an empty name, control characters
-// and characters without a Windows-1250 byte.
+// and characters without a Windows-1250 byte (the refusal names the first
+// such character by its code point and place).
 TypedName checkTypedName(std::u16string_view typed);
 
 // A name that becomes a file's name in its folder (a cave set's): checked as

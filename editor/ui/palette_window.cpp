@@ -225,6 +225,9 @@ QWidget* TForm2::makeFilePanel() {
     changed_->setEnabled(false);
     first->addWidget(changed_);
     dirty_ = new QLabel(panel);
+    // Its colour is set as the window's text: the role must not follow the
+    // window's background to another one.
+    dirty_->setForegroundRole(QPalette::WindowText);
     first->addWidget(dirty_);
     first->addStretch(1);
     column->addLayout(first);
@@ -436,8 +439,9 @@ void TForm2::undock() {
 
 void TForm2::setPaletteUsable(bool usable) {
     setEnabled(usable);
-    // Shaded while a test plays.
-    setBackgroundRole(usable ? QPalette::Button : QPalette::Dark);
+    // Shaded while a test plays; usable, the window's own colour again (the
+    // labels' text roles follow it).
+    setBackgroundRole(usable ? QPalette::Window : QPalette::Dark);
 }
 
 void TForm2::fillList(QListWidget& list, const QStringList& texts, int32_t selected) {

@@ -6,6 +6,7 @@
 #include "main_window_fixture.h"
 // After the game's headers: Qt's "slots" keyword would clash with a member of theirs.
 #include "dialog_test_support.h"
+#include "editor/ui/palette_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -92,6 +93,16 @@ protected:
         startUp(window);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         openEditor(window);
+    }
+
+    // Into the editor, the palette on the screen; started up first unless `started`.
+    static void enterWithPalette(TForm1& window, bool started = false) {
+        if (started)
+            openEditor(window);
+        else
+            enterEditor(window);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.palette(), kDeadlineMs));
     }
 
     // From the title of a window started up.

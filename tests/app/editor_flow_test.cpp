@@ -56,16 +56,6 @@ QRect frameOf(const QWidget& widget) { return widget.frameGeometry(); }
 
 class EditorFlowTest : public test::EditorWindowTest {
 protected:
-    // Into the editor, the palette on the screen; started up first unless `started`.
-    static void enterWithPalette(TForm1& window, bool started = false) {
-        if (started)
-            openEditor(window);
-        else
-            enterEditor(window);
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.palette(), test::kDeadlineMs));
-    }
-
     // A stroke of the mouse from cell `from` to cell `to`, the view held
     // still; released at the end unless `hold`.
     static void stroke(TForm1& window, QPoint from, QPoint to, bool hold = false) {

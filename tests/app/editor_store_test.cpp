@@ -12,6 +12,7 @@
 #include "editor/ui/name_dialog.h"
 #include "editor/ui/palette_window.h"
 #include "store_test_support.h"
+#include "tests/support/read_only_folder.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -44,11 +45,15 @@ using editor::test::setFiles;
 using test::MainWindowTest;
 using test::readFile;
 
-// The inbox at grid cell (3,2), the outbox at (8,2).
-std::string caveText(const std::string& name) {
+// The inbox at grid cell (3,2), the outbox at (8,2), and a boulder in the
+// bottom row at grid column `boulder`, so that each cave has its own picture.
+std::string caveText(const std::string& name, int boulder) {
+    std::string bottom = "W........W\n";
+    bottom[static_cast<std::size_t>(boulder - 1)] = 'r';
     return "[cave]\nName=" + name +
            "\nCaveScheduling=ms\nSize=10 6 0 0 9 5\nFrameTime=100\nCaveTime=50\nDiamondsRequired=2\n"
-           "[map]\nWWWWWWWWWW\nW.P....X.W\nW........W\nW........W\nW........W\nWWWWWWWWWW\n[/map]\n[/cave]\n";
+           "Colors=Black Black Orange Gray1 White\n[map]\nWWWWWWWWWW\nW.P....X.W\nW........W\nW........W\n" +
+           bottom + "WWWWWWWWWW\n[/map]\n[/cave]\n";
 }
 
 class EditorStoreTest : public MainWindowTest {
@@ -56,8 +61,8 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         test::writeFile("Levels/Store.bd", "[BDCFF]\n[game]\nName=Store\nLevels=1\nLives=3 9\n" +
-                                               caveText("Alpha") + caveText("Beta") + caveText("Gamma") +
-                                               "[/game]\n[/BDCFF]\n");
+                                               caveText("Alpha", 3) + caveText("Beta", 5) +
+                                               caveText("Gamma", 7) + "[/game]\n[/BDCFF]\n");
         ASSERT_TRUE(writeConfig([](ConfigRecord& config) { config.lastCaveSet = "Store.bd"; }));
     }
 
@@ -282,6 +287,135 @@ TEST_F(EditorStoreTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo) {
     QTest::mouseClick(palette().BtnZapisz(), Qt::LeftButton);
     EXPECT_FALSE(palette().ChkZmieniony()->isChecked()) << "saved once the disk takes it";
     EXPECT_NE(readFile("Levels/Store.bd").find("W...r....W"), std::string::npos);
+}
+
+// Answers every message box while it lives: Yes to a question, OK to a
+// message; the texts in order.
+class MessageBoxes {
+public:
+    MessageBoxes() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box == seen_)
+                return;
+            seen_ = box;
+            texts_.push_back(box->text().toStdString());
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->accept();
+        });
+        timer_.start();
+    }
+    const std::vector<std::string>& texts() const { return texts_; }
+
+private:
+    QTimer timer_;
+    QMessageBox* seen_ = nullptr;
+    std::vector<std::string> texts_;
+};
+
+// Levels/ read-only as on a read-only mount: each operation that writes at
+// once fails, says that its change was not made, and leaves the set list, the
+// cave list with its thumbnails and the cave shown as the files hold them. A
+// later save writes none of the failed changes.
+TEST_F(EditorStoreTest, WithLevelsReadOnlyTheListsStayAsTheFilesAre) {
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = game();
+    const std::string set = readFile("Levels/Store.bd");
+    const std::vector<std::string> files = setFiles();
+    const std::vector<std::string> caves{"Alpha", "Beta", "Gamma"};
+    ASSERT_EQ(caveNamesInFile(set), caves);
+    clickCave(1);
+    ASSERT_EQ(g.cave.gra.currentCave, 2);
+    const int setRow = palette().ListaZestawow()->currentRow();
+    std::vector<QString> setTexts;
+    for (int row = 0; row < palette().ListaZestawow()->count(); ++row)
+        setTexts.push_back(palette().ListaZestawow()->item(row)->text());
+    std::vector<std::vector<uint8_t>> thumbnails;
+    for (int cave = 1; cave <= 3; ++cave)
+        thumbnails.push_back(session().caveThumbnail(cave).pixels);
+    ASSERT_NE(thumbnails[0], thumbnails[1]);
+
+    test::ReadOnlyFolder readOnly("Levels");
+    if (!readOnly.held())
+        GTEST_SKIP() << "Levels/ cannot be made read-only here: " << readOnly.why();
+    const std::string reason = std::generic_category().message(readOnly.reason());
+    const std::string saveError = std::string(editor::kSaveError) + "\nLevels/";
+    struct Case {
+        QMenu* (editor::TForm2::*menu)() const;
+        const char* item;
+        int position;     // in the copy and move dialog
+        const char* name; // typed into the name dialog
+        std::string message;
+    };
+    const Case cases[] = {
+        {&editor::TForm2::PopupEtap, "New cave", -1, nullptr,
+         saveError + "Store.bd: " + reason + "\n" + editor::kCaveNotAdded},
+        {&editor::TForm2::PopupEtap, "Insert cave", -1, nullptr,
+         saveError + "Store.bd: " + reason + "\n" + editor::kCaveNotAdded},
+        {&editor::TForm2::PopupEtap, "Delete cave", -1, nullptr,
+         saveError + "Store.bd: " + reason + "\n" + editor::kCaveNotDeleted},
+        {&editor::TForm2::PopupEtap, "Kopiuj etap", 0, nullptr,
+         saveError + "Store.bd: " + reason + "\n" + editor::kCaveNotCopied},
+        {&editor::TForm2::PopupEtap, "Przenies etap", 2, nullptr,
+         saveError + "Store.bd: " + reason + "\n" + editor::kCaveNotMoved},
+        {&editor::TForm2::PopupZestaw, "New cave set", -1, "Fresh",
+         saveError + "Fresh.bd: " + reason + "\n" + editor::kSetNotMade},
+        {&editor::TForm2::PopupZestaw, "Rename", -1, "Renamed",
+         std::string(editor::kSetNotRenamed) + "\nLevels/Store.bd: " + reason},
+        {&editor::TForm2::PopupZestaw, "Delete cave set", -1, nullptr,
+         std::string(editor::kSetNotDeleted) + "\nLevels/Store.bd: " + reason},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        MessageBoxes boxes;
+        ModalAnswerer<editor::TfrmCaveMove> moveDialog([&](editor::TfrmCaveMove& shown) {
+            shown.findChild<QSlider*>("trPozycja")->setValue(c.position);
+            shown.findChild<QPushButton*>("btnOK")->click();
+        });
+        ModalAnswerer<editor::TFrmNazwa> nameDialog([&](editor::TFrmNazwa& shown) {
+            shown.findChild<QLineEdit*>("EdNazwa")->setText(c.name);
+            shown.findChild<QPushButton*>("BtnOk")->click();
+        });
+        choose(*(palette().*c.menu)(), c.item);
+        ASSERT_TRUE(waitFor([&] { return !boxes.texts().empty(); })) << "a message";
+        EXPECT_EQ(boxes.texts().back(), c.message);
+        EXPECT_EQ(moveDialog.answered(), c.position >= 0);
+        EXPECT_EQ(nameDialog.answered(), c.name != nullptr);
+
+        EXPECT_EQ(readFile("Levels/Store.bd"), set);
+        EXPECT_EQ(setFiles(), files);
+        ASSERT_EQ(palette().ListaZestawow()->count(), static_cast<int>(setTexts.size()));
+        for (int row = 0; row < palette().ListaZestawow()->count(); ++row)
+            EXPECT_EQ(palette().ListaZestawow()->item(row)->text(), setTexts[static_cast<std::size_t>(row)]);
+        EXPECT_EQ(palette().ListaZestawow()->currentRow(), setRow);
+        std::vector<std::string> library;
+        for (uint32_t cave = 0; cave < g.lib.CSD_GetCaves(); ++cave)
+            library.push_back(CaveParamsGetName(g.lib, g.lib.CSD_AtCaveParams(cave)));
+        EXPECT_EQ(library, caves);
+        EXPECT_EQ(palette().ListaEtapow()->count(), 3);
+        EXPECT_EQ(palette().ListaEtapow()->currentRow(), 1);
+        for (int cave = 1; cave <= 3; ++cave)
+            EXPECT_EQ(session().caveThumbnail(cave).pixels, thumbnails[static_cast<std::size_t>(cave - 1)])
+                << "thumbnail " << cave;
+        EXPECT_EQ(g.cave.gra.currentCave, 2);
+        EXPECT_EQ(loadedName(), "Beta");
+        EXPECT_FALSE(palette().ChkZmieniony()->isChecked());
+    }
+
+    // Writable again, a save of the cave writes the set as it was, with the edit alone.
+    readOnly.lift();
+    session().markCaveChanged();
+    g.cave.grid.code(5, 3) = kBoulder;
+    QTest::mouseClick(palette().BtnZapisz(), Qt::LeftButton);
+    EXPECT_FALSE(palette().ChkZmieniony()->isChecked());
+    const std::string saved = readFile("Levels/Store.bd");
+    EXPECT_EQ(caveNamesInFile(saved), caves);
+    EXPECT_NE(saved.find("W...r....W"), std::string::npos) << saved;
+    EXPECT_EQ(setFiles(), files);
 }
 
 TEST_F(EditorStoreTest, NoGameTickRunsWhileAnEditorDialogIsOpen) {

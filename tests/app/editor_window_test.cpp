@@ -90,6 +90,39 @@ TEST_F(EditorWindowTest, CtrlTStartsATestThatComesBackToTheEditor) {
     EXPECT_FALSE(window.editor().caveChanged());
 }
 
+// The import state is drawn in its colour, before a test play and after it.
+TEST_F(EditorWindowTest, TheImportStateKeepsItsColourAfterATestPlay) {
+    TForm1 window;
+    enterWithPalette(window);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = window.game();
+    editor::TForm2& palette = window.palette();
+    QLabel& state = *palette.LbDirty();
+    ASSERT_EQ(state.text(), QString("Import OK"));
+    const QColor green(0x00, 0xA0, 0x00);
+    // The colour the label draws its text in, and a pixel of the text in it.
+    auto shown = [&] { return state.palette().color(state.foregroundRole()); };
+    auto drawnInGreen = [&] {
+        const QImage picture = state.grab().toImage();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y) == green)
+                    return true;
+        return false;
+    };
+    EXPECT_EQ(shown(), green);
+    EXPECT_TRUE(drawnInGreen());
+
+    QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Playing; }));
+    g.player.givenUp = true;
+    ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Editor; }));
+    ASSERT_TRUE(palette.isEnabled());
+    EXPECT_EQ(state.text(), QString("Import OK"));
+    EXPECT_EQ(shown(), green) << shown().name().toStdString();
+    EXPECT_TRUE(drawnInGreen());
+}
+
 TEST_F(EditorWindowTest, CtrlTRefusesACaveWithoutInbox) {
     TForm1 window;
     enterEditor(window);
@@ -117,7 +150,9 @@ TEST_F(EditorWindowTest, ClosingTheWindowOverUnsavedEditsAsksFirst) {
     {
         BoxAnswerer no(QMessageBox::No);
         window.close();
-        EXPECT_EQ(no.text(), "The cave has unsaved changes. Quit without saving?");
+        EXPECT_EQ(no.text(), "The cave has unsaved changes. Quit without saving?\nThe changes to cave 1, \"" +
+                                 CaveParamsGetName(g.lib, g.cave.currentParams) +
+                                 "\", in Kavrix.bd will be lost.");
         EXPECT_TRUE(window.isVisible()) << "No keeps the window and the edits";
         EXPECT_TRUE(g.machine.editorOn);
     }
@@ -152,7 +187,9 @@ TEST_F(EditorWindowTest, EnterAnswersNoToTheQuestionsBeforeWhatCannotBeUndone) {
         ASSERT_EQ(enter.texts().size(), 3u);
         EXPECT_EQ(enter.texts()[0], "Are you sure?\nCave 1, \"" + caveName + "\", will be deleted.");
         EXPECT_EQ(enter.texts()[1], std::string(editor::kDeleteSetQuestion) + "\nKavrix.bd");
-        EXPECT_EQ(enter.texts()[2], "The cave has unsaved changes. Quit without saving?");
+        EXPECT_EQ(enter.texts()[2],
+                  "The cave has unsaved changes. Quit without saving?\nThe changes to cave 1, \"" + caveName +
+                      "\", in Kavrix.bd will be lost.");
         EXPECT_EQ(enter.defaults(), std::vector<QMessageBox::StandardButton>(3, QMessageBox::No));
     }
     EXPECT_EQ(g.lib.CSD_GetCaves(), caves);

@@ -195,6 +195,31 @@ TEST_F(CaveStoreTest, TheFiveModesLoadTheCaveTheListShowsAfterwards) {
     }
 }
 
+// Quitting over unsaved edits names the cave and the set's file, as the delete questions do.
+TEST(UnsavedEditsQuestionTest, NamesTheCaveAndTheSetsFile) {
+    struct Case {
+        std::string file; // on disk, UTF-8
+        int32_t cave;
+        std::string name; // 8-bit
+        std::string question;
+    };
+    const std::string quit = std::string(kUnsavedEditsQuestion) + "\nThe changes to cave ";
+    const Case cases[] = {
+        {"Five.bd", 3, "C", quit + "3, \"C\", in Five.bd will be lost."},
+        {"Five.bd", 12, "", quit + "12 in Five.bd will be lost."},
+        {"H\xC3\xB6hle.bd", 1, "\xAF\xF3\xB3w", quit + "1, \"\xAF\xF3\xB3w\", in H\xF6hle.bd will be lost."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(unsavedEditsQuestion(c.file, c.cave, c.name), c.question) << c.question;
+}
+
+TEST_F(CaveStoreTest, TheQuitQuestionNamesTheCaveShown) {
+    enterFive(4);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(unsavedEditsQuestion(game()), std::string(kUnsavedEditsQuestion) +
+                                                "\nThe changes to cave 4, \"D\", in Five.bd will be lost.");
+}
+
 TEST_F(CaveStoreTest, NoToTheQuestionAndASingleCaveKeepTheCave) {
     enterFive(2);
     ASSERT_FALSE(HasFatalFailure());
@@ -274,83 +299,123 @@ TEST_F(CaveStoreTest, ACancelledOrEmptyCopyOrMoveWritesNothing) {
     EXPECT_EQ(caveNames().size(), 5u);
 }
 
-TEST_F(CaveStoreTest, AFailedExportIsReportedAndKeepsEverything) {
+// Five caves that each show their own picture: a boulder in the cave's own column.
+std::string fiveDistinctCaves() {
+    std::string caves;
+    const std::string names = "ABCDE";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string map = kCaveMap;
+        map[11 * 3 + 2 + i] = 'r';
+        caves += caveOf(names.substr(i, 1), map, kOwnBorder);
+    }
+    return caves;
+}
+
+// A failed save keeps the edits of a changed cave, to be saved again. A change
+// of the cave list, written at once, is dropped when the write fails: the
+// library, the cave list with its thumbnails and the cave shown are what the
+// file holds, and the message says so; a later save does not write the change.
+TEST_F(CaveStoreTest, AFailedWriteKeepsAnEditAndDropsAChangeOfTheCaveList) {
     struct Case {
         const char* what;
         int32_t start;
         std::function<bool(CaveStore&)> action;
-        std::vector<std::string> library; // the library's caves after it
-        int32_t loaded;
-        std::string loadedName;
-        bool changed;
+        const char* notMade; // null: the edit is kept
     };
     const Case cases[] = {
-        {"save", 2, [this](CaveStore&) { return saveABoulder(); }, {"A", "B", "C", "D", "E"}, 2, "B", true},
-        {"remove",
-         2,
-         [](CaveStore& saver) { return saver.Usunetap1Click(); },
-         {"A", "C", "D", "E"},
-         2,
-         "C",
-         false},
-        {"append",
-         5,
-         [](CaveStore& saver) { return saver.Nowyetap1Click(); },
-         {"A", "B", "C", "D", "E", "*"},
-         6,
-         "*",
-         false},
-        {"move",
-         2,
-         [](CaveStore& saver) { return saver.moveCaveTo(3); },
-         {"A", "C", "D", "B", "E"},
-         4,
-         "B",
-         false},
+        {"save", 2, [this](CaveStore&) { return saveABoulder(); }, nullptr},
+        {"append", 5, [](CaveStore& saver) { return saver.Nowyetap1Click(); }, kCaveNotAdded},
+        {"insert", 2, [](CaveStore& saver) { return saver.Wstawetap1Click(); }, kCaveNotAdded},
+        {"remove", 2, [](CaveStore& saver) { return saver.Usunetap1Click(); }, kCaveNotDeleted},
+        {"copy", 4, [](CaveStore& saver) { return saver.copyCaveTo(0); }, kCaveNotCopied},
+        {"move", 2, [](CaveStore& saver) { return saver.moveCaveTo(3); }, kCaveNotMoved},
     };
+    const std::vector<std::string> inFile{"A", "B", "C", "D", "E"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         api_.CSD_Export = linkedLibrary().CSD_Export;
-        enterFive(c.start);
+        writeLevel("Five.bd", setOf("Five", fiveDistinctCaves()));
+        game().cave.gra.currentCave = c.start;
+        enterEditor();
         ASSERT_FALSE(HasFatalFailure());
         const std::string before = readFile("Levels/Five.bd");
         const uint32_t loads = game().sets.caveSetLoads;
+        std::vector<std::vector<uint8_t>> thumbnails;
+        for (int32_t cave = 1; cave <= 5; ++cave)
+            thumbnails.push_back(session().caveThumbnail(cave).pixels);
+        ASSERT_NE(thumbnails[1], thumbnails[2]);
         window_.messages.clear();
         api_.CSD_Export = failingExport;
 
         EXPECT_FALSE(c.action(store()));
-        EXPECT_EQ(window_.messages, (std::vector<std::string>{saveErrorOf("Levels/Five.bd")}));
+        EXPECT_EQ(window_.messages,
+                  (std::vector<std::string>{saveErrorOf("Levels/Five.bd") +
+                                            (c.notMade ? std::string("\n") + c.notMade : "")}));
         EXPECT_EQ(readFile("Levels/Five.bd"), before);
-        EXPECT_EQ(game().sets.caveSetLoads, loads) << "not read back";
-        const std::vector<std::string> names = caveNames();
-        ASSERT_EQ(names.size(), c.library.size());
-        EXPECT_EQ(game().sets.caveCount, c.library.size());
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (c.library[i] != "*") {
-                EXPECT_EQ(names[i], c.library[i]) << i;
-            }
-        }
-        EXPECT_EQ(game().cave.gra.currentCave, c.loaded);
-        EXPECT_EQ(game().cave.currentParams, game().lib.CSD_AtCaveParams(static_cast<uint32_t>(c.loaded - 1)))
+        EXPECT_EQ(game().sets.caveSetLoads, loads + (c.notMade ? 1 : 0)) << "read again from the file";
+        EXPECT_EQ(caveNames(), inFile);
+        EXPECT_EQ(game().sets.caveCount, inFile.size());
+        EXPECT_EQ(window_.caveTexts.size(), inFile.size());
+        for (int32_t cave = 1; cave <= 5; ++cave)
+            EXPECT_EQ(session().caveThumbnail(cave).pixels, thumbnails[static_cast<std::size_t>(cave - 1)])
+                << "thumbnail " << cave;
+        EXPECT_EQ(game().cave.gra.currentCave, c.start) << "the cave shown before";
+        EXPECT_EQ(window_.caveSelection, c.start - 1);
+        EXPECT_EQ(game().cave.currentParams, game().lib.CSD_AtCaveParams(static_cast<uint32_t>(c.start - 1)))
             << "handles of the cave shown";
-        if (c.loadedName == "*") {
-            EXPECT_TRUE(isNewCave(game().cave.currentParams));
-        } else {
-            EXPECT_EQ(loadedName(), c.loadedName);
-        }
-        EXPECT_EQ(session().caveChanged(), c.changed);
-        EXPECT_EQ(window_.changedShown, c.changed);
+        EXPECT_EQ(loadedName(), inFile[static_cast<std::size_t>(c.start - 1)]);
+        EXPECT_EQ(session().caveChanged(), !c.notMade);
+        EXPECT_EQ(window_.changedShown, !c.notMade);
 
-        // Saved once the file can be written: nothing was lost.
+        // Once the file can be written the edit is saved; a dropped change is not.
         api_.CSD_Export = linkedLibrary().CSD_Export;
-        if (c.changed) {
+        if (c.notMade) {
+            EXPECT_TRUE(store().ZapiszEtap(kSaveNoCaveChange, -1));
+        } else {
             EXPECT_TRUE(store().BtnZapiszClick());
             EXPECT_EQ(game().cave.grid.code(5, 3), kBoulder) << "the edit read back from the file";
-        } else {
-            EXPECT_TRUE(store().ZapiszEtap(kSaveNoCaveChange, -1));
         }
-        EXPECT_EQ(caveNames().size(), c.library.size());
+        EXPECT_EQ(caveNames(), inFile) << "read back from the file written";
         session().WylaczEdytor();
+    }
+}
+
+// A set file holds at most 1000 caves: a 1001st is refused before the file is
+// touched, the set stays as its file holds it, and the message names the count.
+TEST_F(CaveStoreTest, TheCaveOverTheFilesLimitIsRefusedByItsCount) {
+    std::string caves;
+    for (uint32_t i = 0; i < GALLMOND_MAX_FILE_CAVES; ++i)
+        caves += caveOf("C" + std::to_string(i + 1), kCaveMap);
+    writeLevel("Full.bd", setOf("Full", caves));
+    game().cave.gra.currentCave = 7;
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(game().lib.CSD_GetCaves(), GALLMOND_MAX_FILE_CAVES);
+    const std::string before = readFile("Levels/Full.bd");
+    const std::string refusal =
+        std::string(kSaveError) + "\nLevels/Full.bd: 1001 caves, more than the 1000 a cave-set file holds\n";
+    struct Case {
+        const char* what;
+        std::function<bool()> action;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"append", [this] { return store().Nowyetap1Click(); }, refusal + kCaveNotAdded},
+        {"insert", [this] { return store().Wstawetap1Click(); }, refusal + kCaveNotAdded},
+        {"copy", [this] { return store().copyCaveTo(0); }, refusal + kCaveNotCopied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window_.messages.clear();
+        EXPECT_FALSE(c.action());
+        EXPECT_EQ(window_.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(readFile("Levels/Full.bd"), before);
+        EXPECT_EQ(game().lib.CSD_GetCaves(), GALLMOND_MAX_FILE_CAVES);
+        EXPECT_EQ(game().sets.caveCount, GALLMOND_MAX_FILE_CAVES);
+        EXPECT_EQ(window_.caveTexts.size(), GALLMOND_MAX_FILE_CAVES);
+        EXPECT_EQ(game().cave.gra.currentCave, 7);
+        EXPECT_EQ(loadedName(), "C7");
+        EXPECT_EQ(CaveParamsGetName(game().lib, game().lib.CSD_AtCaveParams(0)), "C1");
     }
 }
 
@@ -582,14 +647,20 @@ TEST_F(CaveStoreTest, ANewSetThatCannotBeWrittenReadsThePreviousSetAgain) {
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
     session().ListaZestawowClick(1);
+    session().ListaEtapowClick(1);
     api_.CSD_Export = failingExport;
     window_.typedNames = {{true, {u"Gamma", u"", u"", u""}}};
     store().Nowyzestaw1Click();
-    EXPECT_EQ(window_.messages, (std::vector<std::string>{saveErrorOf("Levels/Gamma.bd")}));
+    EXPECT_EQ(window_.messages,
+              (std::vector<std::string>{saveErrorOf("Levels/Gamma.bd") + "\n" + kSetNotMade}));
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Alpha.bd", "Beta.bd"}));
     EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].name, "Beta");
+    EXPECT_EQ(window_.setTexts.size(), 2u);
+    EXPECT_EQ(window_.setSelection, 1);
     EXPECT_EQ(caveNames(), (std::vector<std::string>{"B", "B2"}));
-    EXPECT_NE(game().cave.currentParams, nullptr);
+    EXPECT_EQ(window_.caveTexts.size(), 2u);
+    EXPECT_EQ(game().cave.gra.currentCave, 2) << "the cave shown before";
+    EXPECT_EQ(loadedName(), "B2");
 }
 
 TEST_F(CaveStoreTest, DeletingASetErasesItsFileAndTheNextBecomesCurrent) {
@@ -726,7 +797,7 @@ TEST_F(CaveStoreTest, AFailedDeleteOrRenameNamesTheFileAndTheReason) {
     window_.typedNames = {{true, {u"Gamma", u"", u"", u""}}};
     store().Zmiennazwe1Click();
     EXPECT_EQ(window_.messages, (std::vector<std::string>{std::string(kSetNotDeleted) + "\n" + missing,
-                                                          std::string(kSaveError) + "\n" + missing}));
+                                                          std::string(kSetNotRenamed) + "\n" + missing}));
 }
 
 TEST_F(CaveStoreTest, ValidationStoresOnlyAChangedCaveAndWritesNothing) {
@@ -920,14 +991,21 @@ TEST_F(OlderSetTest, CaveListOperationsOfferTheConversionFirst) {
 TEST_F(OlderSetTest, AFailedConversionSaveLeavesTheOlderSetCurrent) {
     enterEditor();
     ASSERT_FALSE(HasFatalFailure());
+    const auto before = playLayers(0, 1);
+    ASSERT_GT(flagged(before), 0) << "the set has random cells";
     api_.CSD_Export = failingExport;
-    window_.conversionResult = kConversionResults[2];
+    window_.conversionResult = kConversionResults[0];
     EXPECT_FALSE(session().offerOldSetConversion());
-    EXPECT_EQ(window_.messages, (std::vector<std::string>{saveErrorOf("Levels/Relics.bd")}));
+    EXPECT_EQ(window_.messages,
+              (std::vector<std::string>{saveErrorOf("Levels/Relics.bd") + "\n" + kSetNotConverted}));
     EXPECT_EQ(setFiles(), (std::vector<std::string>{"Relics.map"}));
     EXPECT_EQ(readFile("Levels/Relics.map"), map_);
     EXPECT_EQ(game().sets.caveSets[static_cast<std::size_t>(game().sets.selectedSet)].name, "Relics");
     EXPECT_EQ(game().cave.currentParams, game().lib.CSD_AtCaveParams(0));
+    // The set as its file holds it: not converted.
+    for (uint32_t i = 0; i < game().lib.CSD_GetCaves(); ++i)
+        EXPECT_NE(game().lib.CSD_AtCaveParams(i)->oldFormat, 0) << i;
+    EXPECT_EQ(playLayers(0, 1), before) << "the random cells are still random";
 }
 
 } // namespace

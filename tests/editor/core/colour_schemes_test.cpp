@@ -219,6 +219,26 @@ TEST(TypedNameTest, NamesAreTrimmedAndChecked) {
     }
 }
 
+// A character without a byte is named by its code point and its place in
+// what was typed, the blanks trimmed off included.
+TEST(TypedNameTest, TheRefusalNamesTheCharacterThatCannotBeSaved) {
+    struct Case {
+        std::u16string typed;
+        const char* character;
+    };
+    const Case cases[] = {
+        {u"\u65E5\u672C", "U+65E5 (character 1)"},
+        {u"  Caf\u00E9 \u2603", "U+2603 (character 8)"},
+        {u"a\u0100", "U+0100 (character 2)"},
+        {u"smile \U0001F600", "U+1F600 (character 7)"},
+        {std::u16string(u"a") + char16_t{0xD83D} + u"b", "U+D83D (character 2)"}, // half of a pair
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(checkTypedName(c.typed).refusal,
+                  std::string("The name contains a character that cannot be saved: ") + c.character + ".")
+            << c.character;
+}
+
 class SchemeFileTest : public test::TempFolderTest {
 protected:
     std::filesystem::path file() const { return dir() / "kolory.txt"; }

@@ -75,7 +75,8 @@ TEST(NameDialogTest, ARefusedTextKeepsTheDialogOpenWithAMessage) {
     };
     const Case cases[] = {
         {"EdNazwa", QStringLiteral("   "), "Please enter a name."},
-        {"EdNazwa", QStringLiteral(u"\u65E5"), "The name contains a character that cannot be saved."},
+        {"EdNazwa", QStringLiteral(u"\u65E5"),
+         "The name contains a character that cannot be saved: U+65E5 (character 1)."},
         {"EdWWW", QStringLiteral(u"\u65E5"), "The text contains a character that cannot be saved."},
     };
     for (const Case& item : cases) {

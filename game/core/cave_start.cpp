@@ -63,9 +63,8 @@ std::string infoLine(GameState& game) {
     if (!setName.empty())
         text += setName + "\r";
     // The cave loaded, which the demo picks at random.
-    text += "C:" + IntToStrZeroPad(3, game.cave.gra.loadedCave) + "/" +
-            IntToStrZeroPad(3, game.sets.caveCount) + ", " +
-            "LEV:" + IntToStrZeroPad(1, game.cave.gra.level + 1) + "/" +
+    text += "C:" + caveNumberText(game.cave.gra.loadedCave) + "/" + caveNumberText(game.sets.caveCount) +
+            ", " + "LEV:" + IntToStrZeroPad(1, game.cave.gra.level + 1) + "/" +
             IntToStrZeroPad(1, game.cave.gra.levelCount);
     if (game.cave.currentParams) {
         std::string name = CaveParamsGetName(game.lib, game.cave.currentParams);

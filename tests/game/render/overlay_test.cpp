@@ -5,6 +5,8 @@
 #include "game/core/cave_set_list.h"
 #include "render_test_support.h"
 
+#include <algorithm>
+
 namespace qx7k {
 namespace {
 
@@ -231,6 +233,19 @@ TEST_F(OverlayTest, TitlePageShowsTheSetCaveAndLevel) {
     EXPECT_TRUE(c.find("PRESENTS:"));
     EXPECT_TRUE(c.find("PRESS '' FOR OPTIONS")) << "hint 0 in the first 150 ticks";
     EXPECT_FALSE(c.find("ESC: RETURN TO TITLE"));
+
+    // A full set holds 1,000 caves: the count and the number are shown whole.
+    const struct {
+        int32_t cave;
+        uint16_t count;
+        const char* text;
+    } cases[] = {{1, 1000, "CAVE: 001/1000"}, {1000, 1000, "CAVE: 1000/1000"}, {7, 30, "CAVE: 007/030"}};
+    for (const auto& caves : cases) {
+        game().cave.gra.currentCave = caves.cave;
+        game().sets.caveCount = caves.count;
+        const auto canvas = draw();
+        EXPECT_TRUE(canvas.find(caves.text)) << canvas.allText();
+    }
 }
 
 TEST_F(OverlayTest, OptionsShowSixRowsAroundTheHighlight) {
@@ -377,6 +392,23 @@ TEST_F(OverlayTest, StatisticsRowFlagsAreReadOncePerSetLoad) {
     EXPECT_TRUE(draw().find("001*")) << "kept until the next load";
     ++game().sets.caveSetLoads;
     EXPECT_FALSE(draw().find("001*")) << "read again after a load";
+}
+
+TEST_F(OverlayTest, StatisticsShowEveryDigitOfTheThousandthCave) {
+    game().menu.statisticsOpen = true;
+    game().sets.caveCount = 1000;
+    ++game().sets.caveSetLoads;
+    game().cave.gra.currentCave = 1000;
+    game().profiles.caves.resize(1000);
+    const auto c = draw();
+    EXPECT_TRUE(c.find("1000/1000/1")) << c.allText();
+    const auto runs = c.runs();
+    const auto row = [&](const std::string& text) {
+        return std::count_if(runs.begin(), runs.end(), [&](const auto& run) { return run.text == text; });
+    };
+    EXPECT_EQ(row("977"), 1) << "the first row shown";
+    EXPECT_EQ(row("1000"), 1) << "the last row";
+    EXPECT_EQ(row("000"), 0) << c.allText();
 }
 
 TEST_F(OverlayTest, StatisticsRowsScrollWithTheSelectedCave) {

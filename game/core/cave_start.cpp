@@ -10,6 +10,7 @@
 #include "game/core/sound_events.h"
 #include "game/core/text_routines.h"
 #include "game/core/timing.h"
+#include "game/core/title_menus.h"
 #include "game/core/view.h"
 #include "platform/keys/key_state.h"
 
@@ -359,6 +360,8 @@ void StartGame(GameState& game, bool demo) {
     game.player.score = 0;
     game.player.bonusLifeFlash = 0;
     game.player.lives = demo ? 1 : game.cave.gra.livesAtStart;
+    if (demo)
+        clearDemoWalk(game.menu);
     game.view.cx = game.view.cy = game.view.tx = game.view.ty = 0;
     RestartCave(game, true);
     game.player.nextBonusScore = game.cave.gra.bonusLifePoints;

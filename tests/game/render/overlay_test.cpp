@@ -69,6 +69,7 @@ protected:
         g.cave.gra.timeLeft = 95;
         g.player.score = 1234;
         g.cave.gra.currentCave = 4;
+        g.cave.gra.loadedCave = 4;
         g.cave.gra.level = 2;
     }
     RecordingCanvas draw() {
@@ -136,6 +137,22 @@ TEST_F(OverlayTest, StatusLineCases) {
     EXPECT_EQ(out->x, 168 - 8 * 10) << "centred";
     game().player.lives = 0;
     EXPECT_TRUE(draw().find("G A M E  O V E R"));
+}
+
+// The demo plays a cave of its own choice, not the one chosen on the title;
+// the 1,000th cave of a full set keeps all its digits.
+TEST_F(OverlayTest, StatusLineNamesTheCavePlayed) {
+    playing();
+    game().player.lives = 1;
+    game().player.hatchingCounter = 6;
+    game().cave.gra.demo = true;
+    game().cave.gra.currentCave = 2;
+    game().cave.gra.loadedCave = 1;
+    auto c = draw();
+    EXPECT_TRUE(c.find("PLAYER 1, 1 MAN 001/3")) << c.allText();
+    game().cave.gra.loadedCave = 1000;
+    c = draw();
+    EXPECT_TRUE(c.find("PLAYER 1, 1 MAN 1000/3")) << c.allText();
 }
 
 TEST_F(OverlayTest, PausedBlinksTheResumeKeyAndShadesTheCave) {

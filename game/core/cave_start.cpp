@@ -74,9 +74,9 @@ std::string infoLine(GameState& game) {
         text += "\r" + name;
         const std::string author = CaveParamsGetAuthor(game.lib, game.cave.currentParams);
         const std::string date = CaveParamsGetDate(game.lib, game.cave.currentParams);
-        if (!author.empty() || !date.empty())
-            text += "\r";
-        text += author;
+        // Without an author the date follows the cave's name on its line.
+        if (!author.empty())
+            text += "\r" + author;
         if (!date.empty())
             text += " (" + date + ")";
     }

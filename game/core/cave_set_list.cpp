@@ -180,7 +180,8 @@ bool LoadCaveSet(GameState& game, bool retry) {
         static_cast<int32_t>(std::clamp<uint32_t>(game.sets.setParams->levels, 1, kLevelCount));
     ++game.sets.caveSetLoads;
     readCaveSetTexts(game);
-    game.cave.gra.level = std::clamp(game.cave.gra.level, 0, game.cave.gra.levelCount - 1);
+    if (game.cave.gra.level < 0 || game.cave.gra.level >= game.cave.gra.levelCount)
+        game.cave.gra.level = 0;
     if (game.cave.gra.currentCave > game.sets.caveCount || game.cave.gra.currentCave < 1)
         game.cave.gra.currentCave = 1;
     if (game.editorHooks->editorWindowExists()) {

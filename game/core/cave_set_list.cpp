@@ -143,6 +143,17 @@ void SelectSavedCaveSet(GameState& game) {
         }
 }
 
+void rememberLastCaveSet(GameState& game) {
+    const CaveSets& sets = game.sets;
+    game.config.lastCaveSet.clear();
+    if (sets.selectedSet >= 0 && sets.selectedSet < static_cast<int32_t>(sets.caveSets.size())) {
+        const TZestawEtapow& entry = sets.caveSets[static_cast<std::size_t>(sets.selectedSet)];
+        game.config.lastCaveSet = entry.name + "." + entry.extension;
+    }
+    game.config.cave = game.cave.gra.currentCave;
+    game.config.level = game.cave.gra.level;
+}
+
 bool LoadCaveSet(GameState& game, bool retry) {
     bool rescanned = retry;
     while (true) {

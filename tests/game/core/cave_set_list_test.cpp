@@ -110,6 +110,34 @@ TEST_F(CaveSetListTest, ALevelTheNewSetLacksBecomesTheFirst) {
     }
 }
 
+// Before the configuration is written at the close: the set, cave and level
+// chosen, in the form that selects them again at the next start.
+TEST_F(CaveSetListTest, TheLastSetCaveAndLevelAreRememberedForTheNextStart) {
+    writeLevel("alpha.bd", kOneCave);
+    writeLevel("Relics.map", "(x)}\n");
+    ASSERT_TRUE(FindCaveSets(game(), false));
+    ASSERT_EQ(game().sets.caveSets.size(), 2u);
+    game().sets.selectedSet = 1;
+    game().cave.gra.currentCave = 3;
+    game().cave.gra.level = 2;
+    rememberLastCaveSet(game());
+    EXPECT_EQ(game().config.lastCaveSet, "Relics.MAP");
+    EXPECT_EQ(game().config.cave, 3);
+    EXPECT_EQ(game().config.level, 2);
+
+    game().sets.selectedSet = 0;
+    game().cave.gra.currentCave = 1;
+    game().cave.gra.level = 0;
+    SelectSavedCaveSet(game());
+    EXPECT_EQ(game().sets.selectedSet, 1);
+    EXPECT_EQ(game().cave.gra.currentCave, 3);
+    EXPECT_EQ(game().cave.gra.level, 2);
+
+    game().sets.caveSets.clear();
+    rememberLastCaveSet(game());
+    EXPECT_EQ(game().config.lastCaveSet, "") << "no entry selected";
+}
+
 TEST_F(CaveSetListTest, TheTitlesSetTextsAreReadWhereTheSetIsLoadedAndOnEachReturnToTheTitle) {
     writeLevel("caves.bd", "[BDCFF]\n[game]\nName=Set\nAuthor=Ann\nDate=2001\nDescription=Deep\n"
                            "[cave]\nName=C\nSize=4 3 0 0 3 2\n[map]\nWWWW\nWPXW\nWWWW\n[/map]\n[/cave]\n"

@@ -533,6 +533,7 @@ void TForm1::FormClose() {
         unsetCursor();
         XrandrModeSwitch::restoreMode();
     }
+    rememberLastCaveSet(*game_);
     if (!writeConfigFile(kConfigFileName, game_->config))
         host_.error(kConfigSaveErrorMessage, kConfigErrorCaption);
     saveProfilesAtShutdown(*game_);

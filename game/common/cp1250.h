@@ -38,4 +38,19 @@ constexpr std::optional<unsigned char> cp1250Byte(char16_t unit) {
     return static_cast<unsigned char>(0x80 + (found - kCp1250HighHalf.begin()));
 }
 
+// The upper-case partner of a letter, by Unicode's case pairs of Latin-1 and
+// Latin Extended-A, which hold every letter of the code page; any other byte
+// (and a letter whose partner the code page lacks) stays as it is.
+constexpr unsigned char cp1250Upper(unsigned char byte) {
+    const char16_t c = cp1250Char(byte);
+    char16_t upper = c;
+    if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        upper = static_cast<char16_t>(c - 0x20);
+    else if ((c >= 0x0100 && c <= 0x0137) || (c >= 0x014A && c <= 0x0177))
+        upper = static_cast<char16_t>(c & ~1u); // capitals on the even points
+    else if (((c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E)) && c % 2 == 0)
+        upper = static_cast<char16_t>(c - 1); // capitals on the odd points
+    return cp1250Byte(upper).value_or(byte);
+}
+
 } // namespace qx7k

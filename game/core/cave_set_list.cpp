@@ -143,6 +143,17 @@ void SelectSavedCaveSet(GameState& game) {
         }
 }
 
+void rememberLastCaveSet(GameState& game) {
+    const CaveSets& sets = game.sets;
+    game.config.lastCaveSet.clear();
+    if (sets.selectedSet >= 0 && sets.selectedSet < static_cast<int32_t>(sets.caveSets.size())) {
+        const TZestawEtapow& entry = sets.caveSets[static_cast<std::size_t>(sets.selectedSet)];
+        game.config.lastCaveSet = entry.name + "." + entry.extension;
+    }
+    game.config.cave = game.cave.gra.currentCave;
+    game.config.level = game.cave.gra.level;
+}
+
 bool LoadCaveSet(GameState& game, bool retry) {
     bool rescanned = retry;
     while (true) {
@@ -180,7 +191,8 @@ bool LoadCaveSet(GameState& game, bool retry) {
         static_cast<int32_t>(std::clamp<uint32_t>(game.sets.setParams->levels, 1, kLevelCount));
     ++game.sets.caveSetLoads;
     readCaveSetTexts(game);
-    game.cave.gra.level = std::clamp(game.cave.gra.level, 0, game.cave.gra.levelCount - 1);
+    if (game.cave.gra.level < 0 || game.cave.gra.level >= game.cave.gra.levelCount)
+        game.cave.gra.level = 0;
     if (game.cave.gra.currentCave > game.sets.caveCount || game.cave.gra.currentCave < 1)
         game.cave.gra.currentCave = 1;
     if (game.editorHooks->editorWindowExists()) {

@@ -10,6 +10,7 @@
 #include "game/core/sound_events.h"
 #include "game/core/text_routines.h"
 #include "game/core/timing.h"
+#include "game/core/title_menus.h"
 #include "game/core/view.h"
 #include "platform/keys/key_state.h"
 
@@ -63,9 +64,8 @@ std::string infoLine(GameState& game) {
     if (!setName.empty())
         text += setName + "\r";
     // The cave loaded, which the demo picks at random.
-    text += "C:" + IntToStrZeroPad(3, game.cave.gra.loadedCave) + "/" +
-            IntToStrZeroPad(3, game.sets.caveCount) + ", " +
-            "LEV:" + IntToStrZeroPad(1, game.cave.gra.level + 1) + "/" +
+    text += "C:" + caveNumberText(game.cave.gra.loadedCave) + "/" + caveNumberText(game.sets.caveCount) +
+            ", " + "LEV:" + IntToStrZeroPad(1, game.cave.gra.level + 1) + "/" +
             IntToStrZeroPad(1, game.cave.gra.levelCount);
     if (game.cave.currentParams) {
         std::string name = CaveParamsGetName(game.lib, game.cave.currentParams);
@@ -74,9 +74,9 @@ std::string infoLine(GameState& game) {
         text += "\r" + name;
         const std::string author = CaveParamsGetAuthor(game.lib, game.cave.currentParams);
         const std::string date = CaveParamsGetDate(game.lib, game.cave.currentParams);
-        if (!author.empty() || !date.empty())
-            text += "\r";
-        text += author;
+        // Without an author the date follows the cave's name on its line.
+        if (!author.empty())
+            text += "\r" + author;
         if (!date.empty())
             text += " (" + date + ")";
     }
@@ -360,6 +360,8 @@ void StartGame(GameState& game, bool demo) {
     game.player.score = 0;
     game.player.bonusLifeFlash = 0;
     game.player.lives = demo ? 1 : game.cave.gra.livesAtStart;
+    if (demo)
+        clearDemoWalk(game.menu);
     game.view.cx = game.view.cy = game.view.tx = game.view.ty = 0;
     RestartCave(game, true);
     game.player.nextBonusScore = game.cave.gra.bonusLifePoints;

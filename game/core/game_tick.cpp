@@ -364,9 +364,9 @@ void GameTick(GameState& game) {
             UpdateParticles(game);
         if (actionPressed(game, kActionTitle))
             game.player.givenUp = true;
-        // Acted on at once, not at the next scan: the scans of a slow cave are
-        // far apart, and a paused cave runs none.
-        if (game.player.givenUp && game.machine.state == GameStateId::Playing)
+        // Acted on at once, not at the next scan, since the scans of a slow cave
+        // are far apart; but a paused cave runs no scan, so a give-up waits for the unpause.
+        if (game.player.givenUp && game.machine.state == GameStateId::Playing && !game.machine.paused)
             endLifeOrCave(game);
         break;
     case GameStateId::TimeBonus:

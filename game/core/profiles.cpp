@@ -2,6 +2,7 @@
 #include "game/core/text_routines.h"
 
 #include "game/common/ascii_case.h"
+#include "game/common/cp1250.h"
 #include "game/config/byte_stream.h"
 #include "game/config/safe_file.h"
 #include "game/config/stream_string.h"
@@ -20,11 +21,13 @@ constexpr std::size_t kMaxProfileListBytes = 16u << 20;
 
 unsigned char foldAscii(char character) { return static_cast<unsigned char>(asciiUpper(character)); }
 
-int compareFolded(std::string_view first, std::string_view second) {
+unsigned char foldLetters(char character) { return cp1250Upper(static_cast<unsigned char>(character)); }
+
+int compareFolded(std::string_view first, std::string_view second, unsigned char (*fold)(char)) {
     const std::size_t n = std::min(first.size(), second.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = foldAscii(first[i]);
-        const unsigned char y = foldAscii(second[i]);
+        const unsigned char x = fold(first[i]);
+        const unsigned char y = fold(second[i]);
         if (x != y)
             return x < y ? -1 : 1;
     }
@@ -128,11 +131,11 @@ void checkChecksums(const LibraryApi& lib, ProfileStats& stats) {
 } // namespace
 
 bool sameProfileName(std::string_view first, std::string_view second) {
-    return compareFolded(first, second) == 0;
+    return compareFolded(first, second, foldLetters) == 0;
 }
 
 bool profileNameLess(std::string_view first, std::string_view second) {
-    const int folded = compareFolded(first, second);
+    const int folded = compareFolded(first, second, foldAscii);
     return folded != 0 ? folded < 0 : first < second;
 }
 

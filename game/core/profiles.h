@@ -82,7 +82,9 @@ struct ProfileStats {
     std::map<std::string, std::string> pendingFiles;
 };
 
-// Profile names: compared and sorted with ASCII letters folded, nothing else.
+// Profile names (Windows-1250): the same whatever the case of any letter of
+// the code page. They sort with only ASCII letters folded, as they always have,
+// since the list file's selected index counts in that order.
 bool sameProfileName(std::string_view first, std::string_view second);
 bool profileNameLess(std::string_view first, std::string_view second);
 std::vector<std::string> sortedProfileNames(const ProfileList& list);

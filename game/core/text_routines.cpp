@@ -16,6 +16,11 @@ std::string IntToStrZeroPad(uint8_t width, int64_t value) {
     return text;
 }
 
+std::string caveNumberText(int64_t number) {
+    const std::string text = std::to_string(number);
+    return text.size() < 3 ? IntToStrZeroPad(3, number) : text;
+}
+
 double RunningMean(int32_t count, double x, double mean) { return (count * mean + x) / (count + 1.0); }
 
 std::string EscapeText(std::string_view text) {

@@ -14,6 +14,9 @@ namespace qx7k {
 // The decimal text of value, padded with "0" to width characters; a longer
 // number keeps its last width digits. Width 0 gives the plain text.
 std::string IntToStrZeroPad(uint8_t width, int64_t value);
+// A cave number or count as the screens show it: three digits, more when it
+// has more (a set holds up to 1,000 caves), never cut to its last three.
+std::string caveNumberText(int64_t number);
 
 // (count x mean + x) / (count + 1).
 double RunningMean(int32_t count, double x, double mean);

@@ -317,6 +317,14 @@ void TitleMenuInput(GameState& game) {
         mainMenu(game);
 }
 
+void clearDemoWalk(TitleMenuState& menu) {
+    menu.walkMode = WalkMode::Random;
+    menu.walkDirection = 0;
+    menu.walkSteps = 0;
+    menu.lastX = menu.lastY = 0;
+    menu.stuck = 0;
+}
+
 void demoWalk(GameState& game) {
     PlayerState& p = game.player;
     TitleMenuState& m = game.menu;
@@ -326,7 +334,8 @@ void demoWalk(GameState& game) {
     --m.walkSteps;
     const bool moved = p.x != m.lastX || p.y != m.lastY;
     if (!moved) {
-        if (++m.stuck > 99)
+        // A player still hatching cannot move: that is no sign of being stuck.
+        if (!p.hatching() && ++m.stuck > 99)
             p.givenUp = true;
         if (m.walkDirection != 0)
             m.walkSteps -= 2;

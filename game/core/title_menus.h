@@ -11,5 +11,7 @@ void TitleMenuInput(GameState& game);
 void ResetMenuState(TitleMenuState& menu);
 // The demo's input: a random walk that now and then follows a wall.
 void demoWalk(GameState& game);
+// Each demo walks afresh: no mode, direction, steps, last position or stuck count of the last one.
+void clearDemoWalk(TitleMenuState& menu);
 
 } // namespace qx7k

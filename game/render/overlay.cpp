@@ -32,7 +32,7 @@ void drawStatusLine(OverlayCanvas& canvas, const GameState& game) {
                                      ? std::string("B O N U S   L I F E")
                                      : "PLAYER 1, " + std::to_string(p.lives) + " " +
                                            (p.lives == 1 ? "MAN" : "MEN") + " " +
-                                           IntToStrZeroPad(3, game.cave.gra.currentCave) + "/" +
+                                           caveNumberText(game.cave.gra.loadedCave) + "/" +
                                            std::to_string(game.cave.gra.level + 1);
         PrintTextFit(canvas, text, kOverlayWidth, kAlignLeft, 8, 472, 8, 6);
         return;

@@ -51,7 +51,7 @@ void caveRows(OverlayCanvas& canvas, const GameState& game, StatsFlagCache& cach
         const int32_t cave = first + k;
         const double y = 420 - 15.0 * k;
         const CaveRowFlags flags = statsCaveFlags(game, cache, cave);
-        std::string text = IntToStrZeroPad(3, cave + 1);
+        std::string text = caveNumberText(cave + 1);
         if (flags.intermission)
             text += static_cast<char>(kDiamondChar);
         if (flags.sameOnAllLevels)
@@ -109,8 +109,8 @@ void setAndCaveTexts(OverlayCanvas& canvas, const GameState& game, const CaveRow
     }
     canvas.setColour(kWhite);
     PrintText(canvas,
-              IntToStrZeroPad(3, game.cave.gra.currentCave) + "/" + IntToStrZeroPad(3, game.sets.caveCount) +
-                  "/" + std::to_string(game.cave.gra.level + 1),
+              caveNumberText(game.cave.gra.currentCave) + "/" + caveNumberText(game.sets.caveCount) + "/" +
+                  std::to_string(game.cave.gra.level + 1),
               kAlignCentre, 340, 285, 5);
     const int32_t cave = game.cave.gra.currentCave - 1;
     CaveParamsBlock* params = cave >= 0 && cave < static_cast<int32_t>(game.sets.caveCount)

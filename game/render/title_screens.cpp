@@ -141,8 +141,8 @@ void drawSetLines(OverlayCanvas& canvas, const GameState& game) {
     }
     canvas.setColour(kSetInfoBlue);
     PrintText(canvas,
-              "CAVE: " + IntToStrZeroPad(3, game.cave.gra.currentCave) + "/" +
-                  IntToStrZeroPad(3, game.sets.caveCount),
+              "CAVE: " + caveNumberText(game.cave.gra.currentCave) + "/" +
+                  caveNumberText(game.sets.caveCount),
               kAlignLeft, 20, 48, 8);
     PrintText(canvas,
               "LEVEL: " + std::to_string(game.cave.gra.level + 1) + "/" +

@@ -82,6 +82,56 @@ TEST_F(MainWindowTest, StartsPlaysAndWritesItsFilesOnClose) {
     EXPECT_NE(readFile("Gallmond.log").find("--- game started "), std::string::npos);
 }
 
+// Where the player was is kept: a set, cave and level chosen on the title are
+// in the configuration written at the close, and the next start is there.
+TEST_F(MainWindowTest, TheNextStartIsAtTheSetCaveAndLevelChosenBeforeTheClose) {
+    int32_t levelCount = 0;
+    {
+        TForm1 window;
+        startUp(window);
+        ASSERT_FALSE(HasFatalFailure());
+        GameState& g = window.game();
+        ASSERT_EQ(g.sets.caveSets.at(static_cast<std::size_t>(g.sets.selectedSet)).name, "Kavrix");
+        // One step of the title per key: held until a tick has acted on it,
+        // released until a tick has seen no key held.
+        const auto step = [&](Qt::Key key, const std::function<bool()>& done) {
+            QTest::keyPress(&window, key);
+            const bool acted = waitFor(done);
+            QTest::keyRelease(&window, key);
+            const int32_t released = g.machine.tickCount;
+            EXPECT_TRUE(waitFor([&] { return g.machine.tickCount > released + 1; }));
+            return acted;
+        };
+        const auto selected = [&] {
+            return g.sets.caveSets.at(static_cast<std::size_t>(g.sets.selectedSet));
+        };
+        ASSERT_TRUE(step(Qt::Key_End, [&] { return selected().name == "Relics"; })) << "next cave set";
+        ASSERT_TRUE(step(Qt::Key_Down, [&] { return g.cave.gra.currentCave == 2; }));
+        ASSERT_TRUE(step(Qt::Key_Down, [&] { return g.cave.gra.currentCave == 3; }));
+        levelCount = g.cave.gra.levelCount;
+        ASSERT_GE(levelCount, 2);
+        ASSERT_TRUE(step(Qt::Key_Right, [&] { return g.cave.gra.level == 1; })) << "next level";
+        QTest::keyPress(&window, Qt::Key_Escape);
+        EXPECT_TRUE(waitFor([&] { return !window.isVisible(); })) << "Escape on the title ends the program";
+        QTest::keyRelease(&window, Qt::Key_Escape);
+    }
+    ConfigRecord written;
+    ASSERT_EQ(readConfigFile(kConfigFileName, written), ConfigReadResult::Ok);
+    EXPECT_EQ(written.lastCaveSet, "Relics.MAP");
+    EXPECT_EQ(written.cave, 3);
+    EXPECT_EQ(written.level, 1);
+
+    TForm1 again;
+    startUp(again);
+    ASSERT_FALSE(HasFatalFailure());
+    const GameState& g = again.game();
+    EXPECT_EQ(g.sets.caveSets.at(static_cast<std::size_t>(g.sets.selectedSet)).name, "Relics");
+    EXPECT_EQ(g.cave.gra.currentCave, 3);
+    EXPECT_EQ(g.cave.gra.level, 1);
+    EXPECT_EQ(g.cave.gra.levelCount, levelCount);
+    again.close();
+}
+
 // A window started minimised or on another desktop is never exposed: the
 // loading must not wait for that, so the context is there once it is shown.
 // The data then loads and the first exposure draws the title.

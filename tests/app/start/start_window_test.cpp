@@ -3,6 +3,7 @@
 #include "app/start/start_window.h"
 
 #include "core_test_support.h"
+#include "game/common/cp1250.h"
 #include "game/common/qt/cp1250_text.h"
 #include "game/core/cave_set_list.h"
 #include "game/core/profiles.h"
@@ -280,6 +281,15 @@ TEST_F(StartWindowTest, ACaseVariantIsNotAdded) {
     EXPECT_EQ(none.count, 0) << "a duplicate is dropped quietly";
 }
 
+TEST_F(StartWindowTest, ACaseVariantBeyondAsciiIsNotAdded) {
+    writeProfiles({"\xB3ukasz"}, 0);
+    showProfiles();
+    edit()->insert(QStringLiteral(u"\u0141UKASZ"));
+    QTest::keyClick(edit(), Qt::Key_Enter);
+    EXPECT_EQ(comboItems(combo()), QStringList{QStringLiteral(u"\u0142ukasz")});
+    EXPECT_EQ(game().profiles.list.names, std::vector<std::string>{"\xB3ukasz"});
+}
+
 TEST_F(StartWindowTest, AddedNameIsSelectedInSortedOrder) {
     writeProfiles({"Bob", "ann"}, 0);
     const std::string before = readFile(kProfileListFile);
@@ -458,6 +468,19 @@ TEST_F(StartWindowTest, CaptionsAndEveryTextFits) {
         EXPECT_LE(widget->sizeHint().width(), widget->width()) << name;
         EXPECT_LE(widget->sizeHint().height(), widget->height() + 2) << name;
     }
+}
+
+// The code page's case pairs agree with Qt's Unicode data for every byte.
+TEST(Cp1250Text, UpperCaseOfEveryByteIsUnicodes) {
+    int letters = 0;
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        const char16_t upper = QChar(cp1250Char(byte)).toUpper().unicode();
+        const unsigned char want = cp1250Byte(upper).value_or(byte);
+        EXPECT_EQ(cp1250Upper(byte), want) << "byte " << b;
+        letters += want != byte;
+    }
+    EXPECT_EQ(letters, 26 + 40) << "a..z and the small letters beyond ASCII with a capital in the code page";
 }
 
 TEST(Cp1250Text, EveryByteComesBack) {

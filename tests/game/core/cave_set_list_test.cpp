@@ -81,11 +81,61 @@ TEST_F(CaveSetListTest, LoadingTakesTheSetsValuesAndClampsCaveAndLevel) {
     EXPECT_EQ(game().cave.gra.livesAtStart, 4);
     EXPECT_EQ(game().cave.gra.maxLives, 12);
     EXPECT_EQ(game().cave.gra.levelCount, 5);
-    EXPECT_EQ(game().cave.gra.level, 4);
+    EXPECT_EQ(game().cave.gra.level, 0) << "a level past the set's levels starts at the first";
     EXPECT_EQ(game().cave.gra.currentCave, 1);
     EXPECT_EQ(game().sets.setParams, CSD_AtParams());
     EXPECT_EQ(game().sets.caveSets[0].state, CaveSetState::Valid);
     EXPECT_EQ(game().sets.caveSetLoads, 1u) << "what the views kept of the old set is stale";
+}
+
+// A level the new set has stays; one it lacks becomes the first, not its last.
+TEST_F(CaveSetListTest, ALevelTheNewSetLacksBecomesTheFirst) {
+    writeLevel("five.bd", kOneCave);
+    std::string three = kOneCave;
+    three.replace(three.find("Levels=5"), 8, "Levels=3");
+    writeLevel("three.bd", three);
+    ASSERT_TRUE(FindCaveSets(game(), false));
+    ASSERT_EQ(game().sets.caveSets[1].name, "three");
+    const struct {
+        int32_t level;
+        int32_t set;
+        int32_t want;
+    } cases[] = {{4, 1, 0}, {3, 1, 0}, {2, 1, 2}, {0, 1, 0}, {4, 0, 4}, {-1, 0, 0}};
+    for (const auto& c : cases) {
+        game().sets.selectedSet = c.set;
+        game().cave.gra.level = c.level;
+        ASSERT_TRUE(LoadCaveSet(game(), false));
+        EXPECT_EQ(game().cave.gra.levelCount, c.set == 1 ? 3 : 5);
+        EXPECT_EQ(game().cave.gra.level, c.want) << "level " << c.level << " into set " << c.set;
+    }
+}
+
+// Before the configuration is written at the close: the set, cave and level
+// chosen, in the form that selects them again at the next start.
+TEST_F(CaveSetListTest, TheLastSetCaveAndLevelAreRememberedForTheNextStart) {
+    writeLevel("alpha.bd", kOneCave);
+    writeLevel("Relics.map", "(x)}\n");
+    ASSERT_TRUE(FindCaveSets(game(), false));
+    ASSERT_EQ(game().sets.caveSets.size(), 2u);
+    game().sets.selectedSet = 1;
+    game().cave.gra.currentCave = 3;
+    game().cave.gra.level = 2;
+    rememberLastCaveSet(game());
+    EXPECT_EQ(game().config.lastCaveSet, "Relics.MAP");
+    EXPECT_EQ(game().config.cave, 3);
+    EXPECT_EQ(game().config.level, 2);
+
+    game().sets.selectedSet = 0;
+    game().cave.gra.currentCave = 1;
+    game().cave.gra.level = 0;
+    SelectSavedCaveSet(game());
+    EXPECT_EQ(game().sets.selectedSet, 1);
+    EXPECT_EQ(game().cave.gra.currentCave, 3);
+    EXPECT_EQ(game().cave.gra.level, 2);
+
+    game().sets.caveSets.clear();
+    rememberLastCaveSet(game());
+    EXPECT_EQ(game().config.lastCaveSet, "") << "no entry selected";
 }
 
 TEST_F(CaveSetListTest, TheTitlesSetTextsAreReadWhereTheSetIsLoadedAndOnEachReturnToTheTitle) {

@@ -246,6 +246,30 @@ TEST_F(CaveStartTest, InfoLine) {
     EXPECT_EQ(game().screen.infoTime, 1800);
 }
 
+// The author has a line of its own; the date follows the author, or the
+// cave's name when there is no author.
+TEST_F(CaveStartTest, InfoLineWithAndWithoutAuthorAndDate) {
+    const struct {
+        std::string lines;
+        std::string want;
+    } cases[] = {
+        {"Author=Ann\nDate=1999\n", "C:001/001, LEV:1/1\rDeep\rAnn (1999)"},
+        {"Date=1999\n", "C:001/001, LEV:1/1\rDeep (1999)"},
+        {"Author=Ann\n", "C:001/001, LEV:1/1\rDeep\rAnn"},
+        {"", "C:001/001, LEV:1/1\rDeep"},
+    };
+    game().config.options[kOptionShowCaveNames] = 1;
+    for (const auto& c : cases) {
+        writeLevel("set.bd", "[BDCFF]\n[game]\n[cave]\nName=Deep\n" + c.lines +
+                                 "Size=4 3 0 0 3 2\n[map]\nWWWW\nWPXW\nWWWW\n[/map]\n[/cave]\n[/game]\n"
+                                 "[/BDCFF]\n");
+        ASSERT_TRUE(FindCaveSets(game(), false));
+        ASSERT_TRUE(LoadCaveSet(game(), false));
+        StartGame(game(), false);
+        EXPECT_EQ(game().screen.infoLine, c.want) << c.lines;
+    }
+}
+
 TEST_F(CaveStartTest, NextCaveAdvancesAndRaisesTheLevelAtTheEnd) {
     load(3);
     StartGame(game(), false);

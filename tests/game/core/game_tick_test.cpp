@@ -6,6 +6,8 @@
 #include "game/core/title_menus.h"
 #include "game/core/view.h"
 
+#include <algorithm>
+
 namespace qx7k::test {
 namespace {
 
@@ -100,7 +102,7 @@ TEST_F(GameTickTest, PauseKeyStopsTheScansAndTheClock) {
     EXPECT_EQ(pauseCaption(game()), "Kavrix! 3D");
 }
 
-TEST_F(GameTickTest, GivingUpIsActedOnAtOnceAlsoWhilePaused) {
+TEST_F(GameTickTest, GivingUpWhilePausedWaitsForTheUnpauseThenActsAtOnce) {
     StartGame(game(), false);
     game().machine.state = GameStateId::Playing;
     game().player.hatchingCounter = 0;
@@ -108,8 +110,16 @@ TEST_F(GameTickTest, GivingUpIsActedOnAtOnceAlsoWhilePaused) {
     ASSERT_TRUE(game().machine.paused);
     ticks(30);
     tap(67); // F9
+    ticks(30);
+    EXPECT_TRUE(game().player.givenUp);
+    EXPECT_EQ(game().machine.state, GameStateId::Playing) << "no scan runs while paused";
+    const auto results = [&] {
+        return std::count(host_.calls.begin(), host_.calls.end(), "result 1 0 not finished");
+    };
+    EXPECT_EQ(results(), 0) << "nothing recorded yet";
+    tap(25); // unpause
     EXPECT_EQ(game().machine.state, GameStateId::Cover);
-    EXPECT_EQ(host_.calls.back(), "result 1 0 not finished");
+    EXPECT_EQ(results(), 1);
 }
 
 TEST_F(GameTickTest, DeactivationPausesAndOnlyTheResumeOptionLiftsIt) {

@@ -305,6 +305,32 @@ TEST_F(ProfilesTest, AddingNames) {
     }
 }
 
+// Names are Windows-1250: every letter of the code page counts the same in
+// either case, and nothing but letters meets another character.
+TEST_F(ProfilesTest, NamesDifferingOnlyInTheCaseOfAnyLetterAreTheSame) {
+    const struct {
+        const char* existing;
+        const char* typed;
+        bool same;
+    } cases[] = {
+        {"\xB3ukasz", "\xA3UKASZ", true},               // lukasz with a stroke
+        {"\xAF\xF3\xB3w", "\xBF\xD3\xA3W", true},       // zolw, dotted z, acute o, stroked l
+        {"\x8A\xE1rka", "\x9A\xC1RKA", true},           // caron s, acute a
+        {"\x8D\xBC\xC5\xD8", "\x9D\xBE\xE5\xF8", true}, // caron t, caron l, acute l, caron r
+        {"\xDE\xAA\xC3\xD5", "\xFE\xBA\xE3\xF5", true}, // cedilla t and s, breve a, double acute o
+        {"\xB9", "a", false},                           // a with ogonek is not a
+        {"\xD7", "\xF7", false},                        // times and division signs are no letters
+        {"\xDF", "SS", false},
+        {"\xB5", "M", false}, // micro sign
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sameProfileName(c.existing, c.typed), c.same) << c.typed;
+        ProfileList list{{c.existing}, 0, false};
+        EXPECT_EQ(addProfile(list, c.typed), c.same ? AddProfileResult::Duplicate : AddProfileResult::Added)
+            << c.typed;
+    }
+}
+
 TEST_F(ProfilesTest, RemovingNames) {
     ProfileList list{{"Ann", "Bob", "Cid"}, 2, false};
     EXPECT_FALSE(removeProfile(list, "bob")) << "exact comparison";

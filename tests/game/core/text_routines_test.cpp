@@ -14,6 +14,15 @@ TEST(TextRoutines, ZeroPaddedNumbers) {
     EXPECT_DOUBLE_EQ(RunningMean(10, 4, 0), 4.0 / 11.0);
 }
 
+// Three digits as the screens always showed them, but the 1,000th cave of a
+// full set keeps its first digit.
+TEST(TextRoutines, CaveNumbersShowEveryDigit) {
+    const std::pair<int64_t, std::string> cases[] = {{0, "000"},   {7, "007"},     {42, "042"},
+                                                     {999, "999"}, {1000, "1000"}, {65535, "65535"}};
+    for (const auto& [number, text] : cases)
+        EXPECT_EQ(caveNumberText(number), text) << number;
+}
+
 TEST(TextRoutines, EscapingRoundTrips) {
     const std::string texts[] = {"say \"hi\"\r\nnext line", "lone\nLF", "C:\\new folder", "end \\", "\\\\n",
                                  "quote \\\" kept"};

@@ -182,9 +182,58 @@ TEST_F(TitleMenusTest, DemoPlayerThatCannotMoveGivesUp) {
     StartGame(game(), true);
     game().machine.state = GameStateId::Playing;
     game().cave.gra.ticksPerScan = 1;
+    game().player.hatchingCounter = 0; // born
     for (int i = 0; i < 101; ++i)
         demoWalk(game());
     EXPECT_TRUE(game().player.givenUp);
+}
+
+// A player not yet born cannot move: a long hatching is not being stuck.
+TEST_F(TitleMenusTest, TheDemoCountsNoStuckStepsWhileThePlayerHatches) {
+    load(1);
+    StartGame(game(), true);
+    game().machine.state = GameStateId::Playing;
+    game().cave.gra.ticksPerScan = 1;
+    game().player.hatchingCounter = 200;
+    for (int i = 0; i < 150; ++i)
+        demoWalk(game());
+    EXPECT_FALSE(game().player.givenUp);
+    EXPECT_EQ(game().menu.stuck, 0);
+    game().player.hatchingCounter = 0;
+    for (int i = 0; i < 99; ++i)
+        demoWalk(game());
+    EXPECT_FALSE(game().player.givenUp) << "the count starts at the birth";
+    demoWalk(game());
+    EXPECT_TRUE(game().player.givenUp);
+}
+
+// The last demo's walk, stuck where the next demo's player stands, must not
+// carry over: the next demo walks afresh and does not give up at its first step.
+TEST_F(TitleMenusTest, EachDemoWalksAfresh) {
+    load(1);
+    GameState& g = game();
+    g.player.x = 3;
+    g.player.y = 2;
+    TitleMenuState& m = g.menu;
+    m.walkMode = WalkMode::WallOnTheLeft;
+    m.walkDirection = 3;
+    m.walkSteps = 12;
+    m.lastX = 3;
+    m.lastY = 2;
+    m.stuck = 99;
+    StartGame(g, true);
+    ASSERT_EQ(g.player.x, 3) << "a cave without an inbox keeps the start";
+    EXPECT_EQ(m.walkMode, WalkMode::Random);
+    EXPECT_EQ(m.walkDirection, 0);
+    EXPECT_EQ(m.walkSteps, 0);
+    EXPECT_EQ(m.lastX, 0);
+    EXPECT_EQ(m.lastY, 0);
+    EXPECT_EQ(m.stuck, 0);
+    g.machine.state = GameStateId::Playing;
+    g.cave.gra.ticksPerScan = 1;
+    g.player.hatchingCounter = 0;
+    demoWalk(g);
+    EXPECT_FALSE(g.player.givenUp);
 }
 
 } // namespace

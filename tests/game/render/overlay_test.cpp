@@ -5,6 +5,8 @@
 #include "game/core/cave_set_list.h"
 #include "render_test_support.h"
 
+#include <algorithm>
+
 namespace qx7k {
 namespace {
 
@@ -67,6 +69,7 @@ protected:
         g.cave.gra.timeLeft = 95;
         g.player.score = 1234;
         g.cave.gra.currentCave = 4;
+        g.cave.gra.loadedCave = 4;
         g.cave.gra.level = 2;
     }
     RecordingCanvas draw() {
@@ -134,6 +137,22 @@ TEST_F(OverlayTest, StatusLineCases) {
     EXPECT_EQ(out->x, 168 - 8 * 10) << "centred";
     game().player.lives = 0;
     EXPECT_TRUE(draw().find("G A M E  O V E R"));
+}
+
+// The demo plays a cave of its own choice, not the one chosen on the title;
+// the 1,000th cave of a full set keeps all its digits.
+TEST_F(OverlayTest, StatusLineNamesTheCavePlayed) {
+    playing();
+    game().player.lives = 1;
+    game().player.hatchingCounter = 6;
+    game().cave.gra.demo = true;
+    game().cave.gra.currentCave = 2;
+    game().cave.gra.loadedCave = 1;
+    auto c = draw();
+    EXPECT_TRUE(c.find("PLAYER 1, 1 MAN 001/3")) << c.allText();
+    game().cave.gra.loadedCave = 1000;
+    c = draw();
+    EXPECT_TRUE(c.find("PLAYER 1, 1 MAN 1000/3")) << c.allText();
 }
 
 TEST_F(OverlayTest, PausedBlinksTheResumeKeyAndShadesTheCave) {
@@ -231,6 +250,19 @@ TEST_F(OverlayTest, TitlePageShowsTheSetCaveAndLevel) {
     EXPECT_TRUE(c.find("PRESENTS:"));
     EXPECT_TRUE(c.find("PRESS '' FOR OPTIONS")) << "hint 0 in the first 150 ticks";
     EXPECT_FALSE(c.find("ESC: RETURN TO TITLE"));
+
+    // A full set holds 1,000 caves: the count and the number are shown whole.
+    const struct {
+        int32_t cave;
+        uint16_t count;
+        const char* text;
+    } cases[] = {{1, 1000, "CAVE: 001/1000"}, {1000, 1000, "CAVE: 1000/1000"}, {7, 30, "CAVE: 007/030"}};
+    for (const auto& caves : cases) {
+        game().cave.gra.currentCave = caves.cave;
+        game().sets.caveCount = caves.count;
+        const auto canvas = draw();
+        EXPECT_TRUE(canvas.find(caves.text)) << canvas.allText();
+    }
 }
 
 TEST_F(OverlayTest, OptionsShowSixRowsAroundTheHighlight) {
@@ -377,6 +409,23 @@ TEST_F(OverlayTest, StatisticsRowFlagsAreReadOncePerSetLoad) {
     EXPECT_TRUE(draw().find("001*")) << "kept until the next load";
     ++game().sets.caveSetLoads;
     EXPECT_FALSE(draw().find("001*")) << "read again after a load";
+}
+
+TEST_F(OverlayTest, StatisticsShowEveryDigitOfTheThousandthCave) {
+    game().menu.statisticsOpen = true;
+    game().sets.caveCount = 1000;
+    ++game().sets.caveSetLoads;
+    game().cave.gra.currentCave = 1000;
+    game().profiles.caves.resize(1000);
+    const auto c = draw();
+    EXPECT_TRUE(c.find("1000/1000/1")) << c.allText();
+    const auto runs = c.runs();
+    const auto row = [&](const std::string& text) {
+        return std::count_if(runs.begin(), runs.end(), [&](const auto& run) { return run.text == text; });
+    };
+    EXPECT_EQ(row("977"), 1) << "the first row shown";
+    EXPECT_EQ(row("1000"), 1) << "the last row";
+    EXPECT_EQ(row("000"), 0) << c.allText();
 }
 
 TEST_F(OverlayTest, StatisticsRowsScrollWithTheSelectedCave) {

@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 
-#include "app/window_fit.h"
 #include "editor/ui/element_icons.h"
 #include "editor/ui/palette_window.h"
 #include "game/config/config_file.h"
@@ -21,6 +20,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSurfaceFormat>
 #include <QWindow>
@@ -262,6 +262,7 @@ void TForm1::keepInsideWorkArea() {
 
 void TForm1::showConfigured() {
     ensureGlSurface();
+    windowHandle()->installEventFilter(this);
     if (!fullScreen_) {
         placing_ = true;
         show();
@@ -419,18 +420,35 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     resizeGL(width(), height());
     keepInsideWorkArea();
-    // Once per user resize: the corrected size is asked for only when it differs
-    // from what was last asked, so a window manager that bounces it cannot loop.
-    // Docked beside the palette, the window fills the rest of the work area exactly.
-    if (fullScreen_ || isMaximized() || isFullScreen() || width() < 1 || height() < 1 ||
-        (palette_ && palette_->docked()))
-        return;
-    const ClientSize snapped = snapClientSize(width(), height());
-    const QSize wanted(std::max(snapped.width, minimumWidth()), std::max(snapped.height, minimumHeight()));
-    if (wanted != size() && wanted != requested_) {
-        requested_ = wanted;
-        resize(wanted);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != windowHandle())
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::Expose) {
+        // A manager that places the frame around the client moves nothing: the
+        // frame is first known when the window is shown.
+        keepInsideWorkArea();
+    } else if (event->type() == QEvent::Resize && event->spontaneous()) {
+        // Every size the window system takes is reported here, also the one it
+        // took on our own asking, which the widget's resize events do not show.
+        const QSize reported = static_cast<QResizeEvent*>(event)->size();
+        QMetaObject::invokeMethod(
+            this, [this, reported] { FormResize(reported); }, Qt::QueuedConnection);
     }
+    return false;
+}
+
+void TForm1::FormResize(QSize reported) {
+    // Docked beside the palette, the window fills the rest of the work area exactly.
+    if (fullScreen_ || isMaximized() || isFullScreen() || isMinimized() || reported.isEmpty() ||
+        (palette_ && palette_->docked())) {
+        correction_.reset();
+        return;
+    }
+    if (const std::optional<ClientSize> wanted =
+            correction_.reported({reported.width(), reported.height()}, {minimumWidth(), minimumHeight()}))
+        resize(wanted->width, wanted->height);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

@@ -8,6 +8,7 @@
 #include "app/bare_editor_window.h"
 #include "app/qt_host.h"
 #include "app/sound_adapter.h"
+#include "app/window_fit.h"
 #include "editor/core/session_hooks.h"
 #include "game/assets/model_table.h"
 #include "game/core/game_state.h"
@@ -94,6 +95,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The window's own sizes and exposures, as the window system reports them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The window's surface is a GL one; set again before each show, since a
@@ -114,6 +117,9 @@ private:
     // Once the window manager's frame is known after the window shows: placed
     // again if the frame does not lie inside the work area.
     void keepInsideWorkArea();
+    // The client size the window system reported, corrected as the rule asks
+    // (multiples of 8, at most twice as high as wide) in the normal state.
+    void FormResize(QSize reported);
     void pass();
     // With the FBO option: the render target, or the option cleared.
     void prepareRenderTarget();
@@ -155,7 +161,7 @@ private:
     int framesDrawn_ = 0;
     bool closed_ = false;
     bool stopRequested_ = false;
-    QSize requested_;
+    ResizeCorrection correction_;
 };
 
 } // namespace qx7k

@@ -1,7 +1,5 @@
 #include "app/window_fit.h"
 
-#include "game/core/tick_scheduler.h"
-
 #include <algorithm>
 
 namespace qx7k {
@@ -29,6 +27,19 @@ bool frameInsideWorkArea(const WindowRect& workArea, const FrameMargins& frame, 
     return client.x - frame.left >= workArea.x && client.y - frame.top >= workArea.y &&
            client.x + client.width + frame.right <= workArea.x + workArea.width &&
            client.y + client.height + frame.bottom <= workArea.y + workArea.height;
+}
+
+std::optional<ClientSize> ResizeCorrection::reported(ClientSize size, ClientSize minimum) {
+    const ClientSize snapped = snapClientSize(size.width, size.height);
+    const ClientSize wanted{std::max(snapped.width, minimum.width), std::max(snapped.height, minimum.height)};
+    if (wanted == size) {
+        asked_.reset();
+        return std::nullopt;
+    }
+    if (asked_ && asked_->from == size && asked_->size == wanted)
+        return std::nullopt;
+    asked_ = Asked{size, wanted};
+    return wanted;
 }
 
 } // namespace qx7k

@@ -2,6 +2,10 @@
 // area and the frame around it inside the screen's work area.
 #pragma once
 
+#include "game/core/tick_scheduler.h"
+
+#include <optional>
+
 namespace qx7k {
 
 struct WindowRect {
@@ -23,5 +27,22 @@ WindowRect fitClientIntoWorkArea(const WindowRect& workArea, const FrameMargins&
 
 // Whether the client rectangle with its frame lies inside the work area.
 bool frameInsideWorkArea(const WindowRect& workArea, const FrameMargins& frame, const WindowRect& client);
+
+// FormResize's correction of a normal window's client size, judged on each
+// size the window system reports: the size to ask for, if any. A window
+// manager that answers the request by keeping the size it had is not asked the
+// same again, or the two would bounce for ever; any other report is asked anew.
+class ResizeCorrection {
+public:
+    std::optional<ClientSize> reported(ClientSize size, ClientSize minimum);
+    // Not corrected meanwhile (maximised, full screen, docked): nothing is asked.
+    void reset() { asked_.reset(); }
+
+private:
+    struct Asked {
+        ClientSize from, size;
+    };
+    std::optional<Asked> asked_;
+};
 
 } // namespace qx7k

@@ -70,6 +70,11 @@ void EditorSession::placeGameWindow() {
         window_->setGameWindowFrame(placed);
 }
 
+void EditorSession::paletteFramed() {
+    if (game_.machine.editorOn && game_.machine.state == GameStateId::Editor)
+        placeGameWindow();
+}
+
 bool EditorSession::WylaczEdytor() {
     if (changed_ || game_.machine.testPlay)
         return false;

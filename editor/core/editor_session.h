@@ -51,6 +51,10 @@ public:
     bool WylaczEdytor();
     // The palette window was shown: the loaded cave is on show.
     void FormShow();
+    // The window manager has drawn the palette's first frame: entering placed
+    // the game window beside the palette before its borders were known, so the
+    // placing rule runs again with the frame as drawn.
+    void paletteFramed();
 
     // The lists: rows are 0-based, -1 is no selection.
     int32_t setRow() const { return setRow_; }

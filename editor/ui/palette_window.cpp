@@ -178,8 +178,11 @@ TForm2::TForm2(GameState& game, EditorSession& session, const ElementIcons& icon
     }
     // The window handle carries the mark too: key events name the window, not the widget.
     winId();
-    if (QWindow* handle = windowHandle())
+    if (QWindow* handle = windowHandle()) {
         handle->setProperty(kKeysStayOut, true);
+        // Shown, the window knows the manager's frame even when nothing moved it.
+        handle->installEventFilter(this);
+    }
 }
 
 TForm2::~TForm2() {
@@ -592,8 +595,11 @@ void TForm2::fitFrameIntoWorkArea() {
     // A window's position is its frame's.
     if (left != frame.left() || top != frame.top())
         move(left, top);
-    if (windowHandle() && !windowHandle()->frameMargins().isNull())
+    if (windowHandle() && !windowHandle()->frameMargins().isNull()) {
         frameKnown_ = true;
+        if (!docked())
+            session_.paletteFramed();
+    }
 }
 
 void TForm2::moveEvent(QMoveEvent* event) {
@@ -629,6 +635,11 @@ void TForm2::showEvent(QShowEvent* event) {
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose && !frameKnown_)
+            fitFrameIntoWorkArea();
+        return false;
+    }
     if ((watched == pages_ || watched == pages_->tabBar()) &&
         (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) && !isActiveWindow() &&
         isEnabled()) {

@@ -189,7 +189,9 @@ private:
     bool runNameDialog(NameDialogLayout layout, NameDialogTexts& texts, const NameCheck& check);
     // Save, Validate and the set and cave menus run the session's storing routines.
     void connectStore();
-    // The frame, title bar included, moved and shrunk into the screen's work area.
+    // The frame, title bar included, moved and shrunk into the screen's work
+    // area; once the manager's frame is first known, the session places the
+    // game window beside it again.
     void fitFrameIntoWorkArea();
     // A page chosen; taken back when PgChanging refuses to leave the Files page.
     void pageChosen(int page);

@@ -1,4 +1,5 @@
-// The real game window in the editor state: a mouse stroke edits the cave,
+// The real game window in the editor state: placed beside the palette on
+// entering, a mouse stroke edits the cave,
 // Ctrl+T tests it, closing the window asks before edits are lost, the
 // questions before what cannot be undone answer No to Enter, and the
 // palette's exit leaves an unchanged cave.
@@ -196,6 +197,41 @@ TEST_F(EditorWindowTest, EnterAnswersNoToTheQuestionsBeforeWhatCannotBeUndone) {
     EXPECT_EQ(test::readFile("Levels/Kavrix.bd"), set);
     EXPECT_TRUE(window.isVisible()) << "the window and the edits stay";
     EXPECT_TRUE(g.machine.editorOn);
+}
+
+// Entering puts the game window right of the palette's frame as the window
+// manager draws it (borders and title bar included), on the first entry as on
+// the next, and no wider than the screen leaves it.
+TEST_F(EditorWindowTest, EnteringPlacesTheGameWindowRightOfThePalettesFrame) {
+    ASSERT_TRUE(writeConfig([](ConfigRecord& config) {
+        config.screenWidth = 960;
+        config.screenHeight = 720;
+    }));
+    TForm1 window;
+    startUp(window);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::kDeadlineMs));
+    const int screenRight = window.screen()->geometry().right();
+    for (int entry = 1; entry <= 2; ++entry) {
+        SCOPED_TRACE(entry == 1 ? "first entry" : "second entry");
+        const int leftBefore = window.frameGeometry().left();
+        openEditor(window);
+        ASSERT_FALSE(HasFatalFailure());
+        editor::TForm2& palette = window.palette();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette, test::kDeadlineMs));
+        const bool placed = waitFor([&] {
+            return framed(palette) && window.frameGeometry().left() == palette.frameGeometry().right() + 1 &&
+                   window.frameGeometry().right() <= screenRight;
+        });
+        const QRect frame = window.frameGeometry();
+        EXPECT_TRUE(placed) << "palette frame " << palette.frameGeometry().width() << " wide, game frame at "
+                            << frame.x() << " " << frame.width() << " wide";
+        EXPECT_LT(leftBefore, palette.frameGeometry().right()) << "the palette stood over the game window";
+        palette.BtnZamknij()->click();
+        ASSERT_TRUE(waitFor([&] { return window.game().machine.state == GameStateId::Title; }));
+        ASSERT_TRUE(waitFor([&] { return window.frameGeometry().left() == leftBefore; }))
+            << "leaving puts the game window back";
+    }
 }
 
 // The palette is the way out: its exit is disabled while the cave is

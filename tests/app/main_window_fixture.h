@@ -9,6 +9,7 @@
 #include "tests/support/deadline.h"
 #include "tests/support/gl_driver_pin.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/window_manager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,6 +63,12 @@ protected:
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         return true;
+    }
+
+    // Under a window manager, once its borders are known around the window;
+    // without one there are none to wait for.
+    static bool framed(const QWidget& window) {
+        return !underWindowManager() || window.frameGeometry().height() > window.height();
     }
 
     static void tap(QWidget& window, Qt::Key key) {

@@ -12,6 +12,7 @@
 #include "platform/instance/run_folder_lock.h"
 #include "tests/support/gl_driver_pin.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/window_manager.h"
 #include "tests/support/x_pointer.h"
 #include "tests/support/x_screen.h"
 
@@ -30,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sys/file.h>
 #include <unistd.h>
@@ -380,8 +382,9 @@ TEST_F(MainWindowTest, TheWindowedFrameLiesInsideTheWorkArea) {
         int width, height;
         bool fits;
     };
+    // The whole work area fits only with no frame around it.
     const Case cases[] = {{648, 480, true},
-                          {area.width(), area.height(), true},
+                          {area.width(), area.height(), !test::underWindowManager()},
                           {area.width() + 300, area.height() + 200, false}};
     for (const Case& c : cases) {
         ASSERT_TRUE(writeConfig([&](ConfigRecord& config) {
@@ -391,8 +394,9 @@ TEST_F(MainWindowTest, TheWindowedFrameLiesInsideTheWorkArea) {
         TForm1 window;
         startUp(window);
         ASSERT_FALSE(HasFatalFailure());
-        // The frame may move once the window system has placed it: wait for it inside.
-        const bool inside = waitFor([&] { return area.contains(window.frameGeometry()); });
+        // The frame may move once the window system has placed it: wait for it
+        // inside, with a manager's borders once they are known.
+        const bool inside = waitFor([&] { return framed(window) && area.contains(window.frameGeometry()); });
         const QRect frame = window.frameGeometry();
         EXPECT_TRUE(inside) << c.width << " x " << c.height << ": frame at " << frame.x() << "," << frame.y()
                             << " " << frame.width() << " x " << frame.height();
@@ -406,6 +410,78 @@ TEST_F(MainWindowTest, TheWindowedFrameLiesInsideTheWorkArea) {
         EXPECT_EQ(window.game().view.clientWidth, window.width());
         window.close();
     }
+}
+
+// With a panel reserving the top rows of the screen, the whole frame, title
+// bar included, lies below it in the work area: the configured size of the
+// whole screen is reduced until it fits there.
+TEST_F(MainWindowTest, TheWindowedFrameKeepsOutOfAPanelsRows) {
+    if (!test::underWindowManager())
+        GTEST_SKIP() << "only a window manager takes a panel's rows out of the work area";
+    const QScreen& screen = *QGuiApplication::primaryScreen();
+    const QRect whole = screen.availableGeometry();
+    auto panel = std::make_unique<test::XTopPanel>(30);
+    ASSERT_TRUE(panel->shown());
+    ASSERT_TRUE(waitFor([&] { return screen.availableGeometry().top() == 30; }))
+        << "the manager keeps the panel's rows";
+    const QRect area = screen.availableGeometry();
+    ASSERT_TRUE(writeConfig([&](ConfigRecord& config) {
+        config.screenWidth = screen.geometry().width();
+        config.screenHeight = screen.geometry().height();
+    }));
+    TForm1 window;
+    startUp(window);
+    ASSERT_FALSE(HasFatalFailure());
+    const bool inside = waitFor([&] { return framed(window) && area.contains(window.frameGeometry()); });
+    const QRect frame = window.frameGeometry();
+    EXPECT_TRUE(inside) << "frame at " << frame.x() << "," << frame.y() << " " << frame.width() << " x "
+                        << frame.height();
+    EXPECT_EQ(window.width() % 8, 0);
+    EXPECT_EQ(window.height() % 8, 0);
+    EXPECT_GT(window.height(), area.height() - 8 - (frame.height() - window.height()))
+        << "reduced no further";
+    window.close();
+    // The tests after this one find the work area whole again.
+    panel.reset();
+    EXPECT_TRUE(waitFor([&] { return screen.availableGeometry() == whole; }));
+}
+
+// FormResize: whatever size the window is given, it ends at the rule's
+// correction (a multiple of 8, at most twice as high as wide, not below the
+// minimum): the player's first resize too, and a size whose correction or
+// whose own figures were asked before. The configured size is the whole work
+// area, which with a manager's frame cannot fit and is reduced first.
+TEST_F(MainWindowTest, EveryResizeEndsAtTheCorrectedSize) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GT(area.height(), 700) << "needs a screen";
+    ASSERT_TRUE(writeConfig([&](ConfigRecord& config) {
+        config.screenWidth = area.width();
+        config.screenHeight = area.height();
+    }));
+    TForm1 window;
+    startUp(window);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([&] { return framed(window) && area.contains(window.frameGeometry()); }));
+    struct Case {
+        QSize given, corrected;
+    };
+    // Each case starts from another size than the one it ends at, so that its
+    // end cannot be the size before it.
+    const Case cases[] = {
+        {{801, 603}, {800, 600}}, {{500, 700}, {496, 696}}, {{640, 480}, {640, 480}},
+        {{501, 700}, {496, 696}}, {{640, 480}, {640, 480}}, {{500, 700}, {496, 696}},
+        {{300, 900}, {296, 592}}, {{100, 100}, {240, 160}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(window.size(), c.corrected);
+        ASSERT_TRUE(test::xResizeWindow(window.winId(), c.given.width(), c.given.height()));
+        EXPECT_TRUE(waitFor([&] { return window.size() == c.corrected; }))
+            << c.given.width() << " x " << c.given.height() << " ends at " << window.width() << " x "
+            << window.height();
+        EXPECT_EQ(window.game().view.clientWidth, window.width());
+        EXPECT_EQ(window.game().view.clientHeight, window.height());
+    }
+    window.close();
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace qx7k {
 namespace {
 
@@ -44,6 +47,50 @@ TEST(WindowFit, AFrameOverAnyEdgeIsOutside) {
     EXPECT_FALSE(frameInsideWorkArea(area, frame, {4, 55, 1272, 964})); // top, under the panel
     EXPECT_FALSE(frameInsideWorkArea(area, frame, {5, 56, 1272, 964})); // right
     EXPECT_FALSE(frameInsideWorkArea(area, frame, {4, 56, 1272, 965})); // bottom
+}
+
+// Sizes reported by the window system in turn, and what each makes FormResize ask for.
+TEST(WindowFit, EachReportedSizeIsCorrectedOnceAndARefusalIsNotAskedAgain) {
+    struct Step {
+        ClientSize reported;
+        std::optional<ClientSize> asked;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"granted corrections, then sizes that correct to the same figures",
+         {{{500, 1200}, ClientSize{496, 992}},
+          {{496, 992}, std::nullopt},
+          {{503, 1100}, ClientSize{496, 992}},
+          {{496, 992}, std::nullopt},
+          {{500, 700}, ClientSize{496, 696}},
+          {{496, 696}, std::nullopt},
+          {{501, 700}, ClientSize{496, 696}},
+          {{496, 696}, std::nullopt},
+          {{501, 700}, ClientSize{496, 696}}}},
+        {"already corrected", {{{800, 600}, std::nullopt}, {{240, 160}, std::nullopt}}},
+        {"never below the minimum", {{{100, 90}, ClientSize{240, 160}}, {{250, 170}, ClientSize{248, 168}}}},
+        {"the report of the same size again before the answer",
+         {{{801, 603}, ClientSize{800, 600}}, {{801, 603}, std::nullopt}, {{800, 600}, std::nullopt}}},
+        // A manager that keeps its own size answers with the size it had.
+        {"refused: not asked again until another size comes",
+         {{{500, 700}, ClientSize{496, 696}},
+          {{500, 700}, std::nullopt},
+          {{500, 700}, std::nullopt},
+          {{510, 700}, ClientSize{504, 696}},
+          {{500, 700}, ClientSize{496, 696}}}},
+    };
+    for (const Case& c : cases) {
+        ResizeCorrection correction;
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            const std::optional<ClientSize> asked = correction.reported(step.reported, {240, 160});
+            EXPECT_EQ(asked, step.asked)
+                << c.what << ", report " << i << ": " << step.reported.width << " x " << step.reported.height;
+        }
+    }
 }
 
 } // namespace

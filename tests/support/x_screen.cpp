@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <memory>
@@ -88,6 +89,51 @@ ScreenArea xOutputArea() {
     }
     XRRFreeScreenResources(resources);
     return area;
+}
+
+bool xResizeWindow(unsigned long window, int width, int height) {
+    const DisplayPtr display = openDisplay();
+    if (!display)
+        return false;
+    XResizeWindow(display.get(), window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display.get(), False);
+    return true;
+}
+
+XTopPanel::XTopPanel(int height) {
+    Display* display = XOpenDisplay(nullptr);
+    display_ = display;
+    if (!display)
+        return;
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 0, 0, 0x404040);
+    const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&dock), 1);
+    // Left, right, top, bottom, then the top strut's first and last column.
+    const long strut[12] = {0, 0, height, 0, 0, 0, 0, 0, 0, width - 1, 0, 0};
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    // Where it asked to be, not where a manager would put a new window.
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.width = width;
+    hints.height = height;
+    XSetWMNormalHints(display, window, &hints);
+    XMapWindow(display, window);
+    XSync(display, False);
+    window_ = window;
+}
+
+XTopPanel::~XTopPanel() {
+    auto* display = static_cast<Display*>(display_);
+    if (!display)
+        return;
+    if (window_)
+        XDestroyWindow(display, window_);
+    XCloseDisplay(display);
 }
 
 XConnection::XConnection() : display_(XOpenDisplay(nullptr)) {}

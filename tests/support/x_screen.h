@@ -25,6 +25,9 @@ ScreenArea xWindowArea(unsigned long window);
 std::string xWindowName(unsigned long window);
 // The rectangle of the X screen that the primary (else the first active) output shows.
 ScreenArea xOutputArea();
+// Asks for a new client size of the window as another client does: a
+// window manager handles it as a player's resize, a bare server grants it.
+bool xResizeWindow(unsigned long window, int width, int height);
 
 // An open connection to the X server: while a client stays, the server does
 // not reset between the short connections of a test (a reset drops added modes).
@@ -54,6 +57,21 @@ private:
     void* display_ = nullptr; // the mode's owner: it lives as long as the connection
     unsigned long output_ = 0;
     unsigned long mode_ = 0;
+};
+
+// A panel along the top of the screen while the object lives, reserving its
+// rows (_NET_WM_STRUT_PARTIAL): a window manager takes them out of the work area.
+class XTopPanel {
+public:
+    explicit XTopPanel(int height);
+    ~XTopPanel();
+    XTopPanel(const XTopPanel&) = delete;
+    XTopPanel& operator=(const XTopPanel&) = delete;
+    bool shown() const { return window_ != 0; }
+
+private:
+    void* display_ = nullptr;
+    unsigned long window_ = 0;
 };
 
 } // namespace qx7k::test

@@ -99,6 +99,32 @@ TEST_F(EditorSessionTest, EnteringLoadsTheCurrentCaveBesideThePalette) {
     EXPECT_EQ(sound_.calls.back(), "stop 8") << "the uncover's flicker is silenced";
 }
 
+// Entering places the game window beside the palette before the window
+// manager has drawn the palette's borders; once drawn, the rule runs again.
+TEST_F(EditorSessionTest, ThePalettesFirstFrameMovesTheGameWindowBesideItAgain) {
+    writeLevel("Enter.bd", setOf("Enter", caveOf("A", kTwoInboxMap)));
+    window_.palette = {0, 0, 393, 999};
+    window_.game = {159, 132, 962, 745};
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(window_.game, (Rect{393, 132, 887, 745}));
+    window_.palette = {0, 0, 395, 1024};
+    session().paletteFramed();
+    EXPECT_EQ(window_.game, (Rect{395, 132, 885, 745})) << "right of the frame, within the screen";
+
+    // While a test plays, and after leaving, the game window stays where it is.
+    window_.palette = {0, 0, 420, 1024};
+    ASSERT_TRUE(session().BtnTestujClick());
+    ASSERT_TRUE(tickUntil([&] { return game().machine.state == GameStateId::Playing; }));
+    session().paletteFramed();
+    EXPECT_EQ(window_.game.left, 395) << "during a test play";
+    game().player.givenUp = true;
+    ASSERT_TRUE(tickUntil([&] { return game().machine.state == GameStateId::Editor; }));
+    ASSERT_TRUE(session().WylaczEdytor());
+    session().paletteFramed();
+    EXPECT_EQ(window_.game.left, 395) << "outside the editor";
+}
+
 TEST_F(EditorSessionTest, EnteringClearsTheMouseButtonsAndKeepsTheTool) {
     writeLevel("Enter.bd", setOf("Enter", caveOf("A", kTwoInboxMap)));
     makeGame();

@@ -84,15 +84,29 @@ CaveImage imageOf(uint32_t index) {
 }
 
 // Reads, validates and takes an image of every cave.
-std::vector<CaveImage> importAndValidate(const std::filesystem::path& file) {
+std::vector<CaveImage> importAndValidate(const std::filesystem::path& file, uint8_t format = 0) {
     CSD_Reset();
-    EXPECT_EQ(CSD_Import(file.c_str(), 0), 0) << file;
+    EXPECT_EQ(CSD_Import(file.c_str(), format), 0) << file;
     EXPECT_EQ(CSD_IsImportDirty(), 0) << file;
     CSD_ValidateCavesInternalData();
     std::vector<CaveImage> images;
     for (uint32_t i = 0; i < CSD_GetCaves(); ++i)
         images.push_back(imageOf(i));
     return images;
+}
+
+void expectSameCaves(const std::vector<CaveImage>& second, const std::vector<CaveImage>& first) {
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(second[i].crc, first[i].crc) << "cave " << i;
+        EXPECT_EQ(second[i].block, first[i].block)
+            << "cave " << i << differences(second[i].block, first[i].block);
+        EXPECT_EQ(second[i].randomFill, first[i].randomFill) << "cave " << i;
+        EXPECT_EQ(second[i].texts, first[i].texts) << "cave " << i;
+        EXPECT_EQ(second[i].objects, first[i].objects) << "cave " << i;
+        EXPECT_EQ(second[i].demo, first[i].demo) << "cave " << i;
+        EXPECT_TRUE(second[i].levels == first[i].levels) << "cave " << i;
+    }
 }
 
 struct SetImage {
@@ -123,18 +137,7 @@ TEST_P(RoundTripTest, SameCavesAndSameBytes) {
     const SetImage firstSet = setImage();
     ASSERT_EQ(CSD_Export("first.bd", 0, -1), 0);
 
-    const std::vector<CaveImage> second = importAndValidate(dir() / "first.bd");
-    ASSERT_EQ(second.size(), first.size());
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        EXPECT_EQ(second[i].crc, first[i].crc) << "cave " << i;
-        EXPECT_EQ(second[i].block, first[i].block)
-            << "cave " << i << differences(second[i].block, first[i].block);
-        EXPECT_EQ(second[i].randomFill, first[i].randomFill) << "cave " << i;
-        EXPECT_EQ(second[i].texts, first[i].texts) << "cave " << i;
-        EXPECT_EQ(second[i].objects, first[i].objects) << "cave " << i;
-        EXPECT_EQ(second[i].demo, first[i].demo) << "cave " << i;
-        EXPECT_TRUE(second[i].levels == first[i].levels) << "cave " << i;
-    }
+    expectSameCaves(importAndValidate(dir() / "first.bd"), first);
     EXPECT_EQ(setImage(), firstSet);
     ASSERT_EQ(CSD_Export("second.bd", 0, -1), 0);
 
@@ -551,6 +554,29 @@ TEST_F(FixedPointTest, OurSetsAndTheReaderFixtures) {
                 CSD_SetGlobalFlag(GF_WriteAllAttributes, writeAll);
                 expectFixedPoint(threeRounds(file.path, file.format, validate));
             }
+}
+
+// Our sets saved as the game saves them (flag 304 set) and with the flag clear:
+// read back, their caves keep their checksums, and a second save is the first
+// byte for byte. A set of the older format becomes BDCFF at its first save, so
+// its caves are compared from there on.
+TEST_F(FixedPointTest, OurSetsKeepTheirCavesAndChecksums) {
+    const std::vector<SetFile> files = setFilesIn(GALLMOND_LEVEL_FILES);
+    ASSERT_GE(files.size(), 2u) << "Kavrix.bd and Relics.map at least";
+    for (const SetFile& file : files)
+        for (uint8_t writeAll : {1, 0}) {
+            SCOPED_TRACE(file.path.filename().string() + (writeAll ? " writing all" : ""));
+            CSD_SetGlobalFlag(GF_WriteAllAttributes, writeAll);
+            const std::vector<CaveImage> read = importAndValidate(file.path, file.format);
+            ASSERT_FALSE(read.empty());
+            ASSERT_EQ(CSD_Export("first.bd", 0, -1), 0);
+            const std::vector<CaveImage> first = importAndValidate(dir() / "first.bd");
+            if (file.format == 0)
+                expectSameCaves(first, read);
+            ASSERT_EQ(CSD_Export("second.bd", 0, -1), 0);
+            expectSameCaves(importAndValidate(dir() / "second.bd"), first);
+            EXPECT_EQ(readFile(dir() / "second.bd"), readFile(dir() / "first.bd"));
+        }
 }
 
 // Each thing that reading our own file could add again, in a small set.

@@ -16,12 +16,14 @@ CaveSetParams& params() { return caveSet().params(); }
 
 bool validLevel(int32_t level) { return level >= -1 && level < kLevels; }
 
-void setText(uint8_t keyword, const char* text) {
-    guarded([&] { params().SetParam(keyword, text); });
+// `where` names the export that called, for the log line of a failure.
+void setText(uint8_t keyword, const char* text, const char* where = __builtin_FUNCTION()) {
+    guarded([&] { params().SetParam(keyword, text); }, where);
 }
 
-const char* getText(uint8_t keyword) {
-    return guarded<const char*>(nullptr, [&] { return params().GetParam(keyword); });
+const char* getText(uint8_t keyword, const char* where = __builtin_FUNCTION()) {
+    return guarded<const char*>(
+        nullptr, [&] { return params().GetParam(keyword); }, where);
 }
 
 } // namespace

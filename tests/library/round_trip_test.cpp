@@ -440,6 +440,64 @@ TEST_P(RandomRoundTripTest, EveryFieldComesBack) {
 INSTANTIATE_TEST_SUITE_P(Flag304, RandomRoundTripTest, ::testing::Values(uint8_t{0}, uint8_t{1}),
                          [](const auto& info) { return info.param ? "WritingAll" : "WritingChanges"; });
 
+// A damaged cave read, saved and read again is the cave that was read: its
+// checksum, its parameters, its base cells and the play of every level stay,
+// and the save writes what was read (only the mark of a dirty reading goes
+// from the second save).
+TEST_F(RoundTripDetailTest, ADamagedCaveComesBackAsItWasRead) {
+    const std::string rows22 = repeated(std::string(40, '.') + "\n", 22);
+    struct Case {
+        const char* what;
+        std::string cave;
+    };
+    const Case cases[] = {
+        {"a short map row", "Size=4 3 0 0 3 2\n[map]\nWWWW\nW.\nWWWW\n[/map]\n"},
+        {"a short map row, random fill",
+         "Size=4 3 0 0 3 2\nRandomFill=BOULDER 50\n[map]\nWWWW\nW.\nWWWW\n[/map]\n"},
+        {"missing map rows", "Size=4 3 0 0 3 2\n[map]\nWWWW\nW..W\n[/map]\n"},
+        {"a short Size line with a wrapped height", "Size=40 -2\n[map]\n" + rows22 + "[/map]\n"},
+        {"a short Size line past the map", "Size=290\n[map]\n" + rows22 + "[/map]\n"},
+        {"a short Size line, no map", "Size=290\n"},
+        {"a fill before a larger size, no map", "InitialFill=BOULDER\nSize=50 30 0 0 49 29\n"},
+        {"a map of random cells only", "Size=3 2 0 0 2 1\nRandomFill=BOULDER 50\n[map]\n@@@\n@@@\n[/map]\n"},
+    };
+    struct Read {
+        uint32_t crc;
+        CaveParamsBlock block;
+        std::vector<std::vector<MapCell>> cells; // the base layer, then the play of every level
+    };
+    const auto read = [](const std::filesystem::path& file) {
+        CSD_Reset();
+        EXPECT_EQ(CSD_Import(file.c_str(), 0), 0) << file;
+        CSD_ValidateCavesInternalData();
+        EXPECT_EQ(CSD_GetCaves(), 1u);
+        CaveData& cave = *CaveSetData::Instance().AtCave(0);
+        Read r{CSD_GetCaveCRC(0, 1),
+               comparable(cave.AtParams()),
+               {caveCells(cave.AtMapData().base(), cave.AtParams())}};
+        for (int32_t level = 0; level < kLevels; ++level)
+            r.cells.push_back(
+                caveCells(CaveSetData::Instance().AtMapData(0, level)->play(), cave.AtParams()));
+        return r;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(dir() / "damaged.bd", "[cave]\n" + c.cave + "[/cave]\n");
+        const Read damaged = read(dir() / "damaged.bd");
+        ASSERT_EQ(CSD_Export("saved.bd", 0, -1), 0);
+        const Read saved = read(dir() / "saved.bd");
+        EXPECT_EQ(saved.crc, damaged.crc);
+        EXPECT_EQ(std::memcmp(&saved.block, &damaged.block, sizeof saved.block), 0);
+        EXPECT_TRUE(saved.cells == damaged.cells);
+        ASSERT_EQ(CSD_Export("again.bd", 0, -1), 0);
+        std::string first = readFile(dir() / "saved.bd");
+        const std::string mark = ";DIRRRRRRTY!\r\n";
+        if (const std::size_t at = first.find(mark); at != std::string::npos)
+            first.erase(at, mark.size());
+        EXPECT_EQ(readFile(dir() / "again.bd"), first);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The editor saves a set by writing it and reading the file back. Let E1 be
 // the set of a file written, E2 that set read back and written, and E3 the

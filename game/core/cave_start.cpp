@@ -197,9 +197,8 @@ bool StartCave(GameState& game, Tgra& record, CellGrid& grid, int32_t caveNumber
     }
     record.level = std::clamp(record.level, 0, kLevelCount - 1);
     const CaveSetFormat format = selectedSetFormat(game.sets);
-    // The library starts its own generator afresh from the cave and the level
-    // when it hands out the map, so the map's random parts and the amoeba and
-    // slime of the play are the same at every start of this cave and level.
+    // The library's generator runs on from call to call: negative seeds lay the
+    // cave out anew at each start, and its amoeba and slime decide anew.
     MapDataHandle* map =
         game.lib.CSD_AtMapData(static_cast<uint32_t>(caveNumber - 1), record.level, libraryFormat(format));
     CaveParamsBlock* params = game.lib.CSD_AtCaveParams(static_cast<uint32_t>(caveNumber - 1));

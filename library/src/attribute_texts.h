@@ -10,9 +10,10 @@ namespace gallmond {
 
 class AttributeTexts {
 public:
+    // The copy is made first: a copy that fails leaves the stored text as it was.
     void set(uint8_t key, const char* text) {
         if (text && *text)
-            texts_[key] = text;
+            texts_.insert_or_assign(key, std::string(text));
     }
     const char* get(uint8_t key) const {
         const auto it = texts_.find(key);

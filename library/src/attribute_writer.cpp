@@ -220,10 +220,11 @@ uint32_t ExportBDCFF_Colors(const CaveParamsExt& params, std::string& out) {
 uint32_t ExportBDCFF_RandParams(const CaveParamsExt& params, std::string& out) {
     const uint32_t entries = params.GetRandomFillElements();
     // The seeds also drive the slime after every map build, so they are kept
-    // whenever they say something, random fill or not.
+    // whenever they say something, random fill or not; flag 304 adds no line of
+    // zeros.
     const bool anySeed = std::any_of(std::begin(params.randSeed), std::end(params.randSeed),
                                      [](int32_t seed) { return seed; });
-    if (entries > 0 || anySeed || writeAll(params))
+    if (entries > 0 || anySeed)
         addLine(out, ExportBDCFF_RandSeeds(params.randSeed));
     if (entries == 0)
         return 0;
@@ -284,8 +285,9 @@ uint32_t CaveParamsExt::ExportBDCFF(std::string& out) {
     addLine(out, ExportBDCFF_LevelValues(keyOf("DiamondValue"), NumberForm::Unsigned, values, false));
     levels(keyOf("CaveTime"), caveTime, NumberForm::Unsigned);
     addLine(out, ExportBDCFF_Value(keyOf("CaveScheduling"), engineName(caveScheduling)));
-    // "false" too where the scheduling's default is on, or the reader turns it on.
-    if (palTiming || all || defaults.palTiming)
+    // "false" too where the scheduling's default is on, or the reader turns it
+    // on; flag 304 does not add it.
+    if (palTiming || defaults.palTiming)
         addLine(out, flagLine(keyOf("PALTiming"), palTiming));
     const auto anyNot = [](const uint32_t(&levelValues)[kLevels], uint32_t v) {
         return std::any_of(std::begin(levelValues), std::end(levelValues),

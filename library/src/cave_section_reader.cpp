@@ -162,6 +162,8 @@ int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) 
             break;
         }
     }
+    if (tag == S_Cave)
+        map_.settleUnsetCells();
     if (tag == S_Cave && echo)
         set.Log("", false, false);
     return 0;

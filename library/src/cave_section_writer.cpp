@@ -54,14 +54,6 @@ std::vector<CaveObjectPoint> standInPoints(const MapData& map, const CaveParamsE
     return points;
 }
 
-bool anyCellSet(const MapData& map, const CaveParamsExt& params) {
-    for (uint32_t y = 0; y < params.areaHeight(); ++y)
-        for (uint32_t x = 0; x < params.areaWidth(); ++x)
-            if (map.base()[cellIndex(x, y)].flag == 0)
-                return true;
-    return false;
-}
-
 } // namespace
 
 uint32_t CaveData::ExportBDCFF(std::string& out, int32_t level) {
@@ -71,7 +63,7 @@ uint32_t CaveData::ExportBDCFF(std::string& out, int32_t level) {
         addLine(out, ExportBDCFF_Value(caveKey("Remark"), remark));
 
     std::vector<CaveObjectPoint> points;
-    if (anyCellSet(map_, _params)) {
+    if (map_.anyCellSet()) {
         addLine(out, openingTag(section("map")));
         map_.ExportMapLines(out, level);
         addLine(out, closingTag(section("map")));

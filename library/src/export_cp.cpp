@@ -14,25 +14,34 @@ namespace {
 
 CaveParamsExt* ext(CaveParamsBlock* block) { return toParams(block); }
 
+// `where` names the export that called, for the log line of a failure; a
+// helper between the export and these passes its own caller on.
 template <typename Result, typename Body>
-Result withParams(CaveParamsBlock* block, Result neutral, Body&& body) {
-    return guarded<Result>(neutral, [&] { return block ? body(*ext(block)) : neutral; });
+Result withParams(CaveParamsBlock* block, Result neutral, Body&& body,
+                  const char* where = __builtin_FUNCTION()) {
+    return guarded<Result>(
+        neutral, [&] { return block ? body(*ext(block)) : neutral; }, where);
 }
 
-template <typename Body> void withParams(CaveParamsBlock* block, Body&& body) {
-    guarded([&] {
-        if (block)
-            body(*ext(block));
-    });
+template <typename Body>
+void withParams(CaveParamsBlock* block, Body&& body, const char* where = __builtin_FUNCTION()) {
+    guarded(
+        [&] {
+            if (block)
+                body(*ext(block));
+        },
+        where);
 }
 
-void setText(CaveParamsBlock* block, uint8_t key, const char* text) {
-    withParams(block, [&](CaveParamsExt& params) { params.SetText(key, text); });
+void setText(CaveParamsBlock* block, uint8_t key, const char* text,
+             const char* where = __builtin_FUNCTION()) {
+    withParams(
+        block, [&](CaveParamsExt& params) { params.SetText(key, text); }, where);
 }
 
-const char* getText(CaveParamsBlock* block, uint8_t key) {
-    return withParams<const char*>(block, nullptr,
-                                   [&](CaveParamsExt& params) { return params.GetText(key); });
+const char* getText(CaveParamsBlock* block, uint8_t key, const char* where = __builtin_FUNCTION()) {
+    return withParams<const char*>(
+        block, nullptr, [&](CaveParamsExt& params) { return params.GetText(key); }, where);
 }
 
 } // namespace

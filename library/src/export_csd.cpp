@@ -5,7 +5,6 @@
 #include "export_handles.h"
 #include "keywords.h"
 #include "log.h"
-#include "random.h"
 
 using namespace gallmond;
 
@@ -17,12 +16,14 @@ CaveSetParams& params() { return caveSet().params(); }
 
 bool validLevel(int32_t level) { return level >= -1 && level < kLevels; }
 
-void setText(uint8_t keyword, const char* text) {
-    guarded([&] { params().SetParam(keyword, text); });
+// `where` names the export that called, for the log line of a failure.
+void setText(uint8_t keyword, const char* text, const char* where = __builtin_FUNCTION()) {
+    guarded([&] { params().SetParam(keyword, text); }, where);
 }
 
-const char* getText(uint8_t keyword) {
-    return guarded<const char*>(nullptr, [&] { return params().GetParam(keyword); });
+const char* getText(uint8_t keyword, const char* where = __builtin_FUNCTION()) {
+    return guarded<const char*>(
+        nullptr, [&] { return params().GetParam(keyword); }, where);
 }
 
 } // namespace
@@ -139,15 +140,9 @@ CaveParamsBlock* CSD_AtCaveParams(uint32_t cave) {
     return guarded<CaveParamsBlock*>(nullptr, [&] { return caveSet().AtCaveParams(cave); });
 }
 
-// The game asks for the map at every cave start, so this is where the shared
-// generator is seeded: the build's negative seeds and random-fill objects and
-// the amoeba and slime decisions of the play that follows then depend on the
-// cave and the level alone, never on what the process ran before (another
-// set's validation, a thumbnail).
+// The shared generator is never reseeded here: negative seeds draw a new layout
+// at each build, and the amoeba and slime of each play draw on from where the
+// last one stopped.
 MapDataHandle* CSD_AtMapData(uint32_t cave, int32_t level, uint8_t) {
-    return guarded<MapDataHandle*>(nullptr, [&] {
-        if (cave < caveSet().GetCaves() && validLevel(level))
-            caveSet().shared.state = caveStartRandomState(cave, level);
-        return toHandle(caveSet().AtMapData(cave, level));
-    });
+    return guarded<MapDataHandle*>(nullptr, [&] { return toHandle(caveSet().AtMapData(cave, level)); });
 }

@@ -52,6 +52,30 @@ void MapData::Clear() {
     ClearObjects();
 }
 
+bool MapData::anyCellSet() const {
+    // A layer not made yet holds its clear, every cell left to the random fill.
+    if (!base_.made())
+        return false;
+    const MapLayer& base = base_.cells();
+    for (uint32_t y = 0; y < owner_->areaHeight(); ++y)
+        for (uint32_t x = 0; x < owner_->areaWidth(); ++x)
+            if (base[cellIndex(x, y)].flag == 0)
+                return true;
+    return false;
+}
+
+void MapData::settleUnsetCells() {
+    if (!anyCellSet()) {
+        base_.clear(clearedLayer(*owner_));
+        return;
+    }
+    MapLayer& base = base_.cells();
+    for (uint32_t y = 0; y < owner_->areaHeight(); ++y)
+        for (uint32_t x = 0; x < owner_->areaWidth(); ++x)
+            if (MapCell& cell = base[cellIndex(x, y)]; cell.flag != 0)
+                cell = MapCell{E_VIRTUALRAND, 1};
+}
+
 void MapData::CopyBaseLayer(uint8_t mode) {
     const uint32_t width = owner_->areaWidth();
     const uint32_t height = owner_->areaHeight();

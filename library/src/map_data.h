@@ -63,6 +63,16 @@ public:
         }
     }
 
+    // True when a base-layer cell of the cave area is the author's (flag 0):
+    // such a cave is written with a map.
+    bool anyCellSet() const;
+    // After a cave is read: the cells of its area left to the random fill that
+    // no map row set (a short row, missing rows, cells that a later size brought
+    // into the cave) take the form that a save gives back, so that saving the
+    // cave changes nothing: random cells where the cave has a map, else the
+    // cleared layer of its present size and fill.
+    void settleUnsetCells();
+
     uint32_t GetElementCount(uint8_t element, uint8_t countFlagged) const;
     void MarkElements(uint8_t* table) const;
     int ExportMapLines(std::string& out, int32_t level) const;

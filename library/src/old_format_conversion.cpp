@@ -17,8 +17,6 @@
 namespace gallmond {
 namespace {
 
-constexpr const char* kMethod = "CaveParamsExt::TransformFromOldQX7K";
-
 // Attribute names in log lines come from the keyword table.
 consteval std::string_view keyName(std::string_view name) { return CaveKeywords[caveKey(name)]; }
 constexpr std::string_view kAmoebaGrowthProb = keyName("AmoebaGrowthProb");
@@ -83,7 +81,7 @@ void CaveParamsExt::TransformFromOldQX7K() {
     const bool trace = set.params().GetGlobalFlag(GF_LogOldFormatConversion) != 0;
     auto log = [&](const std::string& text) {
         if (trace)
-            set.Log(MakeLogPrefix(kMethod) + text, true, false);
+            set.Log(text, true, false);
     };
     log(SPRTS("TransformFromOldQX7K.Cave[%d]", owner_ ? owner_->index() : -1));
     if (oldFormat == 0) {

@@ -91,9 +91,8 @@ CaveColor customColor(const int32_t* rgb) {
     return color;
 }
 
-void logLine(CaveSetData& set, const std::string& text, bool error = false) {
-    set.Log(MakeLogPrefix(kMethod) + text, true, error);
-}
+// Progress of reading a file: behind the file prefix alone.
+void logLine(CaveSetData& set, const std::string& text, bool error = false) { set.Log(text, true, error); }
 
 // The old source text: up to the first '(' (the next cave's description; the
 // caller knows where it is), or all but the last character.

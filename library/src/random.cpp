@@ -18,12 +18,6 @@ float SharedRandom::real(float low, float high) {
     return static_cast<float>(static_cast<double>(low) + (static_cast<double>(high) - low) * r);
 }
 
-// 1 + 6 x cave + (level + 1), modulo 2^32: one state for every cave index and
-// level -1..4, and cave 0 at level -1 starts as the library does when loaded.
-uint32_t caveStartRandomState(uint32_t cave, int32_t level) {
-    return 1u + 6u * cave + static_cast<uint32_t>(level + 1);
-}
-
 uint32_t LcgRandom::below(int32_t factor) {
     seed = seed * multiplier + increment;
     const auto product = static_cast<uint64_t>(seed) * static_cast<uint64_t>(static_cast<int64_t>(factor));

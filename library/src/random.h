@@ -19,9 +19,6 @@ struct SharedRandom {
     float real(float low, float high);
 };
 
-// The state a cave's map and play start the shared generator from.
-uint32_t caveStartRandomState(uint32_t cave, int32_t level);
-
 // The classic cave generator: two seeds that hold bytes after the first step.
 struct C64Random {
     uint32_t first = 0;

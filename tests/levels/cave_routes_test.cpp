@@ -16,7 +16,8 @@ namespace {
 struct CaveRoutes {
     const char* file;
     int32_t cave;
-    bool amoeba; // its amoeba asks the library's own generator, shared by the whole process
+    bool
+        amoeba; // its amoeba asks the library's own generator, shared by the whole process and never reseeded
     std::array<const char*, GALLMOND_LEVELS> levels;
 };
 
@@ -29,7 +30,7 @@ struct CaveRoutes {
 //               4 "*" --draws 1,7,100
 //               5 "@7,3 ?rL2.8 @23,3 ?rL2.8 *"
 //   Relics.map  1 "@9,2 ?rL2.6 *"
-//               2 "@6,5 R8 *"
+//               2 "@6,5 R8 *" --draws 1,7,100
 //               3 "@8,6 ?rL2.6 *"
 // The routes change when the rules or the draws of the game's generator do:
 // find them again then.
@@ -99,7 +100,7 @@ const CaveRoutes kRoutes[] = {
      }},
     {"Relics.map",
      2,
-     false,
+     true,
      {
          "R5D4R12U3L3D8L2UL5DR11",
          "R5D4R12U3L3D8L2UL5DR11",
@@ -200,9 +201,9 @@ TEST_P(CaveRouteTest, LeavesThroughTheExitWithTheTimeBonus) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedSets, CaveRouteTest, testing::ValuesIn(plays(false)), playName);
 
-// The amoeba of a cave that is not of the older format grows by the library's
-// generator, shared by the whole process: whatever ran before must not decide
-// whether the route still reaches the exit.
+// The amoeba of a cave grows by the library's generator, shared by the whole
+// process and never reseeded: whatever ran before must not decide whether the
+// route still reaches the exit.
 using AmoebaRouteTest = CaveRouteTest;
 
 TEST_P(AmoebaRouteTest, DoesNotDependOnWhatTheLibraryDrewBefore) {

@@ -121,9 +121,20 @@ TEST_F(AttributeWriterTest, SingleLines) {
              params.palTiming = 0;
          },
          "PALTiming", "PALTiming=false"},
+        {"PAL off, flag 304", 1, [](CaveParamsExt& params) { params.palTiming = 0; }, "PALTiming", ""},
+        {"PAL off on bd1, flag 304", 1,
+         [](CaveParamsExt& params) {
+             params.Reset(1);
+             params.palTiming = 0;
+         },
+         "PALTiming", "PALTiming=false"},
         {"no random fill, no seeds", 0, [](CaveParamsExt&) {}, "RandSeed", ""},
+        {"no random fill, no seeds, flag 304", 1, [](CaveParamsExt&) {}, "RandSeed", ""},
+        {"no random fill, flag 304", 1, [](CaveParamsExt&) {}, "RandomFill", ""},
         {"seeds without random fill", 0, [](CaveParamsExt& params) { params.randSeed[4] = 7; }, "RandSeed",
          "RandSeed=0 0 0 0 7"},
+        {"seeds without random fill, flag 304", 1, [](CaveParamsExt& params) { params.randSeed[4] = 7; },
+         "RandSeed", "RandSeed=0 0 0 0 7"},
         {"negative seeds", 0,
          [](CaveParamsExt& params) {
              params.randSeed[0] = -1;
@@ -316,13 +327,11 @@ TEST_F(AttributeWriterTest, DefaultCaveWithAndWithoutFlag304) {
                           "DiamondValue=0 0\n"
                           "CaveTime=999\n"
                           "CaveScheduling=ms\n"
-                          "PALTiming=false\n"
                           "FrameTime=200\n"
                           "HatchingDelay=21\n"
                           "CaveDelay=8\n"
                           "HatchingTime=2\n"
                           "InitialFill=DIRT\n"
-                          "RandSeed=0 0 0 0 0\n"
                           "TimeValue=1 2 3 4 5\n"
                           "PushingBoulderProb=0.250000 1.000000\n"
                           "AmoebaTime=999\n"

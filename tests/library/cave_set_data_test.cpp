@@ -6,6 +6,7 @@
 
 #include <gallmond/gallmond.h>
 
+#include <set>
 #include <vector>
 
 namespace gallmond::test {
@@ -138,26 +139,81 @@ TEST_F(CaveSetDataTest, MapDataIsRebuiltForTheAskedLevel) {
     EXPECT_NE(CSD_AtMapData(0, -1, 0), nullptr);
 }
 
-TEST_F(CaveSetDataTest, HandingOutAMapStartsTheSharedGeneratorFromTheCaveAndTheLevel) {
+TEST_F(CaveSetDataTest, HandingOutAMapLeavesTheSharedGeneratorAlone) {
     makeCaves("AB");
-    // Whatever was drawn before, the draws after the map are those of its cave and level.
-    auto drawsAfterMap = [](int drawnBefore, uint32_t cave, int32_t level) {
-        for (int i = 0; i < drawnBefore; ++i)
-            context().shared.draw();
-        EXPECT_NE(CSD_AtMapData(cave, level, 0), nullptr);
-        return std::vector<uint32_t>{context().shared.draw(), context().shared.draw(),
-                                     context().shared.draw()};
-    };
-    const std::vector<uint32_t> first = drawsAfterMap(0, 0, 0);
-    EXPECT_EQ(drawsAfterMap(17, 0, 0), first);
-    EXPECT_NE(drawsAfterMap(0, 1, 0), first);
-    EXPECT_NE(drawsAfterMap(0, 0, 1), first);
-    EXPECT_EQ(drawsAfterMap(5, 0, -1), (std::vector<uint32_t>{41, 18467, 6334})) << "as at load";
+    for (int i = 0; i < 17; ++i)
+        context().shared.draw();
+    const uint32_t state = context().shared.state;
+    for (const auto& [cave, level] : {std::pair{0u, 0}, {1u, 3}, {0u, -1}}) {
+        ASSERT_NE(CSD_AtMapData(cave, level, 0), nullptr);
+        EXPECT_EQ(context().shared.state, state) << "cave " << cave << " level " << level;
+    }
+}
 
-    context().shared = {};
-    EXPECT_EQ(CSD_AtMapData(2, 0, 0), nullptr);
-    EXPECT_EQ(CSD_AtMapData(0, 5, 0), nullptr);
-    EXPECT_EQ(context().shared.draw(), 41u) << "no map handed out, no seed";
+// A 12 x 6 cave left to the random fill, or drawn over by a random-fill object,
+// with the given seeds.
+std::string randomCave(const std::string& lines) {
+    return "[cave]\nSize=12 6\nCaveScheduling=ms\nAmoebaGrowthProb=0.5 0.5\n" + lines + "[/cave]\n";
+}
+
+// The play layer of level 1 as handed out, after a few amoeba decisions drawn
+// in between as a play would.
+std::string builtLayout() {
+    MapDataHandle* map = CSD_AtMapData(0, 0, 0);
+    std::string cells;
+    for (uint32_t y = 0; y < 6; ++y)
+        for (uint32_t x = 0; x < 12; ++x)
+            cells += static_cast<char>('A' + MD_AtElement(map, x, y, 0)->element);
+    for (int i = 0; i < 3; ++i)
+        CP_AmoebaMoves(CSD_AtCaveParams(0), 0);
+    return cells;
+}
+
+TEST_F(CaveSetDataTest, NegativeSeedsDrawANewLayoutAtEachBuildAndOthersKeepTheirs) {
+    struct Case {
+        const char* what;
+        std::string lines;
+        bool varies;
+    };
+    const std::string fill = "RandomFill=BOULDER 100 DIAMOND 40\n";
+    const std::string object = "[objects]\nRandomFillC64=0 0 11 5 %s DIRT BOULDER 100 DIAMOND 40 NONE\n"
+                               "[/objects]\n";
+    const auto withSeeds = [&](const char* seeds) {
+        std::string text = object;
+        text.replace(text.find("%s"), 2, seeds);
+        return text;
+    };
+    const Case cases[] = {
+        {"negative cave seeds", "RandSeed=-1 -1 -1 -1 -1\n" + fill, true},
+        {"negative object seeds", withSeeds("-1 -1 -1 -1 -1"), true},
+        {"fixed cave seeds", "RandSeed=7 7 7 7 7\n" + fill, false},
+        {"fixed object seeds", withSeeds("5 5 5 5 5"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(importText(dir() / "random.bd", randomCave(c.lines)), GALLMOND_OK);
+        ASSERT_EQ(CSD_GetCaves(), 1u);
+        std::set<std::string> layouts;
+        for (int build = 0; build < 5; ++build)
+            layouts.insert(builtLayout());
+        if (c.varies)
+            EXPECT_GE(layouts.size(), 2u);
+        else
+            EXPECT_EQ(layouts.size(), 1u);
+    }
+}
+
+TEST_F(CaveSetDataTest, TheAmoebaOfTwoPlaysOfOneCaveDecidesDifferently) {
+    ASSERT_EQ(importText(dir() / "amoeba.bd", randomCave("")), GALLMOND_OK);
+    const auto play = [] {
+        std::vector<uint8_t> decisions;
+        EXPECT_NE(CSD_AtMapData(0, 0, 0), nullptr);
+        for (int i = 0; i < 20; ++i)
+            decisions.push_back(CP_AmoebaMoves(CSD_AtCaveParams(0), 0));
+        return decisions;
+    };
+    const std::vector<uint8_t> first = play();
+    EXPECT_NE(play(), first);
 }
 
 TEST_F(CaveSetDataTest, TwoSetsShareNoGeneratorWorkMapLogOrDirtyFlag) {

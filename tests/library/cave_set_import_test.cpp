@@ -129,7 +129,7 @@ TEST_F(ImportTest, SectionNesting) {
                              "[replay]\n[map]\nWWWW\n[/map]\nignored=1\n[/replay]\n[/cave]\n";
     ASSERT_EQ(importText(dir() / "n.bd", text), 0);
     CaveData& cave = *CaveSetData::Instance().AtCave(0);
-    EXPECT_EQ(picture(cave.AtMapData().base(), 4, 3), "WWWW\nW..W\n....\n");
+    EXPECT_EQ(picture(cave.AtMapData().base(), 4, 3), "WWWW\nW..W\n@@@@\n") << "a row not given is random";
     EXPECT_EQ(cave.AtMapData().getObjectCount(), 0u);
     const std::string log = errorLog();
     EXPECT_NE(log.find("CaveData::ProcessData().Tag[objects].FoundInsideTag[map]"), std::string::npos);
@@ -151,8 +151,10 @@ TEST_F(ImportTest, MapRows) {
     const std::string text = "[cave]\nName=Rows\nSize=5 3\n[map]\n  W\nWZWWW\nWW\n[/map]\n[/cave]\n";
     ASSERT_EQ(importText(dir() / "m.bd", text), 0);
     CaveData& cave = *CaveSetData::Instance().AtCave(0);
-    EXPECT_EQ(picture(cave.AtMapData().base(), 5, 3), "  W..\nW@WWW\nWW...\n");
-    EXPECT_EQ(cave.AtMapData().base()[cellIndex(1, 1)], (MapCell{E_VIRTUALRAND, 1}));
+    // Cells missing at the end of a row are random cells, like an unknown one.
+    EXPECT_EQ(picture(cave.AtMapData().base(), 5, 3), "  W@@\nW@WWW\nWW@@@\n");
+    for (const auto& [x, y] : {std::pair{1, 1}, {4, 0}, {2, 2}})
+        EXPECT_EQ(cave.AtMapData().base()[cellIndex(x, y)], (MapCell{E_VIRTUALRAND, 1}));
     const std::string prefix = "[" + (dir() / "m.bd").string() + "].CaveIndex[0].CaveName[Rows].";
     const std::string log = readFile(dir() / "t.log");
     EXPECT_NE(log.find(prefix + "UnrecognizedElement.Index[1].Code[Z].Row[1].ForcingRandom"),

@@ -52,7 +52,7 @@ TEST_F(OldFormatConversionTest, CaveNotFromTheOlderFormatIsLeftAlone) {
     CP_TransformFromOldQX7K(&p);
     EXPECT_EQ(blockOf(p), before);
     EXPECT_EQ(p.GetRandomFillElements(), 0u);
-    const std::string prefix = std::string(kStamp) + "[s.bd].CaveParamsExt::TransformFromOldQX7K().";
+    const std::string prefix = std::string(kStamp) + "[s.bd].";
     EXPECT_EQ(logLines(dir() / "t.log"), (std::vector<std::string>{prefix + "TransformFromOldQX7K.Cave[0]",
                                                                    prefix + "CaveIsNotOldQX7K.Skipping..."}));
 }
@@ -174,10 +174,10 @@ TEST_F(OldFormatConversionTest, EmptyArrayEmptiesTheListAndKeepsTheFill) {
     EXPECT_TRUE(p.probabilityMap().empty());
     const std::vector<std::string> lines = logLines(dir() / "t.log");
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_EQ(lines[6], std::string(kStamp) + "[].CaveParamsExt::TransformFromOldQX7K().In[]");
+    EXPECT_EQ(lines[6], std::string(kStamp) + "[].In[]");
     EXPECT_EQ(lines[7],
               std::string(kStamp) +
-                  "[].CaveParamsExt::TransformFromOldQX7K().Out[0].RandomFillElements.InitialFill[WALL]");
+                  "[].Out[0].RandomFillElements.InitialFill[WALL]");
 }
 
 TEST_F(OldFormatConversionTest, ConversionLogsEveryStep) {
@@ -200,7 +200,7 @@ TEST_F(OldFormatConversionTest, ConversionLogsEveryStep) {
                                  {E_AMOEBA, 1},
                                  {E_SLIME, 1}}));
     CP_TransformFromOldQX7K(&p);
-    const std::string prefix = std::string(kStamp) + "[old.MAP].CaveParamsExt::TransformFromOldQX7K().";
+    const std::string prefix = std::string(kStamp) + "[old.MAP].";
     const std::vector<std::string> expected = {
         prefix + "TransformFromOldQX7K.Cave[4]",
         prefix + "AmoebaGrowthProb.Old[4.000][2.500].New[0.250][0.400]",
@@ -225,8 +225,8 @@ TEST_F(OldFormatConversionTest, ConversionWithoutArrayAndWithoutItsLogFlag) {
     const std::vector<std::string> lines = logLines(dir() / "t.log");
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0],
-              std::string(kStamp) + "[].CaveParamsExt::TransformFromOldQX7K().TransformFromOldQX7K.Cave[-1]");
-    EXPECT_EQ(lines[5], std::string(kStamp) + "[].CaveParamsExt::TransformFromOldQX7K().NoRandomFill");
+              std::string(kStamp) + "[].TransformFromOldQX7K.Cave[-1]");
+    EXPECT_EQ(lines[5], std::string(kStamp) + "[].NoRandomFill");
 
     std::filesystem::remove(dir() / "t.log");
     CSD_SetGlobalFlag(GF_LogOldFormatConversion, 0);

@@ -208,5 +208,53 @@ TEST_F(OldFormatImportTest, ImportedCavesConvert) {
     EXPECT_EQ(CP_GetRandomFillElements(CSD_AtCaveParams(1)), 2u);
 }
 
+// Reading and converting a small file with every trace on: each progress line
+// of a cave stands behind the file prefix alone.
+TEST_F(OldFormatImportTest, TheLinesOfReadingAndConvertingCarryTheFilePrefix) {
+    CSD_SetupLogFileName("t.log");
+    CSD_SetGlobalFlag(GF_LogOldFormatValues, 1);
+    CSD_SetGlobalFlag(GF_LogOldFormatConversion, 1);
+    CaveSetData::Instance().params().SetSectionTrace(1, 1);
+    const std::string file = (dir() / "small.MAP").string();
+    ASSERT_EQ(importFile(file, std::string("}\n2,1,1,1,1,1,1,1,x,\n") + kOldColours +
+                                   "7,650,150,9,9,\n{\nSW\n(Two)\n}\n2,1,1,1,1,4,1,1,x,\n" + kOldColours +
+                                   "8,500,200,\n+o\n"),
+              0);
+    ASSERT_EQ(CSD_GetCaves(), 2u);
+    for (uint32_t cave = 0; cave < 2; ++cave)
+        CP_TransformFromOldQX7K(CSD_AtCaveParams(cave));
+    std::string expected;
+    for (const std::string line :
+         {"Importing.Format[OldQX7K].>>",
+          "ImportingCave.Index[0]",
+          "unrecognized 5 optional values",
+          "",
+          "ImportingCave.Index[1]",
+          "found 3 optional values: cave delay, bonus life, amoeba threshold",
+          "NoMapData",
+          "Cave[01][].Remark[import].UnexpectedEndOfData.NoMapData",
+          "",
+          "Importing.Format[OldQX7K].OK.ImportDirty[true].Time[0]",
+          "TransformFromOldQX7K.Cave[0]",
+          "AmoebaGrowthProb.Old[1.000][1.000].New[1.000][1.000]",
+          "SlimePermeability.[0][1.000->1.000].[1][1.000->1.000].[2][1.000->1.000]"
+          ".[3][1.000->1.000].[4][1.000->1.000]",
+          "CaveScheduling[ms].PALTiming[false]",
+          "CaveDelay->FrameTime.[0][8->133].[1][8->133].[2][8->133].[3][8->133].[4][8->133]",
+          "NoRandomFill",
+          "TransformFromOldQX7K.Cave[1]",
+          "AmoebaGrowthProb.Old[4.000][4.000].New[0.250][0.250]",
+          "SlimePermeability.[0][1.000->1.000].[1][1.000->1.000].[2][1.000->1.000]"
+          ".[3][1.000->1.000].[4][1.000->1.000]",
+          "CaveScheduling[ms].PALTiming[false]",
+          "CaveDelay->FrameTime.[0][8->133].[1][8->133].[2][8->133].[3][8->133].[4][8->133]",
+          "RandomFill",
+          "In[+o]",
+          "Out[1].RandomFillElements.DIRT[128].InitialFill[BOULDER]"})
+        // The empty lines that close a cave's echo carry no prefix.
+        expected += kStamp + (line.empty() ? "" : "[" + file + "]." + line) + "\r\n";
+    EXPECT_EQ(readFile(dir() / "t.log"), expected);
+}
+
 } // namespace
 } // namespace gallmond::test

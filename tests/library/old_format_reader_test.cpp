@@ -208,7 +208,7 @@ TEST_F(OldFormatReaderTest, OptionalValuesByCount) {
         const std::string log = readFile(dir() / "t.log");
         if (c.line)
             EXPECT_EQ(log,
-                      std::string(kStamp) + "[].CaveData::ProcessCaveDataAsOldQX7K()." + c.line + "\r\n");
+                      std::string(kStamp) + "[]." + c.line + "\r\n");
         else
             EXPECT_EQ(log, "");
     }
@@ -221,7 +221,7 @@ TEST_F(OldFormatReaderTest, OptionalValuesAreQuietWithoutTheirFlagButUnrecognise
     readCave(caveWith("2,1,1,1,1,1,1,1,x,", "7,650,", 2, 1));
     EXPECT_EQ(readFile(dir() / "t.log"),
               std::string(kStamp) +
-                  "[].CaveData::ProcessCaveDataAsOldQX7K().unrecognized 2 optional values\r\n");
+                  "[].unrecognized 2 optional values\r\n");
 }
 
 // A sign is an element code: it ends the optional values and starts the array.
@@ -359,7 +359,7 @@ TEST_F(OldFormatReaderTest, EchoOfTheCaveSection) {
     readCave(fullCave(), nullptr, 3);
     EXPECT_EQ(readFile(dir() / "t.log"),
               std::string(kStamp) +
-                  "[a.MAP].CaveData::ProcessCaveDataAsOldQX7K().ImportingCave.Index[3]\r\n" + kStamp +
+                  "[a.MAP].ImportingCave.Index[3]\r\n" + kStamp +
                   "\r\n");
 }
 
@@ -369,7 +369,7 @@ TEST_F(OldFormatReaderTest, MissingMapIsLoggedInBothLogs) {
     const Read r = readCave("3,2,1,1,1,1,1,1,x,\n" + std::string(kOldColours) +
                             "+o\n1,2,3,4,5,\n6,7,8,9,10,\n11,12,13,14,15,\n(Next)\n}x");
     const std::string line =
-        std::string(kStamp) + "[a.MAP].CaveData::ProcessCaveDataAsOldQX7K().NoMapData\r\n";
+        std::string(kStamp) + "[a.MAP].NoMapData\r\n";
     EXPECT_EQ(readFile(dir() / "t.log"), line);
     EXPECT_EQ(errorLog(), line);
     EXPECT_EQ(r.p().width, 3u);

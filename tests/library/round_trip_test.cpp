@@ -84,15 +84,29 @@ CaveImage imageOf(uint32_t index) {
 }
 
 // Reads, validates and takes an image of every cave.
-std::vector<CaveImage> importAndValidate(const std::filesystem::path& file) {
+std::vector<CaveImage> importAndValidate(const std::filesystem::path& file, uint8_t format = 0) {
     CSD_Reset();
-    EXPECT_EQ(CSD_Import(file.c_str(), 0), 0) << file;
+    EXPECT_EQ(CSD_Import(file.c_str(), format), 0) << file;
     EXPECT_EQ(CSD_IsImportDirty(), 0) << file;
     CSD_ValidateCavesInternalData();
     std::vector<CaveImage> images;
     for (uint32_t i = 0; i < CSD_GetCaves(); ++i)
         images.push_back(imageOf(i));
     return images;
+}
+
+void expectSameCaves(const std::vector<CaveImage>& second, const std::vector<CaveImage>& first) {
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(second[i].crc, first[i].crc) << "cave " << i;
+        EXPECT_EQ(second[i].block, first[i].block)
+            << "cave " << i << differences(second[i].block, first[i].block);
+        EXPECT_EQ(second[i].randomFill, first[i].randomFill) << "cave " << i;
+        EXPECT_EQ(second[i].texts, first[i].texts) << "cave " << i;
+        EXPECT_EQ(second[i].objects, first[i].objects) << "cave " << i;
+        EXPECT_EQ(second[i].demo, first[i].demo) << "cave " << i;
+        EXPECT_TRUE(second[i].levels == first[i].levels) << "cave " << i;
+    }
 }
 
 struct SetImage {
@@ -123,18 +137,7 @@ TEST_P(RoundTripTest, SameCavesAndSameBytes) {
     const SetImage firstSet = setImage();
     ASSERT_EQ(CSD_Export("first.bd", 0, -1), 0);
 
-    const std::vector<CaveImage> second = importAndValidate(dir() / "first.bd");
-    ASSERT_EQ(second.size(), first.size());
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        EXPECT_EQ(second[i].crc, first[i].crc) << "cave " << i;
-        EXPECT_EQ(second[i].block, first[i].block)
-            << "cave " << i << differences(second[i].block, first[i].block);
-        EXPECT_EQ(second[i].randomFill, first[i].randomFill) << "cave " << i;
-        EXPECT_EQ(second[i].texts, first[i].texts) << "cave " << i;
-        EXPECT_EQ(second[i].objects, first[i].objects) << "cave " << i;
-        EXPECT_EQ(second[i].demo, first[i].demo) << "cave " << i;
-        EXPECT_TRUE(second[i].levels == first[i].levels) << "cave " << i;
-    }
+    expectSameCaves(importAndValidate(dir() / "first.bd"), first);
     EXPECT_EQ(setImage(), firstSet);
     ASSERT_EQ(CSD_Export("second.bd", 0, -1), 0);
 
@@ -437,6 +440,64 @@ TEST_P(RandomRoundTripTest, EveryFieldComesBack) {
 INSTANTIATE_TEST_SUITE_P(Flag304, RandomRoundTripTest, ::testing::Values(uint8_t{0}, uint8_t{1}),
                          [](const auto& info) { return info.param ? "WritingAll" : "WritingChanges"; });
 
+// A damaged cave read, saved and read again is the cave that was read: its
+// checksum, its parameters, its base cells and the play of every level stay,
+// and the save writes what was read (only the mark of a dirty reading goes
+// from the second save).
+TEST_F(RoundTripDetailTest, ADamagedCaveComesBackAsItWasRead) {
+    const std::string rows22 = repeated(std::string(40, '.') + "\n", 22);
+    struct Case {
+        const char* what;
+        std::string cave;
+    };
+    const Case cases[] = {
+        {"a short map row", "Size=4 3 0 0 3 2\n[map]\nWWWW\nW.\nWWWW\n[/map]\n"},
+        {"a short map row, random fill",
+         "Size=4 3 0 0 3 2\nRandomFill=BOULDER 50\n[map]\nWWWW\nW.\nWWWW\n[/map]\n"},
+        {"missing map rows", "Size=4 3 0 0 3 2\n[map]\nWWWW\nW..W\n[/map]\n"},
+        {"a short Size line with a wrapped height", "Size=40 -2\n[map]\n" + rows22 + "[/map]\n"},
+        {"a short Size line past the map", "Size=290\n[map]\n" + rows22 + "[/map]\n"},
+        {"a short Size line, no map", "Size=290\n"},
+        {"a fill before a larger size, no map", "InitialFill=BOULDER\nSize=50 30 0 0 49 29\n"},
+        {"a map of random cells only", "Size=3 2 0 0 2 1\nRandomFill=BOULDER 50\n[map]\n@@@\n@@@\n[/map]\n"},
+    };
+    struct Read {
+        uint32_t crc;
+        CaveParamsBlock block;
+        std::vector<std::vector<MapCell>> cells; // the base layer, then the play of every level
+    };
+    const auto read = [](const std::filesystem::path& file) {
+        CSD_Reset();
+        EXPECT_EQ(CSD_Import(file.c_str(), 0), 0) << file;
+        CSD_ValidateCavesInternalData();
+        EXPECT_EQ(CSD_GetCaves(), 1u);
+        CaveData& cave = *CaveSetData::Instance().AtCave(0);
+        Read r{CSD_GetCaveCRC(0, 1),
+               comparable(cave.AtParams()),
+               {caveCells(cave.AtMapData().base(), cave.AtParams())}};
+        for (int32_t level = 0; level < kLevels; ++level)
+            r.cells.push_back(
+                caveCells(CaveSetData::Instance().AtMapData(0, level)->play(), cave.AtParams()));
+        return r;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(dir() / "damaged.bd", "[cave]\n" + c.cave + "[/cave]\n");
+        const Read damaged = read(dir() / "damaged.bd");
+        ASSERT_EQ(CSD_Export("saved.bd", 0, -1), 0);
+        const Read saved = read(dir() / "saved.bd");
+        EXPECT_EQ(saved.crc, damaged.crc);
+        EXPECT_EQ(std::memcmp(&saved.block, &damaged.block, sizeof saved.block), 0);
+        EXPECT_TRUE(saved.cells == damaged.cells);
+        ASSERT_EQ(CSD_Export("again.bd", 0, -1), 0);
+        std::string first = readFile(dir() / "saved.bd");
+        const std::string mark = ";DIRRRRRRTY!\r\n";
+        if (const std::size_t at = first.find(mark); at != std::string::npos)
+            first.erase(at, mark.size());
+        EXPECT_EQ(readFile(dir() / "again.bd"), first);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The editor saves a set by writing it and reading the file back. Let E1 be
 // the set of a file written, E2 that set read back and written, and E3 the
@@ -551,6 +612,29 @@ TEST_F(FixedPointTest, OurSetsAndTheReaderFixtures) {
                 CSD_SetGlobalFlag(GF_WriteAllAttributes, writeAll);
                 expectFixedPoint(threeRounds(file.path, file.format, validate));
             }
+}
+
+// Our sets saved as the game saves them (flag 304 set) and with the flag clear:
+// read back, their caves keep their checksums, and a second save is the first
+// byte for byte. A set of the older format becomes BDCFF at its first save, so
+// its caves are compared from there on.
+TEST_F(FixedPointTest, OurSetsKeepTheirCavesAndChecksums) {
+    const std::vector<SetFile> files = setFilesIn(GALLMOND_LEVEL_FILES);
+    ASSERT_GE(files.size(), 2u) << "Kavrix.bd and Relics.map at least";
+    for (const SetFile& file : files)
+        for (uint8_t writeAll : {1, 0}) {
+            SCOPED_TRACE(file.path.filename().string() + (writeAll ? " writing all" : ""));
+            CSD_SetGlobalFlag(GF_WriteAllAttributes, writeAll);
+            const std::vector<CaveImage> read = importAndValidate(file.path, file.format);
+            ASSERT_FALSE(read.empty());
+            ASSERT_EQ(CSD_Export("first.bd", 0, -1), 0);
+            const std::vector<CaveImage> first = importAndValidate(dir() / "first.bd");
+            if (file.format == 0)
+                expectSameCaves(first, read);
+            ASSERT_EQ(CSD_Export("second.bd", 0, -1), 0);
+            expectSameCaves(importAndValidate(dir() / "second.bd"), first);
+            EXPECT_EQ(readFile(dir() / "second.bd"), readFile(dir() / "first.bd"));
+        }
 }
 
 // Each thing that reading our own file could add again, in a small set.

@@ -12,6 +12,7 @@
 #include "platform/keys/dik_codes.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace qx7k::test {
@@ -308,7 +309,9 @@ TEST_F(GameFlowTest, AnAbsurdFrameTimeScansOnceASecondAndIsLeftByF9OrByAKeyInThe
         }
 }
 
-TEST_F(GameFlowTest, AnAmoebaCavePlaysTheSameAfterAnotherSetIsValidated) {
+// The library's generator runs on from play to play: the amoeba of one cave
+// grows differently each time the cave is played.
+TEST_F(GameFlowTest, AnAmoebaCaveGrowsDifferentlyFromPlayToPlay) {
     GameState& g = game();
     const std::string amoebaSet = setOf("Amoeba", kAmoebaCave);
     auto play = [&] {
@@ -321,23 +324,32 @@ TEST_F(GameFlowTest, AnAmoebaCavePlaysTheSameAfterAnotherSetIsValidated) {
         }
         return grids;
     };
+    const auto grown = [](const std::string& grid) { return std::count(grid.begin(), grid.end(), 'a') > 10; };
     ASSERT_NO_FATAL_FAILURE(loadSet(amoebaSet));
     const std::vector<std::string> first = play();
     ASSERT_EQ(first.size(), 900u);
     ASSERT_EQ(g.machine.state, GameStateId::Playing);
-    const auto grown = [](const std::string& grid) { return std::count(grid.begin(), grid.end(), 'a') > 10; };
     EXPECT_TRUE(std::any_of(first.begin(), first.end(), grown)) << "the amoeba grew";
-
-    writeLevel("filled.bd", setOf("Filled", kRandomFillCave));
-    CSD_Reset();
-    ASSERT_EQ(CSD_Import("Levels/filled.bd", 0), 0);
-    CSD_ValidateCavesInternalData();
 
     ASSERT_NO_FATAL_FAILURE(loadSet(amoebaSet));
     const std::vector<std::string> second = play();
     ASSERT_EQ(second.size(), first.size());
-    for (std::size_t t = 0; t < first.size(); ++t)
-        ASSERT_EQ(second[t], first[t]) << "tick " << t;
+    EXPECT_TRUE(std::any_of(second.begin(), second.end(), grown)) << "the amoeba grew";
+    EXPECT_NE(second, first);
+}
+
+// A random fill with negative seeds draws a new seed at every start of the cave.
+TEST_F(GameFlowTest, ACaveWithNegativeSeedsIsLaidOutAnewAtEachStart) {
+    GameState& g = game();
+    ASSERT_NO_FATAL_FAILURE(loadSet(setOf("Filled", kRandomFillCave)));
+    std::set<std::string> layouts;
+    for (int start = 0; start < 5; ++start) {
+        EnterTitleState(g);
+        tap(key(kActionGameStart));
+        ASSERT_NE(g.machine.state, GameStateId::Title);
+        layouts.insert(dumpGrid(g.cave.grid, 1, 1, 20, 10));
+    }
+    EXPECT_GE(layouts.size(), 2u);
 }
 
 } // namespace

@@ -45,9 +45,12 @@ int QtGameHost::runMessageBox(int icon, const std::string& text, const std::stri
         box.raise();
         box.activateWindow();
     });
+    // A box raised during a load is answered with the normal pointer.
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     ++modalDepth_;
     const int answer = box.exec();
     --modalDepth_;
+    QGuiApplication::restoreOverrideCursor();
     return answer;
 }
 

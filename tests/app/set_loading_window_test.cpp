@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace qx7k {
 namespace {
@@ -80,6 +82,25 @@ TEST_F(MainWindowTest, ABoxOpenedByAKeyStaysUntilAKeyPressedInItAnswersIt) {
     ASSERT_EQ(g.sets.caveSets.size(), 2u);
     EXPECT_EQ(g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)].name, "Relics")
         << "the menu moved on";
+}
+
+// The start window's gauge does not fill up before the cave set is loaded:
+// its last step is the set, whose import can take longer than all the data.
+TEST_F(MainWindowTest, TheStartGaugeKeepsItsLastStepForTheCaveSet) {
+    TForm1 window;
+    ASSERT_TRUE(window.FormCreate());
+    window.showConfigured();
+    ASSERT_TRUE(window.glReady());
+    std::vector<int> setLoadsAtStep;
+    window.host().gauge = [&] {
+        setLoadsAtStep.push_back(static_cast<int>(window.game().sets.caveSetLoads));
+    };
+    window.LoadGameData();
+    window.host().gauge = nullptr;
+    ASSERT_GE(setLoadsAtStep.size(), 2u);
+    EXPECT_EQ(setLoadsAtStep.back(), 1) << "the last step follows the set";
+    EXPECT_EQ(std::count(setLoadsAtStep.begin(), setLoadsAtStep.end(), 0),
+              static_cast<std::ptrdiff_t>(setLoadsAtStep.size()) - 1);
 }
 
 } // namespace

@@ -323,6 +323,7 @@ void TForm1::loadData() {
         closed_ = true;
         return;
     }
+    host_.advanceGauge();
     editorIcons_ = std::make_unique<editor::ElementIcons>();
     if (!editorIcons_->WczytajIkony("Data/obrazki.tga", host_)) {
         closed_ = true;

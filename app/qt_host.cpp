@@ -3,6 +3,7 @@
 #include "game/common/cp1250.h"
 #include "game/core/game_tick.h"
 #include "platform/display/xrandr_mode_switch.h"
+#include "platform/keys/qt/key_event_filter.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -34,6 +35,8 @@ int QtGameHost::runMessageBox(int icon, const std::string& text, const std::stri
                     static_cast<QMessageBox::StandardButtons>(buttons), owner);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(static_cast<QMessageBox::StandardButton>(defaultButton));
+    // The key that answers a box is meant for it, not for the game.
+    box.setProperty(kKeysStayOut, true);
     // Over an owner that stays on top, the box must too, or a window manager
     // keeps the owner over it and hides its buttons.
     if (owner && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
@@ -42,9 +45,12 @@ int QtGameHost::runMessageBox(int icon, const std::string& text, const std::stri
         box.raise();
         box.activateWindow();
     });
+    // A box raised during a load is answered with the normal pointer.
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     ++modalDepth_;
     const int answer = box.exec();
     --modalDepth_;
+    QGuiApplication::restoreOverrideCursor();
     return answer;
 }
 

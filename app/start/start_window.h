@@ -22,8 +22,9 @@ namespace qx7k {
 
 class GameState;
 
-// One gauge step per texture file, model and sound sample.
-inline constexpr int kLoadingSteps = kFileTextureCount + kModelCount + kSampleSlotCount;
+// One gauge step per texture file, model and sound sample, and a last one for
+// the cave set, whose import can take longer than all of them.
+inline constexpr int kLoadingSteps = kFileTextureCount + kModelCount + kSampleSlotCount + 1;
 
 inline constexpr int kStartWindowWidth = 386;
 inline constexpr int kStartWindowHeight = 178;

@@ -140,6 +140,8 @@ bool CaveStore::saveSet(int32_t mode, int32_t row, const char* notMade) {
         target = converted->path;
     }
 
+    // Validating, writing and reading back a large set takes long.
+    const WaitCursorScope busy(g.host);
     switch (mode) {
     case kSaveCave:
         session_.StoreCaveToLibrary();

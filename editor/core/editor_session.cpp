@@ -50,6 +50,8 @@ void EditorSession::WlaczEdytor() {
     e.element = kSpace;
     e.viewX = e.viewY = 0;
     window_->undock();
+    // The set is read again and its lists filled: long for a large set.
+    const WaitCursorScope busy(game_.host);
     if (!LoadCaveSet(game_, false))
         return; // the program is closing
     FillSetLists();

@@ -3,6 +3,8 @@
 // to ASCII case, as another system sharing the folder would see them.
 #pragma once
 
+#include "game/common/set_name_text.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,18 +17,9 @@ namespace qx7k::editor {
 
 inline constexpr const char* kSetFileExtension = ".bd";
 
-// Names on disk are the platform's, UTF-8; a set's name is 8-bit
-// (Windows-1250), as the texts inside its file are. These two are the one
-// place where one becomes the other.
-// The file name (without extension) a set of this 8-bit name is written under.
-std::string setFileNameOf(std::string_view name);
-// A file name as the user sees it. Bytes that are no UTF-8 (a name written
-// in the 8-bit code by an older program) are read as Windows-1250, so the
-// name shows as it was meant and can be renamed.
-std::u16string shownSetName(std::string_view fileName);
-// A text of the platform (a file name, the system's reason for a failure) as
-// an 8-bit text for messages; "?" for what that cannot hold.
-std::string messageTextOf(std::string_view platformText);
+using qx7k::messageTextOf;
+using qx7k::setFileNameOf;
+using qx7k::shownSetName;
 
 // True when a file of this name (without folder) is taken.
 using FileNameTaken = std::function<bool(const std::string& fileName)>;

@@ -2,6 +2,7 @@
 
 #include "asset_host.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -51,9 +52,64 @@ void orient(TTextureImage& image, uint8_t descriptor) {
                                      static_cast<std::ptrdiff_t>(y * row + (w - 1 - x) * b));
 }
 
+// The ID field's and the colour map's bytes between the header and the pixels.
+std::size_t bytesBeforePixels(std::span<const uint8_t> header) {
+    const std::size_t idLength = header[0];
+    const std::size_t mapLength = header[1] != 0 ? le16(header, 5) : 0;
+    return kHeaderSize + idLength + mapLength * ((static_cast<std::size_t>(header[7]) + 7) / 8);
+}
+
+// How many bytes of the file a decode can read at most: the pixels stored
+// plainly, or at worst one packet of one pixel each; the header alone when it
+// is refused anyway.
+std::size_t usableFileBytes(std::span<const uint8_t> header) {
+    if (header.size() < kHeaderSize || (header[2] != 2 && header[2] != 10) ||
+        (header[16] != 24 && header[16] != 32))
+        return header.size();
+    const uint64_t pixels = static_cast<uint64_t>(le16(header, 12)) * le16(header, 14);
+    if (pixels > static_cast<uint64_t>(kMaxTgaPixels))
+        return header.size();
+    const uint64_t b = header[16] / 8u;
+    return bytesBeforePixels(header) + static_cast<std::size_t>(pixels * (header[2] == 2 ? b : b + 1));
+}
+
+// Walks the run-length packets until `pixels` are stored, handing each packet
+// to `store` (first pixel index, count, its values, run or not); the failure's
+// text, or nothing when the packets describe the image exactly.
+template <typename Store>
+const char* walkRunLengthPackets(std::span<const uint8_t> data, uint64_t pixels, std::size_t b,
+                                 Store&& store) {
+    std::size_t at = 0;
+    uint64_t stored = 0;
+    while (stored < pixels) {
+        if (at >= data.size())
+            return "Could not read RLE header";
+        const uint8_t h = data[at++];
+        const bool run = h >= 128;
+        const uint64_t count = run ? h - 127u : h + 1u;
+        // Checked before anything is written, so no packet runs past the image.
+        if (stored + count > pixels)
+            return "Too many pixels read";
+        const uint64_t valueBytes = run ? b : count * b;
+        if (data.size() - at < valueBytes)
+            return run ? "Could not read from file" : "Could not read image data";
+        store(stored, count, data.data() + at, run);
+        at += static_cast<std::size_t>(valueBytes);
+        stored += count;
+    }
+    return nullptr;
+}
+
 } // namespace
 
-bool readTga(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& failure) {
+std::string tgaTooLargeMessage(std::string_view fileName, int width, int height) {
+    return "Texture too large: " + std::string(fileName) + " is " + std::to_string(width) + " x " +
+           std::to_string(height) + " pixels; at most " + std::to_string(kMaxTgaSide) + " on a side and " +
+           std::to_string(kMaxTgaPixels) + " in all are read";
+}
+
+bool readTga(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& failure,
+             std::string_view fileName) {
     image = {};
     if (file.size() < 12)
         return fail(failure, image, "Could not read file header");
@@ -70,27 +126,22 @@ bool readTga(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& fa
     const uint8_t descriptor = file[17];
     if (width == 0 || height == 0 || (bpp != 24 && bpp != 32))
         return fail(failure, image, "Invalid texture information");
-    if (width > kMaxTgaSide || height > kMaxTgaSide)
-        return fail(failure, image, kTgaTooLargeMessage);
+    const uint64_t pixelCount = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    if (width > kMaxTgaSide || height > kMaxTgaSide || pixelCount > static_cast<uint64_t>(kMaxTgaPixels))
+        return fail(failure, image, tgaTooLargeMessage(fileName, width, height));
 
     // The ID field and a colour map (allowed, though unused, in true-colour files)
     // lie between the header and the pixels.
-    const std::size_t idLength = file[0];
-    const std::size_t mapLength = file[1] != 0 ? le16(file, 5) : 0;
-    const std::size_t mapBytes = mapLength * ((static_cast<std::size_t>(file[7]) + 7) / 8);
-    const std::size_t dataStart = kHeaderSize + idLength + mapBytes;
-    if (dataStart > file.size())
-        return fail(failure, image, "Could not read image data");
-    std::span<const uint8_t> data = file.subspan(dataStart);
+    const std::span<const uint8_t> data = file.subspan(std::min(bytesBeforePixels(file), file.size()));
 
-    const int b = bpp / 8;
-    const uint64_t pixelCount = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-    const uint64_t imageBytes = pixelCount * static_cast<uint64_t>(b);
-    // Even all-run packets need one header and one value per 128 pixels.
-    const uint64_t leastData =
-        type == 2 ? imageBytes : (pixelCount + 127) / 128 * static_cast<uint64_t>(1 + b);
-    if (data.size() < leastData)
+    const std::size_t b = bpp / 8u;
+    const uint64_t imageBytes = pixelCount * b;
+    // A file too short for its picture is refused before the picture's memory is taken.
+    if (type == 2 && data.size() < imageBytes)
         return fail(failure, image, "Could not read image data");
+    if (type == 10)
+        if (const char* reason = walkRunLengthPackets(data, pixelCount, b, [](auto...) {}))
+            return fail(failure, image, reason);
 
     image.bpp = bpp;
     image.width = width;
@@ -105,34 +156,13 @@ bool readTga(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& fa
 
     if (type == 2) {
         for (uint64_t i = 0; i < pixelCount; ++i)
-            storePixel(out + i * b, data.data() + i * b, b);
+            storePixel(out + i * b, data.data() + i * b, static_cast<int>(b));
     } else {
-        std::size_t at = 0;
-        uint64_t stored = 0;
-        while (stored < pixelCount) {
-            if (at >= data.size())
-                return fail(failure, image, "Could not read RLE header");
-            const uint8_t h = data[at++];
-            const bool run = h >= 128;
-            const uint64_t count = run ? h - 127u : h + 1u;
-            // Checked before anything is written, so no packet runs past the image.
-            if (stored + count > pixelCount)
-                return fail(failure, image, "Too many pixels read");
-            if (run) {
-                if (data.size() - at < static_cast<std::size_t>(b))
-                    return fail(failure, image, "Could not read from file");
+        walkRunLengthPackets(
+            data, pixelCount, b, [&](uint64_t first, uint64_t count, const uint8_t* values, bool run) {
                 for (uint64_t i = 0; i < count; ++i)
-                    storePixel(out + (stored + i) * b, data.data() + at, b);
-                at += static_cast<std::size_t>(b);
-            } else {
-                if (data.size() - at < count * static_cast<uint64_t>(b))
-                    return fail(failure, image, "Could not read image data");
-                for (uint64_t i = 0; i < count; ++i)
-                    storePixel(out + (stored + i) * b, data.data() + at + i * b, b);
-                at += static_cast<std::size_t>(count * b);
-            }
-            stored += count;
-        }
+                    storePixel(out + (first + i) * b, values + (run ? 0 : i * b), static_cast<int>(b));
+            });
     }
     orient(image, descriptor);
     return true;
@@ -145,13 +175,24 @@ bool LoadTGA(TTextureImage& image, const std::string& path, AssetHost& host) {
         host.showMessage("Could not open texture file! " + path, "ERROR");
         return false;
     }
-    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The header tells how much of the file a decode can use: a file of
+    // gigabytes is not read whole only to be refused.
+    std::vector<uint8_t> file(kHeaderSize);
+    in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    file.resize(static_cast<std::size_t>(in.gcount()));
+    const std::size_t used = usableFileBytes(file);
+    if (used > file.size() && !in.bad()) {
+        const std::size_t header = file.size();
+        file.resize(used);
+        in.read(reinterpret_cast<char*>(file.data() + header), static_cast<std::streamsize>(used - header));
+        file.resize(header + static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         host.showMessage("Could not read file header", "ERROR");
         return false;
     }
     TgaFailure failure;
-    if (!readTga(file, image, failure)) {
+    if (!readTga(file, image, failure, path)) {
         host.showMessage(failure.text, failure.caption);
         return false;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qx7k {
@@ -17,8 +18,12 @@ inline constexpr unsigned kGlRgba = 0x1908;
 
 // Largest side accepted: beyond any texture size a GL implementation offers.
 inline constexpr int kMaxTgaSide = 16384;
-inline constexpr const char* kTgaTooLargeMessage =
-    "Texture too large: width and height are at most 16384 pixels";
+// Largest area accepted: 64 times our largest texture (512 x 512), yet a file
+// of a few megabytes cannot make the game decode and upload gigabytes.
+inline constexpr int kMaxTgaPixels = 4096 * 4096;
+
+// Why a picture of this size is refused, naming the file it came from.
+std::string tgaTooLargeMessage(std::string_view fileName, int width, int height);
 
 struct TTextureImage {
     // Rows bottom first, pixels R, G, B(, A).
@@ -40,8 +45,9 @@ struct TgaFailure {
 // Decodes a whole TGA file held in memory. The ID field and any colour map are
 // skipped; a top-left (or right-to-left) origin is turned so that the first
 // row of the result is the bottom row of the picture. On failure the image is
-// left empty and the failure is filled in.
-bool readTga(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& failure);
+// left empty and the failure is filled in; a size refusal names `fileName`.
+bool readTga(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& failure,
+             std::string_view fileName = "texture");
 
 // Reads the file; on failure shows the reason through the host and returns false.
 bool LoadTGA(TTextureImage& image, const std::string& path, AssetHost& host);

@@ -161,9 +161,11 @@ bool LoadCaveSet(GameState& game, bool retry) {
             return false;
         game.host.setWaitCursor(true);
         const ImportOutcome outcome = importSelected(game);
-        game.host.setWaitCursor(false);
+        // A loaded set keeps the wait cursor until it is validated: that can
+        // take longer than the import.
         if (outcome == ImportOutcome::Loaded)
             break;
+        game.host.setWaitCursor(false);
         if (!rescanned) {
             rescanned = true;
             if (!FindCaveSets(game, false))
@@ -201,6 +203,7 @@ bool LoadCaveSet(GameState& game, bool retry) {
         if (game.machine.editorOn)
             game.editorHooks->editorRefreshCaveView();
     }
+    game.host.setWaitCursor(false);
     return true;
 }
 

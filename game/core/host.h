@@ -27,6 +27,19 @@ public:
     virtual void makeThumbnailTexture() = 0;
 };
 
+// The wait cursor for as long as it lives: over a load or a save that may
+// take long.
+class WaitCursorScope {
+public:
+    explicit WaitCursorScope(IHost& host) : host_(host) { host_.setWaitCursor(true); }
+    ~WaitCursorScope() { host_.setWaitCursor(false); }
+    WaitCursorScope(const WaitCursorScope&) = delete;
+    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+
+private:
+    IHost& host_;
+};
+
 // The cave editor's session as the game reaches it: when a set is loaded, a
 // test play ends, the title opens the editor, and in every tick of state 7.
 class IEditorHooks {

@@ -9,40 +9,6 @@
 namespace qx7k {
 namespace {
 
-constexpr int kNeverDrawnGlyph = 63;
-
-constexpr std::array<int, 256> makeGlyphTable() {
-    std::array<int, 256> t{};
-    for (int& g : t)
-        g = -1;
-    for (int c = 0; c < 10; ++c)
-        t['0' + c] = c;
-    for (int c = 0; c < 26; ++c) {
-        t['A' + c] = 10 + c;
-        t['a' + c] = 10 + c;
-    }
-    const char punctuation[] = ".:,?!";
-    for (int i = 0; i < 5; ++i)
-        t[static_cast<unsigned char>(punctuation[i])] = 36 + i;
-    // The Polish letters, capital and small (code page 1250).
-    const int polish[9][2] = {{165, 185}, {198, 230}, {202, 234}, {163, 179}, {209, 241},
-                              {211, 243}, {140, 156}, {143, 159}, {175, 191}};
-    for (int i = 0; i < 9; ++i) {
-        t[polish[i][0]] = 41 + i;
-        t[polish[i][1]] = 41 + i;
-    }
-    const char signs[] = "-/@+=()[]\\';";
-    for (int i = 0; i < 12; ++i)
-        t[static_cast<unsigned char>(signs[i])] = 50 + i;
-    t[169] = 62;
-    const char more[] = "#$%^&*_`~\"<>|";
-    for (int i = 0; i < 13; ++i)
-        t[static_cast<unsigned char>(more[i])] = 64 + i;
-    return t;
-}
-
-constexpr std::array<int, 256> kGlyphs = makeGlyphTable();
-
 double advanceOf(char character, double halfSize) { return character == '\n' ? 0 : 2 * halfSize; }
 
 double alignedStart(std::string_view text, int align, double x, double halfSize) {
@@ -56,7 +22,7 @@ double alignedStart(std::string_view text, int align, double x, double halfSize)
 
 } // namespace
 
-int CharToGlyph(unsigned char character) { return kGlyphs[character]; }
+int CharToGlyph(unsigned char character) { return kFontGlyphs[character]; }
 
 int LongestLineLength(std::string_view text) {
     int longest = 0, current = 0;

@@ -2,6 +2,7 @@
 // and the text routines that lay glyphs out in rows.
 #pragma once
 
+#include "game/common/font_glyphs.h"
 #include "overlay_canvas.h"
 
 #include <string>
@@ -60,8 +61,5 @@ struct FadedTextStyle {
 // factor 0 are not drawn.
 void PrintTextFaded(OverlayCanvas& canvas, std::string_view text, const FadedTextStyle& style,
                     double halfSize, double y, double x);
-
-// One glyph drawn by code: for glyphs without a character of their own.
-inline constexpr unsigned char kDiamondChar = 169;
 
 } // namespace qx7k

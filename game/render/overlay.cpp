@@ -3,6 +3,7 @@
 #include "bitmap_font.h"
 #include "overlay_layout.h"
 
+#include "game/common/set_name_text.h"
 #include "game/core/actions.h"
 #include "game/core/text_routines.h"
 #include "platform/keys/key_names.h"
@@ -126,7 +127,9 @@ Rgba caveColour(const GameState& game, int colourIndex, double alpha) {
     return {c.r / 256.0, c.g / 256.0, c.b / 256.0, alpha};
 }
 
-std::string caveSetFileName(const TZestawEtapow& entry) { return entry.name + "." + entry.extension; }
+std::string caveSetFileName(const TZestawEtapow& entry) {
+    return messageTextOf(entry.name) + "." + entry.extension;
+}
 
 std::string authorWithDate(const std::string& author, const std::string& date) {
     return date.empty() ? author : author + " (" + date + ")";

@@ -45,7 +45,8 @@ void drawSetTexts(OverlayCanvas& canvas, const CaveSets& sets, double nameY, std
 
 // Small shared pieces.
 Rgba caveColour(const GameState& game, int colourIndex, double alpha = 1);
-// "NAME.EXT" of a cave-set entry.
+// "NAME.EXT" of a cave-set entry in the 8-bit code the screens draw: the name
+// on disk through the one conversion of set names.
 std::string caveSetFileName(const TZestawEtapow& entry);
 // The author with " (date)" when a date is set.
 std::string authorWithDate(const std::string& author, const std::string& date);

@@ -4,12 +4,14 @@
 #include "game/assets/obj_model.h"
 #include "game/assets/texture_table.h"
 #include "game/assets/tga_reader.h"
+#include "game/common/font_glyphs.h"
 #include "game/sound/game_sound.h"
 #include "platform/sound/pcm_file.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -90,10 +92,14 @@ bool cellHasInk(const TTextureImage& image, int cell) {
 TEST(GeneratedTextures, FontsHaveEveryGlyphInItsCellAndNothingElse) {
     for (const char* file : {"font.tga", "font1.tga"}) {
         const TTextureImage t = texture(file);
-        for (int i = 0; i < 128; ++i) {
-            const bool used = i <= 62 || (i >= 64 && i <= 76);
+        // Every cell that a character reaches, the code page's letters beyond
+        // ASCII among them, and no other.
+        for (int i = 0; i < kFontGlyphCells; ++i) {
+            const bool used = std::find(kFontGlyphs.begin(), kFontGlyphs.end(), i) != kFontGlyphs.end();
             EXPECT_EQ(cellHasInk(t, i), used) << file << " glyph " << i;
         }
+        for (const unsigned char letter : {0xC9, 0xE9, 0xD6, 0xF6, 0xDF, 0x8A, 0xDE, 0xFE})
+            EXPECT_GE(kFontGlyphs[letter], kFirstExtraLetterGlyph) << int(letter);
         // Grey ink (white glyphs, dark rims), so the game's colour tints it.
         for (int y = 0; y < t.height; ++y)
             for (int x = 0; x < t.width; ++x) {

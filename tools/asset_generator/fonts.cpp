@@ -2,6 +2,9 @@
 
 #include "noise.h"
 
+#include "game/common/cp1250.h"
+#include "game/common/font_glyphs.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QImage>
@@ -12,8 +15,11 @@
 namespace assetgen {
 namespace {
 
+using qx7k::cp1250Char;
+using qx7k::glyphCharacter;
+using qx7k::kDiamondGlyph;
+
 constexpr int kCell = 32;
-constexpr int kDiamondGlyph = 62;
 
 QString familyOf(const std::string& fontFile) {
     const int id = QFontDatabase::addApplicationFont(QString::fromStdString(fontFile));
@@ -49,22 +55,10 @@ void putCell(Image& sheet, int cellIndex, const QImage& cell) {
 } // namespace
 
 std::u16string glyphText(int cellIndex) {
-    if (cellIndex >= 0 && cellIndex <= 9)
-        return std::u16string(1, static_cast<char16_t>(u'0' + cellIndex));
-    if (cellIndex >= 10 && cellIndex <= 35)
-        return std::u16string(1, static_cast<char16_t>(u'A' + cellIndex - 10));
-    static const char16_t* const rest[] = {
-        u".",      u":",      u",",      u"?",      u"!", // 36..40
-        u"\u0104", u"\u0106", u"\u0118", u"\u0141", u"\u0143", u"\u00d3", u"\u015a",
-        u"\u0179", u"\u017b", // 41..49
-        u"-",      u"/",      u"@",      u"+",      u"=",      u"(",      u")",
-        u"[",      u"]",      u"\\",     u"'",      u";", // 50..61
-        u"",       u"",                                   // 62, 63
-        u"#",      u"$",      u"%",      u"^",      u"&",      u"*",      u"_",
-        u"`",      u"~",      u"\"",     u"<",      u">",      u"|"}; // 64..76
-    if (cellIndex >= 36 && cellIndex <= 76)
-        return rest[cellIndex - 36];
-    return {};
+    const int character = cellIndex == kDiamondGlyph ? -1 : glyphCharacter(cellIndex);
+    if (character < 0)
+        return {};
+    return std::u16string(1, cp1250Char(static_cast<unsigned char>(character)));
 }
 
 namespace {
@@ -112,7 +106,7 @@ Image makePixelFont(const std::string& fontFile) {
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
     constexpr int kSmall = 16;
-    for (int i = 0; i < 128; ++i) {
+    for (int i = 0; i < qx7k::kFontGlyphCells; ++i) {
         const QImage small = drawGlyph(i, font, kSmall, false, 1);
         if (small.isNull())
             continue;
@@ -137,7 +131,7 @@ Image makeSmoothFont(const std::string& fontFile) {
     font.setPixelSize(22);
     font.setBold(true);
     font.setStyleStrategy(QFont::PreferAntialias);
-    for (int i = 0; i < 128; ++i) {
+    for (int i = 0; i < qx7k::kFontGlyphCells; ++i) {
         const QImage mask = drawGlyph(i, font, kCell, true, 3);
         if (mask.isNull())
             continue;

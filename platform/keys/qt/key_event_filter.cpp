@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 #include <array>
 #include <utility>
@@ -113,7 +114,29 @@ bool keysStayOut(const QObject* receiver) {
     return false;
 }
 
+quint32 keyIdentity(const QKeyEvent& event) {
+    return event.nativeScanCode() != 0 ? event.nativeScanCode()
+                                       : static_cast<quint32>(event.key()) | 0x80000000u;
+}
+
 } // namespace
+
+bool KeyEventFilter::pressedBeforeModalWindow(QObject* watched, const QKeyEvent& event) {
+    // Every visit of a key event reaches a widget; the first, to the platform
+    // window, is passed on to them.
+    if (!watched->isWidgetType())
+        return false;
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    const quint32 key = keyIdentity(event);
+    if (event.type() == QEvent::KeyPress && !event.isAutoRepeat()) {
+        pressedIn_[key] = window;
+        return false;
+    }
+    if (!window->isModal())
+        return false;
+    const auto began = pressedIn_.find(key);
+    return began == pressedIn_.end() || began->second != window;
+}
 
 bool KeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
@@ -124,18 +147,18 @@ bool KeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
-        if (keysStayOut(watched))
-            break;
         // One key event visits the window, the focus widget and its parents; each
         // visit sets the same state, so repeats of it do no harm.
         const auto* keyEvent = static_cast<const QKeyEvent*>(event);
-        if (keyEvent->isAutoRepeat())
-            break;
-        const int code = dikFromKeyEvent(*keyEvent);
-        if (event->type() == QEvent::KeyPress)
-            table_.press(code);
-        else
-            table_.release(code);
+        if (!keysStayOut(watched) && !keyEvent->isAutoRepeat()) {
+            const int code = dikFromKeyEvent(*keyEvent);
+            if (event->type() == QEvent::KeyPress)
+                table_.press(code);
+            else
+                table_.release(code);
+        }
+        if (pressedBeforeModalWindow(watched, *keyEvent))
+            return true;
         break;
     }
     case QEvent::ApplicationStateChange:

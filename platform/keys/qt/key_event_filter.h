@@ -4,8 +4,12 @@
 #include "platform/keys/key_state.h"
 
 #include <QObject>
+#include <QPointer>
+
+#include <map>
 
 class QKeyEvent;
+class QWidget;
 
 namespace qx7k {
 
@@ -26,6 +30,10 @@ inline constexpr const char* kKeysStayOut = "qx7kKeysStayOut";
 // An application-wide event filter: every key press and release reaches the
 // table, whichever widget has the focus (auto-repeats are ignored), and the
 // table is released when the application stops being active.
+// A modal window (a message box, a question, a dialog) sees only the keys
+// pressed after it opened: the repeats and the release of a key that was
+// already down (the press that opened it) are kept from it, so they cannot
+// answer it.
 class KeyEventFilter : public QObject {
     Q_OBJECT
 public:
@@ -38,7 +46,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // True when the event belongs to a press that began outside the modal
+    // window it now reaches.
+    bool pressedBeforeModalWindow(QObject* watched, const QKeyEvent& event);
+
     KeyStateTable& table_;
+    // The window each key's last press went to, by the key's native code (or Qt key).
+    std::map<quint32, QPointer<QWidget>> pressedIn_;
 };
 
 } // namespace qx7k

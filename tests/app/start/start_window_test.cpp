@@ -149,7 +149,7 @@ TEST_F(StartWindowTest, LoadingModeFollowsTheAssetLoaders) {
     form().showLoading();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form(), kDeadlineMs));
     auto* gauge = child<QProgressBar>("progres");
-    EXPECT_EQ(gauge->maximum(), 17 + 11 + 24);
+    EXPECT_EQ(gauge->maximum(), 17 + 11 + 24 + 1) << "textures, models, samples and the cave set";
     EXPECT_FALSE(gauge->isTextVisible());
     RecordingAssetHost loaders;
     StartGaugeHost host(loaders, form());

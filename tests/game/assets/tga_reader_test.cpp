@@ -113,6 +113,9 @@ TEST(TgaReader, ShortAndInvalidFilesGiveTheMessageOfTheirStep) {
         {header(2, 1, 1, 16) + Bytes{0, 0}, "Invalid texture information"},
         {header(2, 2, 2, 24) + Bytes(11, 0), "Could not read image data"},
         {header(10, 2, 1, 24) + Bytes{0x80, 1, 2, 3}, "Could not read RLE header"},
+        // Far too short for its size, yet it is the packet header that is missing.
+        {header(10, 200, 1, 24) + Bytes{0xff, 1, 2, 3}, "Could not read RLE header"},
+        {header(10, 1, 1, 32), "Could not read RLE header"},
         {header(10, 4, 1, 32) + Bytes{0x02, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 0x80, 1, 2},
          "Could not read from file"},
         {header(10, 4, 1, 24) + Bytes{0x03, 1, 2, 3, 4, 5}, "Could not read image data"},
@@ -125,25 +128,41 @@ TEST(TgaReader, ShortAndInvalidFilesGiveTheMessageOfTheirStep) {
     }
 }
 
-TEST(TgaReader, SidesPastTheLimitAreRefusedBeforeAllocating) {
-    // The side limit has its own message, on each side and just past it.
-    for (const auto& [width, height] : {std::pair{65535, 65535}, std::pair{16385, 1}, std::pair{1, 16385}}) {
-        const Read r = read(header(2, width, height, 32) + Bytes(16, 0));
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.failure.text, "Texture too large: width and height are at most 16384 pixels");
-        EXPECT_EQ(r.failure.caption, "ERROR");
+TEST(TgaReader, SidesAndAreasPastTheLimitsAreRefusedBeforeAllocating) {
+    // Each side at most 16384 and the area at most 4096 x 4096, each just past its limit.
+    const Read side = read(header(2, 16385, 1, 24) + Bytes(16385 * 3, 0));
+    EXPECT_FALSE(side.ok);
+    EXPECT_EQ(side.failure.text,
+              "Texture too large: texture is 16385 x 1 pixels; at most 16384 on a side and "
+              "16777216 in all are read");
+    EXPECT_EQ(side.failure.caption, "ERROR");
+    for (const auto& [width, height] : {std::pair{65535, 65535}, std::pair{1, 16385}, std::pair{16384, 16384},
+                                        std::pair{4097, 4096}, std::pair{16384, 1025}}) {
+        // Runs of 128 cover even the largest of them in a few megabytes.
+        const Read r = read(header(10, width, height, 32) + Bytes{0xff, 1, 2, 3, 4});
+        EXPECT_FALSE(r.ok) << width << " x " << height;
+        EXPECT_EQ(r.failure.text.rfind("Texture too large: texture is " + std::to_string(width) + " x " +
+                                           std::to_string(height) + " pixels",
+                                       0),
+                  0u)
+            << r.failure.text;
     }
     Read r = read(header(2, 16384, 1, 24) + Bytes(16384 * 3, 0));
     EXPECT_TRUE(r.ok) << "the largest side itself";
     r = read(header(2, 1, 16384, 24) + Bytes(16384 * 3, 0));
     EXPECT_TRUE(r.ok) << "the largest side itself";
-    // Within the cap, a file far too short for its size is refused from its length.
-    r = read(header(2, 16384, 16384, 32) + Bytes(64, 0));
+    Bytes runs = header(10, 16384, 1024, 24);
+    for (int packet = 0; packet < 16384 * 1024 / 128; ++packet)
+        runs.insert(runs.end(), {0xff, 1, 2, 3});
+    r = read(runs);
+    EXPECT_TRUE(r.ok) << "the largest area itself: " << r.failure.text;
+    // Within the limits, a file far too short for its size is refused from its length.
+    r = read(header(2, 4096, 4096, 32) + Bytes(64, 0));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.failure.text, "Could not read image data");
-    r = read(header(10, 16384, 16384, 24) + Bytes{0xff, 1, 2, 3});
+    r = read(header(10, 4096, 4096, 24) + Bytes{0xff, 1, 2, 3});
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.failure.text, "Could not read image data");
+    EXPECT_EQ(r.failure.text, "Could not read RLE header");
 }
 
 TEST(TgaReader, IdFieldAndColourMapAreSkipped) {
@@ -193,6 +212,35 @@ TEST(TgaReader, LoadShowsTheReasonThroughTheHost) {
     }
     EXPECT_TRUE(LoadTGA(image, path.string(), host));
     EXPECT_EQ(image.pixels, (Bytes{3, 2, 1}));
+    {
+        const Bytes file = header(10, 8192, 8192, 32) + Bytes{0xff, 1, 2, 3, 4};
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+    EXPECT_FALSE(LoadTGA(image, path.string(), host));
+    EXPECT_EQ(host.messages.back().text,
+              "Texture too large: " + path.string() +
+                  " is 8192 x 8192 pixels; at most 16384 on a side and 16777216 in "
+                  "all are read");
+    EXPECT_TRUE(image.pixels.empty());
+}
+
+TEST(TgaReader, LoadReadsThePictureWhateverFollowsIt) {
+    // Bytes after the pixels (a footer, or anything) are never needed.
+    test::RecordingAssetHost host;
+    const test::TempFolder folder;
+    const auto path = folder.dir() / "tail.tga";
+    for (const Bytes& picture :
+         {header(2, 2, 1, 24) + Bytes{1, 2, 3, 4, 5, 6}, header(10, 2, 1, 24) + Bytes{0x81, 1, 2, 3}}) {
+        const Bytes file = picture + Bytes(100000, 0xab);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        TTextureImage image;
+        ASSERT_TRUE(LoadTGA(image, path.string(), host)) << host.messages.back().text;
+        EXPECT_EQ(image.width, 2);
+        EXPECT_EQ(image.pixels.size(), 6u);
+        EXPECT_EQ(image.pixels[0], 3);
+    }
 }
 
 } // namespace

@@ -269,5 +269,33 @@ TEST_F(CaveSetListTest, ReloadLoadsTheProfileStatistics) {
     EXPECT_EQ(host_.calls, std::vector<std::string>{"stats caves 0"});
 }
 
+// The wait cursor covers the whole load, the validation too (for a large set
+// it takes longer than the import), and is off while a message is shown.
+const RecordingHost* validatingHost = nullptr;
+std::vector<int> cursorWhileValidating;
+
+uint8_t validateRecordingTheCursor() {
+    cursorWhileValidating.push_back(validatingHost->waitCursorDepth);
+    return linkedLibrary().CSD_ValidateCavesInternalData();
+}
+
+TEST_F(CaveSetListTest, TheWaitCursorCoversTheLoadAndItsValidationButNoMessage) {
+    writeLevel("a.bd", "no cave set at all\n");
+    writeLevel("b.bd", kOneCave);
+    LibraryApi library = linkedLibrary();
+    library.CSD_ValidateCavesInternalData = validateRecordingTheCursor;
+    GameState game(library, host_, sound_);
+    host_.attachTo(game);
+    validatingHost = &host_;
+    cursorWhileValidating.clear();
+    ASSERT_TRUE(FindCaveSets(game, false));
+    ASSERT_TRUE(LoadCaveSet(game, false));
+    EXPECT_EQ(cursorWhileValidating, std::vector<int>{1});
+    EXPECT_EQ(host_.waitCursorDepth, 0) << "restored once the set is loaded";
+    ASSERT_EQ(host_.errors.size(), 1u) << "a.bd is left out";
+    EXPECT_EQ(host_.errorsUnderWaitCursor, std::vector<bool>{false});
+    validatingHost = nullptr;
+}
+
 } // namespace
 } // namespace qx7k::test

@@ -34,7 +34,15 @@ public:
     std::vector<std::string> textures;
     std::vector<std::string> calls;
 
-    void showError(const std::string& text) override { errors.push_back(text); }
+    // Whether the wait cursor was on when each error was shown.
+    std::vector<bool> errorsUnderWaitCursor;
+    int waitCursorDepth = 0;
+
+    void showError(const std::string& text) override {
+        errors.push_back(text);
+        errorsUnderWaitCursor.push_back(waitCursorDepth > 0);
+    }
+    void setWaitCursor(bool on) override { waitCursorDepth += on ? 1 : -1; }
     void requestClose() override { ++closeRequests; }
     void refreshCaption() override { ++captionRefreshes; }
     void loadRecolouredTexture(int slot, const std::string& file, int flag) override {

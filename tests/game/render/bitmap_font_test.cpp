@@ -3,6 +3,12 @@
 #include "game/assets/texture_table.h"
 #include "render_test_support.h"
 
+#include "game/common/cp1250.h"
+
+#include <QChar>
+
+#include <map>
+
 namespace qx7k {
 namespace {
 
@@ -12,13 +18,78 @@ TEST(BitmapFont, CharactersToGlyphs) {
     struct Case {
         int c, glyph;
     };
-    const Case cases[] = {{'0', 0},   {'9', 9},  {'A', 10}, {'a', 10}, {'Z', 35},  {'z', 35}, {'.', 36},
-                          {':', 37},  {',', 38}, {'?', 39}, {'!', 40}, {165, 41},  {185, 41}, {198, 42},
-                          {230, 42},  {175, 49}, {191, 49}, {'-', 50}, {'/', 51},  {'@', 52}, {'\\', 59},
-                          {'\'', 60}, {';', 61}, {169, 62}, {'#', 64}, {'$', 65},  {'_', 70}, {'`', 71},
-                          {'"', 73},  {'|', 76}, {'{', -1}, {' ', -1}, {'\r', -1}, {255, -1}, {0, -1}};
+    const Case cases[] = {{'0', 0},
+                          {'9', 9},
+                          {'A', 10},
+                          {'a', 10},
+                          {'Z', 35},
+                          {'z', 35},
+                          {'.', 36},
+                          {':', 37},
+                          {',', 38},
+                          {'?', 39},
+                          {'!', 40},
+                          {165, 41},
+                          {185, 41},
+                          {198, 42},
+                          {230, 42},
+                          {175, 49},
+                          {191, 49},
+                          {'-', 50},
+                          {'/', 51},
+                          {'@', 52},
+                          {'\\', 59},
+                          {'\'', 60},
+                          {';', 61},
+                          {169, 62},
+                          {'#', 64},
+                          {'$', 65},
+                          {'_', 70},
+                          {'`', 71},
+                          {'"', 73},
+                          {'|', 76},
+                          {'{', -1},
+                          {' ', -1},
+                          {'\r', -1},
+                          {255, -1},
+                          {0, -1},
+                          // The code page's other letters, past the original table.
+                          {0x8A, 77},
+                          {0x9A, 77},
+                          {0xC9, 90},
+                          {0xE9, 90},
+                          {0xD6, 100},
+                          {0xF6, 100},
+                          {0xFE, 107},
+                          {0xDF, 108},
+                          {0xB5, 109},
+                          {0xD7, -1},
+                          {0x80, -1},
+                          {0xA7, -1},
+                          {0xB0, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(CharToGlyph(static_cast<unsigned char>(c.c)), c.glyph) << c.c;
+}
+
+// Every letter of the code page draws: a capital and its small letter share
+// one glyph, and no two letters do otherwise. Qt's Unicode tables judge.
+TEST(BitmapFont, EveryLetterOfTheCodePageHasAGlyphOfItsOwn) {
+    std::map<int, char16_t> capitalOfGlyph;
+    int letters = 0;
+    for (int byte = 0x41; byte <= 0xFF; ++byte) {
+        const QChar c(cp1250Char(static_cast<unsigned char>(byte)));
+        // The caron, breve and other marks standing alone are not letters of a name.
+        if (!c.isLetter() || c.category() == QChar::Letter_Modifier)
+            continue;
+        ++letters;
+        const int glyph = CharToGlyph(static_cast<unsigned char>(byte));
+        ASSERT_GE(glyph, 0) << std::hex << byte;
+        const char16_t capital = c.toUpper().unicode();
+        const auto [at, added] = capitalOfGlyph.emplace(glyph, capital);
+        EXPECT_EQ(at->second, capital) << std::hex << byte << " shares glyph " << std::dec << glyph;
+    }
+    EXPECT_EQ(letters, 52 + 18 + 2 * 31 + 2) << "A-Z, the Polish letters, the other pairs, sharp s and mu";
+    EXPECT_EQ(capitalOfGlyph.size(), 26u + 9 + 31 + 2);
 }
 
 TEST(BitmapFont, GlyphCellHasAHalfTexelInset) {

@@ -265,6 +265,37 @@ TEST_F(OverlayTest, TitlePageShowsTheSetCaveAndLevel) {
     }
 }
 
+// A set's file name reaches the title page, the cave-set selection and the
+// statistics screen through the one conversion of set names: the letters of
+// the code page as themselves, any other character as one "?".
+TEST_F(OverlayTest, SetFileNamesBeyondAsciiShowTheirLetters) {
+    const struct {
+        std::string fileName; // as on disk
+        std::string shown;    // as drawn: the 8-bit capitals
+    } cases[] = {
+        {"Caf\xC3\xA9.bd", "CAF\xC9.BD"},
+        {"H\xC3\xB6hle.bd", "H\xD6HLE.BD"},
+        {"\xC5\xBCwir \xC5\x82\xC3\x9F.bd", "\xAFWIR \xA3\xDF.BD"},
+        {"H\xF6hle alt.bd", "H\xD6HLE ALT.BD"}, // written in the 8-bit code by an older program
+        {"Cave \xE2\x88\x86\xF0\x9F\x98\x80.bd", "CAVE ??.BD"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all("Levels");
+        std::filesystem::create_directory("Levels");
+        writeLevel(c.fileName, "[BDCFF]\n[game]\nName=A\n[cave]\nName=One\n[map]\nWWW\nWPW\nWWW\n[/map]\n"
+                               "[/cave]\n[/game]\n[/BDCFF]\n");
+        ASSERT_TRUE(FindCaveSets(game(), false));
+        ASSERT_TRUE(LoadCaveSet(game(), false));
+        game().menu = {};
+        EXPECT_TRUE(draw().find(c.shown)) << c.fileName << ": title\n" << draw().allText();
+        game().menu.setSelectOpen = true;
+        EXPECT_TRUE(draw().find(c.shown)) << c.fileName << ": selection";
+        game().menu.setSelectOpen = false;
+        game().menu.statisticsOpen = true;
+        EXPECT_TRUE(draw().find(c.shown + " (1/1)")) << c.fileName << ": statistics";
+    }
+}
+
 TEST_F(OverlayTest, OptionsShowSixRowsAroundTheHighlight) {
     game().menu.optionsOpen = true;
     game().menu.optionsRow = 7;

@@ -165,21 +165,12 @@ public:
     }
     std::size_t depth() const { return stack_.size(); }
 
+    // The 8-bit character a glyph stands for (a letter's capital); "*" for the diamond.
     static char charOfGlyph(int glyph) {
-        if (glyph < 10)
-            return static_cast<char>('0' + glyph);
-        if (glyph < 36)
-            return static_cast<char>('A' + glyph - 10);
-        static const std::string rest = ".:,?!";
-        if (glyph < 41)
-            return rest[static_cast<std::size_t>(glyph - 36)];
-        if (glyph >= 50 && glyph <= 61)
-            return "-/@+=()[]\\';"[glyph - 50];
-        if (glyph == 62)
+        if (glyph == kDiamondGlyph)
             return '*';
-        if (glyph >= 64 && glyph <= 76)
-            return "#$%^&*_`~\"<>|"[glyph - 64];
-        return '?';
+        const int character = glyphCharacter(glyph);
+        return character < 0 ? '\x7f' : static_cast<char>(character);
     }
 
     std::vector<Run> runs() const {

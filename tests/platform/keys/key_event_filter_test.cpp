@@ -1,10 +1,14 @@
 #include "platform/keys/qt/key_event_filter.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace qx7k {
 namespace {
@@ -99,12 +103,59 @@ TEST_F(KeyEventFilterTest, AnEditorWindowKeepsItsKeysOutAndReleasesTheTableWhenA
     EXPECT_FALSE(keys_.held(205)) << "a key held while the editor window took over is let go";
 }
 
+// A widget that logs the key events it is given.
+class KeyLog : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::vector<std::pair<QEvent::Type, bool>> got; // type, auto-repeat
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { got.emplace_back(event->type(), event->isAutoRepeat()); }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        got.emplace_back(event->type(), event->isAutoRepeat());
+    }
+};
+
+// A key held down while a box opens goes on repeating into it and is released
+// in it: none of that may answer it. Only what is pressed in it reaches it.
+TEST_F(KeyEventFilterTest, AModalWindowSeesOnlyTheKeysPressedAfterItOpened) {
+    KeyLog game;
+    QWidget box;
+    box.setWindowModality(Qt::ApplicationModal);
+    KeyLog button(&box);
+    QWidget palette; // another window, not modal
+    KeyLog field(&palette);
+    using Sent = std::pair<QEvent::Type, bool>;
+    const Sent press{QEvent::KeyPress, false}, repeat{QEvent::KeyPress, true},
+        repeatRelease{QEvent::KeyRelease, true}, release{QEvent::KeyRelease, false};
+
+    send(&game, QEvent::KeyPress, Qt::Key_Return, 36);
+    ASSERT_EQ(game.got, std::vector<Sent>{press});
+    for (const Sent& e : {repeatRelease, repeat, repeatRelease, repeat, release})
+        send(&button, e.first, Qt::Key_Return, 36, Qt::NoModifier, e.second);
+    EXPECT_TRUE(button.got.empty()) << "the held key's repeats and release stay out of the box";
+    EXPECT_FALSE(keys_.held(28)) << "the table still learns of the release";
+
+    send(&button, QEvent::KeyRelease, Qt::Key_Escape, 9);
+    EXPECT_TRUE(button.got.empty()) << "a release without a press in the box";
+
+    for (const Sent& e : {press, repeatRelease, repeat, release})
+        send(&button, e.first, Qt::Key_Return, 36, Qt::NoModifier, e.second);
+    EXPECT_EQ(button.got, (std::vector<Sent>{press, repeatRelease, repeat, release}))
+        << "a press made in the box";
+
+    send(&game, QEvent::KeyPress, Qt::Key_Space, 65);
+    for (const Sent& e : {repeat, release})
+        send(&field, e.first, Qt::Key_Space, 65, Qt::NoModifier, e.second);
+    EXPECT_EQ(field.got, (std::vector<Sent>{repeat, release})) << "windows that are not modal see every key";
+}
+
 } // namespace
 } // namespace qx7k
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -200,7 +200,7 @@ bool TForm1::FormCreate() {
     std::filesystem::create_directory(kStatsFolder, ignored);
     // Saves killed before their rename leave their temporary files behind.
     for (const char* folder : {".", kStatsFolder, kLevelsFolder})
-        removeLeftoverTemporaryFiles(folder);
+        removeLeftoverTemporaryFiles(folder, [](std::string_view) { return true; });
     GameState& g = *game_;
     const ConfigReadResult read = readConfigFile(kConfigFileName, g.config);
     if (read != ConfigReadResult::Ok) {

@@ -176,6 +176,10 @@ private:
     void openImport();
     // Import past its null-name check; may throw std::bad_alloc.
     int32_t importFile(const char* fileName, uint8_t format);
+    // Export past its argument checks; may throw std::bad_alloc.
+    int32_t exportFile(const char* fileName, uint8_t format, int32_t level);
+    // An export refused (to both logs): errno := reason; GALLMOND_FILE_TOO_LARGE.
+    int32_t refuseExport(const std::string& what, int reason) noexcept;
 
     bool importRefused_ = false;
     ObjectBudget objectBudget_;

@@ -25,9 +25,10 @@ namespace {
 
 using ImportLimitsTest = LibraryTest;
 
-// The error-log line of an import of the file refused for the reason.
-std::string refusal(const std::filesystem::path& file, const std::string& reason) {
-    return std::string(kStamp) + "[" + file.string() + "].Importing.Refused." + reason + "\r\n";
+// The error-log line of an import (or export) of the file refused for the reason.
+std::string refusal(const std::filesystem::path& file, const std::string& reason,
+                    const std::string& operation = "Importing") {
+    return std::string(kStamp) + "[" + file.string() + "]." + operation + ".Refused." + reason + "\r\n";
 }
 
 // A set of count caves; cave i is named (BDCFF) or described (older format) C<i>.
@@ -361,6 +362,47 @@ TEST_F(ImportLimitsTest, ASetPastTheReadingLimitsIsNotWritten) {
     CSD_SetDesc((fits + "d").c_str());
     EXPECT_EQ(exportSet(), GALLMOND_FILE_TOO_LARGE);
     EXPECT_EQ(std::filesystem::file_size(file), GALLMOND_MAX_FILE_BYTES);
+}
+
+// In a child process whose memory is capped once the set is in memory: the set
+// is in, its text does not fit. The answer is the import's, and no file is left
+// behind, the old one whole.
+TEST_F(ImportLimitsTest, AnExportRunningOutOfMemoryIsASetTooLarge) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more memory than any cap leaves";
+#else
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing);
+        SetUp();
+        const auto file = dir() / "set.bd";
+        if (existing)
+            writeFile(file, "old contents");
+        const pid_t child = fork();
+        if (child == 0) {
+            CSD_Reset();
+            CSD_InsertCave(0);
+            CSD_SetDesc(std::string(12 * 1024 * 1024, 'd').c_str());
+            const uint64_t cap = virtualMemory() + 4 * 1024 * 1024;
+            const rlimit limit{cap, cap};
+            setrlimit(RLIMIT_AS, &limit);
+            errno = 0;
+            const int32_t result = CSD_Export(file.string().c_str(), 0, -1);
+            _exit(result == GALLMOND_FILE_TOO_LARGE && errno != ENOMEM ? 99 : result);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), GALLMOND_FILE_TOO_LARGE);
+        const std::vector<std::string> expected =
+            existing ? std::vector<std::string>{"Gallmond.error.log", "set.bd"}
+                     : std::vector<std::string>{"Gallmond.error.log"};
+        EXPECT_EQ(qx7k::test::folderEntries(dir()), expected) << "no temporary file";
+        if (existing) {
+            EXPECT_EQ(readFile(file), "old contents");
+        }
+        EXPECT_TRUE(errorLog().ends_with(refusal(file, "OutOfMemory", "Exporting"))) << errorLog();
+    }
+#endif
 }
 
 TEST_F(ImportLimitsTest, AnExportStoppedByAnExceptionSaysWhichAndWhy) {

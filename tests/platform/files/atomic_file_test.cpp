@@ -1,15 +1,17 @@
-#include "game/config/safe_file.h"
+#include "platform/files/atomic_file.h"
 
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +27,14 @@ bool gWatching = false;
 std::filesystem::path gWatchedFolder;
 std::vector<SyncSeen> gSyncs;
 
+// Signals that arrive during a call: the next this many calls fail with EINTR
+// having done nothing. And writes that take only part of what they are given.
+int gInterruptedSyncs = 0;
+int gInterruptedWrites = 0;
+std::size_t gWriteAtMost = 0; // 0: no limit
+
+bool anyTarget(std::string_view) { return true; }
+
 } // namespace
 
 // Every fsync of the test program passes here: noted while a test watches,
@@ -32,14 +42,33 @@ std::vector<SyncSeen> gSyncs;
 extern "C" int fsync(int fd) {
     using Real = int (*)(int);
     static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fsync"));
+    if (gInterruptedSyncs > 0) {
+        --gInterruptedSyncs;
+        errno = EINTR;
+        return -1;
+    }
     if (gWatching) {
         struct stat info {};
         fstat(fd, &info);
         const std::vector<std::string> entries = qx7k::test::folderEntries(gWatchedFolder);
-        gSyncs.push_back({S_ISDIR(info.st_mode), info.st_ino, entries,
-                          S_ISDIR(info.st_mode) ? 0 : qx7k::removeLeftoverTemporaryFiles(gWatchedFolder)});
+        gSyncs.push_back(
+            {S_ISDIR(info.st_mode), info.st_ino, entries,
+             S_ISDIR(info.st_mode) ? 0 : qx7k::removeLeftoverTemporaryFiles(gWatchedFolder, anyTarget)});
     }
     return real(fd);
+}
+
+// The writer's writes pass here (the test's own output goes through the C
+// library's internal calls).
+extern "C" ssize_t write(int fd, const void* data, size_t size) {
+    using Real = ssize_t (*)(int, const void*, size_t);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "write"));
+    if (gInterruptedWrites > 0) {
+        --gInterruptedWrites;
+        errno = EINTR;
+        return -1;
+    }
+    return real(fd, data, gWriteAtMost > 0 ? std::min(size, gWriteAtMost) : size);
 }
 
 namespace qx7k {
@@ -50,9 +79,9 @@ using test::folderEntries;
 using test::readFile;
 using test::writeFile;
 
-class SafeFile : public test::TempFolderTest {};
+class AtomicFile : public test::TempFolderTest {};
 
-TEST_F(SafeFile, WriteReplacesTheFileAndLeavesNoTemporary) {
+TEST_F(AtomicFile, WriteReplacesTheFileAndLeavesNoTemporary) {
     const fs::path target = dir() / "QX7K.kfg";
     writeFile(target, "old contents");
     ASSERT_TRUE(writeFileAtomically(target, "new"));
@@ -60,21 +89,23 @@ TEST_F(SafeFile, WriteReplacesTheFileAndLeavesNoTemporary) {
     EXPECT_EQ(entries(), std::vector<std::string>{"QX7K.kfg"});
 }
 
-TEST_F(SafeFile, WriteOverADirectoryFailsAndCleansUp) {
+TEST_F(AtomicFile, WriteOverADirectoryFailsAndCleansUp) {
     const fs::path target = dir() / "QX7K.kfg";
     fs::create_directory(target);
     EXPECT_FALSE(writeFileAtomically(target, "new"));
+    EXPECT_EQ(errno, EISDIR);
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_EQ(entries(), std::vector<std::string>{"QX7K.kfg"});
 }
 
-TEST_F(SafeFile, WriteIntoAMissingFolderFails) {
+TEST_F(AtomicFile, WriteIntoAMissingFolderFails) {
     EXPECT_FALSE(writeFileAtomically(dir() / "missing" / "QX7K.kfg", "new"));
+    EXPECT_EQ(errno, ENOENT);
 }
 
 // A write that fails half-way (the file-size limit stands in for a full disk)
 // keeps the previous file whole.
-TEST_F(SafeFile, FailedWriteKeepsTheOldFile) {
+TEST_F(AtomicFile, FailedWriteKeepsTheOldFile) {
     const fs::path target = dir() / "QX7K.kfg";
     const std::string old(300, 'o');
     writeFile(target, old);
@@ -90,23 +121,32 @@ TEST_F(SafeFile, FailedWriteKeepsTheOldFile) {
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(written);
+    EXPECT_EQ(errno, EFBIG) << "the reason of the step that failed";
     EXPECT_EQ(readFile(target), old);
     EXPECT_EQ(entries(), std::vector<std::string>{"QX7K.kfg"});
 }
 
-TEST_F(SafeFile, ReadPrefixStopsAtTheLimitAndRefusesDirectories) {
-    writeFile(dir() / "f", "0123456789");
-    std::string bytes;
-    ASSERT_TRUE(readFilePrefix(dir() / "f", 4, bytes));
-    EXPECT_EQ(bytes, "0123");
-    ASSERT_TRUE(readFilePrefix(dir() / "f", 100, bytes));
-    EXPECT_EQ(bytes, "0123456789");
-    fs::create_directory(dir() / "d");
-    EXPECT_FALSE(readFilePrefix(dir() / "d", 100, bytes));
-    EXPECT_FALSE(readFilePrefix(dir() / "none", 100, bytes));
+// A signal during a write or a sync, and a write that takes only part of the
+// bytes, are carried on with: the file is written whole.
+TEST_F(AtomicFile, InterruptedAndPartialCallsAreCarriedOn) {
+    const fs::path target = dir() / "QX7K.kfg";
+    writeFile(target, "old");
+    const std::string bytes = "the whole of the new contents";
+    gInterruptedWrites = 2;
+    gInterruptedSyncs = 2;
+    gWriteAtMost = 4;
+    const bool written = writeFileAtomically(target, bytes);
+    const int writesLeft = gInterruptedWrites, syncsLeft = gInterruptedSyncs;
+    gInterruptedWrites = gInterruptedSyncs = 0;
+    gWriteAtMost = 0;
+    ASSERT_TRUE(written);
+    EXPECT_EQ(writesLeft, 0);
+    EXPECT_EQ(syncsLeft, 0);
+    EXPECT_EQ(readFile(target), bytes);
+    EXPECT_EQ(entries(), std::vector<std::string>{"QX7K.kfg"});
 }
 
-TEST_F(SafeFile, TheFolderIsSyncedAfterTheRename) {
+TEST_F(AtomicFile, TheFolderIsSyncedAfterTheRename) {
     const fs::path target = dir() / "QX7K.kfg";
     writeFile(target, "old");
     gSyncs.clear();
@@ -119,7 +159,8 @@ TEST_F(SafeFile, TheFolderIsSyncedAfterTheRename) {
     ASSERT_EQ(stat(dir().c_str(), &folder), 0);
     ASSERT_EQ(gSyncs.size(), 2u);
     EXPECT_FALSE(gSyncs[0].folder) << "the data first";
-    EXPECT_EQ(gSyncs[0].entries.size(), 2u) << "the temporary file beside the old one";
+    ASSERT_EQ(gSyncs[0].entries.size(), 2u) << "the temporary file beside the old one";
+    EXPECT_EQ(temporaryFileTarget(gSyncs[0].entries[1]), "QX7K.kfg") << "named so that it is found again";
     EXPECT_EQ(gSyncs[0].removedMeanwhile, 0) << "a start meanwhile leaves the running save's file";
     EXPECT_TRUE(gSyncs[1].folder);
     EXPECT_EQ(gSyncs[1].inode, folder.st_ino);
@@ -128,7 +169,7 @@ TEST_F(SafeFile, TheFolderIsSyncedAfterTheRename) {
 
 // A configuration kept elsewhere and linked into the run folder stays linked;
 // the file it names is replaced, with its temporary file beside it.
-TEST_F(SafeFile, ALinkedFileStaysALinkAndItsTargetIsWritten) {
+TEST_F(AtomicFile, ALinkedFileStaysALinkAndItsTargetIsWritten) {
     fs::create_directory(dir() / "real");
     writeFile(dir() / "real" / "QX7K.kfg", "old");
     fs::create_symlink("real/QX7K.kfg", dir() / "QX7K.kfg");
@@ -153,15 +194,16 @@ TEST_F(SafeFile, ALinkedFileStaysALinkAndItsTargetIsWritten) {
     EXPECT_EQ(folderEntries(dir() / "real"), (std::vector<std::string>{"QX7K.kfg", "later.kfg"}));
 }
 
-TEST_F(SafeFile, ALinkLoopIsRefused) {
+TEST_F(AtomicFile, ALinkLoopIsRefused) {
     fs::create_symlink("b", dir() / "a");
     fs::create_symlink("a", dir() / "b");
     EXPECT_FALSE(writeFileAtomically(dir() / "a", "new"));
+    EXPECT_EQ(errno, ELOOP);
     EXPECT_TRUE(fs::is_symlink(dir() / "a"));
     EXPECT_EQ(entries(), (std::vector<std::string>{"a", "b"}));
 }
 
-TEST_F(SafeFile, TheFilesModeIsKept) {
+TEST_F(AtomicFile, TheFilesModeIsKept) {
     for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0604), fs::perms(0755)}) {
         const fs::path target = dir() / "QX7K.kfg";
         writeFile(target, "old");
@@ -170,48 +212,73 @@ TEST_F(SafeFile, TheFilesModeIsKept) {
         EXPECT_EQ(fs::status(target).permissions(), mode) << std::oct << static_cast<int>(mode);
         EXPECT_EQ(readFile(target), "new");
     }
-    ASSERT_TRUE(writeFileAtomically(dir() / "fresh.kfg", "new"));
-    EXPECT_EQ(fs::status(dir() / "fresh.kfg").permissions(), fs::perms(0644)) << "a new file";
+}
+
+// A new file gets what the user's umask leaves of 0666, as any program's.
+TEST_F(AtomicFile, ANewFileTakesTheUmask) {
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{027}, mode_t{002}}) {
+        const fs::path target = dir() / ("fresh" + std::to_string(mask) + ".kfg");
+        const mode_t previous = ::umask(mask);
+        const bool written = writeFileAtomically(target, "new");
+        ::umask(previous);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(fs::status(target).permissions(), fs::perms(0666 & ~mask)) << std::oct << mask;
+    }
 }
 
 TEST(TemporaryFileNames, AreTheTargetsNameAndTheMarker) {
     const struct {
         const char* name;
-        bool temporary;
+        const char* target; // empty: no temporary file of ours
     } cases[] = {
-        {"QX7K.kfg.tmp-a1B2c3", true},  {"Profiles.kfg.tmp-XyZ009", true}, {"set.bd.tmp-ABCDEF", true},
-        {".tmp-ABCDEF", false},         {"QX7K.kfg.tmp-abcde", false},     {"QX7K.kfg.tmp-abcdefg", false},
-        {"QX7K.kfg.tmp-ab_def", false}, {"QX7K.kfg.tmpXabcdef", false},    {"QX7K.kfg", false},
-        {"set.bd.backup", false},       {"notes.tmp-ab.def", false},       {"QX7K.kfg.TMP-abcdef", false},
+        {"QX7K.kfg.tmp-a1B2c3", "QX7K.kfg"},
+        {"Profiles.kfg.tmp-XyZ009", "Profiles.kfg"},
+        {"set.bd.tmp-ABCDEF", "set.bd"},
+        {"mydata.tmp-backup", "mydata"},
+        {"a.tmp-b.tmp-ABCDEF", "a.tmp-b"},
+        {".tmp-ABCDEF", ""},
+        {"QX7K.kfg.tmp-abcde", ""},
+        {"QX7K.kfg.tmp-abcdefg", ""},
+        {"QX7K.kfg.tmp-ab_def", ""},
+        {"QX7K.kfg.tmpXabcdef", ""},
+        {"QX7K.kfg", ""},
+        {"set.bd.backup", ""},
+        {"notes.tmp-ab.def", ""},
+        {"QX7K.kfg.TMP-abcdef", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(isTemporaryFileName(c.name), c.temporary) << c.name;
+        EXPECT_EQ(temporaryFileTarget(c.name), c.target) << c.name;
 }
 
 // A save killed before its rename leaves its temporary file; the next start
-// removes it at once, whatever its age, but never one a running save holds
-// locked, nor anything else.
-TEST_F(SafeFile, LeftoverTemporaryFilesOfOurNamesAreRemoved) {
-    for (const char* name : {"QX7K.kfg", "QX7K.kfg.tmp-a1B2c3", "set.bd.tmp-ZZZZZZ",
-                             "Profiles.kfg.tmp-saving", "notes.tmp-abc", "QX7K.kfg.tmp-ab_def", "target.bd"})
+// removes it at once, whatever its age, but only one of a target the caller
+// calls its own, never one a running save holds locked, nor anything else.
+TEST_F(AtomicFile, LeftoverTemporaryFilesOfOurTargetsAreRemoved) {
+    for (const char* name :
+         {"QX7K.kfg", "QX7K.kfg.tmp-a1B2c3", "set.bd.tmp-ZZZZZZ", "Profiles.kfg.tmp-saving", "notes.tmp-abc",
+          "QX7K.kfg.tmp-ab_def", "target.bd", "mydata.tmp-backup", "notes.txt.tmp-ABCDEF"})
         writeFile(dir() / name, "x");
-    fs::create_directory(dir() / "d.tmp-ABCDEF");
+    fs::create_directory(dir() / "d.bd.tmp-ABCDEF");
     fs::create_symlink(dir() / "target.bd", dir() / "link.bd.tmp-LINKED");
     // A save in progress holds its file locked.
     const int saving = ::open((dir() / "Profiles.kfg.tmp-saving").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(saving, 0);
     ASSERT_EQ(::flock(saving, LOCK_EX), 0);
+    const auto ours = [](std::string_view target) {
+        return target == "QX7K.kfg" || target == "Profiles.kfg" || target.ends_with(".bd");
+    };
 
-    EXPECT_EQ(removeLeftoverTemporaryFiles(dir()), 2);
+    EXPECT_EQ(removeLeftoverTemporaryFiles(dir(), ours), 2);
     EXPECT_EQ(entries(),
               (std::vector<std::string>{"Profiles.kfg.tmp-saving", "QX7K.kfg", "QX7K.kfg.tmp-ab_def",
-                                        "d.tmp-ABCDEF", "link.bd.tmp-LINKED", "notes.tmp-abc", "target.bd"}));
+                                        "d.bd.tmp-ABCDEF", "link.bd.tmp-LINKED", "mydata.tmp-backup",
+                                        "notes.tmp-abc", "notes.txt.tmp-ABCDEF", "target.bd"}));
     EXPECT_EQ(readFile(dir() / "target.bd"), "x") << "a link's target is not ours";
 
     ::close(saving);
-    EXPECT_EQ(removeLeftoverTemporaryFiles(dir()), 1) << "the save's lock is gone with it";
+    EXPECT_EQ(removeLeftoverTemporaryFiles(dir(), ours), 1) << "the save's lock is gone with it";
     EXPECT_FALSE(fs::exists(dir() / "Profiles.kfg.tmp-saving"));
-    EXPECT_EQ(removeLeftoverTemporaryFiles(dir() / "missing"), 0);
+    EXPECT_EQ(removeLeftoverTemporaryFiles(dir() / "missing", ours), 0);
 }
 
 } // namespace

@@ -124,9 +124,15 @@ int32_t CaveSetData::exportFile(const char* fileName, uint8_t format, int32_t le
         return GALLMOND_BAD_ARGUMENT;
     }
     // A set that its own reader would refuse is not written: the old file stays
-    // readable, and the caller is told the set is too large.
+    // readable, and the caller is told the set is too large. The counts come
+    // first, so a set that draws too much is refused before it is drawn.
     if (GetCaves() > GALLMOND_MAX_FILE_CAVES)
         return refuseExport(SPRTS("Caves[%u].Limit[%u]", GetCaves(), GALLMOND_MAX_FILE_CAVES), EFBIG);
+    const uint64_t cells = drawnCellsOfObjects();
+    if (cells > GALLMOND_MAX_FILE_DRAWN_CELLS)
+        return refuseExport(SPRTS("SetObjectsDrawTooManyCells[%llu].Limit[%u]",
+                                  static_cast<unsigned long long>(cells), GALLMOND_MAX_FILE_DRAWN_CELLS),
+                            EFBIG);
     const std::string text = bdcffText(level);
     const uint64_t bytes = text.size() + static_cast<uint64_t>(std::count(text.begin(), text.end(), '\n'));
     if (bytes > GALLMOND_MAX_FILE_BYTES)

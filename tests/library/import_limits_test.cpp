@@ -137,6 +137,55 @@ TEST_F(ImportLimitsTest, ObjectsPastTheLimitsRefuseTheSet) {
     }
 }
 
+// Caves that each draw as many cells as one cave may: a hundred whole-map fills.
+std::string heaviestCaves(uint32_t count) {
+    const std::string cave =
+        caveOfObjects("FillRect=0 0 199 199 DIAMOND\n", GALLMOND_MAX_CAVE_DRAWN_CELLS / 40000);
+    return repeated(cave, static_cast<int>(count));
+}
+
+// Caves that each stay within the cave's limits may still add up past the
+// set's: the set is refused where the sum passes it, however the caves come.
+TEST_F(ImportLimitsTest, CellsDrawnByTheWholeSetPastTheLimitRefuseTheSet) {
+    const uint32_t heaviest = GALLMOND_MAX_FILE_DRAWN_CELLS / GALLMOND_MAX_CAVE_DRAWN_CELLS;
+    ASSERT_EQ(heaviest, 25u);
+    const std::string point = caveOfObjects("Point=1 1 WALL\n", 1);
+    const struct {
+        const char* what;
+        std::string text;
+        std::string reason; // empty: read
+        uint32_t caves;
+    } cases[] = {
+        {"at the limit", heaviestCaves(heaviest), "", heaviest},
+        {"and one cell more", heaviestCaves(heaviest) + point,
+         "Cave[25].SetObjectsDrawTooManyCells[100000001].Limit[100000000]", heaviest + 1},
+        {"a cave more", heaviestCaves(heaviest + 1),
+         "Cave[25].SetObjectsDrawTooManyCells[100040000].Limit[100000000]", heaviest + 1},
+        {"and a cave without objects", heaviestCaves(heaviest) + "[cave]\nName=Empty\n[/cave]\n", "",
+         heaviest + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir() / "Gallmond.error.log");
+        const auto file = dir() / "heavy.bd";
+        EXPECT_EQ(importText(file, c.text), c.reason.empty() ? GALLMOND_OK : GALLMOND_FILE_TOO_LARGE);
+        EXPECT_EQ(CSD_GetCaves(), c.caves);
+        if (c.reason.empty())
+            EXPECT_EQ(errorLog().find("Importing.Refused"), std::string::npos) << errorLog();
+        else
+            EXPECT_NE(errorLog().find(refusal(file, c.reason)), std::string::npos) << errorLog();
+    }
+    // An import appends: the caves already in the set count.
+    const auto half = dir() / "half.bd";
+    ASSERT_EQ(importText(half, heaviestCaves(heaviest / 2 + 1)), GALLMOND_OK);
+    EXPECT_EQ(CSD_Import(half.string().c_str(), 0), GALLMOND_FILE_TOO_LARGE);
+    EXPECT_EQ(CSD_GetCaves(), heaviest + 1);
+    EXPECT_NE(
+        errorLog().find(refusal(half, "Cave[25].SetObjectsDrawTooManyCells[100040000].Limit[100000000]")),
+        std::string::npos)
+        << errorLog();
+}
+
 TEST_F(ImportLimitsTest, AFileLargerThanTheLimitIsNotRead) {
     const std::string set = "[cave]\nName=Padded\n[/cave]\n";
     const auto padded = [&](uint64_t size) {
@@ -362,6 +411,34 @@ TEST_F(ImportLimitsTest, ASetPastTheReadingLimitsIsNotWritten) {
     CSD_SetDesc((fits + "d").c_str());
     EXPECT_EQ(exportSet(), GALLMOND_FILE_TOO_LARGE);
     EXPECT_EQ(std::filesystem::file_size(file), GALLMOND_MAX_FILE_BYTES);
+}
+
+// Copies of caves are made in memory, past what a file may hold: such a set is
+// refused before its caves are drawn.
+TEST_F(ImportLimitsTest, ASetDrawingTooManyCellsIsNotWritten) {
+    const auto file = dir() / "written.bd";
+    writeFile(file, "old contents");
+    const uint32_t heaviest = GALLMOND_MAX_FILE_DRAWN_CELLS / GALLMOND_MAX_CAVE_DRAWN_CELLS;
+    ASSERT_EQ(importText(dir() / "heavy.bd", heaviestCaves(heaviest)), GALLMOND_OK);
+    CSD_InsertCave(heaviest);
+    CSD_CopyCave(0, heaviest);
+    errno = 0;
+    EXPECT_EQ(CSD_Export(file.string().c_str(), 0, -1), GALLMOND_FILE_TOO_LARGE);
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_EQ(readFile(file), "old contents");
+    EXPECT_TRUE(errorLog().ends_with(
+        refusal(file, "SetObjectsDrawTooManyCells[104000000].Limit[100000000]", "Exporting")))
+        << errorLog();
+    // The map of no cave was built for it.
+    for (uint32_t cave = 0; cave < CSD_GetCaves(); ++cave)
+        EXPECT_EQ(CaveSetData::Instance().AtCave(cave)->AtMapData().GetElementCount(E_DIAMOND, 1), 0u)
+            << cave;
+
+    CSD_RemoveCave(heaviest);
+    ASSERT_EQ(CSD_Export(file.string().c_str(), 0, -1), GALLMOND_OK) << "at the limit";
+    CSD_Reset();
+    EXPECT_EQ(CSD_Import(file.string().c_str(), 0), GALLMOND_OK) << "and read back";
+    EXPECT_EQ(CSD_GetCaves(), heaviest);
 }
 
 // In a child process whose memory is capped once the set is in memory: the set

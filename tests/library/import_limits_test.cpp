@@ -196,14 +196,16 @@ TEST_F(ImportLimitsTest, AFileLargerThanTheLimitIsNotRead) {
         return text + std::string(size - text.size(), ';');
     };
     const auto file = dir() / "padded.bd";
+    CSD_SetupLogFileName("Gallmond.log");
     EXPECT_EQ(importText(file, padded(GALLMOND_MAX_FILE_BYTES)), GALLMOND_OK);
     EXPECT_EQ(CSD_GetCaves(), 1u);
+    EXPECT_EQ(errorLog().find("Importing.Refused"), std::string::npos) << errorLog();
     EXPECT_EQ(importText(file, padded(GALLMOND_MAX_FILE_BYTES + 1)), GALLMOND_FILE_TOO_LARGE);
     EXPECT_EQ(CSD_GetCaves(), 0u);
-    EXPECT_NE(errorLog().find(std::string(kStamp) + "CaveSetData::Import().FileName[" + file.string() +
-                              "].Size[16777217].Limit[16777216]\r\n"),
-              std::string::npos)
-        << errorLog();
+    // The same line as the other limits give, in both logs.
+    const std::string line = refusal(file, "FileSize[16777217].Limit[16777216]");
+    EXPECT_TRUE(errorLog().ends_with(line)) << errorLog();
+    EXPECT_TRUE(readFile(dir() / "Gallmond.log").ends_with(line)) << readFile(dir() / "Gallmond.log");
 
     const auto huge = dir() / "huge.bd";
     { std::ofstream create(huge, std::ios::binary); }
@@ -212,8 +214,7 @@ TEST_F(ImportLimitsTest, AFileLargerThanTheLimitIsNotRead) {
     if (error)
         return;
     EXPECT_EQ(CSD_Import(huge.string().c_str(), 0), GALLMOND_FILE_TOO_LARGE);
-    EXPECT_NE(errorLog().find("FileName[" + huge.string() + "].Size[2147483648].Limit[16777216]"),
-              std::string::npos);
+    EXPECT_TRUE(errorLog().ends_with(refusal(huge, "FileSize[2147483648].Limit[16777216]"))) << errorLog();
 }
 
 // Lowers the limit of the older format's checksum texts for one test.

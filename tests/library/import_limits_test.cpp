@@ -137,11 +137,11 @@ TEST_F(ImportLimitsTest, ObjectsPastTheLimitsRefuseTheSet) {
     }
 }
 
-// Caves that each draw as many cells as one cave may: a hundred whole-map fills.
-std::string heaviestCaves(uint32_t count) {
-    const std::string cave =
-        caveOfObjects("FillRect=0 0 199 199 DIAMOND\n", GALLMOND_MAX_CAVE_DRAWN_CELLS / 40000);
-    return repeated(cave, static_cast<int>(count));
+// Caves that each draw as many cells as one cave may: a hundred whole-map
+// fills, or a hundred walks of the cave (each counted as the whole layer, as
+// a cave may grow to it), which turn dirt into diamonds and cost little to draw.
+std::string heaviestCaves(uint32_t count, const std::string& object = "FillRect=0 0 199 199 DIAMOND\n") {
+    return repeated(caveOfObjects(object, GALLMOND_MAX_CAVE_DRAWN_CELLS / 40000), static_cast<int>(count));
 }
 
 // Caves that each stay within the cave's limits may still add up past the
@@ -420,7 +420,7 @@ TEST_F(ImportLimitsTest, ASetDrawingTooManyCellsIsNotWritten) {
     const auto file = dir() / "written.bd";
     writeFile(file, "old contents");
     const uint32_t heaviest = GALLMOND_MAX_FILE_DRAWN_CELLS / GALLMOND_MAX_CAVE_DRAWN_CELLS;
-    ASSERT_EQ(importText(dir() / "heavy.bd", heaviestCaves(heaviest)), GALLMOND_OK);
+    ASSERT_EQ(importText(dir() / "heavy.bd", heaviestCaves(heaviest, "Add=1 0 DIRT DIAMOND\n")), GALLMOND_OK);
     CSD_InsertCave(heaviest);
     CSD_CopyCave(0, heaviest);
     errno = 0;
@@ -437,6 +437,8 @@ TEST_F(ImportLimitsTest, ASetDrawingTooManyCellsIsNotWritten) {
 
     CSD_RemoveCave(heaviest);
     ASSERT_EQ(CSD_Export(file.string().c_str(), 0, -1), GALLMOND_OK) << "at the limit";
+    EXPECT_GT(CaveSetData::Instance().AtCave(0)->AtMapData().GetElementCount(E_DIAMOND, 1), 0u)
+        << "drawn now";
     CSD_Reset();
     EXPECT_EQ(CSD_Import(file.string().c_str(), 0), GALLMOND_OK) << "and read back";
     EXPECT_EQ(CSD_GetCaves(), heaviest);

@@ -1,9 +1,9 @@
 #include "app/main_window.h"
 
+#include "app/own_files.h"
 #include "editor/ui/element_icons.h"
 #include "editor/ui/palette_window.h"
 #include "game/config/config_file.h"
-#include "game/config/safe_file.h"
 #include "game/core/cave_set_list.h"
 #include "game/core/cave_start.h"
 #include "game/core/game_tick.h"
@@ -199,8 +199,7 @@ bool TForm1::FormCreate() {
     std::error_code ignored;
     std::filesystem::create_directory(kStatsFolder, ignored);
     // Saves killed before their rename leave their temporary files behind.
-    for (const char* folder : {".", kStatsFolder, kLevelsFolder})
-        removeLeftoverTemporaryFiles(folder);
+    removeOwnLeftoverTemporaryFiles();
     GameState& g = *game_;
     const ConfigReadResult read = readConfigFile(kConfigFileName, g.config);
     if (read != ConfigReadResult::Ok) {
@@ -314,7 +313,7 @@ void TForm1::loadData() {
     doneCurrent();
 
     g.lib.CSD_Reset();
-    g.lib.CSD_SetupLogFileName("Gallmond.log");
+    g.lib.CSD_SetupLogFileName(kLibraryLogFile);
     const std::string started = "--- game started " +
                                 QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString() +
                                 " ---";

@@ -1,5 +1,6 @@
-// Hostile cave sets: thousands of empty caves, and one cave of thousands of
-// whole-map FillRect lines (imported, built for a level, written out). The
+// Hostile cave sets: thousands of empty caves, one cave of thousands of
+// whole-map FillRect lines (imported, built for a level, written out), and a
+// set of a thousand caves each drawing as many cells as one cave may. The
 // library refuses both past its limits; the "Unlimited" runs lift the cave
 // limit to show what reading costs per cave. Run one benchmark at a time
 // (--benchmark_filter) for its own peak memory.
@@ -133,5 +134,65 @@ void exportFillRectCave(benchmark::State& state) {
     countPeakMemory(state);
 }
 BENCHMARK(exportFillRectCave)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// A thousand caves of whole-map FillRect lines, an inbox and an exit: each
+// cave draws exactly as many cells as one cave may (4,000,000), and the file
+// stays near 3 MB. What the game does with a set, step by step: import,
+// validate (builds every map), export.
+std::string heavyCaves() {
+    std::string section = "[cave]\nName=Heavy\n[objects]\n";
+    for (int i = 0; i < 99; ++i)
+        section += "FillRect=0 0 199 199 DIAMOND\n";
+    section += "FillRect=0 0 199 198 DIAMOND\nFillRect=0 199 197 199 DIAMOND\nPoint=1 1 INBOX\n"
+               "Point=2 1 OUTBOX\n[/objects]\n[/cave]\n";
+    std::string text = "[BDCFF]\n[game]\n";
+    for (uint32_t i = 0; i < GALLMOND_MAX_FILE_CAVES; ++i)
+        text += section;
+    return text + "[/game]\n[/BDCFF]\n";
+}
+
+void importHeavyCaves(benchmark::State& state) { importEach(state, heavyCaves()); }
+BENCHMARK(importHeavyCaves)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Whatever the import took in.
+class HeavySet {
+public:
+    HeavySet() : file_(heavyCaves()) {
+        CSD_Reset();
+        result_ = CSD_Import(file_.name(), 0);
+    }
+    ~HeavySet() { CSD_Reset(); }
+    HeavySet(const HeavySet&) = delete;
+    HeavySet& operator=(const HeavySet&) = delete;
+    void count(benchmark::State& state) const {
+        state.counters["import"] = result_;
+        state.counters["caves"] = CSD_GetCaves();
+        countPeakMemory(state);
+    }
+
+private:
+    SetFile file_;
+    int32_t result_ = 0;
+};
+
+void validateHeavyCaves(benchmark::State& state) {
+    const HeavySet set;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CSD_ValidateCavesInternalData());
+    set.count(state);
+}
+BENCHMARK(validateHeavyCaves)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void exportHeavyCaves(benchmark::State& state) {
+    const HeavySet set;
+    const auto out = std::filesystem::temp_directory_path() / "gallmond-bench-hostile-out.bd";
+    int32_t result = 0;
+    for (auto _ : state)
+        result = CSD_Export(out.c_str(), 0, -1);
+    std::filesystem::remove(out);
+    state.counters["result"] = result;
+    set.count(state);
+}
+BENCHMARK(exportHeavyCaves)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "log.h"
 #include "text_file.h"
 
+#include <cerrno>
+#include <new>
+
 namespace gallmond {
 
 CaveData::CaveData(CaveSetData& set, int32_t index) : _params(set), map_(_params), index_(index) {
@@ -93,17 +96,26 @@ uint32_t CaveData::TestExport(const char* fileName, int8_t format, int32_t level
         logFailedPrecondition("CaveData::TestExport", "!FileName");
         return GALLMOND_BAD_ARGUMENT;
     }
-    std::string text;
-    if (const uint32_t result = Export(text, format, level)) {
-        logFailedPrecondition("CaveData::TestExport", SPRTS("Export().FileName[%s]", fileName));
-        return result;
+    int written = GALLMOND_FILE_TOO_LARGE;
+    try {
+        std::string text;
+        if (const uint32_t result = Export(text, format, level)) {
+            logFailedPrecondition("CaveData::TestExport", SPRTS("Export().FileName[%s]", fileName));
+            return result;
+        }
+        written = writeTextFileSafely(fileName, text);
+    } catch (const std::bad_alloc&) {
+        // Answered as the set's export and the import answer it: too large.
     }
-    if (writeTextFileSafely(fileName, text) != 0) {
-        logFailedPrecondition("CaveData::TestExport", SPRTS("LF_Write().FileName[%s].Format[%s]", fileName,
-                                                            formatName(format).c_str()));
-        return GALLMOND_CANNOT_OPEN;
-    }
-    return 0;
+    if (written == GALLMOND_OK)
+        return 0;
+    const int reason = errno;
+    logFailedPrecondition("CaveData::TestExport", written == GALLMOND_FILE_TOO_LARGE
+                                                      ? SPRTS("OutOfMemory.FileName[%s]", fileName)
+                                                      : SPRTS("LF_Write().FileName[%s].Format[%s]", fileName,
+                                                              formatName(format).c_str()));
+    errno = reason;
+    return static_cast<uint32_t>(written);
 }
 
 } // namespace gallmond

@@ -59,6 +59,16 @@ void CaveSetData::openImport() {
     importRefused_ = false;
     objectBudget_ = {};
     oldSourceBytes_ = 0;
+    // An import appends: the caves already in the set count.
+    setDrawnCells_ = drawnCellsOfObjects();
+}
+
+uint64_t CaveSetData::drawnCellsOfObjects() const {
+    uint64_t cells = 0;
+    for (const auto& cave : caves_)
+        for (const auto& object : cave->AtMapData().objects())
+            cells += drawnCells(*object);
+    return cells;
 }
 
 void CaveSetData::refuseImport(const std::string& reason) {
@@ -90,8 +100,15 @@ bool CaveSetData::admitObject(const MapData& map, const CaveObjectExt& object) {
                            static_cast<unsigned long long>(cells), GALLMOND_MAX_CAVE_DRAWN_CELLS));
         return false;
     }
+    const uint64_t setCells = setDrawnCells_ + drawnCells(object);
+    if (setCells > GALLMOND_MAX_FILE_DRAWN_CELLS) {
+        refuseImport(SPRTS("Cave[%d].SetObjectsDrawTooManyCells[%llu].Limit[%u]", index,
+                           static_cast<unsigned long long>(setCells), GALLMOND_MAX_FILE_DRAWN_CELLS));
+        return false;
+    }
     ++budget.objects;
     budget.cells = cells;
+    setDrawnCells_ = setCells;
     return true;
 }
 

@@ -97,8 +97,10 @@ public:
     void refuseImport(const std::string& reason);
     bool importRefused() const { return importRefused_; }
     // Counts an object that the reader is about to add to a cave's map against
-    // the cave's limits; false, and the import refused, past one.
+    // the cave's limits and the set's; false, and the import refused, past one.
     bool admitObject(const MapData& map, const CaveObjectExt& object);
+    // The cells that the objects of all caves draw in one build of each map.
+    uint64_t drawnCellsOfObjects() const;
     // Counts the text an older-format cave's checksum is summed over (it may
     // run to the end of the file); false, and the import refused, past the limit.
     bool admitOldSourceText(std::size_t bytes);
@@ -176,9 +178,15 @@ private:
     void openImport();
     // Import past its null-name check; may throw std::bad_alloc.
     int32_t importFile(const char* fileName, uint8_t format);
+    // Export past its argument checks; may throw std::bad_alloc.
+    int32_t exportFile(const char* fileName, uint8_t format, int32_t level);
+    // An export refused (to both logs): errno := reason; GALLMOND_FILE_TOO_LARGE.
+    int32_t refuseExport(const std::string& what, int reason) noexcept;
 
     bool importRefused_ = false;
     ObjectBudget objectBudget_;
+    // Cells drawn by the objects of every cave in the set, this import's included.
+    uint64_t setDrawnCells_ = 0;
     std::size_t oldSourceBytes_ = 0;
     std::unique_ptr<MapLayer> workMap_;
     std::optional<LayerClear> workMapClear_;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 
 namespace gallmond {
 namespace {
@@ -94,6 +95,24 @@ int32_t CaveSetData::Export(const char* fileName, uint8_t format, int32_t level)
         logFailedPrecondition(method, SPRTS("InvalidParameter.Level[%d]", level));
         return GALLMOND_BAD_ARGUMENT;
     }
+    try {
+        return exportFile(fileName, format, level);
+    } catch (const std::bad_alloc&) {
+        // What was being built is freed by now: the line can be written.
+        return refuseExport("OutOfMemory", ENOMEM);
+    }
+}
+
+int32_t CaveSetData::refuseExport(const std::string& what, int reason) noexcept {
+    try {
+        Log("Exporting.Refused." + what, true, true);
+    } catch (const std::bad_alloc&) {
+    }
+    errno = reason;
+    return GALLMOND_FILE_TOO_LARGE;
+}
+
+int32_t CaveSetData::exportFile(const char* fileName, uint8_t format, int32_t level) {
     CurrentFileName = fileName;
     const uint32_t start = milliseconds();
     const std::string name = formatName(format);
@@ -104,23 +123,32 @@ int32_t CaveSetData::Export(const char* fileName, uint8_t format, int32_t level)
         Log(SPRTS("Exporting.FormatNotSupported.Format[%s]", name.c_str()), true, true);
         return GALLMOND_BAD_ARGUMENT;
     }
-    const std::string text = bdcffText(level);
     // A set that its own reader would refuse is not written: the old file stays
-    // readable, and the caller is told the set is too large.
+    // readable, and the caller is told the set is too large. The counts come
+    // first, so a set that draws too much is refused before it is drawn.
+    if (GetCaves() > GALLMOND_MAX_FILE_CAVES)
+        return refuseExport(SPRTS("Caves[%u].Limit[%u]", GetCaves(), GALLMOND_MAX_FILE_CAVES), EFBIG);
+    const uint64_t cells = drawnCellsOfObjects();
+    if (cells > GALLMOND_MAX_FILE_DRAWN_CELLS)
+        return refuseExport(SPRTS("SetObjectsDrawTooManyCells[%llu].Limit[%u]",
+                                  static_cast<unsigned long long>(cells), GALLMOND_MAX_FILE_DRAWN_CELLS),
+                            EFBIG);
+    const std::string text = bdcffText(level);
     const uint64_t bytes = text.size() + static_cast<uint64_t>(std::count(text.begin(), text.end(), '\n'));
-    if (GetCaves() > GALLMOND_MAX_FILE_CAVES || bytes > GALLMOND_MAX_FILE_BYTES) {
-        Log(SPRTS("Exporting.Refused.Caves[%u].Bytes[%llu].Limits[%u][%u]", GetCaves(),
-                  static_cast<unsigned long long>(bytes), GALLMOND_MAX_FILE_CAVES, GALLMOND_MAX_FILE_BYTES),
-            true, true);
-        errno = EFBIG;
-        return GALLMOND_FILE_TOO_LARGE;
-    }
+    if (bytes > GALLMOND_MAX_FILE_BYTES)
+        return refuseExport(
+            SPRTS("Bytes[%llu].Limit[%u]", static_cast<unsigned long long>(bytes), GALLMOND_MAX_FILE_BYTES),
+            EFBIG);
     // A temporary file beside the target takes the place of the target only
     // once every byte is on disk; a failure leaves the old file whole.
-    if (writeTextFileSafely(fileName, text) != 0) {
+    const int written = writeTextFileSafely(fileName, text);
+    if (written == GALLMOND_FILE_TOO_LARGE)
+        return refuseExport("OutOfMemory", ENOMEM);
+    if (written != GALLMOND_OK) {
         // The caller reads the system's reason from errno, which logging may change.
         const int reason = errno;
-        logFailedPrecondition(method, SPRTS("LF_Write().FileName[%s].Format[%s]", fileName, name.c_str()));
+        logFailedPrecondition("CaveSetData::Export",
+                              SPRTS("LF_Write().FileName[%s].Format[%s]", fileName, name.c_str()));
         errno = reason;
         return GALLMOND_CANNOT_OPEN;
     }

@@ -101,8 +101,8 @@ int32_t CaveSetData::importFile(const char* fileName, uint8_t format) {
     const uint32_t start = milliseconds();
     const uint64_t size = GetFileSizeByName(CurrentFileName);
     if (size > GALLMOND_MAX_FILE_BYTES) {
-        logFailedPrecondition(method, SPRTS("FileName[%s].Size[%llu].Limit[%u]", fileName,
-                                            static_cast<unsigned long long>(size), GALLMOND_MAX_FILE_BYTES));
+        refuseImport(SPRTS("FileSize[%llu].Limit[%u]", static_cast<unsigned long long>(size),
+                           GALLMOND_MAX_FILE_BYTES));
         return GALLMOND_FILE_TOO_LARGE;
     }
     const uint32_t cavesBefore = GetCaves();

@@ -1,16 +1,12 @@
 #include "text_file.h"
 
 #include "log.h"
+#include "platform/files/atomic_file.h"
 
 #include <gallmond/gallmond.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <new>
 
 namespace gallmond {
 
@@ -67,49 +63,16 @@ bool decodeUtf16(std::string& bytes, std::string& refusal) {
     return true;
 }
 
-int writeTextFileSafely(const std::string& fileName, std::string_view text) {
-    const std::filesystem::path target(fileName);
-    // The game's start removes leftover temporary files of this name.
-    std::string temp = (target.parent_path() / (target.filename().string() + ".tmp-XXXXXX")).string();
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return GALLMOND_CANNOT_OPEN;
-    // Locked until the rename, through a second descriptor that outlives the
-    // checked close: a locked temporary file belongs to a save in progress.
-    flock(fd, LOCK_EX);
-    const int lock = dup(fd);
-    // The first failing step's reason is what the caller finds in errno.
-    int reason = 0;
-    const auto check = [&reason](bool done) {
-        if (!done && reason == 0)
-            reason = errno != 0 ? errno : EIO;
-        return done;
-    };
-    errno = 0;
-    const std::string bytes = toCrLf(text);
-    std::size_t written = 0;
-    bool ok = true;
-    while (ok && written < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-        ok = check(n > 0);
-        if (ok)
-            written += static_cast<std::size_t>(n);
+int writeTextFileSafely(const std::string& fileName, std::string_view text) noexcept {
+    try {
+        // The whole text is converted before the writer makes its temporary
+        // file, so running out of memory leaves nothing behind.
+        if (qx7k::writeFileAtomically(fileName, toCrLf(text)))
+            return GALLMOND_OK;
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
     }
-    ok = check(fsync(fd) == 0) && ok;
-    // A new file gets the usual permissions rather than mkstemp's private ones.
-    const mode_t mask = umask(0);
-    umask(mask);
-    ok = check(fchmod(fd, 0666 & ~mask) == 0) && ok;
-    ok = check(close(fd) == 0) && ok;
-    ok = ok && check(std::rename(temp.c_str(), fileName.c_str()) == 0);
-    if (!ok)
-        std::remove(temp.c_str());
-    if (lock >= 0)
-        close(lock);
-    if (ok)
-        return GALLMOND_OK;
-    errno = reason;
-    return GALLMOND_CANNOT_OPEN;
+    return errno == ENOMEM ? GALLMOND_FILE_TOO_LARGE : GALLMOND_CANNOT_OPEN;
 }
 
 } // namespace gallmond

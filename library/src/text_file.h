@@ -20,10 +20,12 @@ std::string lfLineEnds(std::string_view text);
 // not sure, so such a text is not read.
 bool decodeUtf16(std::string& bytes, std::string& refusal);
 
-// Writes text (LF becoming CR LF) to a temporary file in the target's folder and
-// renames it over the target once every byte is on disk. Returns GALLMOND_OK,
-// or GALLMOND_CANNOT_OPEN when any step fails, with the system's reason in
-// errno; the old file then stays whole.
-int writeTextFileSafely(const std::string& fileName, std::string_view text);
+// Writes text (LF becoming CR LF) through the shared atomic writer
+// (platform/files): a symbolic link stays a link, the file keeps its mode, and
+// a failure leaves the old file whole and no temporary file. Returns
+// GALLMOND_OK; GALLMOND_FILE_TOO_LARGE when memory ran out; or
+// GALLMOND_CANNOT_OPEN when another step failed. After a failure errno holds
+// the system's reason (ENOMEM for the memory).
+int writeTextFileSafely(const std::string& fileName, std::string_view text) noexcept;
 
 } // namespace gallmond

@@ -213,14 +213,26 @@ TEST_F(MainWindowTest, AGivenUpLifeIsWrittenToTheProfilesStatistics) {
 
 // A save killed before its rename leaves a temporary file; the next start
 // removes it from the run folder, "Stats/" and "Levels/" at once, but not one
-// that a save still running (Konfig's) holds locked.
+// that a save still running (Konfig's) holds locked, nor a user's file that
+// only looks like one.
 TEST_F(MainWindowTest, TheStartRemovesLeftoverTemporaryFiles) {
     fs::create_directory("Stats");
-    const std::vector<fs::path> leftovers{"QX7K.kfg.tmp-Ab12Cd", "Stats/Profiles.kfg.tmp-x9Y8z7",
+    const std::vector<fs::path> leftovers{"QX7K.kfg.tmp-Ab12Cd",
+                                          "kolory.txt.tmp-k0l0ry",
+                                          "Gallmond.log.tmp-L0g000",
+                                          "Stats/Profiles.kfg.tmp-x9Y8z7",
+                                          "Stats/Profiles.kfg.bak.tmp-b4ckup",
                                           "Stats/Ann_Kavrix_BD.qxprof.tmp-000000",
-                                          "Levels/Kavrix.bd.tmp-QWErty"};
+                                          "Levels/Kavrix.bd.tmp-QWErty",
+                                          "Levels/OLD.BD.tmp-UPPERc"};
+    const std::vector<fs::path> usersFiles{"mydata.tmp-backup",          "readme.txt.tmp-ABCDEF",
+                                           "Stats/mydata.tmp-backup",    "Stats/scores.csv.tmp-abcdef",
+                                           "Levels/mydata.tmp-backup",   "Levels/Relics.map.tmp-backup",
+                                           "Levels/notes.txt.tmp-ABCDEF"};
     for (const fs::path& path : leftovers)
         std::ofstream(path, std::ios::binary) << "half";
+    for (const fs::path& path : usersFiles)
+        std::ofstream(path, std::ios::binary) << "the user's";
     std::ofstream("Stats/Profiles.kfg.tmp-nowNow", std::ios::binary) << "being written";
     const int saving = ::open("Stats/Profiles.kfg.tmp-nowNow", O_RDWR | O_CLOEXEC);
     ASSERT_GE(saving, 0);
@@ -231,6 +243,8 @@ TEST_F(MainWindowTest, TheStartRemovesLeftoverTemporaryFiles) {
     ::close(saving);
     for (const fs::path& path : leftovers)
         EXPECT_FALSE(fs::exists(path)) << path;
+    for (const fs::path& path : usersFiles)
+        EXPECT_EQ(readFile(path), "the user's") << path;
     EXPECT_TRUE(fs::exists("Stats/Profiles.kfg.tmp-nowNow")) << "still being written";
     EXPECT_TRUE(fs::exists("Levels/notes.tmp"));
     EXPECT_TRUE(fs::exists(kConfigFileName));

@@ -208,6 +208,35 @@ void limitFileSize(void (*onExceed)(int)) {
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
+// A set kept elsewhere and linked into Levels/ stays linked, the file it names
+// written; and every set keeps the mode its owner gave it.
+TEST_F(CaveSetExportTest, ALinkedSetStaysALinkAndEverySetKeepsItsMode) {
+    namespace fs = std::filesystem;
+    fillSmallSet();
+    ASSERT_EQ(CSD_Export("fresh.bd", 0, -1), 0);
+    const std::string written = readFile(dir() / "fresh.bd");
+    fs::create_directory(dir() / "Levels");
+    fs::create_directory(dir() / "sets");
+    fs::create_symlink("../sets/Linked.bd", dir() / "Levels" / "Linked.bd");
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0644)}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        for (const char* file : {"sets/Linked.bd", "Levels/Plain.bd"}) {
+            writeFile(dir() / file, "old contents");
+            fs::permissions(dir() / file, mode);
+        }
+        ASSERT_EQ(CSD_Export("Levels/Linked.bd", 0, -1), 0);
+        ASSERT_EQ(CSD_Export("Levels/Plain.bd", 0, -1), 0);
+        ASSERT_TRUE(fs::is_symlink(dir() / "Levels" / "Linked.bd"));
+        EXPECT_EQ(fs::read_symlink(dir() / "Levels" / "Linked.bd"), "../sets/Linked.bd");
+        EXPECT_EQ(readFile(dir() / "sets" / "Linked.bd"), written);
+        EXPECT_EQ(readFile(dir() / "Levels" / "Plain.bd"), written);
+        EXPECT_EQ(fs::status(dir() / "sets" / "Linked.bd").permissions(), mode);
+        EXPECT_EQ(fs::status(dir() / "Levels" / "Plain.bd").permissions(), mode);
+        EXPECT_EQ(filesIn(dir() / "Levels"), (std::vector<std::string>{"Linked.bd", "Plain.bd"}));
+        EXPECT_EQ(filesIn(dir() / "sets"), std::vector<std::string>{"Linked.bd"});
+    }
+}
+
 TEST_F(CaveSetExportTest, ReadOnlyFolderKeepsTheOldFileAndLeavesNothing) {
     fillSmallSet();
     std::filesystem::create_directory(dir() / "ro");

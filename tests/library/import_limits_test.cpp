@@ -25,9 +25,10 @@ namespace {
 
 using ImportLimitsTest = LibraryTest;
 
-// The error-log line of an import of the file refused for the reason.
-std::string refusal(const std::filesystem::path& file, const std::string& reason) {
-    return std::string(kStamp) + "[" + file.string() + "].Importing.Refused." + reason + "\r\n";
+// The error-log line of an import (or export) of the file refused for the reason.
+std::string refusal(const std::filesystem::path& file, const std::string& reason,
+                    const std::string& operation = "Importing") {
+    return std::string(kStamp) + "[" + file.string() + "]." + operation + ".Refused." + reason + "\r\n";
 }
 
 // A set of count caves; cave i is named (BDCFF) or described (older format) C<i>.
@@ -136,6 +137,55 @@ TEST_F(ImportLimitsTest, ObjectsPastTheLimitsRefuseTheSet) {
     }
 }
 
+// Caves that each draw as many cells as one cave may: a hundred whole-map
+// fills, or a hundred walks of the cave (each counted as the whole layer, as
+// a cave may grow to it), which turn dirt into diamonds and cost little to draw.
+std::string heaviestCaves(uint32_t count, const std::string& object = "FillRect=0 0 199 199 DIAMOND\n") {
+    return repeated(caveOfObjects(object, GALLMOND_MAX_CAVE_DRAWN_CELLS / 40000), static_cast<int>(count));
+}
+
+// Caves that each stay within the cave's limits may still add up past the
+// set's: the set is refused where the sum passes it, however the caves come.
+TEST_F(ImportLimitsTest, CellsDrawnByTheWholeSetPastTheLimitRefuseTheSet) {
+    const uint32_t heaviest = GALLMOND_MAX_FILE_DRAWN_CELLS / GALLMOND_MAX_CAVE_DRAWN_CELLS;
+    ASSERT_EQ(heaviest, 25u);
+    const std::string point = caveOfObjects("Point=1 1 WALL\n", 1);
+    const struct {
+        const char* what;
+        std::string text;
+        std::string reason; // empty: read
+        uint32_t caves;
+    } cases[] = {
+        {"at the limit", heaviestCaves(heaviest), "", heaviest},
+        {"and one cell more", heaviestCaves(heaviest) + point,
+         "Cave[25].SetObjectsDrawTooManyCells[100000001].Limit[100000000]", heaviest + 1},
+        {"a cave more", heaviestCaves(heaviest + 1),
+         "Cave[25].SetObjectsDrawTooManyCells[100040000].Limit[100000000]", heaviest + 1},
+        {"and a cave without objects", heaviestCaves(heaviest) + "[cave]\nName=Empty\n[/cave]\n", "",
+         heaviest + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir() / "Gallmond.error.log");
+        const auto file = dir() / "heavy.bd";
+        EXPECT_EQ(importText(file, c.text), c.reason.empty() ? GALLMOND_OK : GALLMOND_FILE_TOO_LARGE);
+        EXPECT_EQ(CSD_GetCaves(), c.caves);
+        if (c.reason.empty())
+            EXPECT_EQ(errorLog().find("Importing.Refused"), std::string::npos) << errorLog();
+        else
+            EXPECT_NE(errorLog().find(refusal(file, c.reason)), std::string::npos) << errorLog();
+    }
+    // An import appends: the caves already in the set count.
+    const auto half = dir() / "half.bd";
+    ASSERT_EQ(importText(half, heaviestCaves(heaviest / 2 + 1)), GALLMOND_OK);
+    EXPECT_EQ(CSD_Import(half.string().c_str(), 0), GALLMOND_FILE_TOO_LARGE);
+    EXPECT_EQ(CSD_GetCaves(), heaviest + 1);
+    EXPECT_NE(
+        errorLog().find(refusal(half, "Cave[25].SetObjectsDrawTooManyCells[100040000].Limit[100000000]")),
+        std::string::npos)
+        << errorLog();
+}
+
 TEST_F(ImportLimitsTest, AFileLargerThanTheLimitIsNotRead) {
     const std::string set = "[cave]\nName=Padded\n[/cave]\n";
     const auto padded = [&](uint64_t size) {
@@ -146,14 +196,16 @@ TEST_F(ImportLimitsTest, AFileLargerThanTheLimitIsNotRead) {
         return text + std::string(size - text.size(), ';');
     };
     const auto file = dir() / "padded.bd";
+    CSD_SetupLogFileName("Gallmond.log");
     EXPECT_EQ(importText(file, padded(GALLMOND_MAX_FILE_BYTES)), GALLMOND_OK);
     EXPECT_EQ(CSD_GetCaves(), 1u);
+    EXPECT_EQ(errorLog().find("Importing.Refused"), std::string::npos) << errorLog();
     EXPECT_EQ(importText(file, padded(GALLMOND_MAX_FILE_BYTES + 1)), GALLMOND_FILE_TOO_LARGE);
     EXPECT_EQ(CSD_GetCaves(), 0u);
-    EXPECT_NE(errorLog().find(std::string(kStamp) + "CaveSetData::Import().FileName[" + file.string() +
-                              "].Size[16777217].Limit[16777216]\r\n"),
-              std::string::npos)
-        << errorLog();
+    // The same line as the other limits give, in both logs.
+    const std::string line = refusal(file, "FileSize[16777217].Limit[16777216]");
+    EXPECT_TRUE(errorLog().ends_with(line)) << errorLog();
+    EXPECT_TRUE(readFile(dir() / "Gallmond.log").ends_with(line)) << readFile(dir() / "Gallmond.log");
 
     const auto huge = dir() / "huge.bd";
     { std::ofstream create(huge, std::ios::binary); }
@@ -162,8 +214,7 @@ TEST_F(ImportLimitsTest, AFileLargerThanTheLimitIsNotRead) {
     if (error)
         return;
     EXPECT_EQ(CSD_Import(huge.string().c_str(), 0), GALLMOND_FILE_TOO_LARGE);
-    EXPECT_NE(errorLog().find("FileName[" + huge.string() + "].Size[2147483648].Limit[16777216]"),
-              std::string::npos);
+    EXPECT_TRUE(errorLog().ends_with(refusal(huge, "FileSize[2147483648].Limit[16777216]"))) << errorLog();
 }
 
 // Lowers the limit of the older format's checksum texts for one test.
@@ -361,6 +412,77 @@ TEST_F(ImportLimitsTest, ASetPastTheReadingLimitsIsNotWritten) {
     CSD_SetDesc((fits + "d").c_str());
     EXPECT_EQ(exportSet(), GALLMOND_FILE_TOO_LARGE);
     EXPECT_EQ(std::filesystem::file_size(file), GALLMOND_MAX_FILE_BYTES);
+}
+
+// Copies of caves are made in memory, past what a file may hold: such a set is
+// refused before its caves are drawn.
+TEST_F(ImportLimitsTest, ASetDrawingTooManyCellsIsNotWritten) {
+    const auto file = dir() / "written.bd";
+    writeFile(file, "old contents");
+    const uint32_t heaviest = GALLMOND_MAX_FILE_DRAWN_CELLS / GALLMOND_MAX_CAVE_DRAWN_CELLS;
+    ASSERT_EQ(importText(dir() / "heavy.bd", heaviestCaves(heaviest, "Add=1 0 DIRT DIAMOND\n")), GALLMOND_OK);
+    CSD_InsertCave(heaviest);
+    CSD_CopyCave(0, heaviest);
+    errno = 0;
+    EXPECT_EQ(CSD_Export(file.string().c_str(), 0, -1), GALLMOND_FILE_TOO_LARGE);
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_EQ(readFile(file), "old contents");
+    EXPECT_TRUE(errorLog().ends_with(
+        refusal(file, "SetObjectsDrawTooManyCells[104000000].Limit[100000000]", "Exporting")))
+        << errorLog();
+    // The map of no cave was built for it.
+    for (uint32_t cave = 0; cave < CSD_GetCaves(); ++cave)
+        EXPECT_EQ(CaveSetData::Instance().AtCave(cave)->AtMapData().GetElementCount(E_DIAMOND, 1), 0u)
+            << cave;
+
+    CSD_RemoveCave(heaviest);
+    ASSERT_EQ(CSD_Export(file.string().c_str(), 0, -1), GALLMOND_OK) << "at the limit";
+    EXPECT_GT(CaveSetData::Instance().AtCave(0)->AtMapData().GetElementCount(E_DIAMOND, 1), 0u)
+        << "drawn now";
+    CSD_Reset();
+    EXPECT_EQ(CSD_Import(file.string().c_str(), 0), GALLMOND_OK) << "and read back";
+    EXPECT_EQ(CSD_GetCaves(), heaviest);
+}
+
+// In a child process whose memory is capped once the set is in memory: the set
+// is in, its text does not fit. The answer is the import's, and no file is left
+// behind, the old one whole.
+TEST_F(ImportLimitsTest, AnExportRunningOutOfMemoryIsASetTooLarge) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more memory than any cap leaves";
+#else
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing);
+        SetUp();
+        const auto file = dir() / "set.bd";
+        if (existing)
+            writeFile(file, "old contents");
+        const pid_t child = fork();
+        if (child == 0) {
+            CSD_Reset();
+            CSD_InsertCave(0);
+            CSD_SetDesc(std::string(12 * 1024 * 1024, 'd').c_str());
+            const uint64_t cap = virtualMemory() + 4 * 1024 * 1024;
+            const rlimit limit{cap, cap};
+            setrlimit(RLIMIT_AS, &limit);
+            errno = 0;
+            const int32_t result = CSD_Export(file.string().c_str(), 0, -1);
+            _exit(result == GALLMOND_FILE_TOO_LARGE && errno != ENOMEM ? 99 : result);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), GALLMOND_FILE_TOO_LARGE);
+        const std::vector<std::string> expected =
+            existing ? std::vector<std::string>{"Gallmond.error.log", "set.bd"}
+                     : std::vector<std::string>{"Gallmond.error.log"};
+        EXPECT_EQ(qx7k::test::folderEntries(dir()), expected) << "no temporary file";
+        if (existing) {
+            EXPECT_EQ(readFile(file), "old contents");
+        }
+        EXPECT_TRUE(errorLog().ends_with(refusal(file, "OutOfMemory", "Exporting"))) << errorLog();
+    }
+#endif
 }
 
 TEST_F(ImportLimitsTest, AnExportStoppedByAnExceptionSaysWhichAndWhy) {

@@ -306,6 +306,10 @@ static_assert(sizeof(float) == 4);
 // Cells that a cave's objects draw (and generator steps they take) in one
 // build of its map: a hundred times the largest map.
 #define GALLMOND_MAX_CAVE_DRAWN_CELLS 4000000u
+// The same, added up over the caves in the set once the file is read: what
+// validating or writing the whole set costs. 2,500 times the largest map, a
+// thousand caves of that size each drawn two and a half times over.
+#define GALLMOND_MAX_FILE_DRAWN_CELLS 100000000u
 
 // A cave's map (an opaque handle from CSD_AtMapData).
 typedef struct MapDataHandle MapDataHandle;

@@ -452,6 +452,41 @@ TEST_F(CaveStoreTest, TheSetsOwnFileIsWrittenWhateverTheCaseOfItsName) {
     EXPECT_NE(readFile("Levels/kavrix.bd"), before);
 }
 
+// A set kept elsewhere and linked into Levels/, or kept private, is saved as
+// its owner keeps it: the link stays and names the file written, the mode stays.
+TEST_F(CaveStoreTest, SavingKeepsTheSetsLinkAndMode) {
+    namespace fs = std::filesystem;
+    qx7k::test::writeFile("sets/Linked.bd", setOf("Linked", caveOf("A", kCaveMap)));
+    fs::permissions("sets/Linked.bd", fs::perms(0600));
+    fs::create_symlink("../sets/Linked.bd", "Levels/Linked.bd");
+    writeLevel("Private.bd", setOf("Private", caveOf("B", kCaveMap)));
+    fs::permissions("Levels/Private.bd", fs::perms(0640));
+    enterEditor();
+    ASSERT_FALSE(HasFatalFailure());
+    const struct {
+        const char* set;
+        const char* written; // the file the save lands in
+        fs::perms mode;
+    } cases[] = {{"Linked", "sets/Linked.bd", fs::perms(0600)},
+                 {"Private", "Levels/Private.bd", fs::perms(0640)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        const int32_t set = findCaveSetIndex(game().sets.caveSets, c.set, CaveSetFormat::BDCFF);
+        ASSERT_GE(set, 0);
+        if (game().sets.selectedSet != set)
+            session().ListaZestawowClick(set);
+        ASSERT_EQ(game().sets.selectedSet, set);
+        const std::string before = readFile(c.written);
+        ASSERT_TRUE(saveABoulder());
+        EXPECT_NE(readFile(c.written), before);
+        EXPECT_EQ(fs::status(c.written).permissions(), c.mode);
+    }
+    ASSERT_TRUE(fs::is_symlink("Levels/Linked.bd"));
+    EXPECT_EQ(fs::read_symlink("Levels/Linked.bd"), "../sets/Linked.bd");
+    EXPECT_EQ(qx7k::test::folderEntries("Levels"), (std::vector<std::string>{"Linked.bd", "Private.bd"}));
+    EXPECT_EQ(qx7k::test::folderEntries("sets"), std::vector<std::string>{"Linked.bd"});
+}
+
 TEST_F(CaveStoreTest, ACaveWithoutExitIsNotSaved) {
     enterFive(2);
     ASSERT_FALSE(HasFatalFailure());

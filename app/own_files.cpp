@@ -1,0 +1,51 @@
+#include "app/own_files.h"
+
+#include "editor/core/colour_schemes.h"
+#include "game/common/ascii_case.h"
+#include "game/config/config_file.h"
+#include "game/core/cave_set_list.h"
+#include "game/core/profiles.h"
+#include "platform/files/atomic_file.h"
+
+#include <filesystem>
+
+namespace qx7k {
+namespace {
+
+constexpr std::string_view kRunFolder = ".";
+constexpr std::string_view kStatsFileExtension = ".qxprof";
+constexpr std::string_view kSetFileExtension = ".bd";
+
+std::string_view fileNameOf(std::string_view path) { return path.substr(path.rfind('/') + 1); }
+
+bool endsWithIgnoringAsciiCase(std::string_view name, std::string_view ending) {
+    return name.size() > ending.size() &&
+           equalsIgnoreAsciiCase(name.substr(name.size() - ending.size()), ending);
+}
+
+} // namespace
+
+bool isOwnFile(std::string_view folder, std::string_view name) {
+    if (folder == kRunFolder)
+        return name == kConfigFileName || name == editor::kSchemeFileName || name == kLibraryLogFile ||
+               name == kLibraryErrorLogFile;
+    if (folder == kStatsFolder)
+        return name == fileNameOf(kProfileListFile) || name == fileNameOf(kProfileListBackupFile) ||
+               (name.size() > kStatsFileExtension.size() && name.ends_with(kStatsFileExtension));
+    if (folder == kLevelsFolder)
+        return endsWithIgnoringAsciiCase(name, kSetFileExtension);
+    return false;
+}
+
+int removeOwnLeftoverTemporaryFiles() {
+    int removed = 0;
+    for (const std::string_view folder :
+         {kRunFolder, std::string_view(kStatsFolder), std::string_view(kLevelsFolder)})
+        removed +=
+            removeLeftoverTemporaryFiles(std::filesystem::path(folder), [folder](std::string_view target) {
+                return isOwnFile(folder, target);
+            });
+    return removed;
+}
+
+} // namespace qx7k

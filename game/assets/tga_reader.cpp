@@ -77,7 +77,7 @@ std::size_t usableFileBytes(std::span<const uint8_t> header) {
 // to `store` (first pixel index, count, its values, run or not); the failure's
 // text, or nothing when the packets describe the image exactly.
 template <typename Store>
-const char* walkRunLengthPackets(std::span<const uint8_t> data, uint64_t pixels, std::size_t b,
+const char* walkRunLengthPackets(std::span<const uint8_t> data, uint64_t pixels, std::size_t pixelBytes,
                                  Store&& store) {
     std::size_t at = 0;
     uint64_t stored = 0;
@@ -90,7 +90,7 @@ const char* walkRunLengthPackets(std::span<const uint8_t> data, uint64_t pixels,
         // Checked before anything is written, so no packet runs past the image.
         if (stored + count > pixels)
             return "Too many pixels read";
-        const uint64_t valueBytes = run ? b : count * b;
+        const uint64_t valueBytes = run ? pixelBytes : count * pixelBytes;
         if (data.size() - at < valueBytes)
             return run ? "Could not read from file" : "Could not read image data";
         store(stored, count, data.data() + at, run);

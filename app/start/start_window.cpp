@@ -69,14 +69,18 @@ TFormStart::TFormStart(GameState& game, QWidget* parent) : QDialog(parent), g_(g
     QFont small = font();
     small.setPixelSize(12);
     setFont(small);
-    setStyleSheet(QStringLiteral("QLabel, QCheckBox { color: white; }"
-                                 "QPushButton, QToolButton { color: white; background-color: #202020;"
-                                 " border: 1px solid #707070; }"
-                                 "QPushButton:disabled { color: #606060; border-color: #404040; }"
-                                 "QToolButton#btnZamknij { border: none; background: transparent;"
-                                 " font-size: 18px; }"));
 
     pnlGlowny = make<QWidget>(this, "pnlGlowny", 0, 0, kStartWindowWidth, kStartWindowHeight);
+    // On the panel that holds the controls, not on the window: a style sheet
+    // also reaches every window owned by the one it is set on, and the message
+    // boxes raised over this one must keep the normal colours.
+    pnlGlowny->setStyleSheet(
+        QStringLiteral("QLabel, QCheckBox { color: white; }"
+                       "QPushButton, QToolButton { color: white; background-color: #202020;"
+                       " border: 1px solid #707070; }"
+                       "QPushButton:disabled { color: #606060; border-color: #404040; }"
+                       "QToolButton#btnZamknij { border: none; background: transparent;"
+                       " font-size: 18px; }"));
     QPalette black = pnlGlowny->palette();
     black.setColor(QPalette::Window, Qt::black);
     pnlGlowny->setPalette(black);

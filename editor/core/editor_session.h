@@ -182,6 +182,8 @@ public:
 private:
     // Rebuilds the play layer of the loaded cave at the current level.
     void rebuildLevel();
+    // The grid's cells into the base map: a random cell left to the random fill.
+    void storeGridMap();
     // What editing the shown level as one map for all levels would lose:
     // other levels that show a different map, cells drawn at random anew.
     FlatteningLoss flatteningLoss();

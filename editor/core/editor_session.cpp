@@ -299,7 +299,10 @@ bool EditorSession::ChkZmienionyClick(bool ticked) {
     if (!e.ready || !game_.cave.currentParams)
         return true;
     if (ticked) {
+        // The library draws every level's objects into the map; the grid holds
+        // the shown level's map, which the question promised every level.
         game_.lib.CP_ConvertObjectsToMap(game_.cave.currentParams);
+        storeGridMap();
         rebuildLevel();
         e.mapMode = true;
     } else {
@@ -398,8 +401,14 @@ void EditorSession::StoreCaveToLibrary() {
     border.id = params->colors[1].id;
     game_.lib.G_MatchPredefinedCaveColor(&border);
     // Outside map mode the cave's objects stay its map.
-    if (!game_.editor.mapMode || !game_.cave.currentMap)
+    if (game_.editor.mapMode)
+        storeGridMap();
+}
+
+void EditorSession::storeGridMap() {
+    if (!game_.cave.currentMap)
         return;
+    const Tgra& record = game_.cave.gra;
     for (int32_t y = 1; y <= caveHeight(record); ++y)
         for (int32_t x = 1; x <= caveWidth(record); ++x) {
             const int32_t code = game_.cave.grid.code(x, y);

@@ -79,10 +79,11 @@ public:
     void BuildCaveThumbnail(int32_t cave);
     void FreeCaveThumbnails();
 
-    // The "cave changed" state: ticked, the cave's objects become plain map
-    // cells; unticked, the map becomes objects again. Ticking asks first when
-    // that would lose what differs per level; false when the user said no,
-    // and false without a second question while that question is open.
+    // The "cave changed" state: ticked, the shown level's map becomes the
+    // cave's one map, without objects; unticked, the map becomes objects
+    // again. Ticking asks first when that would lose what differs per level;
+    // false when the user said no, and false without a second question while
+    // that question is open.
     bool ChkZmienionyClick(bool ticked);
     // Drops every change by reading the set again.
     void BtnAnulujClick();
@@ -182,6 +183,8 @@ public:
 private:
     // Rebuilds the play layer of the loaded cave at the current level.
     void rebuildLevel();
+    // The grid's cells into the base map: a random cell left to the random fill.
+    void storeGridMap();
     // What editing the shown level as one map for all levels would lose:
     // other levels that show a different map, cells drawn at random anew.
     FlatteningLoss flatteningLoss();

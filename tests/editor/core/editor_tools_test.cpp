@@ -94,24 +94,14 @@ protected:
         g.machine.state = GameStateId::Editor;
         ASSERT_TRUE(StartCave(g, g.cave.gra, g.cave.grid, 1, false));
         g.editor.ready = true;
-        // The whole cave in a window of 32 pixels a cell: the centre of a
-        // drawn cell is the cell under the mouse.
-        g.view.columns = 12;
-        g.view.rows = 8;
-        g.view.clientWidth = 12 * 32;
-        g.view.clientHeight = 8 * 32;
-        g.view.ox = 6;
-        g.view.oy = 4;
+        test::showWholeCave(g, 12, 8);
         ASSERT_EQ(grid(), kLoaded);
     }
 
     std::string grid() { return dumpGrid(game().cave.grid, 0, 0, 14, 10); }
 
     void tick() { tools_.applyEditorTool(game(), hooks_); }
-    void pointAt(int32_t x, int32_t y) {
-        game().mouse.x = 32 * (x - 1) + 16;
-        game().mouse.y = 32 * (y - 1) + 16;
-    }
+    void pointAt(int32_t x, int32_t y) { test::pointAtCell(game(), x, y); }
     void press(int32_t x, int32_t y) {
         pointAt(x, y);
         game().mouse.leftHeld = game().mouse.leftPressed = true;

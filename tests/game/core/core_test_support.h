@@ -97,6 +97,23 @@ public:
 
 inline uint32_t fixedClockSeed() { return 12345; }
 
+// The editor's view of a whole cave of `columns` x `rows` cells in a window of
+// 32 pixels a cell, so that the centre of a drawn cell is the cell under the mouse.
+inline void showWholeCave(GameState& game, int32_t columns, int32_t rows) {
+    game.view.columns = columns;
+    game.view.rows = rows;
+    game.view.clientWidth = columns * 32;
+    game.view.clientHeight = rows * 32;
+    game.view.ox = columns / 2;
+    game.view.oy = rows / 2;
+}
+
+// The mouse over the centre of grid cell (x, y) of that view.
+inline void pointAtCell(GameState& game, int32_t x, int32_t y) {
+    game.mouse.x = 32 * (x - 1) + 16;
+    game.mouse.y = 32 * (y - 1) + 16;
+}
+
 // Each test in a folder of its own holding "Levels/".
 class CoreTest : public TempFolderTest {
 protected:

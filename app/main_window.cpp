@@ -570,8 +570,13 @@ void TForm1::FormClose() {
     if (palette_)
         palette_->hide();
     rememberLastCaveSet(*game_);
-    if (!writeConfigFile(kConfigFileName, game_->config))
-        host_.error(kConfigSaveErrorMessage, kConfigErrorCaption);
+    if (!writeConfigFile(kConfigFileName, game_->config)) {
+        // A stop from outside (a logout) has no one to answer a box: the log keeps the failure.
+        if (stopRequested_)
+            game_->lib.CSD_Log((std::string("Config.NotSaved[") + kConfigFileName + "]").c_str(), 0, 1);
+        else
+            host_.error(kConfigSaveErrorMessage, kConfigErrorCaption);
+    }
     saveProfilesAtShutdown(*game_);
     soundLayer_->close();
 }

@@ -8,6 +8,8 @@
 #include "tests/support/deadline.h"
 #include "tests/support/fake_x_keyboard.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/x_pointer.h"
+#include "tests/support/x_screen.h"
 #include "tests/support/x_windows.h"
 
 #include <gtest/gtest.h>
@@ -36,13 +38,20 @@ using Clock = std::chrono::steady_clock;
 using test::readFile;
 
 constexpr const char* kGameTitle = "Kavrix! 3D";
-// A cave without an outbox: its test play is refused with a message box.
-constexpr const char* kNoOutboxSet =
-    "[BDCFF]\n[game]\nName=Shut\nLevels=1\nLives=3 9\n"
-    "[cave]\nName=A\nCaveScheduling=ms\nSize=10 6 0 0 9 5\nFrameTime=100\n"
-    "CaveTime=50\nDiamondsRequired=2\n[map]\n"
-    "WWWWWWWWWW\nW.X......W\nW........W\nW........W\nW........W\nWWWWWWWWWW\n"
-    "[/map]\n[/cave]\n[/game]\n[/BDCFF]\n";
+// One level of one cave, dirt inside its border and no outbox: its test play
+// is refused with a message box, and a stroke anywhere in it changes it.
+std::string noOutboxSet() {
+    const int width = 40, height = 22;
+    std::string map = std::string(width, 'W') + "\n";
+    for (int y = 1; y < height - 1; ++y)
+        map += "W" + std::string(width - 2, y == 1 ? ' ' : '.') + "W\n";
+    map += std::string(width, 'W') + "\n";
+    map[static_cast<std::size_t>(width + 1 + 2)] = 'X';
+    return "[BDCFF]\n[game]\nName=Shut\nLevels=1\nLives=3 9\n[cave]\nName=A\nCaveScheduling=ms\nSize=" +
+           std::to_string(width) + " " + std::to_string(height) + " 0 0 " + std::to_string(width - 1) + " " +
+           std::to_string(height - 1) + "\nFrameTime=100\nCaveTime=50\nDiamondsRequired=2\n[map]\n" + map +
+           "[/map]\n[/cave]\n[/game]\n[/BDCFF]\n";
+}
 
 // Polls until the condition holds; false after the shared generous deadline.
 bool waitUntil(const std::function<bool()>& condition) {
@@ -55,7 +64,7 @@ bool waitUntil(const std::function<bool()>& condition) {
     return true;
 }
 
-enum class StopAt { Title, Editor, MessageBox };
+enum class StopAt { Title, Editor, MessageBox, CloseQuestion };
 
 struct ProcessCase {
     const char* name;
@@ -78,14 +87,15 @@ protected:
         fs::create_directory(dir() / "Levels");
         for (const auto& level : fs::directory_iterator(QX7K_LEVELS_DIR))
             fs::copy_file(level.path(), dir() / "Levels" / level.path().filename());
-        test::writeFile(dir() / "Levels" / "Shut.bd", kNoOutboxSet);
+        test::writeFile(dir() / "Levels" / "Shut.bd", noOutboxSet());
         enter();
         ConfigRecord config = defaultConfig();
         config.fullScreen = 0;
         config.soundOutput = 0;
         config.screenWidth = 648;
         config.screenHeight = 480;
-        config.lastCaveSet = GetParam().state == StopAt::MessageBox ? "Shut.bd" : "Kavrix.bd";
+        config.lastCaveSet =
+            GetParam().state == StopAt::Title || GetParam().state == StopAt::Editor ? "Kavrix.bd" : "Shut.bd";
         config.options[kOptionRememberProfile] = 1; // no profile choice at the start
         ASSERT_TRUE(writeConfigFile(kConfigFileName, config));
         test::writeFile(kProfileListFile, encodeProfileList(ProfileList{{"Ann"}, 0, false}));
@@ -184,6 +194,21 @@ TEST_P(StopProcessTest, EndsWithStatusZeroWritingItsFilesAndGivingBackTheFolder)
     if (c.state == StopAt::MessageBox) {
         ASSERT_TRUE(pressUntilShown("t", true, "Error!")) << "Ctrl+T on a cave without an outbox";
     }
+    if (c.state == StopAt::CloseQuestion) {
+        // A stroke in the middle of the cave, held across many ticks, then
+        // the window's close: the question over the unsaved edit.
+        const std::vector<unsigned long> game = windows(kGameTitle);
+        ASSERT_EQ(game.size(), 1u);
+        const ScreenArea area = test::xWindowArea(game.front());
+        const int x = area.x + area.width / 2, y = area.y + area.height / 2;
+        ASSERT_TRUE(test::xLeftButtonAt(x, y, true));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ASSERT_TRUE(test::xLeftButtonAt(x + 40, y, true));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ASSERT_TRUE(test::xLeftButtonAt(x + 40, y, false));
+        test::xCloseWindow(game.front());
+        ASSERT_TRUE(waitUntil([&] { return !windows("Question").empty(); })) << "the close asks first";
+    }
 
     expectEndedCleanly(c.signal);
     ASSERT_FALSE(HasFatalFailure());
@@ -192,6 +217,13 @@ TEST_P(StopProcessTest, EndsWithStatusZeroWritingItsFilesAndGivingBackTheFolder)
     ASSERT_EQ(readConfigFile(kConfigFileName, written), ConfigReadResult::Ok);
     for (const auto& [path, bytes] : sets_)
         EXPECT_EQ(readFile(path), bytes) << path;
+    const std::string log = readFile("Gallmond.log");
+    if (c.state == StopAt::CloseQuestion)
+        EXPECT_NE(log.find("Editor.Stopped[SIGHUP].UnsavedChangesDropped.Set[Shut.bd].Cave[1].Level[1]"),
+                  std::string::npos)
+            << log;
+    else
+        EXPECT_EQ(log.find("UnsavedChangesDropped"), std::string::npos) << log;
 
     // The folder is free for the next start.
     spawn();
@@ -204,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(EveryState, StopProcessTest,
                          ::testing::Values(ProcessCase{"TitleSigint", StopAt::Title, SIGINT},
                                            ProcessCase{"EditorSigterm", StopAt::Editor, SIGTERM},
                                            ProcessCase{"EditorSighup", StopAt::Editor, SIGHUP},
-                                           ProcessCase{"MessageBoxSigterm", StopAt::MessageBox, SIGTERM}),
+                                           ProcessCase{"MessageBoxSigterm", StopAt::MessageBox, SIGTERM},
+                                           ProcessCase{"CloseQuestionSighup", StopAt::CloseQuestion, SIGHUP}),
                          [](const ::testing::TestParamInfo<ProcessCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace qx7k {
 namespace {
@@ -133,6 +135,28 @@ INSTANTIATE_TEST_SUITE_P(EveryState, StopSignalTest,
                          [](const ::testing::TestParamInfo<StopCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A stop cannot wait for an answer: a configuration that cannot be written is
+// logged, not asked about in a box that would hold the program.
+TEST_F(EditorWindowTest, AStopWhoseConfigurationCannotBeWrittenLogsItWithoutABox) {
+    TForm1 window;
+    SignalBridge bridge;
+    ASSERT_TRUE(bridge.installed());
+    QObject::connect(&bridge, &SignalBridge::requested, &window, &TForm1::closeFromOutside);
+    int stopped = 0;
+    QObject::connect(&window, &TForm1::stoppedFromOutside, [&stopped] { ++stopped; });
+    startUp(window);
+    ASSERT_FALSE(HasFatalFailure());
+    // Nothing can be renamed over a folder.
+    std::filesystem::remove(kConfigFileName);
+    std::filesystem::create_directory(kConfigFileName);
+
+    test::EveryBoxAnswerer ok(QMessageBox::Ok);
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    ASSERT_TRUE(waitFor([&] { return stopped > 0; }));
+    EXPECT_EQ(ok.texts(), std::vector<std::string>{});
+    EXPECT_NE(readFile("Gallmond.log").find("Config.NotSaved[QX7K.kfg]"), std::string::npos);
+}
 
 } // namespace
 } // namespace qx7k

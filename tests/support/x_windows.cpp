@@ -90,4 +90,21 @@ void xFocusWindow(unsigned long window) {
     XSetErrorHandler(previous);
 }
 
+void xCloseWindow(unsigned long window) {
+    const DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return;
+    const auto previous = XSetErrorHandler(ignoreErrors);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display.get(), window, False, NoEventMask, &event);
+    XSync(display.get(), False);
+    XSetErrorHandler(previous);
+}
+
 } // namespace qx7k::test

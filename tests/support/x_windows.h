@@ -15,4 +15,7 @@ std::vector<unsigned long> xViewableWindows(long pid, const std::string& title =
 // Gives the window the keyboard focus, as a click on it would.
 void xFocusWindow(unsigned long window);
 
+// Asks the window to close (WM_DELETE_WINDOW), as its frame's close button does.
+void xCloseWindow(unsigned long window);
+
 } // namespace qx7k::test

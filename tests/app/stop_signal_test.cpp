@@ -34,6 +34,17 @@ struct StopCase {
 
 void PrintTo(const StopCase& stopCase, std::ostream* out) { *out << stopCase.name; }
 
+// The program's stop wiring on a game window: the bridge's requests close it,
+// and the stops it reported done are counted.
+struct StopWiring {
+    explicit StopWiring(TForm1& window) {
+        QObject::connect(&bridge, &SignalBridge::requested, &window, &TForm1::closeFromOutside);
+        QObject::connect(&window, &TForm1::stoppedFromOutside, [this] { ++stopped; });
+    }
+    SignalBridge bridge;
+    int stopped = 0;
+};
+
 class StopSignalTest : public EditorWindowTest, public ::testing::WithParamInterface<StopCase> {
 protected:
     static bool changesCave(StopState state) {
@@ -52,11 +63,9 @@ protected:
 TEST_P(StopSignalTest, EndsTheGameAsAQuitFromTheTitleWithoutSavingTheEdits) {
     const StopCase& c = GetParam();
     TForm1 window;
-    SignalBridge bridge;
-    ASSERT_TRUE(bridge.installed());
-    QObject::connect(&bridge, &SignalBridge::requested, &window, &TForm1::closeFromOutside);
-    int stopped = 0;
-    QObject::connect(&window, &TForm1::stoppedFromOutside, [&stopped] { ++stopped; });
+    StopWiring wiring(window);
+    ASSERT_TRUE(wiring.bridge.installed());
+    const int& stopped = wiring.stopped;
     startUp(window);
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = window.game();
@@ -140,11 +149,9 @@ INSTANTIATE_TEST_SUITE_P(EveryState, StopSignalTest,
 // logged, not asked about in a box that would hold the program.
 TEST_F(EditorWindowTest, AStopWhoseConfigurationCannotBeWrittenLogsItWithoutABox) {
     TForm1 window;
-    SignalBridge bridge;
-    ASSERT_TRUE(bridge.installed());
-    QObject::connect(&bridge, &SignalBridge::requested, &window, &TForm1::closeFromOutside);
-    int stopped = 0;
-    QObject::connect(&window, &TForm1::stoppedFromOutside, [&stopped] { ++stopped; });
+    StopWiring wiring(window);
+    ASSERT_TRUE(wiring.bridge.installed());
+    const int& stopped = wiring.stopped;
     startUp(window);
     ASSERT_FALSE(HasFatalFailure());
     // Nothing can be renamed over a folder.

@@ -238,9 +238,7 @@ INSTANTIATE_TEST_SUITE_P(EveryState, StopProcessTest,
                                            ProcessCase{"EditorSighup", StopAt::Editor, SIGHUP},
                                            ProcessCase{"MessageBoxSigterm", StopAt::MessageBox, SIGTERM},
                                            ProcessCase{"CloseQuestionSighup", StopAt::CloseQuestion, SIGHUP}),
-                         [](const ::testing::TestParamInfo<ProcessCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         ::testing::PrintToStringParamName());
 
 } // namespace
 } // namespace qx7k

@@ -34,18 +34,22 @@ struct StopCase {
 
 void PrintTo(const StopCase& stopCase, std::ostream* out) { *out << stopCase.name; }
 
-// The program's stop wiring on a game window: the bridge's requests close it,
-// and the stops it reported done are counted.
-struct StopWiring {
-    explicit StopWiring(TForm1& window) {
-        QObject::connect(&bridge, &SignalBridge::requested, &window, &TForm1::closeFromOutside);
-        QObject::connect(&window, &TForm1::stoppedFromOutside, [this] { ++stopped; });
+// The game window with the program's stop wiring: the bridge's requests close
+// it, and the stops it reported done are counted.
+class StopTest : public EditorWindowTest {
+protected:
+    void startWired(TForm1& window) {
+        ASSERT_TRUE(bridge_.installed());
+        QObject::connect(&bridge_, &SignalBridge::requested, &window, &TForm1::closeFromOutside);
+        QObject::connect(&window, &TForm1::stoppedFromOutside, [this] { ++stopped_; });
+        startUp(window);
     }
-    SignalBridge bridge;
-    int stopped = 0;
+
+    SignalBridge bridge_;
+    int stopped_ = 0;
 };
 
-class StopSignalTest : public EditorWindowTest, public ::testing::WithParamInterface<StopCase> {
+class StopSignalTest : public StopTest, public ::testing::WithParamInterface<StopCase> {
 protected:
     static bool changesCave(StopState state) {
         return state != StopState::Title && state != StopState::Editor;
@@ -63,10 +67,7 @@ protected:
 TEST_P(StopSignalTest, EndsTheGameAsAQuitFromTheTitleWithoutSavingTheEdits) {
     const StopCase& c = GetParam();
     TForm1 window;
-    StopWiring wiring(window);
-    ASSERT_TRUE(wiring.bridge.installed());
-    const int& stopped = wiring.stopped;
-    startUp(window);
+    startWired(window);
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = window.game();
     g.profiles.list = {{"Ann"}, 0, true};
@@ -104,7 +105,7 @@ TEST_P(StopSignalTest, EndsTheGameAsAQuitFromTheTitleWithoutSavingTheEdits) {
             poll.stop();
             boxSeen = true;
             ASSERT_EQ(std::raise(c.signal), 0);
-            writtenUnderTheBox = waitFor([&] { return stopped > 0; }) && box->isVisible();
+            writtenUnderTheBox = waitFor([&] { return stopped_ > 0; }) && box->isVisible();
             expectWritten();
             box->button(QMessageBox::No)->click();
         });
@@ -114,10 +115,10 @@ TEST_P(StopSignalTest, EndsTheGameAsAQuitFromTheTitleWithoutSavingTheEdits) {
         EXPECT_TRUE(writtenUnderTheBox);
     } else {
         ASSERT_EQ(std::raise(c.signal), 0);
-        ASSERT_TRUE(waitFor([&] { return stopped > 0; }));
+        ASSERT_TRUE(waitFor([&] { return stopped_ > 0; }));
     }
 
-    EXPECT_EQ(stopped, 1);
+    EXPECT_EQ(stopped_, 1);
     EXPECT_TRUE(window.stopRequested());
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(window.palette().isVisible()) << "nothing of the program stays on the screen";
@@ -141,18 +142,13 @@ INSTANTIATE_TEST_SUITE_P(EveryState, StopSignalTest,
                                            StopCase{"EditorWithChanges", StopState::ChangedCave, SIGTERM},
                                            StopCase{"TestPlay", StopState::TestPlay, SIGHUP},
                                            StopCase{"QuestionOpen", StopState::QuestionOpen, SIGINT}),
-                         [](const ::testing::TestParamInfo<StopCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         ::testing::PrintToStringParamName());
 
 // A stop cannot wait for an answer: a configuration that cannot be written is
 // logged, not asked about in a box that would hold the program.
-TEST_F(EditorWindowTest, AStopWhoseConfigurationCannotBeWrittenLogsItWithoutABox) {
+TEST_F(StopTest, AStopWhoseConfigurationCannotBeWrittenLogsItWithoutABox) {
     TForm1 window;
-    StopWiring wiring(window);
-    ASSERT_TRUE(wiring.bridge.installed());
-    const int& stopped = wiring.stopped;
-    startUp(window);
+    startWired(window);
     ASSERT_FALSE(HasFatalFailure());
     // Nothing can be renamed over a folder.
     std::filesystem::remove(kConfigFileName);
@@ -160,7 +156,7 @@ TEST_F(EditorWindowTest, AStopWhoseConfigurationCannotBeWrittenLogsItWithoutABox
 
     test::EveryBoxAnswerer ok(QMessageBox::Ok);
     ASSERT_EQ(std::raise(SIGTERM), 0);
-    ASSERT_TRUE(waitFor([&] { return stopped > 0; }));
+    ASSERT_TRUE(waitFor([&] { return stopped_ > 0; }));
     EXPECT_EQ(ok.texts(), std::vector<std::string>{});
     EXPECT_NE(readFile("Gallmond.log").find("Config.NotSaved[QX7K.kfg]"), std::string::npos);
 }

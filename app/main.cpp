@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
     qx7k::SignalBridge stopSignals;
     qx7k::TForm1 window;
     QObject::connect(&stopSignals, &qx7k::SignalBridge::requested, &window, &qx7k::TForm1::closeFromOutside);
+    // A message box or a dialog open then runs a loop of its own: every loop ends.
+    QObject::connect(&window, &qx7k::TForm1::stoppedFromOutside, &app,
+                     [] { QCoreApplication::exit(EXIT_SUCCESS); });
     if (!window.FormCreate())
         return EXIT_FAILURE;
     window.showConfigured();

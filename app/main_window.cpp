@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "app/own_files.h"
+#include "app/signal_bridge.h"
+#include "editor/core/cave_store.h"
 #include "editor/ui/element_icons.h"
 #include "editor/ui/palette_window.h"
 #include "game/config/config_file.h"
@@ -342,13 +344,24 @@ void TForm1::TimeryStart() {
     keys_.releaseAll();
     keys_.clearSnapshots();
     running_ = true;
+    started_ = true;
     timer_.start(0);
 }
 
-void TForm1::closeFromOutside() {
+void TForm1::closeFromOutside(int signal) {
     stopRequested_ = true;
-    if (running_)
-        host_.requestClose();
+    if (!started_)
+        return;
+    // A signal is no save: the edits stay out of the set, and the log says whose they were.
+    if (!closed_ && game_->machine.editorOn && editor_->caveChanged()) {
+        const std::string line = editor::droppedEditsLogLine(*game_, SignalBridge::name(signal));
+        game_->lib.CSD_Log(line.c_str(), 0, 1);
+    }
+    FormClose();
+    // Inside the question of a close already under way, closing again does nothing.
+    if (!close())
+        hide();
+    emit stoppedFromOutside();
 }
 
 void TForm1::pass() {
@@ -529,9 +542,11 @@ void TForm1::focusInEvent(QFocusEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
     // The user closing the window may still want the edits; a stop from
     // outside or a failed start cannot wait for an answer.
-    if (!closed_ && !stopRequested_ && !host_.closeRequested() && game_->machine.editorOn &&
-        editor_->caveChanged() &&
-        !host_.question(editor::unsavedEditsQuestion(*game_), editor::kQuestionCaption)) {
+    const bool kept = !closed_ && !stopRequested_ && !host_.closeRequested() && game_->machine.editorOn &&
+                      editor_->caveChanged() &&
+                      !host_.question(editor::unsavedEditsQuestion(*game_), editor::kQuestionCaption);
+    // A stop from outside while the question was open has closed the game meanwhile.
+    if (kept && !closed_) {
         event->ignore();
         return;
     }
@@ -551,9 +566,17 @@ void TForm1::FormClose() {
         unsetCursor();
         XrandrModeSwitch::restoreMode();
     }
+    // The program ends with its main window: the palette of an editor left open goes too.
+    if (palette_)
+        palette_->hide();
     rememberLastCaveSet(*game_);
-    if (!writeConfigFile(kConfigFileName, game_->config))
-        host_.error(kConfigSaveErrorMessage, kConfigErrorCaption);
+    if (!writeConfigFile(kConfigFileName, game_->config)) {
+        // A stop from outside (a logout) has no one to answer a box: the log keeps the failure.
+        if (stopRequested_)
+            game_->lib.CSD_Log((std::string("Config.NotSaved[") + kConfigFileName + "]").c_str(), 0, 1);
+        else
+            host_.error(kConfigSaveErrorMessage, kConfigErrorCaption);
+    }
     saveProfilesAtShutdown(*game_);
     soundLayer_->close();
 }

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <csignal>
 #include <memory>
 
 class GLUquadric;
@@ -74,11 +75,18 @@ public:
     void makeCurrent();
     void doneCurrent();
 
-    // The program was asked from outside to end (SIGTERM, SIGINT, SIGHUP): the
-    // normal close once the main loop runs; before that the start-up asks
-    // stopRequested() and stops at its next step.
-    void closeFromOutside();
+    // The program was asked from outside to end (SIGTERM, SIGINT, SIGHUP, by
+    // number): once the main loop runs, the close of the title from any state,
+    // the editor's and an open message box's included, with the editor's
+    // unsaved edits dropped (and logged), then stoppedFromOutside(). Before
+    // that the start-up asks stopRequested() and stops at its next step.
+    void closeFromOutside(int signal = SIGTERM);
     bool stopRequested() const { return stopRequested_; }
+
+signals:
+    // Everything is written: the program may end, also out of a message box's
+    // or a dialog's own loop.
+    void stoppedFromOutside();
 
 protected:
     // Qt paints nothing of this window: every pixel comes from GL.
@@ -157,6 +165,7 @@ private:
     bool glReady_ = false;
     bool drawing_ = false; // the assets are loaded: frames are drawn
     bool running_ = false;
+    bool started_ = false; // the main loop runs: TimeryStart was called
     bool ticking_ = false;
     int framesDrawn_ = 0;
     bool closed_ = false;

@@ -47,6 +47,19 @@ SignalBridge::~SignalBridge() {
     ::close(pipe_[1]);
 }
 
+std::string SignalBridge::name(int signal) {
+    switch (signal) {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "signal " + std::to_string(signal);
+    }
+}
+
 void SignalBridge::drain() {
     unsigned char numbers[64];
     for (;;) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <csignal>
 #include <memory>
+#include <string>
 
 class QSocketNotifier;
 
@@ -28,6 +29,8 @@ public:
     SignalBridge& operator=(const SignalBridge&) = delete;
 
     bool installed() const { return notifier_ != nullptr; }
+    // "SIGTERM", "SIGINT", "SIGHUP"; "signal <n>" for any other.
+    static std::string name(int signal);
 
 signals:
     // Emitted on the event loop, once for each signal received.

@@ -77,14 +77,27 @@ std::string unsavedEditsQuestion(const std::string& setFile, int32_t cave, const
            messageTextOf(setFile) + " will be lost.";
 }
 
-std::string unsavedEditsQuestion(const GameState& game) {
+namespace {
+
+// The file of the set the editor shows; empty without one.
+std::string shownSetFile(const GameState& game) {
     const std::vector<TZestawEtapow>& sets = game.sets.caveSets;
     const int32_t set = game.sets.selectedSet;
-    const std::string file = set >= 0 && set < static_cast<int32_t>(sets.size())
-                                 ? sets[static_cast<std::size_t>(set)].fileName
-                                 : std::string();
-    return unsavedEditsQuestion(file, game.cave.gra.currentCave,
+    return set >= 0 && set < static_cast<int32_t>(sets.size()) ? sets[static_cast<std::size_t>(set)].fileName
+                                                               : std::string();
+}
+
+} // namespace
+
+std::string unsavedEditsQuestion(const GameState& game) {
+    return unsavedEditsQuestion(shownSetFile(game), game.cave.gra.currentCave,
                                 CaveParamsGetName(game.lib, game.cave.currentParams));
+}
+
+std::string droppedEditsLogLine(const GameState& game, std::string_view stopSignal) {
+    return "Editor.Stopped[" + std::string(stopSignal) + "].UnsavedChangesDropped.Set[" +
+           messageTextOf(shownSetFile(game)) + "].Cave[" + std::to_string(game.cave.gra.currentCave) +
+           "].Level[" + std::to_string(game.cave.gra.level + 1) + "]";
 }
 
 std::string dateText(const std::tm& day) {

@@ -54,6 +54,9 @@ inline constexpr const char* kUnsavedEditsQuestion = "The cave has unsaved chang
 std::string unsavedEditsQuestion(const std::string& setFile, int32_t cave, const std::string& name);
 // The same for the cave the editor shows.
 std::string unsavedEditsQuestion(const GameState& game);
+// The log line of a stop from outside (a signal, by name) that ends the program
+// over unsaved edits: the set's file and the cave and level (from 1) dropped.
+std::string droppedEditsLogLine(const GameState& game, std::string_view stopSignal);
 
 // ZapiszEtap's modes.
 enum SaveMode : int32_t {

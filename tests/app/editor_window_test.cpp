@@ -162,6 +162,7 @@ TEST_F(EditorWindowTest, ClosingTheWindowOverUnsavedEditsAsksFirst) {
     window.close();
     EXPECT_TRUE(yes.answered());
     EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.palette().isVisible()) << "the program ends with its window";
 }
 
 // Deleting a cave or a set and quitting over unsaved edits ask first; No is

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 #include <vector>
 
 namespace qx7k {
@@ -54,6 +55,13 @@ TEST(SignalBridge, OneBridgeAtATime) {
     SignalBridge second;
     EXPECT_TRUE(first.installed());
     EXPECT_FALSE(second.installed());
+}
+
+TEST(SignalBridge, EachStopSignalByName) {
+    EXPECT_EQ(SignalBridge::name(SIGTERM), "SIGTERM");
+    EXPECT_EQ(SignalBridge::name(SIGINT), "SIGINT");
+    EXPECT_EQ(SignalBridge::name(SIGHUP), "SIGHUP");
+    EXPECT_EQ(SignalBridge::name(SIGUSR1), "signal " + std::to_string(SIGUSR1));
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 #include <X11/extensions/XTest.h>
 
 namespace qx7k::test {
+namespace {
 
-bool xClickAt(int x, int y) {
+// The pointer moved to (x, y), then `buttons` run on the same connection;
+// false without a display or XTest.
+template <typename Buttons> bool atPoint(int x, int y, Buttons buttons) {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;
@@ -13,12 +16,25 @@ bool xClickAt(int x, int y) {
     const bool xtest = XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor);
     if (xtest) {
         XTestFakeMotionEvent(display, -1, x, y, 0);
-        XTestFakeButtonEvent(display, 1, True, 0);
-        XTestFakeButtonEvent(display, 1, False, 0);
+        buttons(display);
         XFlush(display);
     }
     XCloseDisplay(display);
     return xtest;
+}
+
+} // namespace
+
+bool xClickAt(int x, int y) {
+    return atPoint(x, y, [](Display* display) {
+        XTestFakeButtonEvent(display, 1, True, 0);
+        XTestFakeButtonEvent(display, 1, False, 0);
+    });
+}
+
+bool xLeftButtonAt(int x, int y, bool down) {
+    return atPoint(x, y,
+                   [down](Display* display) { XTestFakeButtonEvent(display, 1, down ? True : False, 0); });
 }
 
 } // namespace qx7k::test

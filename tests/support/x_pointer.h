@@ -7,5 +7,7 @@ namespace qx7k::test {
 
 // Left button down and up at (x, y) of the screen; false without a display or XTest.
 bool xClickAt(int x, int y);
+// Left button down (or up) at (x, y): a press held for as long as the caller waits.
+bool xLeftButtonAt(int x, int y, bool down);
 
 } // namespace qx7k::test

@@ -220,6 +220,16 @@ TEST_F(CaveStoreTest, TheQuitQuestionNamesTheCaveShown) {
                                                 "\nThe changes to cave 4, \"D\", in Five.bd will be lost.");
 }
 
+// A stop from outside drops the edits; its log line names the set's file, the
+// cave and the level as the player counts them.
+TEST_F(CaveStoreTest, TheDroppedEditsLineNamesTheSetCaveAndLevel) {
+    enterFive(4);
+    ASSERT_FALSE(HasFatalFailure());
+    game().cave.gra.level = 2;
+    EXPECT_EQ(droppedEditsLogLine(game(), "SIGHUP"),
+              "Editor.Stopped[SIGHUP].UnsavedChangesDropped.Set[Five.bd].Cave[4].Level[3]");
+}
+
 TEST_F(CaveStoreTest, NoToTheQuestionAndASingleCaveKeepTheCave) {
     enterFive(2);
     ASSERT_FALSE(HasFatalFailure());

@@ -1,0 +1,165 @@
+// A stop signal (SIGTERM, SIGINT, SIGHUP) ends the game from every state as a
+// quit from the title does: the configuration and the profile list written,
+// the windows gone, the program told it may end. Unsaved cave edits are not
+// written into the set; the log names the set and cave they belonged to.
+#include "app/main_window.h"
+#include "app/signal_bridge.h"
+#include "editor_e2e_support.h"
+#include "game/core/profiles.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qx7k {
+namespace {
+
+using test::EditorWindowTest;
+using test::readFile;
+
+enum class StopState { Title, Editor, ChangedCave, TestPlay, QuestionOpen };
+
+struct StopCase {
+    const char* name;
+    StopState state;
+    int signal;
+};
+
+void PrintTo(const StopCase& stopCase, std::ostream* out) { *out << stopCase.name; }
+
+// The game window with the program's stop wiring: the bridge's requests close
+// it, and the stops it reported done are counted.
+class StopTest : public EditorWindowTest {
+protected:
+    void startWired(TForm1& window) {
+        ASSERT_TRUE(bridge_.installed());
+        QObject::connect(&bridge_, &SignalBridge::requested, &window, &TForm1::closeFromOutside);
+        QObject::connect(&window, &TForm1::stoppedFromOutside, [this] { ++stopped_; });
+        startUp(window);
+    }
+
+    SignalBridge bridge_;
+    int stopped_ = 0;
+};
+
+class StopSignalTest : public StopTest, public ::testing::WithParamInterface<StopCase> {
+protected:
+    static bool changesCave(StopState state) {
+        return state != StopState::Title && state != StopState::Editor;
+    }
+
+    // What a stop must have written by the time the program is told to end.
+    static void expectWritten() {
+        ConfigRecord written;
+        ASSERT_EQ(readConfigFile(kConfigFileName, written), ConfigReadResult::Ok);
+        EXPECT_EQ(written.effectsVolume, 5) << "the configuration as the game had it";
+        EXPECT_EQ(readFile(kProfileListFile), encodeProfileList(ProfileList{{"Ann"}, 0, false}));
+    }
+};
+
+TEST_P(StopSignalTest, EndsTheGameAsAQuitFromTheTitleWithoutSavingTheEdits) {
+    const StopCase& c = GetParam();
+    TForm1 window;
+    startWired(window);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = window.game();
+    g.profiles.list = {{"Ann"}, 0, true};
+    g.config.effectsVolume = 5;
+    const std::string set = readFile("Levels/Kavrix.bd");
+    ASSERT_FALSE(set.empty());
+
+    if (c.state != StopState::Title) {
+        openEditor(window);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.palette(), test::kDeadlineMs));
+    }
+    if (changesCave(c.state)) {
+        markChangedKeepingObjects(window);
+        // An edit that a save would write into the set.
+        g.cave.gra.colors[1] = {1, 2, 3};
+        g.cave.grid.code(2, 2) = 1;
+    }
+    if (c.state == StopState::TestPlay) {
+        QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
+        ASSERT_TRUE(waitFor([&] { return g.machine.state == GameStateId::Playing; }));
+        ASSERT_TRUE(g.machine.testPlay);
+    }
+
+    if (c.state == StopState::QuestionOpen) {
+        // The stop comes while the close's question waits for an answer; what
+        // it writes may not wait for the answer.
+        bool boxSeen = false, writtenUnderTheBox = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            boxSeen = true;
+            ASSERT_EQ(std::raise(c.signal), 0);
+            writtenUnderTheBox = waitFor([&] { return stopped_ > 0; }) && box->isVisible();
+            expectWritten();
+            box->button(QMessageBox::No)->click();
+        });
+        poll.start();
+        window.close();
+        ASSERT_TRUE(boxSeen);
+        EXPECT_TRUE(writtenUnderTheBox);
+    } else {
+        ASSERT_EQ(std::raise(c.signal), 0);
+        ASSERT_TRUE(waitFor([&] { return stopped_ > 0; }));
+    }
+
+    EXPECT_EQ(stopped_, 1);
+    EXPECT_TRUE(window.stopRequested());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.palette().isVisible()) << "nothing of the program stays on the screen";
+    expectWritten();
+    EXPECT_EQ(readFile("Levels/Kavrix.bd"), set) << "a signal is no save";
+    const std::string log = readFile("Gallmond.log");
+    const std::string dropped = "Editor.Stopped[" + SignalBridge::name(c.signal) +
+                                "].UnsavedChangesDropped.Set[Kavrix.bd].Cave[1].Level[1]";
+    if (changesCave(c.state))
+        EXPECT_NE(log.find(dropped), std::string::npos) << log;
+    else
+        EXPECT_EQ(log.find("UnsavedChangesDropped"), std::string::npos) << log;
+    const int32_t ticks = g.machine.tickCount;
+    runFor(100);
+    EXPECT_EQ(g.machine.tickCount, ticks) << "the game has stopped";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryState, StopSignalTest,
+                         ::testing::Values(StopCase{"Title", StopState::Title, SIGINT},
+                                           StopCase{"EditorWithoutChanges", StopState::Editor, SIGHUP},
+                                           StopCase{"EditorWithChanges", StopState::ChangedCave, SIGTERM},
+                                           StopCase{"TestPlay", StopState::TestPlay, SIGHUP},
+                                           StopCase{"QuestionOpen", StopState::QuestionOpen, SIGINT}),
+                         ::testing::PrintToStringParamName());
+
+// A stop cannot wait for an answer: a configuration that cannot be written is
+// logged, not asked about in a box that would hold the program.
+TEST_F(StopTest, AStopWhoseConfigurationCannotBeWrittenLogsItWithoutABox) {
+    TForm1 window;
+    startWired(window);
+    ASSERT_FALSE(HasFatalFailure());
+    // Nothing can be renamed over a folder.
+    std::filesystem::remove(kConfigFileName);
+    std::filesystem::create_directory(kConfigFileName);
+
+    test::EveryBoxAnswerer ok(QMessageBox::Ok);
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    ASSERT_TRUE(waitFor([&] { return stopped_ > 0; }));
+    EXPECT_EQ(ok.texts(), std::vector<std::string>{});
+    EXPECT_NE(readFile("Gallmond.log").find("Config.NotSaved[QX7K.kfg]"), std::string::npos);
+}
+
+} // namespace
+} // namespace qx7k

@@ -1,0 +1,21 @@
+// A program's windows as the X server has them, found past Qt: by the process
+// that made them and by title. Kept apart from Qt code: the X headers define
+// macros that clash with Qt names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qx7k::test {
+
+// The viewable windows that process `pid` made (_NET_WM_PID), those titled
+// `title` only unless it is empty; none without a display.
+std::vector<unsigned long> xViewableWindows(long pid, const std::string& title = {});
+
+// Gives the window the keyboard focus, as a click on it would.
+void xFocusWindow(unsigned long window);
+
+// Asks the window to close (WM_DELETE_WINDOW), as its frame's close button does.
+void xCloseWindow(unsigned long window);
+
+} // namespace qx7k::test

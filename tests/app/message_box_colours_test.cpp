@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <string>
@@ -35,7 +36,8 @@ public:
     BoxReader() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
+            // Read once the window system shows it: before that its layout may not be done.
+            if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed())
                 return;
             readings.push_back(readBox(*box));
             owners.push_back(box->parentWidget());

@@ -47,11 +47,17 @@ int QtGameHost::runMessageBox(int icon, const std::string& text, const std::stri
     });
     // A box raised during a load is answered with the normal pointer.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    ++modalDepth_;
+    noteModalLoop(true);
     const int answer = box.exec();
-    --modalDepth_;
+    noteModalLoop(false);
     QGuiApplication::restoreOverrideCursor();
     return answer;
+}
+
+void QtGameHost::noteModalLoop(bool open) {
+    modalDepth_ += open ? 1 : -1;
+    if (modalDepth_ == 0 && !open && modalClosed)
+        modalClosed();
 }
 
 void QtGameHost::error(const std::string& text, const std::string& caption) {

@@ -22,7 +22,7 @@ namespace qx7k {
 namespace {
 
 struct StrokeCase {
-    friend void PrintTo(const StrokeCase& c, std::ostream* out) { *out << c.name; }
+    friend void PrintTo(const StrokeCase& stroke, std::ostream* out) { *out << stroke.name; }
     const char* name;
     EditorTool tool;
     bool releasedDuringQuestion;

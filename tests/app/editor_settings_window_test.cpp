@@ -253,6 +253,10 @@ protected:
 
 TEST_P(TypingOnUnderTheQuestionTest, TheKeysReachTheCellOnlyOnYesAndTheCellKeepsTheKeyboard) {
     const TypedOnCase& c = GetParam();
+    // A window manager is what moves the keyboard to a box late; on a bare
+    // server the test's own move of it fights Qt's activation of the box.
+    if (c.typedOn == TypedOn::ToTheBlockedPalette && !test::underWindowManager())
+        GTEST_SKIP() << "run under a window manager";
     FakeXKeyboard keyboard;
     ASSERT_TRUE(keyboard.available());
     TForm1 window;

@@ -74,6 +74,7 @@ TForm1::TForm1() : host_(this), keyFilter_(keys_) {
     editorHooks_ = std::make_unique<editor::SessionHooks>(*editor_);
     game_->editorHooks = editorHooks_.get();
     host_.refreshCaption();
+    host_.modalClosed = [this] { followMouseButtons(); };
     host_.recolourTexture = [this](int slot, const std::string& file, int mode) {
         if (!glReady_)
             return;
@@ -372,6 +373,9 @@ void TForm1::pass() {
         timer_.start(kModalPoll);
         return;
     }
+    // A release that Qt drops (a modal window opened during the press took the
+    // press's grab away) must not leave a stroke drawing on.
+    followMouseButtons();
     ticking_ = true;
     const LoopPass done = runLoopPass(scheduler_, TickScheduler::Clock::now, [this] {
         GameTick(*game_);
@@ -510,6 +514,19 @@ void TForm1::mouseReleaseEvent(QMouseEvent* event) {
         m.leftReleased = true;
     }
     if (event->button() == Qt::RightButton && m.rightHeld) {
+        m.rightHeld = false;
+        m.rightReleased = true;
+    }
+}
+
+void TForm1::followMouseButtons() {
+    const Qt::MouseButtons down = QGuiApplication::mouseButtons();
+    MouseState& m = game_->mouse;
+    if (m.leftHeld && !down.testFlag(Qt::LeftButton)) {
+        m.leftHeld = false;
+        m.leftReleased = true;
+    }
+    if (m.rightHeld && !down.testFlag(Qt::RightButton)) {
         m.rightHeld = false;
         m.rightReleased = true;
     }

@@ -132,6 +132,10 @@ private:
     // With the FBO option: the render target, or the option cleared.
     void prepareRenderTarget();
     void FormClose();
+    // A button let go while a modal window blocked this one, or after one
+    // closed (Qt then drops the release), is let go here too: the held flags
+    // follow the real buttons.
+    void followMouseButtons();
     std::array<Rgb, 5> caveColours() const;
 
     // Held from the start to the end, past the last write of the close.

@@ -30,7 +30,11 @@ QString text8(const std::string& text) {
 
 int QtGameHost::runMessageBox(int icon, const std::string& text, const std::string& caption, int buttons,
                               int defaultButton) {
+    // A box belongs to the window the user works in: once it goes, a window
+    // manager gives the keyboard back to its owner.
     QWidget* owner = messageOwner_ ? messageOwner_ : window_;
+    if (QWidget* active = QApplication::activeWindow(); !messageOwner_ && active && !active->isModal())
+        owner = active;
     QMessageBox box(static_cast<QMessageBox::Icon>(icon), text8(caption), text8(text),
                     static_cast<QMessageBox::StandardButtons>(buttons), owner);
     if (defaultButton != QMessageBox::NoButton)
@@ -47,11 +51,17 @@ int QtGameHost::runMessageBox(int icon, const std::string& text, const std::stri
     });
     // A box raised during a load is answered with the normal pointer.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    ++modalDepth_;
+    noteModalLoop(true);
     const int answer = box.exec();
-    --modalDepth_;
+    noteModalLoop(false);
     QGuiApplication::restoreOverrideCursor();
     return answer;
+}
+
+void QtGameHost::noteModalLoop(bool open) {
+    modalDepth_ += open ? 1 : -1;
+    if (modalDepth_ == 0 && !open && modalClosed)
+        modalClosed();
 }
 
 void QtGameHost::error(const std::string& text, const std::string& caption) {

@@ -22,7 +22,10 @@ public:
     // While a message box is open no tick may run.
     bool modalOpen() const { return modalDepth_ > 0; }
     // A dialog's modal loop starts (true) or ends: no tick runs meanwhile either.
-    void noteModalLoop(bool open) { modalDepth_ += open ? 1 : -1; }
+    void noteModalLoop(bool open);
+    // Called when the last open message box or dialog has closed: what the
+    // window it blocked missed meanwhile (a button let go) is caught up.
+    std::function<void()> modalClosed;
     bool closeRequested() const { return closeRequested_; }
 
     // Renderer hooks, filled in by the window once it exists.

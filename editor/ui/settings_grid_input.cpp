@@ -6,6 +6,7 @@
 #include "editor/ui/element_picker_popup.h"
 #include "editor/ui/settings_grid_delegate.h"
 #include "game/common/qt/cp1250_text.h"
+#include "platform/keys/qt/typed_keys.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -83,18 +84,51 @@ bool SettingsGridInput::eventFilter(QObject* watched, QEvent* event) {
 
 bool SettingsGridInput::cellEditorEvent(QLineEdit& editor, QEvent& event) {
     if (event.type() == QEvent::KeyPress) {
+        // Keys that come before the question's box holds the keyboard.
+        if (typedMeanwhile_) {
+            typedMeanwhile_->record(static_cast<const QKeyEvent&>(event));
+            return true;
+        }
+        backFromQuestion_ = false;
         // Asked before the key reaches the editor: a question opened from the
         // editor's own key handling would outlive the editor.
         if (session_.caveChanged() || !changesText(static_cast<const QKeyEvent&>(event)))
             return false;
-        if (session_.settingsCellTyped())
-            return false;
-        dropCellEditor(editor);
-        return true;
+        // The keys typed on while the question is open belong to the cell.
+        TypedKeysRecorder typedMeanwhile;
+        typedMeanwhile_ = &typedMeanwhile;
+        // The window switches of the box's going may come before the change is made.
+        backFromQuestion_ = true;
+        const bool allowed = session_.settingsCellTyped();
+        typedMeanwhile_ = nullptr;
+        std::vector<TypedKey> typed = typedMeanwhile.take();
+        backFromQuestion_ = allowed && typedMeanwhile.modalShown();
+        if (!allowed)
+            dropCellEditor(editor);
+        if (!typedMeanwhile.modalShown())
+            return !allowed;
+        if (!allowed)
+            typed.clear();
+        // After the key that asked has reached the editor (or the editor is gone).
+        QMetaObject::invokeMethod(
+            this,
+            [this, typed = std::move(typed), guarded = QPointer<QLineEdit>(&editor)] {
+                typedAfterQuestion(guarded, typed);
+            },
+            Qt::QueuedConnection);
+        return !allowed;
     }
+    if (event.type() == QEvent::MouseButtonPress)
+        backFromQuestion_ = false;
+    if (event.type() != QEvent::FocusOut)
+        return false;
     // A box over the open editor (the question before a change) is no leaving
     // of the cell: the delegate would commit the editor and close it meanwhile.
-    return event.type() == QEvent::FocusOut && QApplication::activeModalWidget() != nullptr;
+    // Nor are the window manager's switches of the active window as the box
+    // goes, until the user types or clicks on.
+    return QApplication::activeModalWidget() != nullptr ||
+           (backFromQuestion_ &&
+            static_cast<const QFocusEvent&>(event).reason() == Qt::ActiveWindowFocusReason);
 }
 
 void SettingsGridInput::dropCellEditor(QLineEdit& editor) {
@@ -106,6 +140,22 @@ void SettingsGridInput::dropCellEditor(QLineEdit& editor) {
                 emit table_.itemDelegate()->closeEditor(guarded, QAbstractItemDelegate::RevertModelCache);
         },
         Qt::QueuedConnection);
+}
+
+void SettingsGridInput::typedAfterQuestion(QLineEdit* editor, const std::vector<TypedKey>& typed) {
+    // The question's box took the keyboard from the palette: it comes back to
+    // this cell. Asked also while Qt still counts the palette active: a window
+    // manager may give the keyboard to another window (the game window) once
+    // the box goes.
+    table_.window()->activateWindow();
+    if (editor && editor->isVisible()) {
+        editor->setFocus();
+        replayTypedKeys(typed, *editor);
+        // The keys typed meanwhile are not the user's typing on.
+        backFromQuestion_ = true;
+    } else {
+        table_.setFocus();
+    }
 }
 
 bool SettingsGridInput::viewportEvent(QEvent& event) {

@@ -7,6 +7,7 @@
 
 #include "editor/core/editor_session.h"
 #include "editor/ui/dialog_support.h"
+#include "platform/keys/qt/typed_keys.h"
 
 #include <QObject>
 #include <QPoint>
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QLineEdit;
 class QMouseEvent;
@@ -66,6 +68,10 @@ private:
     bool cellEditorEvent(QLineEdit& editor, QEvent& event);
     // Closed without its text, once the event loop has it back.
     void dropCellEditor(QLineEdit& editor);
+    // The question that the first typed key raised has closed: the palette
+    // and this cell get the keyboard back, and the keys typed meanwhile reach
+    // the editor when it lives on (the change was allowed).
+    void typedAfterQuestion(QLineEdit* editor, const std::vector<TypedKey>& typed);
     void showHint(const QPoint& viewportPoint, const QPoint& screenPoint);
     void refuseSelection(int row, int column, int previousRow, int previousColumn);
     void openElementPicker(int row, int column, const QPoint& screenPoint);
@@ -90,6 +96,10 @@ private:
     };
     std::optional<PickerOpening> pickerOpening_;
     bool pressTaken_ = false;
+    // While the first typed key's question is open.
+    TypedKeysRecorder* typedMeanwhile_ = nullptr;
+    // The question was answered Yes and the cell editor has not had the focus since.
+    bool backFromQuestion_ = false;
 };
 
 } // namespace qx7k::editor

@@ -9,6 +9,9 @@
 #include "editor/ui/cell_text_dialog.h"
 #include "editor/ui/palette_window.h"
 #include "game/core/tick_scheduler.h"
+#include "tests/support/fake_x_keyboard.h"
+#include "tests/support/x_pointer.h"
+#include "tests/support/x_screen.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -22,6 +25,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -128,7 +132,10 @@ protected:
         QString before;
     };
 
-    static Typed typeOne(TForm1& window, QMessageBox::StandardButton answer) {
+    // The cell of level 1's time, clicked in the active palette; through the
+    // X server when `serverClick`, which also puts the pointer there, off the
+    // game window that takes the focus when the pointer moves over it.
+    static Typed selectTimeCell(TForm1& window, bool serverClick = false) {
         editor::TForm2& palette = window.palette();
         palette.Pg()->setCurrentIndex(editor::kPageSettings);
         palette.PgUs()->setCurrentIndex(editor::kLevelsPage);
@@ -136,14 +143,27 @@ protected:
         // The user works in the palette: it is the active window.
         palette.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&palette, test::kDeadlineMs));
-        // The time of level 1.
         const editor::SettingPlace time = window.editor().settings().FindSetting(15);
         Typed typed;
         typed.item = table.item(time.row, time.column + 1);
         typed.before = typed.item->text();
         table.scrollToItem(typed.item);
-        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualItemRect(typed.item).center());
+        const QPoint centre = table.visualItemRect(typed.item).center();
+        if (serverClick) {
+            const QPoint onScreen = table.viewport()->mapToGlobal(centre);
+            EXPECT_TRUE(test::xClickAt(onScreen.x(), onScreen.y()));
+            EXPECT_TRUE(waitFor([&] { return table.currentItem() == typed.item && table.hasFocus(); }));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&palette, test::kDeadlineMs));
+        } else {
+            QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, centre);
+        }
         EXPECT_EQ(table.currentItem(), typed.item);
+        return typed;
+    }
+
+    static Typed typeOne(TForm1& window, QMessageBox::StandardButton answer) {
+        QTableWidget& table = *window.palette().settingsTable(editor::kLevelsPage);
+        Typed typed = selectTimeCell(window);
         EveryBoxAnswerer answers(answer);
         QTest::keyClick(&table, '1');
         // A second question would come from the event loop after the key.
@@ -195,6 +215,132 @@ TEST_F(TypingIntoALevelCellTest, NoLeavesTheCaveAndTheCellAsTheyWere) {
     EXPECT_EQ(g.cave.gra.caveTimes[0], time);
     EXPECT_TRUE(waitFor([&] { return cellEditor(window) == nullptr; })) << "the cell editor closed";
 }
+
+// Typed on quickly, the keys after the first come while its question opens:
+// the X server sends them to the palette, which the box then blocks, or they
+// reach the box itself. Yes gives them to the cell in order, No drops them;
+// either way the keyboard is back on the same cell.
+enum class TypedOn {
+    BeforeTheBox,        // all at the server before the first is handled
+    ToTheBlockedPalette, // at the server while the box shows, the keyboard not yet its
+    AtTheBox,            // to the box that shows
+};
+
+struct TypedOnCase {
+    const char* name;
+    TypedOn typedOn;
+    QMessageBox::StandardButton answer;
+    friend void PrintTo(const TypedOnCase& typedOn, std::ostream* out) { *out << typedOn.name; }
+};
+
+const TypedOnCase kTypedOnCases[] = {
+    {"ServerKeysThenYes", TypedOn::BeforeTheBox, QMessageBox::Yes},
+    {"ServerKeysThenNo", TypedOn::BeforeTheBox, QMessageBox::No},
+    {"KeysToTheBlockedPaletteThenYes", TypedOn::ToTheBlockedPalette, QMessageBox::Yes},
+    {"KeysToTheBlockedPaletteThenNo", TypedOn::ToTheBlockedPalette, QMessageBox::No},
+    {"KeysAtTheBoxThenYes", TypedOn::AtTheBox, QMessageBox::Yes},
+    {"KeysAtTheBoxThenNo", TypedOn::AtTheBox, QMessageBox::No},
+};
+
+class TypingOnUnderTheQuestionTest : public TypingIntoALevelCellTest,
+                                     public ::testing::WithParamInterface<TypedOnCase> {
+protected:
+    static void tapX(FakeXKeyboard& keyboard, const char* key) {
+        keyboard.key(key, true);
+        keyboard.key(key, false);
+    }
+};
+
+TEST_P(TypingOnUnderTheQuestionTest, TheKeysReachTheCellOnlyOnYesAndTheCellKeepsTheKeyboard) {
+    const TypedOnCase& c = GetParam();
+    // A window manager is what moves the keyboard to a box late; on a bare
+    // server the test's own move of it fights Qt's activation of the box.
+    if (c.typedOn == TypedOn::ToTheBlockedPalette && !test::underWindowManager())
+        GTEST_SKIP() << "run under a window manager";
+    FakeXKeyboard keyboard;
+    ASSERT_TRUE(keyboard.available());
+    TForm1 window;
+    openEditor(window);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = window.game();
+    const int32_t time = g.cave.gra.caveTimes[0];
+    editor::TForm2& palette = window.palette();
+    QTableWidget& table = *palette.settingsTable(editor::kLevelsPage);
+    const Typed typed = selectTimeCell(window, true);
+    ASSERT_FALSE(HasFailure());
+
+    int questions = 0;
+    QTimer answerer;
+    answerer.setInterval(20);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        ++questions;
+        if (questions == 1 && c.typedOn == TypedOn::ToTheBlockedPalette) {
+            // Qt drops what the server sends to a window the box blocks.
+            test::xSetInputFocus(palette.winId());
+            tapX(keyboard, "2");
+            tapX(keyboard, "0");
+            runFor(100);
+        } else if (questions == 1 && c.typedOn == TypedOn::AtTheBox) {
+            QTest::keyClick(box, Qt::Key_2);
+            QTest::keyClick(box, Qt::Key_0);
+        }
+        box->button(c.answer)->click();
+    });
+    answerer.start();
+    tapX(keyboard, "1");
+    if (c.typedOn == TypedOn::BeforeTheBox) {
+        tapX(keyboard, "2");
+        tapX(keyboard, "0");
+    }
+    ASSERT_TRUE(waitFor([&] { return questions > 0 && !QApplication::activeModalWidget(); }));
+    const int32_t later = g.machine.tickCount + 10;
+    waitFor([&] { return g.machine.tickCount >= later; });
+    answerer.stop();
+    EXPECT_EQ(questions, 1);
+
+    // Where the server sends the keys typed next.
+    const auto paletteHasTheKeyboard = [&] { return test::xInputFocus() == palette.winId(); };
+    if (c.answer == QMessageBox::No) {
+        EXPECT_FALSE(window.editor().caveChanged());
+        EXPECT_TRUE(waitFor([&] { return cellEditor(window) == nullptr; })) << "the cell editor closed";
+        ASSERT_TRUE(waitFor([&] { return paletteHasTheKeyboard() && QApplication::focusWidget() == &table; }))
+            << "the grid has the keyboard, the palette is active: " << palette.isActiveWindow() << " x focus "
+            << test::xInputFocus() << " palette " << palette.winId() << " focus "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "none");
+        EXPECT_EQ(table.currentItem(), typed.item);
+        EXPECT_EQ(typed.item->text(), typed.before);
+        EXPECT_EQ(g.cave.gra.caveTimes[0], time);
+        // The next key typed is the cell's again: it asks again.
+        answerer.start();
+        tapX(keyboard, "7");
+        EXPECT_TRUE(waitFor([&] { return questions == 2 && !QApplication::activeModalWidget(); }));
+        answerer.stop();
+        EXPECT_EQ(typed.item->text(), typed.before);
+        return;
+    }
+    QLineEdit* editor = cellEditor(window);
+    ASSERT_NE(editor, nullptr) << "changed " << window.editor().caveChanged() << " cell "
+                               << typed.item->text().toStdString() << " focus "
+                               << (QApplication::focusWidget()
+                                       ? QApplication::focusWidget()->metaObject()->className()
+                                       : "none");
+    EXPECT_EQ(editor->text(), QString("120"));
+    ASSERT_TRUE(waitFor([&] { return paletteHasTheKeyboard() && QApplication::focusWidget() == editor; }))
+        << "the cell editor has the keyboard, the palette is active: " << palette.isActiveWindow();
+    // Typed on through the server, where the keyboard really is.
+    tapX(keyboard, "BackSpace");
+    tapX(keyboard, "Return");
+    EXPECT_TRUE(waitFor([&] { return g.cave.gra.caveTimes[0] == 12; })) << typed.item->text().toStdString();
+    EXPECT_EQ(typed.item->text(), QString("12"));
+    EXPECT_EQ(table.currentItem(), typed.item);
+}
+
+INSTANTIATE_TEST_SUITE_P(, TypingOnUnderTheQuestionTest, ::testing::ValuesIn(kTypedOnCases),
+                         [](const ::testing::TestParamInfo<TypedOnCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace qx7k

@@ -26,3 +26,9 @@ void FakeXKeyboard::key(const char* keysymName, bool down) {
     // Handled by the server on return, before what another connection asks next.
     XSync(display, False);
 }
+
+void FakeXKeyboard::focus(unsigned long window) {
+    auto* display = static_cast<Display*>(display_);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+}

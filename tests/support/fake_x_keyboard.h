@@ -15,6 +15,8 @@ public:
     // Presses or releases the key of an X keysym name ("Shift_R"); the server
     // has handled it when this returns.
     void key(const char* keysymName, bool down);
+    // Gives the window the keyboard at the server, as a window manager would.
+    void focus(unsigned long window);
 
 private:
     void* display_ = nullptr;

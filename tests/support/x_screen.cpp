@@ -69,6 +69,24 @@ std::string xWindowName(unsigned long window) {
     return text;
 }
 
+unsigned long xInputFocus() {
+    const DisplayPtr display = openDisplay();
+    if (!display)
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display.get(), &focus, &revert);
+    return focus;
+}
+
+void xSetInputFocus(unsigned long window) {
+    const DisplayPtr display = openDisplay();
+    if (!display)
+        return;
+    XSetInputFocus(display.get(), window, RevertToParent, CurrentTime);
+    XSync(display.get(), False);
+}
+
 ScreenArea xOutputArea() {
     const DisplayPtr display = openDisplay();
     if (!display)

@@ -23,6 +23,10 @@ namespace qx7k::test {
 ScreenArea xWindowArea(unsigned long window);
 // The window's _NET_WM_NAME, the title a window manager shows.
 std::string xWindowName(unsigned long window);
+// The window that has the keyboard at the server; 0 without a display.
+unsigned long xInputFocus();
+// Gives the window the keyboard at the server, as a window manager would.
+void xSetInputFocus(unsigned long window);
 // The rectangle of the X screen that the primary (else the first active) output shows.
 ScreenArea xOutputArea();
 // Asks for a new client size of the window as another client does: a

@@ -82,6 +82,8 @@ public:
     // that the start-up asks stopRequested() and stops at its next step.
     void closeFromOutside(int signal = SIGTERM);
     bool stopRequested() const { return stopRequested_; }
+    // The main loop's ticks run: from TimeryStart until the close.
+    bool ticksRunning() const { return running_; }
 
 signals:
     // Everything is written: the program may end, also out of a message box's

@@ -13,6 +13,7 @@
 #include "tests/support/x_pointer.h"
 #include "tests/support/x_screen.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <ostream>
 #include <string>
@@ -242,6 +244,25 @@ const TypedOnCase kTypedOnCases[] = {
     {"KeysAtTheBoxThenNo", TypedOn::AtTheBox, QMessageBox::No},
 };
 
+// Counts the key presses Qt has read from the X server, whatever window they are for.
+class XKeyPressCounter final : public QAbstractNativeEventFilter {
+public:
+    XKeyPressCounter() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~XKeyPressCounter() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    XKeyPressCounter(const XKeyPressCounter&) = delete;
+    XKeyPressCounter& operator=(const XKeyPressCounter&) = delete;
+    int presses() const { return presses_; }
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType == "xcb_generic_event_t" &&
+            (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) == XCB_KEY_PRESS)
+            ++presses_;
+        return false;
+    }
+
+private:
+    int presses_ = 0;
+};
+
 class TypingOnUnderTheQuestionTest : public TypingIntoALevelCellTest,
                                      public ::testing::WithParamInterface<TypedOnCase> {
 protected:
@@ -280,9 +301,11 @@ TEST_P(TypingOnUnderTheQuestionTest, TheKeysReachTheCellOnlyOnYesAndTheCellKeeps
         if (questions == 1 && c.typedOn == TypedOn::ToTheBlockedPalette) {
             // Qt drops what the server sends to a window the box blocks.
             test::xSetInputFocus(palette.winId());
+            const XKeyPressCounter read;
             tapX(keyboard, "2");
             tapX(keyboard, "0");
-            runFor(100);
+            // Answered once Qt has read both keys, which its filters see first.
+            EXPECT_TRUE(waitFor([&] { return read.presses() >= 2; }));
         } else if (questions == 1 && c.typedOn == TypedOn::AtTheBox) {
             QTest::keyClick(box, Qt::Key_2);
             QTest::keyClick(box, Qt::Key_0);

@@ -131,9 +131,7 @@ TEST_P(StopSignalTest, EndsTheGameAsAQuitFromTheTitleWithoutSavingTheEdits) {
         EXPECT_NE(log.find(dropped), std::string::npos) << log;
     else
         EXPECT_EQ(log.find("UnsavedChangesDropped"), std::string::npos) << log;
-    const int32_t ticks = g.machine.tickCount;
-    runFor(100);
-    EXPECT_EQ(g.machine.tickCount, ticks) << "the game has stopped";
+    EXPECT_FALSE(window.ticksRunning()) << "the game has stopped";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryState, StopSignalTest,

@@ -306,6 +306,16 @@ TEST_P(TypingOnUnderTheQuestionTest, TheKeysReachTheCellOnlyOnYesAndTheCellKeeps
             tapX(keyboard, "0");
             // Answered once Qt has read both keys, which its filters see first.
             EXPECT_TRUE(waitFor([&] { return read.presses() >= 2; }));
+            // The user clicks the box to answer it, and the manager gives it
+            // the keyboard, as on a screen. The move above went past the
+            // manager: answered at once, the box could go before the manager
+            // has acted on Qt's request to give the box back the keyboard,
+            // leaving it on a palette that Qt no longer counts active.
+            const QPoint onBox = box->mapToGlobal(QPoint(4, box->height() / 2));
+            EXPECT_TRUE(test::xClickAt(onBox.x(), onBox.y()));
+            EXPECT_TRUE(waitFor([&] {
+                return test::xInputFocus() == box->winId() && QApplication::activeWindow() == box;
+            })) << "the box has the keyboard again";
         } else if (questions == 1 && c.typedOn == TypedOn::AtTheBox) {
             QTest::keyClick(box, Qt::Key_2);
             QTest::keyClick(box, Qt::Key_0);

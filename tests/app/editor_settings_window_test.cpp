@@ -306,6 +306,16 @@ TEST_P(TypingOnUnderTheQuestionTest, TheKeysReachTheCellOnlyOnYesAndTheCellKeeps
             tapX(keyboard, "0");
             // Answered once Qt has read both keys, which its filters see first.
             EXPECT_TRUE(waitFor([&] { return read.presses() >= 2; }));
+            // The user clicks the box to answer it, and the manager gives it
+            // the keyboard, as on a screen. The move above went past the
+            // manager: answered at once, the box could go before the manager
+            // has acted on Qt's request to give the box back the keyboard,
+            // leaving it on a palette that Qt no longer counts active.
+            const QPoint onBox = box->mapToGlobal(QPoint(4, box->height() / 2));
+            EXPECT_TRUE(test::xClickAt(onBox.x(), onBox.y()));
+            EXPECT_TRUE(waitFor([&] {
+                return test::xInputFocus() == box->winId() && QApplication::activeWindow() == box;
+            })) << "the box has the keyboard again";
         } else if (questions == 1 && c.typedOn == TypedOn::AtTheBox) {
             QTest::keyClick(box, Qt::Key_2);
             QTest::keyClick(box, Qt::Key_0);
@@ -326,14 +336,17 @@ TEST_P(TypingOnUnderTheQuestionTest, TheKeysReachTheCellOnlyOnYesAndTheCellKeeps
 
     // Where the server sends the keys typed next.
     const auto paletteHasTheKeyboard = [&] { return test::xInputFocus() == palette.winId(); };
+    const auto whereTheKeyboardIs = [&] {
+        const QWidget* focus = QApplication::focusWidget();
+        return "the palette is active: " + std::to_string(palette.isActiveWindow()) + " x focus " +
+               std::to_string(test::xInputFocus()) + " palette " + std::to_string(palette.winId()) +
+               " focus " + (focus ? focus->metaObject()->className() : "none");
+    };
     if (c.answer == QMessageBox::No) {
         EXPECT_FALSE(window.editor().caveChanged());
         EXPECT_TRUE(waitFor([&] { return cellEditor(window) == nullptr; })) << "the cell editor closed";
         ASSERT_TRUE(waitFor([&] { return paletteHasTheKeyboard() && QApplication::focusWidget() == &table; }))
-            << "the grid has the keyboard, the palette is active: " << palette.isActiveWindow() << " x focus "
-            << test::xInputFocus() << " palette " << palette.winId() << " focus "
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
-                                            : "none");
+            << "the grid has the keyboard, " << whereTheKeyboardIs();
         EXPECT_EQ(table.currentItem(), typed.item);
         EXPECT_EQ(typed.item->text(), typed.before);
         EXPECT_EQ(g.cave.gra.caveTimes[0], time);
@@ -353,7 +366,7 @@ TEST_P(TypingOnUnderTheQuestionTest, TheKeysReachTheCellOnlyOnYesAndTheCellKeeps
                                        : "none");
     EXPECT_EQ(editor->text(), QString("120"));
     ASSERT_TRUE(waitFor([&] { return paletteHasTheKeyboard() && QApplication::focusWidget() == editor; }))
-        << "the cell editor has the keyboard, the palette is active: " << palette.isActiveWindow();
+        << "the cell editor has the keyboard, " << whereTheKeyboardIs();
     // Typed on through the server, where the keyboard really is.
     tapX(keyboard, "BackSpace");
     tapX(keyboard, "Return");

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <optional>
 
 namespace gallmond {
 namespace {
@@ -81,17 +82,38 @@ int32_t CaveSetData::Import(const char* fileName, uint8_t format) {
         logFailedPrecondition("CaveSetData::Import", "!FileName");
         return GALLMOND_BAD_ARGUMENT;
     }
+    // A refused import leaves the set as it was: a caller that drops the set
+    // on the result never meets a part of it.
+    std::optional<SetBeforeImport> before;
     try {
-        return importFile(fileName, format);
+        before.emplace(keepBeforeImport());
+        const int32_t result = importFile(fileName, format);
+        if (result == GALLMOND_FILE_TOO_LARGE)
+            restoreBeforeImport(std::move(*before));
+        return result;
     } catch (const std::bad_alloc&) {
-        // What was being read is freed by now: the line can be written. The
-        // caves read before stay, as after any refused import.
+        if (before)
+            restoreBeforeImport(std::move(*before));
+        // What was being read is freed by now: the line can be written.
         try {
             refuseImport("OutOfMemory");
         } catch (const std::bad_alloc&) {
         }
         return GALLMOND_FILE_TOO_LARGE;
     }
+}
+
+CaveSetData::SetBeforeImport CaveSetData::keepBeforeImport() const {
+    return {GetCaves(), params_, remarks_, mapCodes, importDirty};
+}
+
+void CaveSetData::restoreBeforeImport(SetBeforeImport&& before) noexcept {
+    // An import only appends caves.
+    caves_.erase(caves_.begin() + std::min<std::size_t>(before.caves, caves_.size()), caves_.end());
+    params_ = std::move(before.params);
+    remarks_ = std::move(before.remarks);
+    mapCodes = before.mapCodes;
+    importDirty = before.importDirty;
 }
 
 int32_t CaveSetData::importFile(const char* fileName, uint8_t format) {

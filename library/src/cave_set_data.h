@@ -60,9 +60,10 @@ public:
 
     // Reads a cave-set file (format 0 BDCFF, 1 the older own format) and
     // appends its caves. GALLMOND_OK (a file that yields no cave is reported in
-    // the error log), GALLMOND_CANNOT_OPEN (also for a UTF-16 text that has no
-    // sure 8-bit form), GALLMOND_BAD_ARGUMENT or GALLMOND_FILE_TOO_LARGE (a
-    // reading limit passed, or memory exhausted: the set is left as it was before).
+    // the error log; one cut short or holding a zero byte makes the import
+    // dirty), GALLMOND_CANNOT_OPEN (also for a UTF-16 text that has no sure
+    // 8-bit form), GALLMOND_BAD_ARGUMENT or GALLMOND_FILE_TOO_LARGE (a reading
+    // limit passed, or memory exhausted: the set is left as it was before).
     int32_t Import(const char* fileName, uint8_t format);
     // Writes the whole set as a BDCFF file. GALLMOND_OK, GALLMOND_CANNOT_OPEN or
     // GALLMOND_BAD_ARGUMENT.

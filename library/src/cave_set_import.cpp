@@ -137,16 +137,28 @@ int32_t CaveSetData::importFile(const char* fileName, uint8_t format) {
             method, SPRTS("LF_Read().FileName[%s].Format[%s]", fileName, formatName(format).c_str()));
         return GALLMOND_CANNOT_OPEN;
     }
+    const std::size_t fileBytes = bytes.size();
     std::string refusal;
     if (!decodeUtf16(bytes, refusal)) {
         Log("Importing.Refused." + refusal, true, true);
         return GALLMOND_CANNOT_OPEN;
     }
+    // Decoded UTF-16 is shorter than the file: two bytes a character behind the byte-order mark.
+    const bool wide = bytes.size() != fileBytes;
+    const std::size_t nulInBytes = bytes.find('\0');
     loadedText = lfLineEnds(bytes);
     bytes = std::string();
-    loadedText.resize(std::min(loadedText.find('\0'), loadedText.size()));
+    // The text ends at a zero byte: what follows it is not read.
+    const std::size_t nulInText = loadedText.find('\0');
+    loadedText.resize(std::min(nulInText, loadedText.size()));
     RepeatCap cap;
     Log(SPRTS("Importing.Format[%s].>>", formatName(format).c_str()), true, false);
+    if (nulInBytes != std::string::npos) {
+        Log(SPRTS("Importing.NulByte.Line[%zu].Offset[%zu].RestNotRead", lineNumberAt(loadedText, nulInText),
+                  wide ? 2 + 2 * nulInBytes : nulInBytes),
+            true, true);
+        importDirty = 1;
+    }
     switch (format) {
     case FF_BDCFF:
         ProcessAsBDCFF();
@@ -179,6 +191,10 @@ int32_t CaveSetData::importFile(const char* fileName, uint8_t format) {
 int CaveSetData::ProcessAsBDCFF() {
     const std::string_view text = loadedText;
     std::size_t pos = 0;
+    // A set closes the game or BDCFF section it opens; one that does not was
+    // cut short. A text of caves alone (a single cave written out) opens neither.
+    bool gameOpened = false;
+    bool bdcffOpened = false;
     while (pos < text.size() && !importRefused_) {
         const std::string_view line = nextLine(text, pos);
         if (line.empty() || line[0] == kTagComment)
@@ -193,6 +209,10 @@ int CaveSetData::ProcessAsBDCFF() {
         case S_BDCFF:
             if (closing)
                 return 0;
+            if (tag == S_Game)
+                gameOpened = true;
+            else
+                bdcffOpened = true;
             break;
         case S_Cave:
             if (closing)
@@ -215,6 +235,12 @@ int CaveSetData::ProcessAsBDCFF() {
         default:
             break;
         }
+    }
+    if ((gameOpened || bdcffOpened) && !importRefused_) {
+        Log(SPRTS("Importing.UnexpectedEndOfData.MissingClosingTag[%s].Line[%zu]",
+                  gameOpened ? "game" : "BDCFF", lastLineNumber(text)),
+            true, true);
+        importDirty = 1;
     }
     return 0;
 }

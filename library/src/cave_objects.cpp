@@ -378,12 +378,13 @@ std::unique_ptr<CaveObjectExt> newCaveObject(int8_t kind) {
     }
 }
 
-void ImportCaveObjects(std::string_view text, std::size_t& pos, MapData& map) {
+bool ImportCaveObjects(std::string_view text, std::size_t& pos, MapData& map) {
     CaveSetData& set = map.AtParams().caveSet();
     const bool echo = set.params().GetSectionTrace(2) != 0;
     if (echo)
         set.Log("[objects]", true, false);
     std::array<uint8_t, 5> levels{1, 1, 1, 1, 1};
+    bool closed = false;
     while (!set.importRefused()) {
         while (pos < text.size() && isBlankOrTab(text[pos]))
             ++pos;
@@ -396,8 +397,10 @@ void ImportCaveObjects(std::string_view text, std::size_t& pos, MapData& map) {
 
         if (line.empty())
             logFailedPrecondition("IsClosingTag", "data.empty()");
-        else if (line == "[/objects]")
+        else if (line == "[/objects]") {
+            closed = true;
             break;
+        }
         if (line.starts_with("[Level")) {
             levels.fill(0);
             const std::string_view pieces =
@@ -442,6 +445,7 @@ void ImportCaveObjects(std::string_view text, std::size_t& pos, MapData& map) {
     }
     if (echo)
         set.Log("[/objects]", true, false);
+    return closed;
 }
 
 void ExportCaveObjects(const MapData& map, std::string& out) {

@@ -191,8 +191,9 @@ uint64_t drawnCells(const CaveObjectExt& object);
 std::unique_ptr<CaveObjectExt> newCaveObject(int8_t kind);
 
 // Reads an [objects] section from the line after its opening tag; pos ends
-// after the closing tag or at the end of the text.
-void ImportCaveObjects(std::string_view text, std::size_t& pos, MapData& map);
+// after the closing tag or at the end of the text. True when the closing tag
+// ended it.
+bool ImportCaveObjects(std::string_view text, std::size_t& pos, MapData& map);
 // Appends the map's objects as lines of the text form.
 void ExportCaveObjects(const MapData& map, std::string& out);
 void CloneCaveObject(MapData& map, const CaveObjectExt& object);

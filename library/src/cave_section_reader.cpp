@@ -30,6 +30,9 @@ enum Section : uint8_t {
 // cannot nest deeper than this.
 constexpr int kMaxNesting = 16;
 thread_local int nesting = 0;
+// The innermost section still open where the text ended: the one that a cave
+// cut short names, since its missing closing tag is what swallowed the rest.
+thread_local uint8_t openAtEnd = S_None;
 
 std::string sectionName(uint8_t tag) { return std::string(keywordName(SectionNames, tag)); }
 
@@ -57,6 +60,8 @@ int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) 
         AddRemark("Replay.NotSupportedYet!", RK_Import, false);
     }
 
+    if (tag == S_Cave)
+        openAtEnd = S_None;
     uint32_t rows = 0;
     std::string demo;
     auto nested = [&](uint8_t inner) {
@@ -117,9 +122,10 @@ int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) 
         case S_Objects:
             if (closing)
                 break;
-            if (tag == S_Cave)
-                ImportCaveObjects(text, pos, map_);
-            else
+            if (tag == S_Cave) {
+                if (!ImportCaveObjects(text, pos, map_))
+                    openAtEnd = S_Objects;
+            } else
                 nestingError(lineTag);
             break;
         case S_Map:
@@ -160,6 +166,16 @@ int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) 
             break;
         default:
             break;
+        }
+    }
+    if (!ended && !set.importRefused()) {
+        if (openAtEnd == S_None)
+            openAtEnd = tag;
+        if (tag == S_Cave) {
+            AddRemark(SPRTS("UnexpectedEndOfData.MissingClosingTag[%s].Line[%zu]",
+                            sectionName(openAtEnd).c_str(), lastLineNumber(text)),
+                      RK_Import, true);
+            openAtEnd = S_None;
         }
     }
     if (tag == S_Cave)

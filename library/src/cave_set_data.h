@@ -60,9 +60,10 @@ public:
 
     // Reads a cave-set file (format 0 BDCFF, 1 the older own format) and
     // appends its caves. GALLMOND_OK (a file that yields no cave is reported in
-    // the error log), GALLMOND_CANNOT_OPEN (also for a UTF-16 text that has no
-    // sure 8-bit form), GALLMOND_BAD_ARGUMENT or GALLMOND_FILE_TOO_LARGE (a
-    // reading limit passed, or memory exhausted: the caves read until then stay).
+    // the error log; one cut short or holding a zero byte makes the import
+    // dirty), GALLMOND_CANNOT_OPEN (also for a UTF-16 text that has no sure
+    // 8-bit form), GALLMOND_BAD_ARGUMENT or GALLMOND_FILE_TOO_LARGE (a reading
+    // limit passed, or memory exhausted: the set is left as it was before).
     int32_t Import(const char* fileName, uint8_t format);
     // Writes the whole set as a BDCFF file. GALLMOND_OK, GALLMOND_CANNOT_OPEN or
     // GALLMOND_BAD_ARGUMENT.
@@ -92,8 +93,8 @@ public:
     // True when the set holds caveLimit caves: the import is then refused.
     bool caveLimitReached();
 
-    // Past a reading limit: the import stops and gives GALLMOND_FILE_TOO_LARGE;
-    // the reason goes to both logs.
+    // Past a reading limit: the import stops and gives GALLMOND_FILE_TOO_LARGE,
+    // leaving the set as it was before; the reason goes to both logs.
     void refuseImport(const std::string& reason);
     bool importRefused() const { return importRefused_; }
     // Counts an object that the reader is about to add to a cave's map against
@@ -174,6 +175,16 @@ private:
         std::size_t objects = 0;
         uint64_t cells = 0;
     };
+    // What an import changes besides the logs, kept to be put back when it is refused.
+    struct SetBeforeImport {
+        uint32_t caves;
+        CaveSetParams params;
+        RemarkLists remarks;
+        std::array<uint8_t, 256> mapCodes;
+        uint8_t importDirty;
+    };
+    SetBeforeImport keepBeforeImport() const;
+    void restoreBeforeImport(SetBeforeImport&& before) noexcept;
     // Starts the counts of a new import.
     void openImport();
     // Import past its null-name check; may throw std::bad_alloc.

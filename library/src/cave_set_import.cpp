@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <optional>
 
 namespace gallmond {
 namespace {
@@ -81,17 +82,38 @@ int32_t CaveSetData::Import(const char* fileName, uint8_t format) {
         logFailedPrecondition("CaveSetData::Import", "!FileName");
         return GALLMOND_BAD_ARGUMENT;
     }
+    // A refused import leaves the set as it was: a caller that drops the set
+    // on the result never meets a part of it.
+    std::optional<SetBeforeImport> before;
     try {
-        return importFile(fileName, format);
+        before.emplace(keepBeforeImport());
+        const int32_t result = importFile(fileName, format);
+        if (result == GALLMOND_FILE_TOO_LARGE)
+            restoreBeforeImport(std::move(*before));
+        return result;
     } catch (const std::bad_alloc&) {
-        // What was being read is freed by now: the line can be written. The
-        // caves read before stay, as after any refused import.
+        if (before)
+            restoreBeforeImport(std::move(*before));
+        // What was being read is freed by now: the line can be written.
         try {
             refuseImport("OutOfMemory");
         } catch (const std::bad_alloc&) {
         }
         return GALLMOND_FILE_TOO_LARGE;
     }
+}
+
+CaveSetData::SetBeforeImport CaveSetData::keepBeforeImport() const {
+    return {GetCaves(), params_, remarks_, mapCodes, importDirty};
+}
+
+void CaveSetData::restoreBeforeImport(SetBeforeImport&& before) noexcept {
+    // An import only appends caves.
+    caves_.erase(caves_.begin() + std::min<std::size_t>(before.caves, caves_.size()), caves_.end());
+    params_ = std::move(before.params);
+    remarks_ = std::move(before.remarks);
+    mapCodes = before.mapCodes;
+    importDirty = before.importDirty;
 }
 
 int32_t CaveSetData::importFile(const char* fileName, uint8_t format) {
@@ -115,16 +137,28 @@ int32_t CaveSetData::importFile(const char* fileName, uint8_t format) {
             method, SPRTS("LF_Read().FileName[%s].Format[%s]", fileName, formatName(format).c_str()));
         return GALLMOND_CANNOT_OPEN;
     }
+    const std::size_t fileBytes = bytes.size();
     std::string refusal;
     if (!decodeUtf16(bytes, refusal)) {
         Log("Importing.Refused." + refusal, true, true);
         return GALLMOND_CANNOT_OPEN;
     }
+    // Decoded UTF-16 is shorter than the file: two bytes a character behind the byte-order mark.
+    const bool wide = bytes.size() != fileBytes;
+    const std::size_t nulInBytes = bytes.find('\0');
     loadedText = lfLineEnds(bytes);
     bytes = std::string();
-    loadedText.resize(std::min(loadedText.find('\0'), loadedText.size()));
+    // The text ends at a zero byte: what follows it is not read.
+    const std::size_t nulInText = loadedText.find('\0');
+    loadedText.resize(std::min(nulInText, loadedText.size()));
     RepeatCap cap;
     Log(SPRTS("Importing.Format[%s].>>", formatName(format).c_str()), true, false);
+    if (nulInBytes != std::string::npos) {
+        Log(SPRTS("Importing.NulByte.Line[%zu].Offset[%zu].RestNotRead", lineNumberAt(loadedText, nulInText),
+                  wide ? 2 + 2 * nulInBytes : nulInBytes),
+            true, true);
+        importDirty = 1;
+    }
     switch (format) {
     case FF_BDCFF:
         ProcessAsBDCFF();
@@ -157,6 +191,10 @@ int32_t CaveSetData::importFile(const char* fileName, uint8_t format) {
 int CaveSetData::ProcessAsBDCFF() {
     const std::string_view text = loadedText;
     std::size_t pos = 0;
+    // A set closes the game or BDCFF section it opens; one that does not was
+    // cut short. A text of caves alone (a single cave written out) opens neither.
+    bool gameOpened = false;
+    bool bdcffOpened = false;
     while (pos < text.size() && !importRefused_) {
         const std::string_view line = nextLine(text, pos);
         if (line.empty() || line[0] == kTagComment)
@@ -171,6 +209,10 @@ int CaveSetData::ProcessAsBDCFF() {
         case S_BDCFF:
             if (closing)
                 return 0;
+            if (tag == S_Game)
+                gameOpened = true;
+            else
+                bdcffOpened = true;
             break;
         case S_Cave:
             if (closing)
@@ -193,6 +235,12 @@ int CaveSetData::ProcessAsBDCFF() {
         default:
             break;
         }
+    }
+    if ((gameOpened || bdcffOpened) && !importRefused_) {
+        Log(SPRTS("Importing.UnexpectedEndOfData.MissingClosingTag[%s].Line[%zu]",
+                  gameOpened ? "game" : "BDCFF", lastLineNumber(text)),
+            true, true);
+        importDirty = 1;
     }
     return 0;
 }

@@ -61,11 +61,10 @@ public:
         return value;
     }
 
-    // Five per-level values; a value past the end of the text leaves its level as it was.
+    // Five per-level values; past the end of the text each reads as 0, as any number there does.
     template <typename T> void levels(T (&values)[kLevels]) {
         for (T& value : values)
-            if (!atEnd())
-                value = static_cast<T>(number());
+            value = static_cast<T>(number());
     }
 
     std::size_t position() const { return pos_; }

@@ -70,6 +70,15 @@ std::string_view nextLine(std::string_view text, std::size_t& pos) {
     return line;
 }
 
+std::size_t lineNumberAt(std::string_view text, std::size_t pos) {
+    const std::string_view before = text.substr(0, std::min(pos, text.size()));
+    return 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+}
+
+std::size_t lastLineNumber(std::string_view text) {
+    return text.empty() ? 0 : lineNumberAt(text, text.size() - 1);
+}
+
 bool isBlankOrTab(char character) { return character == ' ' || character == '\t'; }
 
 std::string_view skipBlanksAndTabs(std::string_view text) {

@@ -3,6 +3,7 @@
 // for every input.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,11 @@ inline constexpr char kTagComment = ';';
 // The line from pos to the next LF (or the end of the text); pos moves past the
 // LF. A CR before the LF is not part of the line.
 std::string_view nextLine(std::string_view text, std::size_t& pos);
+
+// The number, from 1, of the line that holds the character at pos (LF line ends).
+std::size_t lineNumberAt(std::string_view text, std::size_t pos);
+// The number of the line that holds the text's last character; 0 for an empty text.
+std::size_t lastLineNumber(std::string_view text);
 
 bool isBlankOrTab(char character);
 std::string_view skipBlanksAndTabs(std::string_view text);

@@ -44,12 +44,6 @@ std::string numberedCaves(uint8_t format, uint32_t count) {
     return text + (format == 0 ? "[/game]\n[/BDCFF]\n" : "");
 }
 
-std::string lastCaveText(uint8_t format) {
-    CaveParamsBlock* last = CSD_AtCaveParams(CSD_GetCaves() - 1);
-    const char* text = format == 0 ? CP_GetName(last) : CP_GetDesc(last);
-    return text ? text : "";
-}
-
 TEST_F(ImportLimitsTest, CavesPastTheLimitRefuseTheSet) {
     const uint32_t limit = GALLMOND_MAX_FILE_CAVES;
     for (uint8_t format : {0, 1}) {
@@ -60,8 +54,7 @@ TEST_F(ImportLimitsTest, CavesPastTheLimitRefuseTheSet) {
         EXPECT_EQ(errorLog().find("Importing.Refused"), std::string::npos);
 
         EXPECT_EQ(importText(file, numberedCaves(format, limit + 1), format), GALLMOND_FILE_TOO_LARGE);
-        EXPECT_EQ(CSD_GetCaves(), limit) << "reading stopped at the limit";
-        EXPECT_EQ(lastCaveText(format), "C" + std::to_string(limit));
+        EXPECT_EQ(CSD_GetCaves(), 0u) << "no cave of a refused set stays";
         EXPECT_NE(errorLog().find(refusal(file, "TooManyCaves.Limit[1000]")), std::string::npos)
             << errorLog();
         std::filesystem::remove(dir() / "Gallmond.error.log");
@@ -70,7 +63,7 @@ TEST_F(ImportLimitsTest, CavesPastTheLimitRefuseTheSet) {
     const auto half = dir() / "half.bd";
     ASSERT_EQ(importText(half, numberedCaves(0, limit / 2 + 1)), GALLMOND_OK);
     EXPECT_EQ(CSD_Import(half.string().c_str(), 0), GALLMOND_FILE_TOO_LARGE);
-    EXPECT_EQ(CSD_GetCaves(), limit);
+    EXPECT_EQ(CSD_GetCaves(), limit / 2 + 1) << "the caves held before stay";
 }
 
 // One cave of the given object lines, in as many [objects] sections as given.
@@ -91,7 +84,7 @@ TEST_F(ImportLimitsTest, ObjectsPastTheLimitsRefuseTheSet) {
         const char* what;
         std::string text;
         std::string reason; // empty: read
-        uint32_t objects;
+        uint32_t objects;   // of the cave read
     };
     const std::string point = "Point=1 1 WALL\n";
     const std::string adds = repeated("Add=1 0 DIRT DIRT\n", layers);
@@ -102,20 +95,20 @@ TEST_F(ImportLimitsTest, ObjectsPastTheLimitsRefuseTheSet) {
     const auto section = [](const std::string& lines) { return "[objects]\n" + lines + "[/objects]\n"; };
     const Case cases[] = {
         {"objects at the limit", caveOfObjects(point, objects), "", 40000},
-        {"one object more", caveOfObjects(point, objects + 1), "Cave[0].TooManyObjects.Limit[40000]", 40000},
+        {"one object more", caveOfObjects(point, objects + 1), "Cave[0].TooManyObjects.Limit[40000]", 0},
         {"one more, in a second section", caveOfObjects(point, objects + 1, 2),
-         "Cave[0].TooManyObjects.Limit[40000]", 40000},
+         "Cave[0].TooManyObjects.Limit[40000]", 0},
         {"drawn cells at the limit", cave(section(fills)), "", 100},
         {"one cell more", cave(section(fills + point)),
-         "Cave[0].ObjectsDrawTooManyCells[4000001].Limit[4000000]", 100},
+         "Cave[0].ObjectsDrawTooManyCells[4000001].Limit[4000000]", 0},
         {"one cell more, in a second section", cave(section(fills) + section(point)),
-         "Cave[0].ObjectsDrawTooManyCells[4000001].Limit[4000000]", 100},
+         "Cave[0].ObjectsDrawTooManyCells[4000001].Limit[4000000]", 0},
         {"a whole layer more", cave(section(fills + whole)),
-         "Cave[0].ObjectsDrawTooManyCells[4040000].Limit[4000000]", 100},
+         "Cave[0].ObjectsDrawTooManyCells[4040000].Limit[4000000]", 0},
         {"the next cave counts afresh", cave(section(fills)) + cave(section(fills)), "", 100},
         {"walks of the whole cave", cave(section(adds)), "", 100},
         {"and one point more", cave(section(adds + point)),
-         "Cave[0].ObjectsDrawTooManyCells[4000001].Limit[4000000]", 100},
+         "Cave[0].ObjectsDrawTooManyCells[4000001].Limit[4000000]", 0},
         {"a random fill stepping far outside the layer",
          cave(section("RandomFillC64=-2147483648 0 199 199 1 1 1 1 1 NONE WALL 100\n")),
          "Cave[0].ObjectsDrawTooManyCells[52468800].Limit[4000000]", 0},
@@ -128,12 +121,14 @@ TEST_F(ImportLimitsTest, ObjectsPastTheLimitsRefuseTheSet) {
         const auto file = dir() / "objects.bd";
         const int32_t result = importText(file, c.text);
         EXPECT_EQ(result, c.reason.empty() ? GALLMOND_OK : GALLMOND_FILE_TOO_LARGE);
-        ASSERT_GE(CSD_GetCaves(), 1u);
-        EXPECT_EQ(CaveSetData::Instance().AtCave(0)->AtMapData().getObjectCount(), c.objects);
-        if (c.reason.empty())
+        if (c.reason.empty()) {
+            ASSERT_GE(CSD_GetCaves(), 1u);
+            EXPECT_EQ(CaveSetData::Instance().AtCave(0)->AtMapData().getObjectCount(), c.objects);
             EXPECT_EQ(errorLog().find("Importing.Refused"), std::string::npos) << errorLog();
-        else
+        } else {
+            EXPECT_EQ(CSD_GetCaves(), 0u) << "no cave of a refused set stays";
             EXPECT_NE(errorLog().find(refusal(file, c.reason)), std::string::npos) << errorLog();
+        }
     }
 }
 
@@ -158,9 +153,9 @@ TEST_F(ImportLimitsTest, CellsDrawnByTheWholeSetPastTheLimitRefuseTheSet) {
     } cases[] = {
         {"at the limit", heaviestCaves(heaviest), "", heaviest},
         {"and one cell more", heaviestCaves(heaviest) + point,
-         "Cave[25].SetObjectsDrawTooManyCells[100000001].Limit[100000000]", heaviest + 1},
+         "Cave[25].SetObjectsDrawTooManyCells[100000001].Limit[100000000]", 0},
         {"a cave more", heaviestCaves(heaviest + 1),
-         "Cave[25].SetObjectsDrawTooManyCells[100040000].Limit[100000000]", heaviest + 1},
+         "Cave[25].SetObjectsDrawTooManyCells[100040000].Limit[100000000]", 0},
         {"and a cave without objects", heaviestCaves(heaviest) + "[cave]\nName=Empty\n[/cave]\n", "",
          heaviest + 1},
     };
@@ -179,7 +174,7 @@ TEST_F(ImportLimitsTest, CellsDrawnByTheWholeSetPastTheLimitRefuseTheSet) {
     const auto half = dir() / "half.bd";
     ASSERT_EQ(importText(half, heaviestCaves(heaviest / 2 + 1)), GALLMOND_OK);
     EXPECT_EQ(CSD_Import(half.string().c_str(), 0), GALLMOND_FILE_TOO_LARGE);
-    EXPECT_EQ(CSD_GetCaves(), heaviest + 1);
+    EXPECT_EQ(CSD_GetCaves(), heaviest / 2 + 1) << "the caves held before stay";
     EXPECT_NE(
         errorLog().find(refusal(half, "Cave[25].SetObjectsDrawTooManyCells[100040000].Limit[100000000]")),
         std::string::npos)
@@ -224,6 +219,13 @@ public:
     ~OldSourceLimit() { CaveSetData::Instance().oldSourceLimit = CaveSetData::kMaxOldSourceBytes; }
 };
 
+// Lowers the cave limit for one test.
+class CaveLimit {
+public:
+    explicit CaveLimit(uint32_t limit) { CaveSetData::Instance().caveLimit = limit; }
+    ~CaveLimit() { CaveSetData::Instance().caveLimit = GALLMOND_MAX_FILE_CAVES; }
+};
+
 // Without descriptions, each older-format cave's checksum text runs to the end
 // of the file: what they sum to is limited.
 TEST_F(ImportLimitsTest, OlderFormatChecksumTextsPastTheLimitRefuseTheSet) {
@@ -244,7 +246,7 @@ TEST_F(ImportLimitsTest, OlderFormatChecksumTextsPastTheLimitRefuseTheSet) {
     {
         const OldSourceLimit limit(total - 1);
         EXPECT_EQ(importText(file, text, 1), GALLMOND_FILE_TOO_LARGE);
-        EXPECT_EQ(CSD_GetCaves(), 3u) << "the last cave stops before its values";
+        EXPECT_EQ(CSD_GetCaves(), 0u) << "no cave of a refused set stays";
         EXPECT_NE(errorLog().find(refusal(file, "OldFormatCaveTexts[" + std::to_string(total) + "].Limit[" +
                                                     std::to_string(total - 1) + "]")),
                   std::string::npos)
@@ -260,6 +262,70 @@ TEST_F(ImportLimitsTest, OlderFormatChecksumTextsPastTheLimitRefuseTheSet) {
 
 // What a set holds, written back as BDCFF.
 std::string setText() { return CaveSetData::Instance().bdcffText(-1); }
+
+// A set that a refused import was appended to, as it stood before.
+const std::string kSetBefore = "[BDCFF]\n[game]\nName=Before\nLevels=3\nLives=4 5\nRemark=kept\n"
+                               "[cave]\nName=B1\n[/cave]\n[cave]\nName=B2\n[/cave]\n[/game]\n[/BDCFF]\n";
+
+// Whichever limit refuses an import, and however far its reading came, the set
+// holds what it held before: caves, texts, remarks, map codes, dirty flag.
+TEST_F(ImportLimitsTest, ARefusedImportLeavesTheSetAsItWas) {
+    // All that a set's own lines change, before the caves that pass a limit.
+    const std::string game = "[game]\nName=After\nLevels=5\nLives=7 8\nRemark=added\nFoo=1\n"
+                             "[mapcodes]\nq=WALL\n[/mapcodes]\n";
+    const std::string oldCaves = repeated("}\n1,1,0,0,0,0,0,0,x," + std::string(18, ',') + "{#\n", 3);
+    const std::string oldTexts = std::to_string(oldCaves.size() - 3);
+    constexpr std::size_t kTexts = CaveSetData::kMaxOldSourceBytes;
+    // The cave limit is lowered: a thousand caves read and dropped leave the
+    // heap so large that the tests of running out of memory cannot cap it.
+    const struct {
+        const char* what;
+        std::string text;
+        uint8_t format;
+        std::string reason;
+        std::size_t oldSourceLimit = kTexts;
+        uint32_t caveLimit = GALLMOND_MAX_FILE_CAVES;
+        uint64_t fileSize = 0; // the text's when 0; a larger file is not held in memory
+    } cases[] = {
+        {"too many caves", game + numberedCaves(0, 4), 0, "TooManyCaves.Limit[5]", kTexts, 5},
+        {"too many objects in a cave",
+         game + caveOfObjects("Point=1 1 WALL\n", GALLMOND_MAX_CAVE_OBJECTS + 1), 0,
+         "Cave[2].TooManyObjects.Limit[40000]"},
+        {"too many cells drawn in a cave",
+         game + caveOfObjects("FillRect=0 0 199 199 DIAMOND\n", GALLMOND_MAX_CAVE_DRAWN_CELLS / 40000 + 1), 0,
+         "Cave[2].ObjectsDrawTooManyCells[4040000].Limit[4000000]"},
+        {"too many cells drawn in the set", game + heaviestCaves(26), 0,
+         "Cave[27].SetObjectsDrawTooManyCells[100040000].Limit[100000000]"},
+        {"too many older-format caves", numberedCaves(1, 4), 1, "TooManyCaves.Limit[5]", kTexts, 5},
+        {"older-format checksum texts", oldCaves, 1, "OldFormatCaveTexts[" + oldTexts + "].Limit[10]", 10},
+        {"too large a file", game, 0, "FileSize[16777217].Limit[16777216]", kTexts, GALLMOND_MAX_FILE_CAVES,
+         GALLMOND_MAX_FILE_BYTES + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ASSERT_EQ(importText(dir() / "before.bd", kSetBefore), GALLMOND_OK);
+        const std::string before = setText();
+        const auto file = dir() / "refused.bd";
+        writeFile(file, c.text);
+        if (c.fileSize > 0)
+            std::filesystem::resize_file(file, c.fileSize);
+        const OldSourceLimit texts(c.oldSourceLimit);
+        const CaveLimit caves(c.caveLimit);
+        EXPECT_EQ(CSD_Import(file.string().c_str(), c.format), GALLMOND_FILE_TOO_LARGE);
+        EXPECT_NE(errorLog().find(refusal(file, c.reason)), std::string::npos) << errorLog();
+        EXPECT_EQ(CSD_GetCaves(), 2u);
+        EXPECT_EQ(setText(), before);
+        EXPECT_STREQ(CSD_GetName(), "Before");
+        EXPECT_EQ(CSD_AtParams()->levels, 3u);
+        EXPECT_EQ(CSD_AtParams()->initialLives, 4u);
+        EXPECT_EQ(CSD_AtParams()->maximumLives, 5u);
+        EXPECT_EQ(CaveSetData::Instance().remarks(RK_Original), std::vector<std::string>{"kept"});
+        EXPECT_EQ(CaveSetData::Instance().remarks(RK_Import), std::vector<std::string>{});
+        EXPECT_EQ(CaveSetData::Instance().GetElementFromMapCode('q'), GALLMOND_CEID_NONE);
+        EXPECT_EQ(CSD_IsImportDirty(), 0);
+    }
+}
 
 TEST_F(ImportLimitsTest, EveryKindOfLineEndReadsTheSame) {
     ASSERT_EQ(importText(dir() / "lf.bd", kCaveFixture), GALLMOND_OK);
@@ -366,18 +432,29 @@ TEST_F(ImportLimitsTest, RunningOutOfMemoryIsReportedAsASetTooLarge) {
         text += caveOfObjects("Point=1 1 WALL\n", 40000);
     const auto file = dir() / "memory.bd";
     writeFile(file, text);
+    writeFile(dir() / "before.bd", kSetBefore);
+    constexpr int kSetChanged = 99;
     const pid_t child = fork();
     if (child == 0) {
-        const uint64_t cap = virtualMemory() + 64 * 1024 * 1024;
-        const rlimit limit{cap, cap};
-        setrlimit(RLIMIT_AS, &limit);
         CSD_Reset();
-        _exit(CSD_Import(file.string().c_str(), 0));
+        CSD_Import((dir() / "before.bd").string().c_str(), 0);
+        const std::string before = setText();
+        // Only the soft limit: the set is compared with the cap lifted, since
+        // writing it out takes memory too.
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        const rlim_t uncapped = limit.rlim_cur;
+        limit.rlim_cur = virtualMemory() + 64 * 1024 * 1024;
+        setrlimit(RLIMIT_AS, &limit);
+        const int32_t result = CSD_Import(file.string().c_str(), 0);
+        limit.rlim_cur = uncapped;
+        setrlimit(RLIMIT_AS, &limit);
+        _exit(CSD_GetCaves() == 2 && setText() == before ? result : kSetChanged);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), GALLMOND_FILE_TOO_LARGE);
+    EXPECT_EQ(WEXITSTATUS(status), GALLMOND_FILE_TOO_LARGE) << "the set is left as it was before";
     EXPECT_NE(errorLog().find(refusal(file, "OutOfMemory")), std::string::npos) << errorLog();
 #endif
 }

@@ -207,8 +207,7 @@ TEST_F(OldFormatReaderTest, OptionalValuesByCount) {
         EXPECT_EQ(p.width, 4u);
         const std::string log = readFile(dir() / "t.log");
         if (c.line)
-            EXPECT_EQ(log,
-                      std::string(kStamp) + "[]." + c.line + "\r\n");
+            EXPECT_EQ(log, std::string(kStamp) + "[]." + c.line + "\r\n");
         else
             EXPECT_EQ(log, "");
     }
@@ -219,9 +218,7 @@ TEST_F(OldFormatReaderTest, OptionalValuesAreQuietWithoutTheirFlagButUnrecognise
     readCave(caveWith("2,1,1,1,1,1,1,1,x,", "7,650,150,", 2, 1));
     EXPECT_EQ(readFile(dir() / "t.log"), "");
     readCave(caveWith("2,1,1,1,1,1,1,1,x,", "7,650,", 2, 1));
-    EXPECT_EQ(readFile(dir() / "t.log"),
-              std::string(kStamp) +
-                  "[].unrecognized 2 optional values\r\n");
+    EXPECT_EQ(readFile(dir() / "t.log"), std::string(kStamp) + "[].unrecognized 2 optional values\r\n");
 }
 
 // A sign is an element code: it ends the optional values and starts the array.
@@ -358,9 +355,7 @@ TEST_F(OldFormatReaderTest, EchoOfTheCaveSection) {
     CaveSetData::Instance().params().SetSectionTrace(1, 1);
     readCave(fullCave(), nullptr, 3);
     EXPECT_EQ(readFile(dir() / "t.log"),
-              std::string(kStamp) +
-                  "[a.MAP].ImportingCave.Index[3]\r\n" + kStamp +
-                  "\r\n");
+              std::string(kStamp) + "[a.MAP].ImportingCave.Index[3]\r\n" + kStamp + "\r\n");
 }
 
 TEST_F(OldFormatReaderTest, MissingMapIsLoggedInBothLogs) {
@@ -368,8 +363,7 @@ TEST_F(OldFormatReaderTest, MissingMapIsLoggedInBothLogs) {
     CaveSetData::Instance().CurrentFileName = "a.MAP";
     const Read r = readCave("3,2,1,1,1,1,1,1,x,\n" + std::string(kOldColours) +
                             "+o\n1,2,3,4,5,\n6,7,8,9,10,\n11,12,13,14,15,\n(Next)\n}x");
-    const std::string line =
-        std::string(kStamp) + "[a.MAP].NoMapData\r\n";
+    const std::string line = std::string(kStamp) + "[a.MAP].NoMapData\r\n";
     EXPECT_EQ(readFile(dir() / "t.log"), line);
     EXPECT_EQ(errorLog(), line);
     EXPECT_EQ(r.p().width, 3u);
@@ -393,20 +387,50 @@ TEST_F(OldFormatReaderTest, MapEndingEarlyGivesRandomCellsAndARemark) {
     EXPECT_TRUE(r.rest.empty());
 }
 
-// A text that ends inside the per-level lists keeps the header's values for
-// the levels the lists do not reach.
-TEST_F(OldFormatReaderTest, TruncatedListsKeepTheValuesAlreadyRead) {
+// A text that ends before or inside the per-level lists: each list is read all
+// the same, its numbers past the end as 0, in place of the header's single
+// values (diamonds 12, cave time 150). The markers stand in the lists only.
+TEST_F(OldFormatReaderTest, ListsPastTheEndOfTheTextReadAsZeros) {
     const std::string text = fullCave();
-    const Read r = readCave(text.substr(0, text.find("8,9,10")));
-    const CaveParamsExt& p = r.p();
-    EXPECT_EQ(levels(p.randSeed), (std::vector<int32_t>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(levels(p.diamondsRequired), (std::vector<uint32_t>{6, 7, 12, 12, 12}));
-    EXPECT_EQ(levels(p.caveTime), std::vector<uint32_t>(5, 150));
-    EXPECT_EQ(p.width, 4u);
-    ASSERT_EQ(r.cave->GetRemarksCount(RK_Import), 1u);
-    EXPECT_STREQ(r.cave->GetRemark(RK_Import, 0), "UnexpectedEndOfData.NoMapData");
-    EXPECT_EQ(p.importDirty, 1);
-    EXPECT_TRUE(r.rest.empty());
+    using Seeds = std::vector<int32_t>;
+    using Values = std::vector<uint32_t>;
+    const Values zeros(5, 0);
+    const struct {
+        const char* endsBefore;
+        Seeds seeds;
+        Values diamonds, times;
+        std::vector<uint8_t> array;
+    } cases[] = {
+        {"+++o*", Seeds(5, 0), zeros, zeros, {}},
+        {"1,2,3,4,5,\n", Seeds(5, 0), zeros, zeros, {E_DIRT, E_DIRT, E_DIRT, E_BOULDER, E_DIAMOND}},
+        {"3,4,5,\n", {1, 2, 0, 0, 0}, zeros, zeros, {E_DIRT, E_DIRT, E_DIRT, E_BOULDER, E_DIAMOND}},
+        {"8,9,10", {1, 2, 3, 4, 5}, {6, 7, 0, 0, 0}, zeros, {E_DIRT, E_DIRT, E_DIRT, E_BOULDER, E_DIAMOND}},
+        {"13,14,15,\n",
+         {1, 2, 3, 4, 5},
+         {6, 7, 8, 9, 10},
+         {11, 12, 0, 0, 0},
+         {E_DIRT, E_DIRT, E_DIRT, E_BOULDER, E_DIAMOND}},
+        {"{",
+         {1, 2, 3, 4, 5},
+         {6, 7, 8, 9, 10},
+         {11, 12, 13, 14, 15},
+         {E_DIRT, E_DIRT, E_DIRT, E_BOULDER, E_DIAMOND}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endsBefore);
+        const Read r = readCave(text.substr(0, text.find(c.endsBefore)));
+        const CaveParamsExt& p = r.p();
+        EXPECT_EQ(levels(p.randSeed), c.seeds);
+        EXPECT_EQ(levels(p.diamondsRequired), c.diamonds);
+        EXPECT_EQ(levels(p.caveTime), c.times);
+        ASSERT_TRUE(p.oldRandomFill().has_value());
+        EXPECT_EQ(*p.oldRandomFill(), c.array);
+        EXPECT_EQ(p.width, 4u);
+        ASSERT_EQ(r.cave->GetRemarksCount(RK_Import), 1u);
+        EXPECT_STREQ(r.cave->GetRemark(RK_Import, 0), "UnexpectedEndOfData.NoMapData");
+        EXPECT_EQ(p.importDirty, 1);
+        EXPECT_TRUE(r.rest.empty());
+    }
 }
 
 TEST_F(OldFormatReaderTest, EveryTruncationReadsSafely) {

@@ -3,6 +3,7 @@
 #include "game/core/cave_start.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace qx7k::test {
 namespace {
@@ -45,6 +46,46 @@ TEST_F(CaveSetListTest, ValidatingWhileListingSetsTheStates) {
         states[e.name] = e.state;
     EXPECT_EQ(states["good"], CaveSetState::Valid);
     EXPECT_EQ(states["after"], CaveSetState::ImportDirty);
+}
+
+// A set cut short or holding a zero byte loads the caves before the damage and
+// shows as damaged, whether loaded or validated while the list is built; the
+// same set whole is valid.
+TEST_F(CaveSetListTest, ADamagedSetShowsAsDamaged) {
+    const std::string whole =
+        kOneCave.substr(0, kOneCave.find("[/game]")) + "[cave]\nName=D\n[/cave]\n[/game]\n[/BDCFF]\n";
+    const std::size_t second = whole.find("[cave]\nName=D");
+    const std::size_t row = whole.find("WPXW") + 2;
+    const struct {
+        const char* name;
+        std::string text;
+        uint16_t caves;
+        CaveSetState state;
+    } cases[] = {
+        {"a_whole", whole, 2, CaveSetState::Valid},
+        {"b_cut_before_a_cave", whole.substr(0, second), 1, CaveSetState::ImportDirty},
+        {"c_cut_in_a_map_row", whole.substr(0, row), 1, CaveSetState::ImportDirty},
+        {"d_zero_byte", whole.substr(0, second) + std::string(1, '\0') + whole.substr(second), 1,
+         CaveSetState::ImportDirty},
+    };
+    for (const auto& c : cases)
+        writeLevel(std::string(c.name) + ".bd", c.text);
+    ASSERT_TRUE(FindCaveSets(game(), false));
+    ASSERT_EQ(game().sets.caveSets.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_EQ(game().sets.caveSets[i].name, cases[i].name);
+        game().sets.selectedSet = static_cast<int32_t>(i);
+        ASSERT_TRUE(LoadCaveSet(game(), false));
+        EXPECT_EQ(game().sets.caveCount, cases[i].caves);
+        EXPECT_EQ(game().sets.caveSets[i].state, cases[i].state) << "loaded";
+    }
+    game().sets.caveSets.clear();
+    AddCaveSetFiles(game(), "BD", CaveSetFormat::BDCFF, true);
+    ASSERT_EQ(game().sets.caveSets.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(game().sets.caveSets[i].state, cases[i].state) << cases[i].name << " validated";
+    EXPECT_TRUE(host_.errors.empty());
 }
 
 TEST_F(CaveSetListTest, NoCaveSetEndsTheProgram) {

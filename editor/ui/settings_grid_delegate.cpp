@@ -6,6 +6,7 @@
 #include "game/common/qt/cp1250_text.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -237,6 +238,18 @@ void SettingsGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     if (look.button != CellButton::None)
         drawButton(*painter, cell, look.button, palette);
     painter->restore();
+}
+
+bool SettingsGridDelegate::eventFilter(QObject* watched, QEvent* event) {
+    // Enter is the grid's, which hands the text over and closes the editor
+    // at once; taken here too, the editor would be handed over once more
+    // from the event loop, after the grid had closed it.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return false;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 void showSettingsPage(QTableWidget& table, const SettingsGrids& grids, int32_t page) {

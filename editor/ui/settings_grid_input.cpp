@@ -136,7 +136,8 @@ void SettingsGridInput::dropCellEditor(QLineEdit& editor) {
     QMetaObject::invokeMethod(
         this,
         [this, guarded = QPointer<QLineEdit>(&editor)] {
-            if (guarded)
+            // Unless the grid closed it meanwhile (the focus left it), which hides it.
+            if (guarded && !guarded->isHidden())
                 emit table_.itemDelegate()->closeEditor(guarded, QAbstractItemDelegate::RevertModelCache);
         },
         Qt::QueuedConnection);

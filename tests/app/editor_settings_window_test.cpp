@@ -10,6 +10,7 @@
 #include "editor/ui/palette_window.h"
 #include "game/core/tick_scheduler.h"
 #include "tests/support/fake_x_keyboard.h"
+#include "tests/support/item_view_warnings.h"
 #include "tests/support/x_pointer.h"
 #include "tests/support/x_screen.h"
 
@@ -39,6 +40,12 @@ using test::MainWindowTest;
 
 class EditorSettingsWindowTest : public MainWindowTest {
 protected:
+    void TearDown() override {
+        EXPECT_EQ(itemViewWarnings_.warnings(), std::vector<std::string>())
+            << "each cell editor is handed over and closed once, while its grid holds it";
+        MainWindowTest::TearDown();
+    }
+
     // From the title by its editor key.
     static void openEditor(TForm1& window) {
         startUp(window);
@@ -55,6 +62,8 @@ protected:
         const QRect docked = palette.frameGeometry();
         return {docked.right() + 1, area.top(), area.width() - docked.width(), area.height()};
     }
+
+    test::ItemViewWarnings itemViewWarnings_;
 };
 
 TEST_F(EditorSettingsWindowTest, DockedTheGameWindowFillsTheRestWithoutItsSnap) {

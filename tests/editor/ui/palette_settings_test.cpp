@@ -14,6 +14,7 @@
 #include "game/core/element_codes.h"
 #include "session_test_support.h"
 #include "tests/support/deadline.h"
+#include "tests/support/item_view_warnings.h"
 #include "tests/support/recording_asset_host.h"
 
 #include <QApplication>
@@ -72,8 +73,18 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(palette_.get(), kDeadlineMs));
     }
     void TearDown() override {
+        // A cell editor handed over a second time would be from the event loop.
+        settle();
         palette_.reset();
+        EXPECT_EQ(itemViewWarnings_.warnings(), std::vector<std::string>())
+            << "each cell editor is handed over and closed once, while its grid holds it";
         test::SessionTest::TearDown();
+    }
+
+    // What the event loop has been handed (queued calls, editors to delete) is done.
+    static void settle() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     virtual std::string setText() { return settingsSet(); }
@@ -115,6 +126,14 @@ protected:
 
     QString cellText(QTableWidget& table, QPoint cell) { return table.item(cell.x(), cell.y())->text(); }
 
+    // The table's open cell editor, or null.
+    static QLineEdit* openCellEditor(QTableWidget& table) {
+        for (QLineEdit* editor : table.viewport()->findChildren<QLineEdit*>())
+            if (editor->isVisible())
+                return editor;
+        return nullptr;
+    }
+
     // The picker a click on the cell opened, or null.
     static TfrmComboElement* clickForPicker(QTableWidget& table, QPoint cell, QPoint& at) {
         at = pointIn(table, cell);
@@ -141,6 +160,7 @@ protected:
     }
     bool changed() { return palette().ChkZmieniony()->isChecked(); }
 
+    qx7k::test::ItemViewWarnings itemViewWarnings_;
     ElementIcons icons_;
     std::unique_ptr<TForm2> palette_;
 };
@@ -267,6 +287,22 @@ TEST_F(PaletteSettingsFlattenTest, TypingRefusedAtTheFirstKeyDropsTheTextAndLeav
     EXPECT_TRUE(changed()) << "agreed, the first key marks the cave changed";
 }
 
+// The cell editor that a refused change drops may have been closed meanwhile
+// (here by the focus leaving it): it is not closed a second time.
+TEST_F(PaletteSettingsFlattenTest, ACellEditorClosedBeforeItsRefusedChangeDropsItIsLeftAlone) {
+    QTableWidget& table = showPage(kLevelsPage);
+    const QPoint needed = cellOf(grids(), 10);
+    const std::string before = grids().GetSettingText(10);
+    window_.answers = {false};
+    QWidget* editor = typeInto(table, needed, "7");
+    ASSERT_NE(editor, &table);
+    palette().UDLevel()->setFocus();
+    settle();
+    EXPECT_EQ(openCellEditor(table), nullptr);
+    EXPECT_EQ(grids().GetSettingText(10), before);
+    EXPECT_FALSE(changed());
+}
+
 TEST_F(PaletteSettingsGridTest, APaletteClosedWhileACellIsTypedIntoAnswersNothingAnyMore) {
     QTableWidget& table = showPage(kLevelsPage);
     const int32_t before = game().cave.gra.diamondsRequired[0];
@@ -299,13 +335,7 @@ TEST_F(PaletteSettingsGridTest, AClickOnAPlaceholderAShareOrACheckBoxLeavesTheCe
         QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, pointIn(table, c.clicked));
         EXPECT_TRUE(QTest::qWaitFor([&] { return grids().GetSettingText(c.typedId) == "4321"; }, kDeadlineMs))
             << c.what;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                const QList<QLineEdit*> editors = table.viewport()->findChildren<QLineEdit*>();
-                return std::none_of(editors.begin(), editors.end(),
-                                    [](QLineEdit* editor) { return editor->isVisible(); });
-            },
-            kDeadlineMs))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return openCellEditor(table) == nullptr; }, kDeadlineMs))
             << "the cell editor closed on " << c.what;
     }
 }

@@ -31,6 +31,12 @@ std::string characterAt(std::u16string_view typed, std::size_t unit) {
     return "U+" + hex + " (character " + std::to_string(unit + 1) + ")";
 }
 
+// What refuses a typed `what` ("name", "text") for the character at `unit`.
+std::string unsavableCharacter(const char* what, std::u16string_view typed, std::size_t unit) {
+    return std::string("The ") + what +
+           " contains a character that cannot be saved: " + characterAt(typed, unit) + ".";
+}
+
 } // namespace
 
 TypedName checkTypedName(std::u16string_view typed) {
@@ -52,8 +58,7 @@ TypedName checkTypedName(std::u16string_view typed) {
         }
         const auto byte = cp1250Byte(typed[i]);
         if (!byte) {
-            result.refusal =
-                "The name contains a character that cannot be saved: " + characterAt(typed, i) + ".";
+            result.refusal = unsavableCharacter("name", typed, i);
             return result;
         }
         bytes += static_cast<char>(*byte);
@@ -86,10 +91,10 @@ std::u16string typedFormOf(std::string_view bytes) {
 
 TypedName checkTypedText(std::u16string_view typed) {
     TypedName result;
-    for (const char16_t unit : typed) {
-        const auto byte = cp1250Byte(unit);
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const auto byte = cp1250Byte(typed[i]);
         if (!byte) {
-            result.refusal = "The text contains a character that cannot be saved.";
+            result.refusal = unsavableCharacter("text", typed, i);
             result.bytes.clear();
             return result;
         }

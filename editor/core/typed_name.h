@@ -27,8 +27,9 @@ TypedName checkTypedName(std::u16string_view typed);
 inline constexpr std::size_t kMaxFileNameBytes = 200;
 TypedName checkTypedFileName(std::u16string_view typed);
 
-// A free text (an author, a web address, a description) as Windows-1250 bytes,
-// untrimmed; refused only for a character without a byte.
+// A free text (an author, a web address, a description, a settings cell) as
+// Windows-1250 bytes, untrimmed; refused only for a character without a byte,
+// named as a name's is.
 TypedName checkTypedText(std::u16string_view typed);
 
 // An 8-bit text as a dialog shows it to be edited.

@@ -1,6 +1,7 @@
 #include "editor/ui/cell_text_dialog.h"
 
 #include "editor/core/cell_text_edit.h"
+#include "editor/core/typed_name.h"
 #include "game/common/qt/cp1250_text.h"
 
 #include <QMessageBox>
@@ -48,13 +49,13 @@ TfrmComboText::TfrmComboText(std::string_view cell, QWidget* parent)
 }
 
 void TfrmComboText::accept() {
-    std::string memo;
-    if (!toCp1250(memo_->toPlainText(), memo)) {
-        QMessageBox::warning(this, QStringLiteral("Error!"), QString::fromLatin1(kUnsavableText));
+    const TypedName memo = checkTypedText(memo_->toPlainText().toStdU16String());
+    if (!memo.accepted()) {
+        QMessageBox::warning(this, QStringLiteral("Error!"), fromCp1250(memo.refusal));
         memo_->setFocus();
         return;
     }
-    cellText_ = finishTextEdit(openedMemo_, memo);
+    cellText_ = finishTextEdit(openedMemo_, memo.bytes);
     QDialog::accept();
 }
 

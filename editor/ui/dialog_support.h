@@ -24,9 +24,6 @@ QPoint placeAtScreenPoint(const QPoint& point, const QSize& size, bool turnUp);
 // Centres the window on the screen of `anchor` (the primary screen without one).
 void centreOnScreen(QWidget& window, const QWidget* anchor);
 
-// Shown when a typed text holds a character the 8-bit texts cannot hold.
-inline constexpr const char* kUnsavableText = "The text contains a character that cannot be saved.";
-
 // OK and Cancel side by side, Cancel's right edge at `right`; Cancel rejects,
 // OK is left to the dialog. OK is the default button unless Enter belongs to
 // a control of the dialog.

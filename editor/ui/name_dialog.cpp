@@ -98,11 +98,13 @@ void TFrmNazwa::accept() {
         const std::pair<QLineEdit*, std::string*> texts[] = {
             {authorEdit_, &result.author}, {wwwEdit_, &result.www}, {descriptionEdit_, &result.description}};
         for (const auto& [edit, bytes] : texts) {
-            if (!toCp1250(edit->text(), *bytes)) {
-                QMessageBox::warning(this, QStringLiteral("Error!"), QString::fromLatin1(kUnsavableText));
+            TypedName typed = checkTypedText(edit->text().toStdU16String());
+            if (!typed.accepted()) {
+                QMessageBox::warning(this, QStringLiteral("Error!"), fromCp1250(typed.refusal));
                 edit->setFocus();
                 return;
             }
+            *bytes = std::move(typed.bytes);
         }
     }
     result_ = std::move(result);

@@ -335,8 +335,10 @@ QWidget* TForm2::makeSettingsPage() {
     settingsPages_ = new QTabWidget(page);
     for (int settingsPage = 0; settingsPage < kSettingsPages; ++settingsPage) {
         auto* table = new SettingsTable(settingsPages_);
-        table->setItemDelegate(new SettingsGridDelegate(
-            session_.settings(), settingsPage, icons_, [this] { return game_.cave.gra.levelCount; }, table));
+        auto* delegate = new SettingsGridDelegate(
+            session_.settings(), settingsPage, icons_, [this] { return game_.cave.gra.levelCount; }, table);
+        delegate->setTextRefused([this](const std::string& refusal) { showMessage(refusal); });
+        table->setItemDelegate(delegate);
         table->horizontalHeader()->hide();
         table->verticalHeader()->hide();
         // Flat, no border, on the face colour below its rows.
@@ -552,7 +554,7 @@ void TForm2::commitCellEdit() {
 void TForm2::settingsCellEdited(int page, int row, int column) {
     const QString typed = settingsTables_[static_cast<std::size_t>(page)]->item(row, column)->text();
     std::string bytes;
-    // A text the settings cannot hold, or a change the user refused, is dropped.
+    // The delegate hands over no text the settings cannot hold; a change the user refused is dropped.
     if (toCp1250(typed, bytes) && session_.settingsCellTyped()) {
         session_.settings().grid(page).setCell(column, row, bytes);
         session_.applySettingsGrids();

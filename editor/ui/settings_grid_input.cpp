@@ -36,10 +36,6 @@ PickerIcons pickerIcons(const ElementIcons& icons) {
 
 constexpr const char* kWatchedEditor = "qx7kWatchedEditor";
 
-bool isNavigationKey(int key) {
-    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
-}
-
 // A key that a line editor turns into a change of its text.
 bool changesText(const QKeyEvent& key) {
     if (!key.text().isEmpty() && key.text().at(0).isPrint())
@@ -136,7 +132,8 @@ void SettingsGridInput::dropCellEditor(QLineEdit& editor) {
     QMetaObject::invokeMethod(
         this,
         [this, guarded = QPointer<QLineEdit>(&editor)] {
-            if (guarded)
+            // Unless the grid closed it meanwhile (the focus left it), which hides it.
+            if (guarded && !guarded->isHidden())
                 emit table_.itemDelegate()->closeEditor(guarded, QAbstractItemDelegate::RevertModelCache);
         },
         Qt::QueuedConnection);
@@ -192,7 +189,7 @@ bool SettingsGridInput::viewportEvent(QEvent& event) {
     case QEvent::KeyPress:
         // The arrows and the page keys reach the grid from an open cell editor,
         // which ignores them: the cell's text counts before the grid moves on.
-        if (isNavigationKey(static_cast<const QKeyEvent&>(event).key()))
+        if (movesOnFromCell(static_cast<const QKeyEvent&>(event).key()))
             keyApplies();
         return false;
     case QEvent::ChildPolished:

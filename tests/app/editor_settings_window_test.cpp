@@ -10,6 +10,7 @@
 #include "editor/ui/palette_window.h"
 #include "game/core/tick_scheduler.h"
 #include "tests/support/fake_x_keyboard.h"
+#include "tests/support/item_view_warnings.h"
 #include "tests/support/x_pointer.h"
 #include "tests/support/x_screen.h"
 
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -39,6 +41,12 @@ using test::MainWindowTest;
 
 class EditorSettingsWindowTest : public MainWindowTest {
 protected:
+    void TearDown() override {
+        EXPECT_EQ(itemViewWarnings_.warnings(), std::vector<std::string>())
+            << "each cell editor is handed over and closed once, while its grid holds it";
+        MainWindowTest::TearDown();
+    }
+
     // From the title by its editor key.
     static void openEditor(TForm1& window) {
         startUp(window);
@@ -50,11 +58,30 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.palette(), test::kDeadlineMs));
     }
 
+    // The General settings page of the editor's cave, marked changed without
+    // turning its objects into a map (and without the question before it);
+    // null when the editor did not open.
+    static QTableWidget* showGeneralPageOfAChangedCave(TForm1& window) {
+        openEditor(window);
+        if (::testing::Test::HasFatalFailure())
+            return nullptr;
+        GameState& g = window.game();
+        g.editor.ready = false;
+        window.editor().ChkZmienionyClick(true);
+        g.editor.ready = true;
+        editor::TForm2& palette = window.palette();
+        palette.Pg()->setCurrentIndex(editor::kPageSettings);
+        palette.PgUs()->setCurrentIndex(editor::kGeneralPage);
+        return palette.settingsTable(editor::kGeneralPage);
+    }
+
     // The rest of the work area beside the palette.
     static QRect restBeside(const QWidget& palette, const QRect& area) {
         const QRect docked = palette.frameGeometry();
         return {docked.right() + 1, area.top(), area.width() - docked.width(), area.height()};
     }
+
+    test::ItemViewWarnings itemViewWarnings_;
 };
 
 TEST_F(EditorSettingsWindowTest, DockedTheGameWindowFillsTheRestWithoutItsSnap) {
@@ -85,17 +112,10 @@ TEST_F(EditorSettingsWindowTest, DockedTheGameWindowFillsTheRestWithoutItsSnap) 
 
 TEST_F(EditorSettingsWindowTest, TheTextEditorOfAGridCellHoldsTheTicksAndWritesTheCave) {
     TForm1 window;
-    openEditor(window);
-    ASSERT_FALSE(HasFatalFailure());
+    QTableWidget* const shown = showGeneralPageOfAChangedCave(window);
+    ASSERT_NE(shown, nullptr);
+    QTableWidget& table = *shown;
     GameState& g = window.game();
-    // Changed without turning the objects into a map (and without its question).
-    g.editor.ready = false;
-    window.editor().ChkZmienionyClick(true);
-    g.editor.ready = true;
-    editor::TForm2& palette = window.palette();
-    palette.Pg()->setCurrentIndex(editor::kPageSettings);
-    palette.PgUs()->setCurrentIndex(editor::kGeneralPage);
-    QTableWidget& table = *palette.settingsTable(editor::kGeneralPage);
     const editor::SettingPlace name = window.editor().settings().FindSetting(400);
     QTableWidgetItem* item = table.item(name.row, name.column + 1);
     table.scrollToItem(item);
@@ -120,6 +140,73 @@ TEST_F(EditorSettingsWindowTest, TheTextEditorOfAGridCellHoldsTheTicksAndWritesT
     EXPECT_FALSE(window.host().modalOpen());
     EXPECT_EQ(CaveParamsGetName(g.lib, g.cave.currentParams), editor::cellTextOfMemo(typed));
     EXPECT_EQ(item->text(), QString::fromStdString(typed));
+}
+
+// Typed through Qt into the palette, a story that the set's file cannot hold
+// is refused in a box that names the character; its cell editor stays open on
+// it with the keyboard, Escape leaves the cave's story as it was, and a story
+// whose letters all have a byte is written.
+TEST_F(EditorSettingsWindowTest, AStoryThatCannotBeSavedIsRefusedInABoxAndItsCellStaysOpen) {
+    TForm1 window;
+    QTableWidget* const shown = showGeneralPageOfAChangedCave(window);
+    ASSERT_NE(shown, nullptr);
+    QTableWidget& table = *shown;
+    GameState& g = window.game();
+    editor::TForm2& palette = window.palette();
+    palette.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&palette, test::kDeadlineMs));
+    const editor::SettingPlace place = window.editor().settings().FindSetting(405);
+    QTableWidgetItem* item = table.item(place.row, place.column + 1);
+    const QString before = item->text();
+    const std::string story = CaveParamsGetStory(g.lib, g.cave.currentParams);
+    // Clicked through the X server, which also puts the pointer there, off the
+    // game window that takes the keys when the pointer moves over it.
+    table.scrollToItem(item);
+    const QPoint onScreen = table.viewport()->mapToGlobal(table.visualItemRect(item).center());
+    ASSERT_TRUE(test::xClickAt(onScreen.x(), onScreen.y()));
+    ASSERT_TRUE(waitFor([&] { return table.currentItem() == item && table.hasFocus(); }));
+    // The first key opens the cell editor; the rest go into it.
+    const auto typeStory = [&](const QString& typed) {
+        QTest::keyClick(&table, typed.at(0).toLatin1());
+        QPointer<QLineEdit> editor;
+        for (QLineEdit* open : table.viewport()->findChildren<QLineEdit*>())
+            if (open->isVisible())
+                editor = open;
+        if (editor)
+            editor::test::typeText(editor, typed.mid(1));
+        return editor;
+    };
+
+    const QString typed = QStringLiteral(u"c\u03A9d");
+    const QPointer<QLineEdit> editor = typeStory(typed);
+    ASSERT_NE(editor, nullptr) << "typing opens the cell editor";
+    {
+        EveryBoxAnswerer answers(QMessageBox::Ok);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(answers.texts(),
+                  std::vector<std::string>{
+                      "The text contains a character that cannot be saved: U+03A9 (character 2)."});
+    }
+    ASSERT_TRUE(waitFor([&] { return editor && QApplication::focusWidget() == editor; }))
+        << "the cell editor is open and has the keyboard again";
+    EXPECT_EQ(editor->text(), typed);
+    EXPECT_EQ(item->text(), before);
+    EXPECT_EQ(CaveParamsGetStory(g.lib, g.cave.currentParams), story);
+
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return (!editor || !editor->isVisible()) && table.hasFocus(); }))
+        << "Escape closes the editor";
+    EXPECT_EQ(item->text(), before);
+    EXPECT_EQ(CaveParamsGetStory(g.lib, g.cave.currentParams), story);
+
+    const QPointer<QLineEdit> mended = typeStory(QStringLiteral(u"c\u00F3d"));
+    ASSERT_NE(mended, nullptr);
+    QTest::keyClick(mended, Qt::Key_Return);
+    const std::string written{'c', '\xF3', 'd'}; // in Windows-1250
+    EXPECT_TRUE(waitFor([&] { return CaveParamsGetStory(g.lib, g.cave.currentParams) == written; }));
+    EXPECT_EQ(item->text(), QStringLiteral(u"c\u00F3d"));
+    // Anything the grid left to the event loop is done while the window lives.
+    QCoreApplication::sendPostedEvents();
 }
 
 // The first cave of Kavrix has objects on some levels only: the first key

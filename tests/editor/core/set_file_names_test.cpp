@@ -190,6 +190,7 @@ TEST(TypedFileNameTest, FreeTextsNeedOnlyAByteForEachCharacter) {
     EXPECT_TRUE(checkTypedText(u"").accepted());
     const TypedName refused = checkTypedText(u"a\u65E5");
     EXPECT_FALSE(refused.accepted());
+    EXPECT_EQ(refused.refusal, "The text contains a character that cannot be saved: U+65E5 (character 2).");
     EXPECT_TRUE(refused.bytes.empty());
     EXPECT_EQ(typedFormOf("\xC6ma \x80"), u"Ćma \u20AC");
 }

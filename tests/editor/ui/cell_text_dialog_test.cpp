@@ -54,7 +54,8 @@ TEST(CellTextDialogTest, CancelEscAndAnUnsavableCharacterLeaveTheCell) {
     });
     EXPECT_FALSE(Dialog::EditCell(nullptr, {100, 100}, "old", {}));
     EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(message, QStringLiteral("The text contains a character that cannot be saved."));
+    EXPECT_EQ(message,
+              QStringLiteral("The text contains a character that cannot be saved: U+65E5 (character 1)."));
 
     duringModal<Dialog>([](Dialog& dialog) {
         QTest::keyClicks(memo(dialog), QStringLiteral("changed"));

@@ -77,7 +77,8 @@ TEST(NameDialogTest, ARefusedTextKeepsTheDialogOpenWithAMessage) {
         {"EdNazwa", QStringLiteral("   "), "Please enter a name."},
         {"EdNazwa", QStringLiteral(u"\u65E5"),
          "The name contains a character that cannot be saved: U+65E5 (character 1)."},
-        {"EdWWW", QStringLiteral(u"\u65E5"), "The text contains a character that cannot be saved."},
+        {"EdWWW", QStringLiteral(u"ab\u65E5"),
+         "The text contains a character that cannot be saved: U+65E5 (character 3)."},
     };
     for (const Case& item : cases) {
         QString message;

@@ -14,6 +14,7 @@
 #include "game/core/element_codes.h"
 #include "session_test_support.h"
 #include "tests/support/deadline.h"
+#include "tests/support/item_view_warnings.h"
 #include "tests/support/recording_asset_host.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -56,6 +58,11 @@ std::string settingsSet() {
            caveOf("K2", kTestMap) + "[/game]\n[/BDCFF]\n";
 }
 
+// Omega has no Windows-1250 byte; the message names it and its place.
+const QString kUnsavable = QStringLiteral(u"c\u03A9d");
+const std::string kUnsavableRefusal =
+    "The text contains a character that cannot be saved: U+03A9 (character 2).";
+
 class PaletteSettingsGridTest : public test::SessionTest {
 protected:
     void SetUp() override {
@@ -72,8 +79,18 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(palette_.get(), kDeadlineMs));
     }
     void TearDown() override {
+        // A cell editor handed over a second time would be from the event loop.
+        settle();
         palette_.reset();
+        EXPECT_EQ(itemViewWarnings_.warnings(), std::vector<std::string>())
+            << "each cell editor is handed over and closed once, while its grid holds it";
         test::SessionTest::TearDown();
+    }
+
+    // What the event loop has been handed (queued calls, editors to delete) is done.
+    static void settle() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     virtual std::string setText() { return settingsSet(); }
@@ -115,6 +132,23 @@ protected:
 
     QString cellText(QTableWidget& table, QPoint cell) { return table.item(cell.x(), cell.y())->text(); }
 
+    // The table's open cell editor, or null.
+    static QLineEdit* openCellEditor(QTableWidget& table) {
+        for (QLineEdit* editor : table.viewport()->findChildren<QLineEdit*>())
+            if (editor->isVisible())
+                return editor;
+        return nullptr;
+    }
+
+    // The cell's editor opened by typing `typed`, letters beyond ASCII
+    // included; null when none opened.
+    static QLineEdit* typeLetters(QTableWidget& table, QPoint cell, const QString& typed) {
+        auto* editor = qobject_cast<QLineEdit*>(typeInto(table, cell, typed.left(1)));
+        if (editor)
+            test::typeText(editor, typed.mid(1));
+        return editor;
+    }
+
     // The picker a click on the cell opened, or null.
     static TfrmComboElement* clickForPicker(QTableWidget& table, QPoint cell, QPoint& at) {
         at = pointIn(table, cell);
@@ -141,6 +175,7 @@ protected:
     }
     bool changed() { return palette().ChkZmieniony()->isChecked(); }
 
+    qx7k::test::ItemViewWarnings itemViewWarnings_;
     ElementIcons icons_;
     std::unique_ptr<TForm2> palette_;
 };
@@ -238,6 +273,149 @@ TEST_F(PaletteSettingsGridTest, TheFirstKeyTypedMarksTheCaveChangedAndSoDoEnterA
     }
 }
 
+// Handed over by the cell editor's own keys, a text that the cave set's file
+// cannot hold is refused in every kind of cell, and the editor stays open on
+// it with the keyboard so that it can be mended; Escape leaves the cell as it was.
+TEST_F(PaletteSettingsGridTest, AnUnsavableTextHandedOverByTheEditorsKeysIsRefusedAndStaysInTheEditor) {
+    struct Case {
+        int page;
+        int32_t id;
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {kCaveSetPage, 503, Qt::Key_Return}, // the set's WWW
+        {kCaveSetPage, 508, Qt::Key_Down},   // a number
+        {kGeneralPage, 405, Qt::Key_Enter},  // the cave's story
+        {kGeneralPage, 401, Qt::Key_Tab},    // the date, edited in its cell only
+        {kGeneralPage, 403, Qt::Key_PageUp},
+        {kLevelsPage, 15, Qt::Key_Up},
+        {kRandomPage, kFirstSeedId, Qt::Key_Backtab},
+    };
+    const std::string story = CaveParamsGetStory(game().lib, game().cave.currentParams);
+    const std::string www = copyText(game().lib.CSD_GetWWW());
+    for (const Case& c : cases) {
+        QTableWidget& table = showPage(c.page);
+        const QPoint cell = cellOf(grids(), c.id);
+        const std::string held = grids().GetSettingText(c.id);
+        const QPointer<QLineEdit> editor = typeLetters(table, cell, kUnsavable);
+        ASSERT_NE(editor, nullptr) << c.id;
+        ASSERT_EQ(editor->text(), kUnsavable);
+        window_.messages.clear();
+        QTest::keyClick(editor, c.key);
+        settle();
+        EXPECT_EQ(window_.messages, std::vector<std::string>{kUnsavableRefusal}) << c.id;
+        ASSERT_TRUE(editor && editor->isVisible()) << "the cell editor stays open, setting " << c.id;
+        EXPECT_EQ(editor->text(), kUnsavable) << c.id;
+        EXPECT_EQ(QApplication::focusWidget(), editor.data()) << "it keeps the keyboard, setting " << c.id;
+        EXPECT_EQ(table.currentRow(), cell.x()) << c.id;
+        EXPECT_EQ(table.currentColumn(), cell.y()) << c.id;
+        EXPECT_EQ(grids().GetSettingText(c.id), held) << c.id;
+        EXPECT_EQ(cellText(table, cell), QString::fromStdString(held)) << c.id;
+
+        QTest::keyClick(editor, Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(openCellEditor(table), nullptr) << "Escape closes the editor, setting " << c.id;
+        EXPECT_EQ(cellText(table, cell), QString::fromStdString(held)) << c.id;
+        EXPECT_EQ(grids().GetSettingText(c.id), held) << c.id;
+        EXPECT_EQ(window_.messages.size(), 1U) << "said once, setting " << c.id;
+    }
+    EXPECT_EQ(CaveParamsGetStory(game().lib, game().cave.currentParams), story);
+    EXPECT_EQ(copyText(game().lib.CSD_GetWWW()), www);
+}
+
+// Taken out of its cell otherwise (another cell clicked, another control or
+// the game window taking the keys), the text is refused the same way and the
+// cell keeps what it held.
+TEST_F(PaletteSettingsGridTest, AnUnsavableTextTakenOutOfItsCellOtherwiseIsRefusedAndTheCellKeepsItsValue) {
+    QTableWidget& table = showPage(kGeneralPage);
+    const QPoint story = cellOf(grids(), 405);
+    struct Case {
+        const char* what;
+        std::function<void()> takeOut;
+    };
+    const Case cases[] = {
+        {"another cell clicked",
+         [&] {
+             QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, pointIn(table, cellOf(grids(), 403)));
+         }},
+        {"another control takes the keys", [&] { palette().UDLevel()->setFocus(); }},
+        {"the game window takes the keys", [&] { session().applyEditedGrid(); }},
+    };
+    for (const Case& c : cases) {
+        const std::string held = grids().GetSettingText(405);
+        ASSERT_NE(typeLetters(table, story, kUnsavable), nullptr) << c.what;
+        window_.messages.clear();
+        c.takeOut();
+        settle();
+        EXPECT_EQ(window_.messages, std::vector<std::string>{kUnsavableRefusal}) << c.what;
+        EXPECT_EQ(openCellEditor(table), nullptr) << c.what;
+        EXPECT_EQ(grids().GetSettingText(405), held) << c.what;
+        EXPECT_EQ(cellText(table, story), QString::fromStdString(held)) << c.what;
+        EXPECT_EQ(CaveParamsGetStory(game().lib, game().cave.currentParams), held) << c.what;
+        table.setFocus();
+    }
+}
+
+// The palette losing the keys to another window is no leaving of the cell:
+// the text waits in its editor, unsaid, until it is handed over.
+TEST_F(PaletteSettingsGridTest, AnUnsavableTextWaitsInItsEditorWhileAnotherWindowHasTheKeys) {
+    QTableWidget& table = showPage(kGeneralPage);
+    const QPoint story = cellOf(grids(), 405);
+    const QPointer<QLineEdit> editor = typeLetters(table, story, kUnsavable);
+    ASSERT_NE(editor, nullptr);
+    window_.messages.clear();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, kDeadlineMs));
+    settle();
+    EXPECT_TRUE(window_.messages.empty());
+    ASSERT_TRUE(editor && editor->isVisible()) << "the cell editor stays open";
+    EXPECT_EQ(editor->text(), kUnsavable);
+
+    palette().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&palette(), kDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == editor.data(); }, kDeadlineMs));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(window_.messages, std::vector<std::string>{kUnsavableRefusal});
+    EXPECT_TRUE(editor && editor->isVisible());
+}
+
+// Letters beyond ASCII that have a byte are taken as ever.
+TEST_F(PaletteSettingsGridTest, AMendedTextWithLettersBeyondAsciiIsApplied) {
+    struct Case {
+        int page;
+        int32_t id;
+        std::function<std::string(GameState&)> stored;
+    };
+    const Case cases[] = {
+        {kGeneralPage, 405,
+         [](GameState& game) { return CaveParamsGetStory(game.lib, game.cave.currentParams); }},
+        {kCaveSetPage, 503, [](GameState& game) { return copyText(game.lib.CSD_GetWWW()); }},
+    };
+    // In Windows-1250.
+    const std::string mended{'c', '\xF3', 'd'};
+    for (const Case& c : cases) {
+        QTableWidget& table = showPage(c.page);
+        const QPoint cell = cellOf(grids(), c.id);
+        const QPointer<QLineEdit> editor = typeLetters(table, cell, kUnsavable);
+        ASSERT_NE(editor, nullptr) << c.id;
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(editor && editor->isVisible()) << c.id;
+        // The omega mended into an o with an acute accent.
+        QTest::keyClick(editor, Qt::Key_Left);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        test::typeText(editor, QStringLiteral(u"\u00F3"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(c.stored(game()), mended) << c.id;
+        EXPECT_EQ(grids().GetSettingText(c.id), mended) << c.id;
+        EXPECT_EQ(openCellEditor(table), nullptr) << c.id;
+        EXPECT_EQ(window_.messages, std::vector<std::string>{kUnsavableRefusal}) << "said once, " << c.id;
+        window_.messages.clear();
+    }
+}
+
 // A first cave with a boulder on level 2 only: marking it changed asks first.
 class PaletteSettingsFlattenTest : public PaletteSettingsGridTest {
 protected:
@@ -267,6 +445,22 @@ TEST_F(PaletteSettingsFlattenTest, TypingRefusedAtTheFirstKeyDropsTheTextAndLeav
     EXPECT_TRUE(changed()) << "agreed, the first key marks the cave changed";
 }
 
+// The cell editor that a refused change drops may have been closed meanwhile
+// (here by the focus leaving it): it is not closed a second time.
+TEST_F(PaletteSettingsFlattenTest, ACellEditorClosedBeforeItsRefusedChangeDropsItIsLeftAlone) {
+    QTableWidget& table = showPage(kLevelsPage);
+    const QPoint needed = cellOf(grids(), 10);
+    const std::string before = grids().GetSettingText(10);
+    window_.answers = {false};
+    QWidget* editor = typeInto(table, needed, "7");
+    ASSERT_NE(editor, &table);
+    palette().UDLevel()->setFocus();
+    settle();
+    EXPECT_EQ(openCellEditor(table), nullptr);
+    EXPECT_EQ(grids().GetSettingText(10), before);
+    EXPECT_FALSE(changed());
+}
+
 TEST_F(PaletteSettingsGridTest, APaletteClosedWhileACellIsTypedIntoAnswersNothingAnyMore) {
     QTableWidget& table = showPage(kLevelsPage);
     const int32_t before = game().cave.gra.diamondsRequired[0];
@@ -276,6 +470,14 @@ TEST_F(PaletteSettingsGridTest, APaletteClosedWhileACellIsTypedIntoAnswersNothin
     palette_.reset();
     EXPECT_EQ(window_.calls, std::vector<std::string>()) << "the torn-down cell editor's text goes nowhere";
     EXPECT_EQ(game().cave.gra.diamondsRequired[0], before);
+}
+
+TEST_F(PaletteSettingsGridTest, APaletteClosedOverAnUnsavableTextSaysNothing) {
+    QTableWidget& table = showPage(kGeneralPage);
+    ASSERT_NE(typeLetters(table, cellOf(grids(), 405), kUnsavable), nullptr);
+    palette_.reset();
+    EXPECT_EQ(window_.messages, std::vector<std::string>())
+        << "the torn-down cell editor's refusal goes nowhere";
 }
 
 TEST_F(PaletteSettingsGridTest, AClickOnAPlaceholderAShareOrACheckBoxLeavesTheCellEditor) {
@@ -299,13 +501,7 @@ TEST_F(PaletteSettingsGridTest, AClickOnAPlaceholderAShareOrACheckBoxLeavesTheCe
         QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, pointIn(table, c.clicked));
         EXPECT_TRUE(QTest::qWaitFor([&] { return grids().GetSettingText(c.typedId) == "4321"; }, kDeadlineMs))
             << c.what;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                const QList<QLineEdit*> editors = table.viewport()->findChildren<QLineEdit*>();
-                return std::none_of(editors.begin(), editors.end(),
-                                    [](QLineEdit* editor) { return editor->isVisible(); });
-            },
-            kDeadlineMs))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return openCellEditor(table) == nullptr; }, kDeadlineMs))
             << "the cell editor closed on " << c.what;
     }
 }

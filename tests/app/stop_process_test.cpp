@@ -45,6 +45,9 @@ constexpr const char* kStartLine = "--- game started ";
 // The start window in its profile mode, as the server has it.
 constexpr int kProfileWindowWidth = 386;
 constexpr int kProfileWindowHeight = 178;
+// The middle of its Delete button, beside the profile shown.
+constexpr int kDeleteButtonX = 347;
+constexpr int kDeleteButtonY = 149;
 
 // One level of one cave, wall inside its border and no outbox: its test play
 // is refused with a message box, and a stroke anywhere in it changes it. Grey
@@ -492,11 +495,10 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return firstShown(); })) << "the start shows what waits for the user";
         if (GetParam().box == StartBox::ProfileDeleteQuestion) {
             const ScreenArea area = *profileWindow();
-            // The start window's Delete button, beside the profile shown.
             ASSERT_TRUE(waitUntil([&] {
                 if (boxShown())
                     return true;
-                test::xClickAt(area.x + 318 + 29, area.y + 40 + 98 + 11);
+                test::xClickAt(area.x + kDeleteButtonX, area.y + kDeleteButtonY);
                 return waitUntilWithin(std::chrono::seconds(2), [&] { return boxShown(); });
             })) << "Delete asks first";
         }

@@ -27,8 +27,15 @@ int main(int argc, char** argv) {
     // A message box or a dialog open then runs a loop of its own: every loop ends.
     QObject::connect(&window, &qx7k::TForm1::stoppedFromOutside, &app,
                      [] { QCoreApplication::exit(EXIT_SUCCESS); });
+    // A start that is refused or cannot load ends with EXIT_FAILURE, also where
+    // a stop dismissed its message; any other stop before the title ends it as
+    // a close at that point does, with EXIT_SUCCESS.
     if (!window.FormCreate())
         return EXIT_FAILURE;
+    if (window.stopRequested()) {
+        window.closeStart();
+        return EXIT_SUCCESS;
+    }
     window.showConfigured();
     if (!window.glReady()) {
         window.host().error("Can't Create A GL Rendering Context.", "Error");
@@ -39,12 +46,12 @@ int main(int argc, char** argv) {
                      &qx7k::TFormStart::closeFromOutside);
     start.showLoading();
     window.host().gauge = [&start] { start.advanceGauge(); };
-    window.LoadGameData(&start);
+    const bool loaded = window.LoadGameData(&start);
     window.host().gauge = nullptr;
-    if (window.host().closeRequested())
+    if (!loaded)
         return EXIT_FAILURE;
     if (window.stopRequested() || !start.chooseProfile()) {
-        window.close();
+        window.closeStart();
         return EXIT_SUCCESS;
     }
     window.TimeryStart();

@@ -209,12 +209,21 @@ bool TForm1::FormCreate() {
         host_.error(configReadMessage(read), kConfigErrorCaption);
         return false;
     }
+    configRead_ = true;
     fullScreen_ = g.config.fullScreen != 0;
     if (fullScreen_ &&
         !XrandrModeSwitch::switchMode(g.config.screenWidth, g.config.screenHeight, g.config.refreshRate)) {
-        if (host_.ask("The requested fullscreen mode is not supported by\\nyour video card. Use windowed "
-                      "mode instead?",
-                      "Warning")) {
+        const bool windowed =
+            host_.ask("The requested fullscreen mode is not supported by\\nyour video card. "
+                      "Use windowed mode instead?",
+                      "Warning");
+        if (stopRequested_) {
+            // Dismissed by a stop, not answered: the configuration keeps its
+            // full screen, and the start ends at its next step.
+            fullScreen_ = false;
+            return true;
+        }
+        if (windowed) {
             fullScreen_ = false;
             g.config.fullScreen = 0;
         } else {
@@ -292,13 +301,14 @@ void TForm1::initializeGL() {
     glReady_ = true;
 }
 
-void TForm1::LoadGameData(QWidget* loadingWindow) {
+bool TForm1::LoadGameData(QWidget* loadingWindow) {
     host_.setMessageOwner(loadingWindow);
-    loadData();
+    const bool loaded = loadData();
     host_.setMessageOwner(nullptr);
+    return loaded;
 }
 
-void TForm1::loadData() {
+bool TForm1::loadData() {
     GameState& g = *game_;
     makeCurrent();
     gameSound_->fmodstart(g.config.soundOutput,
@@ -323,13 +333,13 @@ void TForm1::loadData() {
     g.lib.CSD_Log(started.c_str(), 0, 0);
     if (!FindCaveSets(g, false) || (SelectSavedCaveSet(g), !LoadCaveSet(g, false))) {
         closed_ = true;
-        return;
+        return false;
     }
     host_.advanceGauge();
     editorIcons_ = std::make_unique<editor::ElementIcons>();
     if (!editorIcons_->WczytajIkony("Data/obrazki.tga", host_)) {
         closed_ = true;
-        return;
+        return false;
     }
     palette_ = std::make_unique<editor::TForm2>(g, *editor_, *editorIcons_, *editorWindow_, this);
     palette_->setModalNotice([this](bool open) { host_.noteModalLoop(open); });
@@ -338,6 +348,7 @@ void TForm1::loadData() {
     g.machine.editorOn = false;
     g.mouse = {};
     g.lib.CSD_SetGlobalFlag(304, 1);
+    return true;
 }
 
 void TForm1::TimeryStart() {
@@ -351,8 +362,12 @@ void TForm1::TimeryStart() {
 
 void TForm1::closeFromOutside(int signal) {
     stopRequested_ = true;
-    if (!started_)
+    if (!started_) {
+        // The start-up runs its steps in order on this thread and waits in a
+        // box's own loop: that box must go for it to reach the next step.
+        host_.stopAsking();
         return;
+    }
     // A signal is no save: the edits stay out of the set, and the log says whose they were.
     if (!closed_ && game_->machine.editorOn && editor_->caveChanged()) {
         const std::string line = editor::droppedEditsLogLine(*game_, SignalBridge::name(signal));
@@ -363,6 +378,11 @@ void TForm1::closeFromOutside(int signal) {
     if (!close())
         hide();
     emit stoppedFromOutside();
+}
+
+void TForm1::closeStart() {
+    FormClose();
+    hide();
 }
 
 void TForm1::pass() {
@@ -587,7 +607,7 @@ void TForm1::FormClose() {
     if (palette_)
         palette_->hide();
     rememberLastCaveSet(*game_);
-    if (!writeConfigFile(kConfigFileName, game_->config)) {
+    if (configRead_ && !writeConfigFile(kConfigFileName, game_->config)) {
         // A stop from outside (a logout) has no one to answer a box: the log keeps the failure.
         if (stopRequested_)
             game_->lib.CSD_Log((std::string("Config.NotSaved[") + kConfigFileName + "]").c_str(), 0, 1);

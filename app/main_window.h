@@ -61,8 +61,10 @@ public:
     void showConfigured();
     // Sound, textures, models, display lists, the library and the cave sets.
     // Needs the GL context (the window has been shown). Messages raised
-    // meanwhile come over `loadingWindow` when given.
-    void LoadGameData(QWidget* loadingWindow = nullptr);
+    // meanwhile come over `loadingWindow` when given. False when the program
+    // must end (the message was shown, and where the rule says so the window
+    // closed).
+    bool LoadGameData(QWidget* loadingWindow = nullptr);
     // Enters the title and lets the ticks run.
     void TimeryStart();
     bool glReady() const { return glReady_; }
@@ -79,11 +81,14 @@ public:
     // number): once the main loop runs, the close of the title from any state,
     // the editor's and an open message box's included, with the editor's
     // unsaved edits dropped (and logged), then stoppedFromOutside(). Before
-    // that the start-up asks stopRequested() and stops at its next step.
+    // that the message box open now goes as if dismissed, no other opens, and
+    // the start-up asks stopRequested() and ends at its next step.
     void closeFromOutside(int signal = SIGTERM);
     bool stopRequested() const { return stopRequested_; }
-    // The main loop's ticks run: from TimeryStart until the close.
-    bool ticksRunning() const { return running_; }
+    // Ends a start-up that does not reach the title (a stop, the profile
+    // choice's close button) as the close does at that point, whether or not
+    // the window has been shown yet.
+    void closeStart();
 
 signals:
     // Everything is written: the program may end, also out of a message box's
@@ -120,7 +125,7 @@ private:
     void paintGL(GLuint framebuffer);
     // Draws the frame into the back buffer and shows it.
     void drawNow();
-    void loadData();
+    bool loadData();
     // The configured client size, reduced where it and the frame would not fit
     // the screen's work area, centred in it.
     void placeWindowed();
@@ -176,6 +181,8 @@ private:
     int framesDrawn_ = 0;
     bool closed_ = false;
     bool stopRequested_ = false;
+    // The configuration was read: only then does the close write it.
+    bool configRead_ = false;
     ResizeCorrection correction_;
 };
 

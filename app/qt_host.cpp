@@ -30,6 +30,8 @@ QString text8(const std::string& text) {
 
 int QtGameHost::runMessageBox(int icon, const std::string& text, const std::string& caption, int buttons,
                               int defaultButton) {
+    if (!asking_)
+        return QMessageBox::NoButton;
     // A box belongs to the window the user works in: once it goes, a window
     // manager gives the keyboard back to its owner.
     QWidget* owner = messageOwner_ ? messageOwner_ : window_;
@@ -52,7 +54,9 @@ int QtGameHost::runMessageBox(int icon, const std::string& text, const std::stri
     // A box raised during a load is answered with the normal pointer.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     noteModalLoop(true);
+    openBoxes_.push_back(&box);
     const int answer = box.exec();
+    openBoxes_.pop_back();
     noteModalLoop(false);
     QGuiApplication::restoreOverrideCursor();
     return answer;
@@ -62,6 +66,12 @@ void QtGameHost::noteModalLoop(bool open) {
     modalDepth_ += open ? 1 : -1;
     if (modalDepth_ == 0 && !open && modalClosed)
         modalClosed();
+}
+
+void QtGameHost::stopAsking() {
+    asking_ = false;
+    for (QMessageBox* box : openBoxes_)
+        box->reject();
 }
 
 void QtGameHost::error(const std::string& text, const std::string& caption) {

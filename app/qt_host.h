@@ -6,7 +6,9 @@
 #include "game/core/game_state.h"
 
 #include <functional>
+#include <vector>
 
+class QMessageBox;
 class QWidget;
 
 namespace qx7k {
@@ -27,6 +29,10 @@ public:
     // window it blocked missed meanwhile (a button let go) is caught up.
     std::function<void()> modalClosed;
     bool closeRequested() const { return closeRequested_; }
+    // A stop from outside while the program starts: the boxes open now are
+    // closed as if dismissed and no later one opens, so the start-up goes on
+    // to its next step at once.
+    void stopAsking();
 
     // Renderer hooks, filled in by the window once it exists.
     std::function<void(int, const std::string&, int)> recolourTexture;
@@ -67,6 +73,8 @@ private:
     GameState* game_ = nullptr;
     int modalDepth_ = 0;
     bool closeRequested_ = false;
+    bool asking_ = true;
+    std::vector<QMessageBox*> openBoxes_;
 };
 
 } // namespace qx7k

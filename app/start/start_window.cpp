@@ -326,6 +326,10 @@ void TFormStart::btnZamknijClick() {
 }
 
 void TFormStart::closeFromOutside() {
+    // A box over this window (a refused name, the delete question, a failed
+    // write, a loading error) runs a loop of its own: it goes first, as if dismissed.
+    for (QMessageBox* box : findChildren<QMessageBox*>())
+        box->reject();
     if (mode_ == Profile && isVisible())
         btnZamknijClick();
 }

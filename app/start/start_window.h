@@ -53,8 +53,8 @@ public:
     [[nodiscard]] bool chooseProfile();
     // The close button was pressed: the program ends through its shutdown.
     bool terminateRequested() const { return terminate_; }
-    // The program was asked from outside to end: while the choice is shown,
-    // as the close button does.
+    // The program was asked from outside to end: the boxes over this window
+    // are dismissed, and while the choice is shown it ends as the close button does.
     void closeFromOutside();
 
     void WypelnijListeProfili();

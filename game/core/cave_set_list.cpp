@@ -17,6 +17,9 @@ CaveSetState importedState(const GameState& game) {
     return game.lib.CSD_IsImportDirty() ? CaveSetState::ImportDirty : CaveSetState::Valid;
 }
 
+// How the configuration names an entry.
+std::string configName(const TZestawEtapow& entry) { return entry.name + "." + entry.extension; }
+
 std::string entryPath(const TZestawEtapow& entry) {
     return (std::filesystem::path(kLevelsFolder) / entry.fileName).string();
 }
@@ -135,7 +138,7 @@ bool FindCaveSets(GameState& game, bool reselect) {
 void SelectSavedCaveSet(GameState& game) {
     const std::string saved = asciiUpper(game.config.lastCaveSet);
     for (std::size_t i = 0; i < game.sets.caveSets.size(); ++i)
-        if (asciiUpper(game.sets.caveSets[i].name + "." + game.sets.caveSets[i].extension) == saved) {
+        if (asciiUpper(configName(game.sets.caveSets[i])) == saved) {
             game.sets.selectedSet = static_cast<int32_t>(i);
             game.cave.gra.currentCave = game.config.cave;
             game.cave.gra.level = game.config.level;
@@ -144,12 +147,9 @@ void SelectSavedCaveSet(GameState& game) {
 }
 
 void rememberLastCaveSet(GameState& game) {
-    const CaveSets& sets = game.sets;
-    game.config.lastCaveSet.clear();
-    if (sets.selectedSet >= 0 && sets.selectedSet < static_cast<int32_t>(sets.caveSets.size())) {
-        const TZestawEtapow& entry = sets.caveSets[static_cast<std::size_t>(sets.selectedSet)];
-        game.config.lastCaveSet = entry.name + "." + entry.extension;
-    }
+    if (game.sets.loadedSet.empty())
+        return;
+    game.config.lastCaveSet = game.sets.loadedSet;
     game.config.cave = game.cave.gra.currentCave;
     game.config.level = game.cave.gra.level;
 }
@@ -185,6 +185,7 @@ bool LoadCaveSet(GameState& game, bool retry) {
     }
     game.lib.CSD_ValidateCavesInternalData();
     game.sets.caveSets[game.sets.selectedSet].state = importedState(game);
+    game.sets.loadedSet = configName(game.sets.caveSets[game.sets.selectedSet]);
     game.sets.setParams = game.lib.CSD_AtParams();
     game.sets.caveCount = static_cast<uint16_t>(game.lib.CSD_GetCaves());
     game.cave.gra.livesAtStart = static_cast<int32_t>(game.sets.setParams->initialLives);

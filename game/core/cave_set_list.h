@@ -29,8 +29,10 @@ void AddCaveSetFiles(GameState& game, const std::string& extension, CaveSetForma
 [[nodiscard]] bool FindCaveSets(GameState& game, bool reselect);
 // Selects the entry that the configuration names, with its cave and level.
 void SelectSavedCaveSet(GameState& game);
-// The counterpart before the configuration is written: the selected entry's
-// "NAME.EXT" (empty without one), the current cave and the level.
+// The counterpart before the configuration is written: the "NAME.EXT" of the
+// set that loaded last, the current cave and the level; a set that is selected
+// but failed to load (its message may still be open) is not named. Until a set
+// has loaded, the configuration keeps what it named.
 void rememberLastCaveSet(GameState& game);
 // Imports the selected entry; on failure rescans, then drops entries one by one,
 // each with a message that names it and says why. False when nothing could be

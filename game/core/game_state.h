@@ -201,6 +201,9 @@ struct CaveSets {
     CaveSetParamsBlock* setParams = nullptr;
     // Bumped at every load of a set: what a view kept of the set before is stale.
     uint32_t caveSetLoads = 0;
+    // "NAME.EXT" of the set that loaded last in this run; empty until one has.
+    // A set being loaded is selected before it is known to load at all.
+    std::string loadedSet;
     // Read where the set is loaded and at each return to the title, which is
     // where the editor's changes to them show.
     CaveSetTexts setTexts;

@@ -2,7 +2,35 @@
 
 #include <QString>
 
+#include <cstdlib>
+#include <vector>
+
 namespace qx7k {
+namespace {
+
+// The locks this process holds. A program that ends through std::exit (a fatal
+// asset error) runs no destructor of main's stack: the folder is given back
+// at the exit all the same, and the next start finds no lock file.
+std::vector<QLockFile*>& heldLocks() {
+    static std::vector<QLockFile*> locks;
+    return locks;
+}
+
+void releaseHeldLocks() {
+    for (QLockFile* lock : heldLocks())
+        lock->unlock();
+}
+
+void hold(QLockFile* lock) {
+    // Made before the handler is registered, the list outlives its run at the exit.
+    std::vector<QLockFile*>& locks = heldLocks();
+    static bool releasedAtExit = false;
+    if (!releasedAtExit)
+        releasedAtExit = std::atexit(releaseHeldLocks) == 0;
+    locks.push_back(lock);
+}
+
+} // namespace
 
 RunFolderLock::RunFolderLock(const std::filesystem::path& folder)
     : lock_(QString::fromStdString((folder / kRunFolderLockFile).string())) {
@@ -11,7 +39,16 @@ RunFolderLock::RunFolderLock(const std::filesystem::path& folder)
     lock_.setStaleLockTime(0);
 }
 
-bool RunFolderLock::tryLock() { return lock_.isLocked() || lock_.tryLock(0); }
+RunFolderLock::~RunFolderLock() { std::erase(heldLocks(), &lock_); }
+
+bool RunFolderLock::tryLock() {
+    if (lock_.isLocked())
+        return true;
+    if (!lock_.tryLock(0))
+        return false;
+    hold(&lock_);
+    return true;
+}
 
 bool claimRunFolder(RunFolderLock& lock, const std::function<void(const std::string&)>& tell) {
     if (lock.tryLock() || !lock.heldByAnother())

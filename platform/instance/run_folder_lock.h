@@ -19,6 +19,8 @@ inline constexpr const char* kAnotherProgramRunsMessage =
 class RunFolderLock {
 public:
     explicit RunFolderLock(const std::filesystem::path& folder);
+    // Gives the folder back; so does the process's exit while the lock is held.
+    ~RunFolderLock();
     RunFolderLock(const RunFolderLock&) = delete;
     RunFolderLock& operator=(const RunFolderLock&) = delete;
 

@@ -24,6 +24,9 @@ namespace {
 using test::EditorWindowTest;
 using test::readFile;
 
+// A pass of the main loop is due every 1/60 s.
+constexpr int kTickPeriodMs = 17;
+
 enum class StopState { Title, Editor, ChangedCave, TestPlay, QuestionOpen };
 
 struct StopCase {
@@ -53,6 +56,20 @@ class StopSignalTest : public StopTest, public ::testing::WithParamInterface<Sto
 protected:
     static bool changesCave(StopState state) {
         return state != StopState::Title && state != StopState::Editor;
+    }
+
+    // The loop goes on running after the stop (until main's loop ends): a timer
+    // of the ticks' own period fires again and again in it, and no tick runs.
+    static void expectNoTickRunsOn(const GameState& g) {
+        const int32_t ticksAtStop = g.machine.tickCount;
+        int fired = 0;
+        QTimer period;
+        period.setTimerType(Qt::PreciseTimer);
+        period.setInterval(kTickPeriodMs);
+        QObject::connect(&period, &QTimer::timeout, [&] { ++fired; });
+        period.start();
+        ASSERT_TRUE(waitFor([&] { return fired >= 10; }));
+        EXPECT_EQ(g.machine.tickCount, ticksAtStop) << "the game has stopped";
     }
 
     // What a stop must have written by the time the program is told to end.
@@ -131,7 +148,7 @@ TEST_P(StopSignalTest, EndsTheGameAsAQuitFromTheTitleWithoutSavingTheEdits) {
         EXPECT_NE(log.find(dropped), std::string::npos) << log;
     else
         EXPECT_EQ(log.find("UnsavedChangesDropped"), std::string::npos) << log;
-    EXPECT_FALSE(window.ticksRunning()) << "the game has stopped";
+    expectNoTickRunsOn(g);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryState, StopSignalTest,
@@ -157,6 +174,74 @@ TEST_F(StopTest, AStopWhoseConfigurationCannotBeWrittenLogsItWithoutABox) {
     ASSERT_TRUE(waitFor([&] { return stopped_ > 0; }));
     EXPECT_EQ(ok.texts(), std::vector<std::string>{});
     EXPECT_NE(readFile("Gallmond.log").find("Config.NotSaved[QX7K.kfg]"), std::string::npos);
+}
+
+// Before the game runs, a stop raised once a box of the start-up shows: the
+// messages of the boxes seen, each box dismissed by the stop.
+class StopDuringTheStartTest : public StopTest {
+protected:
+    void SetUp() override {
+        StopTest::SetUp();
+        poll_.setInterval(20);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box == seen_)
+                return;
+            seen_ = box;
+            texts_.push_back(box->text().toStdString());
+            ASSERT_EQ(std::raise(SIGTERM), 0);
+        });
+        poll_.start();
+    }
+
+    void wire(TForm1& window) {
+        ASSERT_TRUE(bridge_.installed());
+        QObject::connect(&bridge_, &SignalBridge::requested, &window, &TForm1::closeFromOutside);
+    }
+
+    QTimer poll_;
+    QMessageBox* seen_ = nullptr;
+    std::vector<std::string> texts_;
+};
+
+// A start that cannot go on ends as if its box had been answered, without
+// writing a configuration it never read.
+TEST_F(StopDuringTheStartTest, AStopOverTheMissingConfigurationsBoxEndsTheStart) {
+    std::filesystem::remove(kConfigFileName);
+    TForm1 window;
+    wire(window);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(window.FormCreate());
+    EXPECT_TRUE(window.stopRequested());
+    EXPECT_EQ(texts_, std::vector<std::string>{"There is no config file! Run game configuration!"});
+    EXPECT_FALSE(std::filesystem::exists(kConfigFileName));
+}
+
+// The question about full screen is not answered by a stop: no "Program will
+// now close." follows it, the start-up ends at its next step, and the close
+// writes the configuration as it was read (full screen on).
+TEST_F(StopDuringTheStartTest, AStopOverTheFullScreenQuestionOpensNoOtherBox) {
+    ASSERT_TRUE(writeConfig([](ConfigRecord& config) {
+        config.fullScreen = 1;
+        config.screenWidth = 1232; // a mode that no output offers
+        config.screenHeight = 936;
+        config.cave = 1; // as reading makes it
+    }));
+    const std::string read = readFile(kConfigFileName);
+    TForm1 window;
+    wire(window);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(window.FormCreate());
+    EXPECT_TRUE(window.stopRequested());
+    EXPECT_EQ(texts_,
+              std::vector<std::string>{"The requested fullscreen mode is not supported by\\nyour video card. "
+                                       "Use windowed mode instead?"});
+    window.closeStart();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(readFile(kConfigFileName), read);
+    std::filesystem::remove(kConfigFileName);
+    window.closeStart();
+    EXPECT_FALSE(std::filesystem::exists(kConfigFileName)) << "closed once";
 }
 
 } // namespace

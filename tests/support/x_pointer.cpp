@@ -37,4 +37,8 @@ bool xLeftButtonAt(int x, int y, bool down) {
                    [down](Display* display) { XTestFakeButtonEvent(display, 1, down ? True : False, 0); });
 }
 
+bool xMovePointer(int x, int y) {
+    return atPoint(x, y, [](Display*) {});
+}
+
 } // namespace qx7k::test

@@ -9,5 +9,7 @@ namespace qx7k::test {
 bool xClickAt(int x, int y);
 // Left button down (or up) at (x, y): a press held for as long as the caller waits.
 bool xLeftButtonAt(int x, int y, bool down);
+// The pointer to (x, y) of the screen, the buttons as they are.
+bool xMovePointer(int x, int y);
 
 } // namespace qx7k::test

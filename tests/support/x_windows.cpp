@@ -107,4 +107,22 @@ void xCloseWindow(unsigned long window) {
     XSetErrorHandler(previous);
 }
 
+std::vector<unsigned long> xWindowPixels(unsigned long window, int x, int y, int width, int height) {
+    const DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return {};
+    const auto previous = XSetErrorHandler(ignoreErrors);
+    std::vector<unsigned long> pixels;
+    if (XImage* image = XGetImage(display.get(), window, x, y, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap)) {
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column)
+                pixels.push_back(XGetPixel(image, column, row) & 0xFFFFFFUL);
+        XDestroyImage(image);
+    }
+    XSync(display.get(), False);
+    XSetErrorHandler(previous);
+    return pixels;
+}
+
 } // namespace qx7k::test

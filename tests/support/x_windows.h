@@ -18,4 +18,8 @@ void xFocusWindow(unsigned long window);
 // Asks the window to close (WM_DELETE_WINDOW), as its frame's close button does.
 void xCloseWindow(unsigned long window);
 
+// The colours (0xRRGGBB) of a rectangle of the window, row by row, as the
+// server shows it; none without a display or past the window's edges.
+std::vector<unsigned long> xWindowPixels(unsigned long window, int x, int y, int width, int height);
+
 } // namespace qx7k::test

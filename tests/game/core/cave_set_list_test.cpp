@@ -151,18 +151,24 @@ TEST_F(CaveSetListTest, ALevelTheNewSetLacksBecomesTheFirst) {
     }
 }
 
+std::string threeCaves() {
+    const std::string cave = "[cave]\nName=C\nSize=4 3 0 0 3 2\n[map]\nWWWW\nWPXW\nWWWW\n[/map]\n[/cave]\n";
+    return "[BDCFF]\n[game]\nName=Set\nLevels=5\nLives=4 12\n" + cave + cave + cave + "[/game]\n[/BDCFF]\n";
+}
+
 // Before the configuration is written at the close: the set, cave and level
 // chosen, in the form that selects them again at the next start.
 TEST_F(CaveSetListTest, TheLastSetCaveAndLevelAreRememberedForTheNextStart) {
     writeLevel("alpha.bd", kOneCave);
-    writeLevel("Relics.map", "(x)}\n");
+    writeLevel("Omega.Bd", threeCaves());
     ASSERT_TRUE(FindCaveSets(game(), false));
     ASSERT_EQ(game().sets.caveSets.size(), 2u);
     game().sets.selectedSet = 1;
+    ASSERT_TRUE(LoadCaveSet(game(), false));
     game().cave.gra.currentCave = 3;
     game().cave.gra.level = 2;
     rememberLastCaveSet(game());
-    EXPECT_EQ(game().config.lastCaveSet, "Relics.MAP");
+    EXPECT_EQ(game().config.lastCaveSet, "Omega.BD");
     EXPECT_EQ(game().config.cave, 3);
     EXPECT_EQ(game().config.level, 2);
 
@@ -173,10 +179,61 @@ TEST_F(CaveSetListTest, TheLastSetCaveAndLevelAreRememberedForTheNextStart) {
     EXPECT_EQ(game().sets.selectedSet, 1);
     EXPECT_EQ(game().cave.gra.currentCave, 3);
     EXPECT_EQ(game().cave.gra.level, 2);
+}
 
-    game().sets.caveSets.clear();
+// A close before any set has loaded (a stop during the start-up) writes the
+// configuration back as it was read: it names no set that this run chose.
+TEST_F(CaveSetListTest, BeforeAnySetHasLoadedTheConfigurationKeepsItsSet) {
+    writeLevel("alpha.bd", kOneCave);
+    ASSERT_TRUE(FindCaveSets(game(), false));
+    game().config.lastCaveSet = "Gone.bd";
+    game().config.cave = 4;
+    game().config.level = 1;
+    game().cave.gra.currentCave = 1;
+    game().cave.gra.level = 0;
     rememberLastCaveSet(game());
-    EXPECT_EQ(game().config.lastCaveSet, "") << "no entry selected";
+    EXPECT_EQ(game().config.lastCaveSet, "Gone.bd");
+    EXPECT_EQ(game().config.cave, 4);
+    EXPECT_EQ(game().config.level, 1);
+}
+
+// A host whose error box is where the program is closed from outside: the
+// configuration is written while the message names the set that failed.
+class ClosedUnderTheBox : public RecordingHost {
+public:
+    void showError(const std::string& text) override {
+        RecordingHost::showError(text);
+        if (game && remembered.empty()) {
+            rememberLastCaveSet(*game);
+            remembered = game->config.lastCaveSet + " " + std::to_string(game->config.cave) + " " +
+                         std::to_string(game->config.level);
+        }
+    }
+    GameState* game = nullptr;
+    std::string remembered;
+};
+
+// Moving onto a set that cannot be loaded selects it before its import fails;
+// the configuration written over its message names the set still loaded, with
+// its cave and level, so the next start does not open on the same error.
+TEST_F(CaveSetListTest, ASetThatFailsToLoadIsNeverTheRememberedOne) {
+    writeLevel("a_broken.bd", std::string("\x7f\x45\x4c\x46\x02\x01\x01\0\0\0garbage", 17));
+    writeLevel("b_good.bd", threeCaves());
+    ClosedUnderTheBox host;
+    GameState g(linkedLibrary(), host, sound_);
+    host.attachTo(g);
+    ASSERT_TRUE(FindCaveSets(g, false));
+    g.sets.selectedSet = 1;
+    ASSERT_TRUE(LoadCaveSet(g, false));
+    g.cave.gra.currentCave = 2;
+    g.cave.gra.level = 3;
+    host.game = &g;
+
+    g.sets.selectedSet = 0;
+    ASSERT_TRUE(LoadCaveSet(g, false));
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_NE(host.errors[0].find("a_broken.bd"), std::string::npos) << host.errors[0];
+    EXPECT_EQ(host.remembered, "b_good.BD 2 3");
 }
 
 TEST_F(CaveSetListTest, TheTitlesSetTextsAreReadWhereTheSetIsLoadedAndOnEachReturnToTheTitle) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +91,25 @@ TEST_F(RunFolderLockTest, TheFolderIsFreeAgainOnceTheHolderLetsGo) {
     EXPECT_FALSE(std::filesystem::exists(dir() / kRunFolderLockFile));
     RunFolderLock later(dir());
     EXPECT_TRUE(later.tryLock());
+}
+
+// A program that ends through std::exit (the game after a fatal asset error)
+// runs no destructor of its stack: the folder is given back at the exit all the same.
+TEST_F(RunFolderLockTest, AnExitThatRunsNoDestructorGivesTheFolderBack) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        RunFolderLock lock(dir());
+        std::exit(lock.tryLock() ? 3 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << "the child held the folder";
+    EXPECT_FALSE(std::filesystem::exists(dir() / kRunFolderLockFile));
+    RunFolderLock next(dir());
+    EXPECT_TRUE(next.tryLock());
 }
 
 TEST_F(RunFolderLockTest, AFolderWhereNoLockCanBeMadeIsNoReasonToStop) {

@@ -3,7 +3,9 @@
 #include "game/config/config_record.h"
 #include "game/core/actions.h"
 #include "main_window_fixture.h"
+#include "tests/support/fake_x_keyboard.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/x_screen.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -83,6 +86,143 @@ TEST_F(MainWindowTest, ABoxOpenedByAKeyStaysUntilAKeyPressedInItAnswersIt) {
     EXPECT_EQ(g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)].name, "Relics")
         << "the menu moved on";
 }
+
+// The key that answers a box, as the X server sends it: tapped, or held so that
+// it repeats into the box (Space answers on its release) or past it (Enter
+// answers on its press).
+struct AnswerKey {
+    const char* name;
+    const char* keysym;
+    Qt::Key qtKey;
+    int dik;
+    bool held;
+};
+
+const AnswerKey kAnswerKeys[] = {
+    {"EnterTapped", "Return", Qt::Key_Return, 28, false},
+    {"EnterHeld", "Return", Qt::Key_Return, 28, true},
+    {"SpaceTapped", "space", Qt::Key_Space, 57, false},
+    {"SpaceHeld", "space", Qt::Key_Space, 57, true},
+};
+
+void PrintTo(const AnswerKey& key, std::ostream* out) { *out << key.name; }
+
+// Follows one key as Qt hands it round: how often it repeated, and whether the
+// game's key table held it when its press reached the box's widgets. Qt asks
+// the filter installed last first, so by a widget's visit the game's filter
+// has had the key's first visit, to the platform window.
+class AnswerKeySpy final : public QObject {
+public:
+    AnswerKeySpy(Qt::Key key, const KeyStateTable& table, int dik) : key_(key), table_(table), dik_(dik) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    int repeats() const { return repeats_; }
+    int pressesInTheBox() const { return pressesInTheBox_; }
+    bool tableTookIt() const { return tableTookIt_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || static_cast<const QKeyEvent*>(event)->key() != key_)
+            return false;
+        if (static_cast<const QKeyEvent*>(event)->isAutoRepeat()) {
+            repeats_ += watched->isWindowType() ? 1 : 0;
+        } else if (watched->isWidgetType() &&
+                   qobject_cast<QMessageBox*>(static_cast<QWidget*>(watched)->window())) {
+            ++pressesInTheBox_;
+            tableTookIt_ = tableTookIt_ || table_.held(dik_);
+        }
+        return false;
+    }
+
+private:
+    Qt::Key key_;
+    const KeyStateTable& table_;
+    int dik_;
+    int repeats_ = 0;
+    int pressesInTheBox_ = 0;
+    bool tableTookIt_ = false;
+};
+
+class BoxAnswerKeyTest : public MainWindowTest, public ::testing::WithParamInterface<AnswerKey> {};
+
+// Home on the title picks the set before Kavrix, which cannot be loaded: the
+// box that names it is raised from inside a tick. Enter and Space also start a
+// game; the one that answers the box must not, neither by its press, its
+// release nor its repeats. Pressed again after the box, it does.
+TEST_P(BoxAnswerKeyTest, TheKeyThatAnswersABoxFromTheTitleStartsNoGame) {
+    const AnswerKey& answer = GetParam();
+    FakeXKeyboard keyboard;
+    ASSERT_TRUE(keyboard.available());
+    test::writeFile("Levels/Broken.bd", "this is no cave set\r\n");
+    TForm1 window;
+    startUp(window);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = window.game();
+    const auto selectedName = [&] {
+        return g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)].name;
+    };
+    ASSERT_EQ(selectedName(), "Kavrix");
+    const auto keyboardAt = [](const QWidget* widget) { return test::xInputFocus() == widget->winId(); };
+    window.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return keyboardAt(&window); }));
+    // A window manager gives the keyboard back to a box's owner; on a bare server the test does.
+    const auto keyboardBack = [&] {
+        if (!test::underWindowManager() && !keyboardAt(&window))
+            keyboard.focus(window.winId());
+    };
+
+    const AnswerKeySpy spy(answer.qtKey, window.keys(), answer.dik);
+    enum class Step { WaitForBox, Holding, Done } step = Step::WaitForBox;
+    QPointer<QMessageBox> box;
+    QString named;
+    QTimer script;
+    script.setInterval(5);
+    QObject::connect(&script, &QTimer::timeout, [&] {
+        if (step == Step::WaitForBox) {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!shown || !shown->isVisible() || !keyboardAt(shown))
+                return;
+            box = shown;
+            named = box->text();
+            keyboard.key(answer.keysym, true);
+            step = answer.held ? Step::Holding : Step::Done;
+            if (!answer.held)
+                keyboard.key(answer.keysym, false);
+        } else if (step == Step::Holding) {
+            if (!box)
+                keyboardBack();
+            if (spy.repeats() >= 3) {
+                keyboard.key(answer.keysym, false);
+                step = Step::Done;
+            }
+        }
+    });
+    script.start();
+    keyboard.key("Home", true);
+    keyboard.key("Home", false);
+    ASSERT_TRUE(waitFor([&] { return step == Step::Done && !box && !QApplication::activeModalWidget(); }));
+    script.stop();
+    EXPECT_TRUE(named.contains(QStringLiteral("\"Broken.bd\""))) << named.toStdString();
+    EXPECT_GT(spy.pressesInTheBox(), 0);
+    // Whatever happens after, a key the box had must never be in the game's table.
+    EXPECT_FALSE(spy.tableTookIt()) << "the game's key table took the key that answers the box";
+
+    const int32_t answeredAt = g.machine.tickCount;
+    ASSERT_TRUE(waitFor([&] { return g.machine.tickCount >= answeredAt + 40; }));
+    EXPECT_EQ(g.machine.state, GameStateId::Title) << "the key that answered the box started a game";
+    EXPECT_EQ(selectedName(), "Kavrix") << "the set after the one left out";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    keyboardBack();
+    ASSERT_TRUE(waitFor([&] { return keyboardAt(&window); }));
+    keyboard.key(answer.keysym, true);
+    keyboard.key(answer.keysym, false);
+    EXPECT_TRUE(waitFor([&] { return g.machine.state != GameStateId::Title; }))
+        << "pressed again, it starts a game";
+}
+
+INSTANTIATE_TEST_SUITE_P(, BoxAnswerKeyTest, ::testing::ValuesIn(kAnswerKeys),
+                         [](const ::testing::TestParamInfo<AnswerKey>& info) { return info.param.name; });
 
 // The start window's gauge does not fill up before the cave set is loaded:
 // its last step is the set, whose import can take longer than all the data.

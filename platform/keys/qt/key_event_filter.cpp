@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <array>
 #include <utility>
@@ -107,11 +108,20 @@ void KeyEventFilter::install() { QCoreApplication::instance()->installEventFilte
 
 namespace {
 
-bool keysStayOut(const QObject* receiver) {
+bool marked(const QObject* receiver) {
     for (const QObject* object = receiver; object; object = object->parent())
         if (object->property(kKeysStayOut).toBool())
             return true;
     return false;
+}
+
+bool keysStayOut(const QObject* receiver) {
+    if (marked(receiver))
+        return true;
+    // A key event first visits the platform window, which is no child of the
+    // widget it shows: the mark is that widget's.
+    const auto* window = qobject_cast<const QWindow*>(receiver);
+    return window && window->handle() && marked(QWidget::find(window->winId()));
 }
 
 quint32 keyIdentity(const QKeyEvent& event) {
@@ -119,23 +129,47 @@ quint32 keyIdentity(const QKeyEvent& event) {
                                        : static_cast<quint32>(event.key()) | 0x80000000u;
 }
 
+// The X server sends a held key's repeat as a release and a press of the same
+// time; Qt calls them a repeat only when the press is already queued behind the
+// release, so a press read a moment later arrives as a real one.
+bool repeatQtMissed(const QKeyEvent& event, quint64 releasedAt) {
+    return event.type() == QEvent::KeyPress && event.nativeScanCode() != 0 && event.timestamp() != 0 &&
+           event.timestamp() == releasedAt;
+}
+
 } // namespace
 
-bool KeyEventFilter::pressedBeforeModalWindow(QObject* watched, const QKeyEvent& event) {
+void KeyEventFilter::feedTable(bool keysOut, const QKeyEvent& event, Track& track, bool repeated) {
+    if (event.isAutoRepeat())
+        return;
+    const int code = dikFromKeyEvent(event);
+    if (event.type() == QEvent::KeyRelease) {
+        if (!keysOut)
+            table_.release(code);
+        if (event.nativeScanCode() != 0)
+            track.releasedAt = event.timestamp();
+        return;
+    }
+    // A repeat keeps to where its key was pressed: after a box that Enter's
+    // press answered, the key goes on repeating into the game.
+    if (!repeated)
+        track.keptOut = keysOut;
+    if (!keysOut && !track.keptOut)
+        table_.press(code);
+}
+
+bool KeyEventFilter::pressedBeforeModalWindow(QObject* watched, const QKeyEvent& event, Track& track,
+                                              bool repeated) {
     // Every visit of a key event reaches a widget; the first, to the platform
     // window, is passed on to them.
     if (!watched->isWidgetType())
         return false;
     QWidget* window = static_cast<QWidget*>(watched)->window();
-    const quint32 key = keyIdentity(event);
-    if (event.type() == QEvent::KeyPress && !event.isAutoRepeat()) {
-        pressedIn_[key] = window;
+    if (event.type() == QEvent::KeyPress && !repeated) {
+        track.pressedIn = window;
         return false;
     }
-    if (!window->isModal())
-        return false;
-    const auto began = pressedIn_.find(key);
-    return began == pressedIn_.end() || began->second != window;
+    return window->isModal() && track.pressedIn != window;
 }
 
 bool KeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
@@ -150,14 +184,10 @@ bool KeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
         // One key event visits the window, the focus widget and its parents; each
         // visit sets the same state, so repeats of it do no harm.
         const auto* keyEvent = static_cast<const QKeyEvent*>(event);
-        if (!keysStayOut(watched) && !keyEvent->isAutoRepeat()) {
-            const int code = dikFromKeyEvent(*keyEvent);
-            if (event->type() == QEvent::KeyPress)
-                table_.press(code);
-            else
-                table_.release(code);
-        }
-        if (pressedBeforeModalWindow(watched, *keyEvent))
+        Track& track = tracks_[keyIdentity(*keyEvent)];
+        const bool repeated = keyEvent->isAutoRepeat() || repeatQtMissed(*keyEvent, track.releasedAt);
+        feedTable(keysStayOut(watched), *keyEvent, track, repeated);
+        if (pressedBeforeModalWindow(watched, *keyEvent, track, repeated))
             return true;
         break;
     }

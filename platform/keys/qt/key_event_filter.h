@@ -34,6 +34,9 @@ inline constexpr const char* kKeysStayOut = "qx7kKeysStayOut";
 // pressed after it opened: the repeats and the release of a key that was
 // already down (the press that opened it) are kept from it, so they cannot
 // answer it.
+// A key pressed in a window that keeps its keys out stays out of the table
+// until it is pressed again: its repeats after that window has gone (a box that
+// a key's press answers) do not count as a press for the game.
 class KeyEventFilter : public QObject {
     Q_OBJECT
 public:
@@ -46,13 +49,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What is known of one key, by its native code (or Qt key).
+    struct Track {
+        // The window its last press went to.
+        QPointer<QWidget> pressedIn;
+        // That press went to a window that keeps its keys out.
+        bool keptOut = false;
+        // The time of its last release, 0 when unknown.
+        quint64 releasedAt = 0;
+    };
+
+    // Feeds the table with one visit of a key event.
+    void feedTable(bool keysOut, const QKeyEvent& event, Track& track, bool repeated);
     // True when the event belongs to a press that began outside the modal
     // window it now reaches.
-    bool pressedBeforeModalWindow(QObject* watched, const QKeyEvent& event);
+    bool pressedBeforeModalWindow(QObject* watched, const QKeyEvent& event, Track& track, bool repeated);
 
     KeyStateTable& table_;
-    // The window each key's last press went to, by the key's native code (or Qt key).
-    std::map<quint32, QPointer<QWidget>> pressedIn_;
+    std::map<quint32, Track> tracks_;
 };
 
 } // namespace qx7k

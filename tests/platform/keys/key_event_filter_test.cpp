@@ -1,7 +1,12 @@
 #include "platform/keys/qt/key_event_filter.h"
 
+#include "tests/support/deadline.h"
+
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 
@@ -16,6 +21,13 @@ namespace {
 void send(QObject* target, QEvent::Type type, int key, quint32 xKeycode,
           Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false) {
     QKeyEvent event(type, key, modifiers, xKeycode, 0, 0, QString(), autoRepeat);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+// A key event as the X server makes it: with its keycode and its time.
+void sendAt(QObject* target, QEvent::Type type, quint64 time, bool autoRepeat = false) {
+    QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, 36, 0, 0, QString(), autoRepeat);
+    event.setTimestamp(time);
     QCoreApplication::sendEvent(target, &event);
 }
 
@@ -103,6 +115,74 @@ TEST_F(KeyEventFilterTest, AnEditorWindowKeepsItsKeysOutAndReleasesTheTableWhenA
     EXPECT_FALSE(keys_.held(205)) << "a key held while the editor window took over is let go";
 }
 
+// The window system gives a key to the platform window first, and Qt passes it
+// on to the focus widget: a box's mark must hold on both visits, for the key
+// that closes it on its press (Enter) as for the one that closes it on its
+// release (Space), and for a box over a marked window (the editor's palette)
+// as for a marked box. The next press after the box is the game's again.
+TEST_F(KeyEventFilterTest, AMarkedBoxKeepsOutTheKeysTheWindowSystemGivesIt) {
+    QWidget game;
+    QWidget palette;
+    palette.setProperty(kKeysStayOut, true);
+    struct Case {
+        Qt::Key key;
+        int dik;
+        QWidget* owner;
+    };
+    for (const Case& c : {Case{Qt::Key_Return, 28, &game}, Case{Qt::Key_Space, 57, &game},
+                          Case{Qt::Key_Return, 28, &palette}}) {
+        QMessageBox box(QMessageBox::Critical, "Error!", "Left out.", QMessageBox::Ok, c.owner);
+        box.setProperty(kKeysStayOut, c.owner == &game);
+        box.open();
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return QApplication::focusWidget() == box.button(QMessageBox::Ok); }, test::kDeadlineMs));
+        QTest::keyClick(box.windowHandle(), c.key);
+        EXPECT_FALSE(box.isVisible()) << "the key answers the box";
+        keys_.poll();
+        EXPECT_FALSE(keys_.down(c.dik)) << "the key that answered the box reached the table: " << c.dik;
+
+        game.show();
+        game.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&game, test::kDeadlineMs));
+        QTest::keyClick(game.windowHandle(), c.key);
+        keys_.poll();
+        EXPECT_TRUE(keys_.pressed(c.dik)) << "a press after the box counts: " << c.dik;
+        keys_.poll();
+    }
+}
+
+// Qt tells an auto-repeat by the press that the X server sends behind the
+// release at the same time; when that press comes in too late to be seen, both
+// arrive as real. Their common time still tells them apart.
+TEST_F(KeyEventFilterTest, ARepeatQtTookForARealReleaseAndPressIsToldByItsTime) {
+    QWidget game;
+    QWidget box;
+    box.setProperty(kKeysStayOut, true);
+
+    sendAt(&game, QEvent::KeyPress, 100);
+    sendAt(&game, QEvent::KeyRelease, 760);
+    sendAt(&game, QEvent::KeyPress, 760);
+    EXPECT_TRUE(keys_.held(28)) << "a key held in the game stays held";
+    sendAt(&game, QEvent::KeyRelease, 900);
+    keys_.poll();
+    keys_.poll();
+
+    // Enter answers the box on its press; its repeats then reach the game.
+    sendAt(&box, QEvent::KeyPress, 1000);
+    sendAt(&game, QEvent::KeyRelease, 1660, true);
+    sendAt(&game, QEvent::KeyPress, 1660, true);
+    sendAt(&game, QEvent::KeyRelease, 1700);
+    sendAt(&game, QEvent::KeyPress, 1700);
+    keys_.poll();
+    EXPECT_FALSE(keys_.down(28)) << "a repeat of the key that answered the box counted";
+    sendAt(&game, QEvent::KeyRelease, 1800);
+    keys_.poll();
+    sendAt(&game, QEvent::KeyPress, 1900);
+    keys_.poll();
+    EXPECT_TRUE(keys_.pressed(28)) << "the key pressed again counts";
+}
+
 // A widget that logs the key events it is given.
 class KeyLog : public QWidget {
 public:
@@ -143,6 +223,15 @@ TEST_F(KeyEventFilterTest, AModalWindowSeesOnlyTheKeysPressedAfterItOpened) {
         send(&button, e.first, Qt::Key_Return, 36, Qt::NoModifier, e.second);
     EXPECT_EQ(button.got, (std::vector<Sent>{press, repeatRelease, repeat, release}))
         << "a press made in the box";
+    button.got.clear();
+
+    // A repeat whose press Qt read too late to call it one: the same time as the release.
+    sendAt(&game, QEvent::KeyPress, 100);
+    sendAt(&button, QEvent::KeyRelease, 760);
+    sendAt(&button, QEvent::KeyPress, 760);
+    sendAt(&button, QEvent::KeyRelease, 800, true);
+    sendAt(&button, QEvent::KeyRelease, 900);
+    EXPECT_TRUE(button.got.empty()) << "a repeat taken for a press answered the box";
 
     send(&game, QEvent::KeyPress, Qt::Key_Space, 65);
     for (const Sent& e : {repeat, release})

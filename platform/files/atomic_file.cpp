@@ -59,7 +59,7 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-constexpr std::string_view kTemporaryMarker = ".tmp-";
+constexpr std::string_view kTemporaryMarker = ".qx7k-tmp-";
 constexpr std::string_view kRandomCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kTemporaryRandomLength = 6;

@@ -20,8 +20,9 @@ namespace qx7k {
 [[nodiscard]] bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) noexcept;
 
 // The file that a temporary file of writeFileAtomically stands in for: its
-// name is the target's name + ".tmp-" + six letters or digits. Empty for any
-// other name.
+// name is the target's name + ".qx7k-tmp-" + six letters or digits, a mark no
+// user types, so a user's "notes.bd.tmp-backup" is never taken for one. Empty
+// for any other name.
 std::string_view temporaryFileTarget(std::string_view name);
 
 // Removes the regular files in `folder` that are temporary files of targets

@@ -217,24 +217,31 @@ TEST_F(MainWindowTest, AGivenUpLifeIsWrittenToTheProfilesStatistics) {
 // only looks like one.
 TEST_F(MainWindowTest, TheStartRemovesLeftoverTemporaryFiles) {
     fs::create_directory("Stats");
-    const std::vector<fs::path> leftovers{"QX7K.kfg.tmp-Ab12Cd",
-                                          "kolory.txt.tmp-k0l0ry",
-                                          "Gallmond.log.tmp-L0g000",
-                                          "Stats/Profiles.kfg.tmp-x9Y8z7",
-                                          "Stats/Profiles.kfg.bak.tmp-b4ckup",
-                                          "Stats/Ann_Kavrix_BD.qxprof.tmp-000000",
-                                          "Levels/Kavrix.bd.tmp-QWErty",
-                                          "Levels/OLD.BD.tmp-UPPERc"};
-    const std::vector<fs::path> usersFiles{"mydata.tmp-backup",          "readme.txt.tmp-ABCDEF",
-                                           "Stats/mydata.tmp-backup",    "Stats/scores.csv.tmp-abcdef",
-                                           "Levels/mydata.tmp-backup",   "Levels/Relics.map.tmp-backup",
-                                           "Levels/notes.txt.tmp-ABCDEF"};
+    const std::vector<fs::path> leftovers{"QX7K.kfg.qx7k-tmp-Ab12Cd",
+                                          "kolory.txt.qx7k-tmp-k0l0ry",
+                                          "Gallmond.log.qx7k-tmp-L0g000",
+                                          "Gallmond.error.log.qx7k-tmp-E44000",
+                                          "Stats/Profiles.kfg.qx7k-tmp-x9Y8z7",
+                                          "Stats/Profiles.kfg.bak.qx7k-tmp-b4ckup",
+                                          "Stats/Ann_Kavrix_BD.qxprof.qx7k-tmp-000000",
+                                          "Levels/Kavrix.bd.qx7k-tmp-QWErty",
+                                          "Levels/OLD.BD.qx7k-tmp-UPPERc"};
+    const std::vector<fs::path> usersFiles{"mydata.tmp-backup",
+                                           "readme.txt.qx7k-tmp-ABCDEF",
+                                           "QX7K.kfg.tmp-Ab12Cd",
+                                           "Stats/mydata.tmp-backup",
+                                           "Stats/scores.csv.qx7k-tmp-abcdef",
+                                           "Levels/notes.bd.tmp-backup",
+                                           "Levels/mydata.bd.tmp-backup",
+                                           "Levels/Kavrix.bd.tmp-QWErty",
+                                           "Levels/Relics.map.qx7k-tmp-backup",
+                                           "Levels/notes.txt.qx7k-tmp-ABCDEF"};
     for (const fs::path& path : leftovers)
         std::ofstream(path, std::ios::binary) << "half";
     for (const fs::path& path : usersFiles)
         std::ofstream(path, std::ios::binary) << "the user's";
-    std::ofstream("Stats/Profiles.kfg.tmp-nowNow", std::ios::binary) << "being written";
-    const int saving = ::open("Stats/Profiles.kfg.tmp-nowNow", O_RDWR | O_CLOEXEC);
+    std::ofstream("Stats/Profiles.kfg.qx7k-tmp-nowNow", std::ios::binary) << "being written";
+    const int saving = ::open("Stats/Profiles.kfg.qx7k-tmp-nowNow", O_RDWR | O_CLOEXEC);
     ASSERT_GE(saving, 0);
     ASSERT_EQ(::flock(saving, LOCK_EX), 0);
     std::ofstream("Levels/notes.tmp", std::ios::binary) << "not ours";
@@ -245,7 +252,7 @@ TEST_F(MainWindowTest, TheStartRemovesLeftoverTemporaryFiles) {
         EXPECT_FALSE(fs::exists(path)) << path;
     for (const fs::path& path : usersFiles)
         EXPECT_EQ(readFile(path), "the user's") << path;
-    EXPECT_TRUE(fs::exists("Stats/Profiles.kfg.tmp-nowNow")) << "still being written";
+    EXPECT_TRUE(fs::exists("Stats/Profiles.kfg.qx7k-tmp-nowNow")) << "still being written";
     EXPECT_TRUE(fs::exists("Levels/notes.tmp"));
     EXPECT_TRUE(fs::exists(kConfigFileName));
     EXPECT_TRUE(fs::exists("Levels/Kavrix.bd"));
@@ -255,7 +262,7 @@ TEST_F(MainWindowTest, TheStartRemovesLeftoverTemporaryFiles) {
 // writes anything, not even when its window is closed.
 TEST_F(MainWindowTest, ASecondProgramInTheFolderEndsWithoutWritingAnything) {
     const std::string config = readFile(kConfigFileName);
-    const fs::path stale = "QX7K.kfg.tmp-Ab12Cd";
+    const fs::path stale = "QX7K.kfg.qx7k-tmp-Ab12Cd";
     std::ofstream(stale, std::ios::binary) << "half";
     fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
     RunFolderLock other(fs::current_path());

@@ -1,11 +1,14 @@
 #include "app/own_files.h"
 
 #include "editor/core/colour_schemes.h"
+#include "editor/core/set_file_names.h"
 #include "game/common/ascii_case.h"
 #include "game/config/config_file.h"
 #include "game/core/cave_set_list.h"
 #include "game/core/profiles.h"
 #include "platform/files/atomic_file.h"
+
+#include <gallmond/gallmond.h>
 
 #include <filesystem>
 
@@ -13,8 +16,6 @@ namespace qx7k {
 namespace {
 
 constexpr std::string_view kRunFolder = ".";
-constexpr std::string_view kStatsFileExtension = ".qxprof";
-constexpr std::string_view kSetFileExtension = ".bd";
 
 std::string_view fileNameOf(std::string_view path) { return path.substr(path.rfind('/') + 1); }
 
@@ -28,12 +29,12 @@ bool endsWithIgnoringAsciiCase(std::string_view name, std::string_view ending) {
 bool isOwnFile(std::string_view folder, std::string_view name) {
     if (folder == kRunFolder)
         return name == kConfigFileName || name == editor::kSchemeFileName || name == kLibraryLogFile ||
-               name == kLibraryErrorLogFile;
+               name == GALLMOND_ERROR_LOG_FILE;
     if (folder == kStatsFolder)
         return name == fileNameOf(kProfileListFile) || name == fileNameOf(kProfileListBackupFile) ||
                (name.size() > kStatsFileExtension.size() && name.ends_with(kStatsFileExtension));
     if (folder == kLevelsFolder)
-        return endsWithIgnoringAsciiCase(name, kSetFileExtension);
+        return endsWithIgnoringAsciiCase(name, editor::kSetFileExtension);
     return false;
 }
 

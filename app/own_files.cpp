@@ -11,6 +11,8 @@
 #include <gallmond/gallmond.h>
 
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace qx7k {
 namespace {
@@ -22,6 +24,20 @@ std::string_view fileNameOf(std::string_view path) { return path.substr(path.rfi
 bool endsWithIgnoringAsciiCase(std::string_view name, std::string_view ending) {
     return name.size() > ending.size() &&
            equalsIgnoreAsciiCase(name.substr(name.size() - ending.size()), ending);
+}
+
+// A linked file is written where its chain of links ends, so a killed save's
+// temporary file lies there, among files that are none of ours.
+int removeLeftoversBesideLinkedFiles(std::string_view folder) {
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(std::filesystem::path(folder), error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        std::error_code linkError;
+        if (entry->is_symlink(linkError) && isOwnFile(folder, entry->path().filename().string()))
+            removed += removeLeftoverTemporaryFilesOf(entry->path());
+    }
+    return removed;
 }
 
 } // namespace
@@ -41,11 +57,13 @@ bool isOwnFile(std::string_view folder, std::string_view name) {
 int removeOwnLeftoverTemporaryFiles() {
     int removed = 0;
     for (const std::string_view folder :
-         {kRunFolder, std::string_view(kStatsFolder), std::string_view(kLevelsFolder)})
+         {kRunFolder, std::string_view(kStatsFolder), std::string_view(kLevelsFolder)}) {
         removed +=
             removeLeftoverTemporaryFiles(std::filesystem::path(folder), [folder](std::string_view target) {
                 return isOwnFile(folder, target);
             });
+        removed += removeLeftoversBesideLinkedFiles(folder);
+    }
     return removed;
 }
 

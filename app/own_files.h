@@ -19,8 +19,9 @@ inline constexpr const char* kLibraryLogFile = "Gallmond.log";
 bool isOwnFile(std::string_view folder, std::string_view name);
 
 // Removes from those three folders the leftover temporary files of our own
-// files that no save holds locked; a user's file, whatever its name, stays.
-// Returns how many went.
+// files that no save holds locked, and those of an own file that is a link
+// beside the file it names, where the save put them; a user's file, whatever
+// its name, stays. Returns how many went.
 int removeOwnLeftoverTemporaryFiles();
 
 } // namespace qx7k

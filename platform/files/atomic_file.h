@@ -31,4 +31,10 @@ std::string_view temporaryFileTarget(std::string_view name);
 int removeLeftoverTemporaryFiles(const std::filesystem::path& folder,
                                  const std::function<bool(std::string_view target)>& isOurs);
 
+// The same for the one file that writing `target` replaces: at the end of its
+// chain of symbolic links, as writeFileAtomically follows it, and so with its
+// temporary files beside that file, not beside the link. Only that file's
+// temporary files go. Returns how many went.
+int removeLeftoverTemporaryFilesOf(const std::filesystem::path& target);
+
 } // namespace qx7k

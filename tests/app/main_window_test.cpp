@@ -212,11 +212,14 @@ TEST_F(MainWindowTest, AGivenUpLifeIsWrittenToTheProfilesStatistics) {
 }
 
 // A save killed before its rename leaves a temporary file; the next start
-// removes it from the run folder, "Stats/" and "Levels/" at once, but not one
-// that a save still running (Konfig's) holds locked, nor a user's file that
-// only looks like one.
+// removes it from the run folder, "Stats/" and "Levels/" at once, and beside
+// the file that a linked set names, but not one that a save still running
+// (Konfig's) holds locked, nor a user's file that only looks like one.
 TEST_F(MainWindowTest, TheStartRemovesLeftoverTemporaryFiles) {
     fs::create_directory("Stats");
+    const test::TempFolder elsewhere;
+    fs::copy_file("Levels/Kavrix.bd", elsewhere.dir() / "Linked.bd");
+    fs::create_symlink(elsewhere.dir() / "Linked.bd", "Levels/Linked.bd");
     const std::vector<fs::path> leftovers{"QX7K.kfg.qx7k-tmp-Ab12Cd",
                                           "kolory.txt.qx7k-tmp-k0l0ry",
                                           "Gallmond.log.qx7k-tmp-L0g000",
@@ -225,7 +228,8 @@ TEST_F(MainWindowTest, TheStartRemovesLeftoverTemporaryFiles) {
                                           "Stats/Profiles.kfg.bak.qx7k-tmp-b4ckup",
                                           "Stats/Ann_Kavrix_BD.qxprof.qx7k-tmp-000000",
                                           "Levels/Kavrix.bd.qx7k-tmp-QWErty",
-                                          "Levels/OLD.BD.qx7k-tmp-UPPERc"};
+                                          "Levels/OLD.BD.qx7k-tmp-UPPERc",
+                                          elsewhere.dir() / "Linked.bd.qx7k-tmp-L1nked"};
     const std::vector<fs::path> usersFiles{"mydata.tmp-backup",
                                            "readme.txt.qx7k-tmp-ABCDEF",
                                            "QX7K.kfg.tmp-Ab12Cd",
@@ -235,7 +239,9 @@ TEST_F(MainWindowTest, TheStartRemovesLeftoverTemporaryFiles) {
                                            "Levels/mydata.bd.tmp-backup",
                                            "Levels/Kavrix.bd.tmp-QWErty",
                                            "Levels/Relics.map.qx7k-tmp-backup",
-                                           "Levels/notes.txt.qx7k-tmp-ABCDEF"};
+                                           "Levels/notes.txt.qx7k-tmp-ABCDEF",
+                                           elsewhere.dir() / "notes.txt.qx7k-tmp-ABCDEF",
+                                           elsewhere.dir() / "Other.bd.qx7k-tmp-ABCDEF"};
     for (const fs::path& path : leftovers)
         std::ofstream(path, std::ios::binary) << "half";
     for (const fs::path& path : usersFiles)
@@ -256,6 +262,7 @@ TEST_F(MainWindowTest, TheStartRemovesLeftoverTemporaryFiles) {
     EXPECT_TRUE(fs::exists("Levels/notes.tmp"));
     EXPECT_TRUE(fs::exists(kConfigFileName));
     EXPECT_TRUE(fs::exists("Levels/Kavrix.bd"));
+    EXPECT_TRUE(fs::exists(elsewhere.dir() / "Linked.bd"));
 }
 
 // Another game or Konfig holds the folder: this one says so and ends before it

@@ -1,5 +1,6 @@
 // Which files the game calls its own in each folder, by the names that their
-// writers use: only their leftover temporary files are removed at start.
+// writers use: only their leftover temporary files are removed at start, also
+// beside the file that a linked one names.
 #include "app/own_files.h"
 #include "editor/core/colour_schemes.h"
 #include "editor/core/set_file_names.h"
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -162,6 +164,47 @@ TEST_F(OwnLeftovers, EveryOwnersKilledSaveIsCleanedUpAndAUsersLookAlikeStays) {
     EXPECT_EQ(removeOwnLeftoverTemporaryFiles(), static_cast<int>(left));
     EXPECT_EQ(listing(), before);
     EXPECT_EQ(test::readFile(kLibraryLogFile), longLog) << "the old file is whole";
+}
+
+// A set (or any file of ours) kept elsewhere and linked in is written where
+// its chain of links ends; a killed save leaves its temporary files there,
+// which go while that folder's other files stay.
+TEST_F(OwnLeftovers, ALinkedFilesLeftoversGoBesideItsTarget) {
+    const test::TempFolder elsewhere;
+    const fs::path far = elsewhere.dir();
+    writeFile(far / "Mine.bd", "the set");
+    writeFile(far / "Deep.bd", "the set");
+    writeFile(far / "QX7K.kfg", "the configuration");
+    writeFile(far / "notes.txt", "the user's");
+    fs::create_symlink(far / "Mine.bd", fs::path(kLevelsFolder) / newSetFileName("Mine"));
+    fs::create_symlink(far / "QX7K.kfg", kConfigFileName);
+    fs::create_symlink(far / "notes.txt", fs::path(kLevelsFolder) / "notes.txt");
+    fs::create_directory("hop");
+    fs::create_symlink("../hop/Hop.bd", fs::path(kLevelsFolder) / newSetFileName("Chain"));
+    fs::create_symlink(far / "Deep.bd", "hop/Hop.bd");
+    for (const char* name : {"Mine.bd.tmp-backup", "Other.bd", "Other.bd.qx7k-tmp-OTHER0",
+                             "Hop.bd.qx7k-tmp-HOPHOP", "notes.txt.qx7k-tmp-ABCDEF"})
+        writeFile(far / name, "not a leftover of ours");
+    ASSERT_NO_FATAL_FAILURE(holdLocked(far / "Mine.bd.qx7k-tmp-nowNow"));
+    const std::vector<std::string> farBefore = folderEntries(far);
+    const auto before = listing();
+
+    const fs::path mine = fs::path(kLevelsFolder) / newSetFileName("Mine");
+    const fs::path chain = fs::path(kLevelsFolder) / newSetFileName("Chain");
+    const std::function<void()> saves[] = {
+        [&] { static_cast<void>(writeFileAtomically(mine, "half")); },
+        [&] { static_cast<void>(writeFileAtomically(mine, "half")); },
+        [&] { static_cast<void>(writeFileAtomically(chain, "half")); },
+        [] { static_cast<void>(writeConfigFile(kConfigFileName, defaultConfig())); },
+    };
+    for (const auto& save : saves)
+        ASSERT_TRUE(killedAtItsFirstWrite(save));
+    ASSERT_EQ(folderEntries(far).size(), farBefore.size() + std::size(saves)) << "left beside the targets";
+
+    EXPECT_EQ(removeOwnLeftoverTemporaryFiles(), static_cast<int>(std::size(saves)));
+    EXPECT_EQ(folderEntries(far), farBefore);
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(folderEntries("hop"), std::vector<std::string>{"Hop.bd"});
 }
 
 } // namespace

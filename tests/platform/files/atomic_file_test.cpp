@@ -303,5 +303,47 @@ TEST_F(AtomicFile, AKilledWritersTemporaryFileIsFoundAndRemoved) {
     EXPECT_EQ(readFile(target), "old");
 }
 
+// A linked file's save is killed beside the file its chain of links ends at:
+// its temporary files there go, and nothing else of that folder, which is
+// none of ours.
+TEST_F(AtomicFile, ALinkedFilesLeftoversAreRemovedBesideItsTarget) {
+    for (const char* folder : {"Levels", "hop", "real"})
+        fs::create_directory(dir() / folder);
+    writeFile(dir() / "real" / "Real.bd", "old");
+    fs::create_symlink("../hop/Hop.bd", dir() / "Levels" / "Linked.bd");
+    fs::create_symlink("../real/Real.bd", dir() / "hop" / "Hop.bd");
+    fs::create_symlink("../real/Later.bd", dir() / "Levels" / "Dangling.bd");
+    const fs::path linked = dir() / "Levels" / "Linked.bd";
+    const fs::path dangling = dir() / "Levels" / "Dangling.bd";
+    for (int kill = 0; kill < 3; ++kill)
+        ASSERT_TRUE(
+            test::killedAtItsFirstWrite([&] { static_cast<void>(writeFileAtomically(linked, "new")); }));
+    ASSERT_TRUE(
+        test::killedAtItsFirstWrite([&] { static_cast<void>(writeFileAtomically(dangling, "new")); }));
+    const std::vector<std::string> others{"Hop.bd.qx7k-tmp-HOPHOP", "Other.bd",  "Other.bd.qx7k-tmp-OTHER0",
+                                          "Real.bd.tmp-backup",     "notes.txt", "Real.bd.qx7k-tmp-saving"};
+    for (const std::string& name : others)
+        writeFile(dir() / "real" / name, "not a leftover of Real.bd");
+    const int saving = ::open((dir() / "real" / "Real.bd.qx7k-tmp-saving").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(saving, 0);
+    ASSERT_EQ(::flock(saving, LOCK_EX), 0);
+    ASSERT_EQ(folderEntries(dir() / "real").size(), 5 + others.size())
+        << "the leftovers lie beside the target";
+
+    EXPECT_EQ(removeLeftoverTemporaryFilesOf(linked), 3);
+    EXPECT_EQ(removeLeftoverTemporaryFilesOf(dangling), 1);
+    ::close(saving);
+    std::vector<std::string> kept = others;
+    kept.push_back("Real.bd");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(folderEntries(dir() / "real"), kept);
+    EXPECT_EQ(readFile(dir() / "real" / "Real.bd"), "old");
+    EXPECT_EQ(folderEntries(dir() / "hop"), std::vector<std::string>{"Hop.bd"});
+    EXPECT_EQ(folderEntries(dir() / "Levels"), (std::vector<std::string>{"Dangling.bd", "Linked.bd"}));
+
+    fs::create_symlink("Loop.bd", dir() / "Levels" / "Loop.bd");
+    EXPECT_EQ(removeLeftoverTemporaryFilesOf(dir() / "Levels" / "Loop.bd"), 0);
+}
+
 } // namespace
 } // namespace qx7k

@@ -6,21 +6,22 @@
 
 namespace qx7k {
 
-// The library's log, as the game names it; its error log's name is the
-// library's own.
+// The game's name for the library's log; the error log's name is the
+// library's own (GALLMOND_ERROR_LOG_FILE).
 inline constexpr const char* kLibraryLogFile = "Gallmond.log";
-inline constexpr const char* kLibraryErrorLogFile = "Gallmond.error.log";
 
 // True for a file that the game, Konfig or the library writes in `folder`
-// (one of ".", kStatsFolder and kLevelsFolder): in the run folder the
-// configuration, the colour schemes and the library's logs; in "Stats" the
-// profile list, its backup and the statistics files; in "Levels" the set files
-// (".bd" in any case, as the list finds them).
+// (one of ".", kStatsFolder and kLevelsFolder), by the names their writers
+// use: in the run folder the configuration, the colour schemes and the
+// library's logs; in "Stats" the profile list, its backup and the statistics
+// files; in "Levels" the set files (their extension in any case, as the list
+// finds them).
 bool isOwnFile(std::string_view folder, std::string_view name);
 
 // Removes from those three folders the leftover temporary files of our own
-// files that no save holds locked; a user's file, whatever its name, stays.
-// Returns how many went.
+// files that no save holds locked, and those of an own file that is a link
+// beside the file it names, where the save put them; a user's file, whatever
+// its name, stays. Returns how many went.
 int removeOwnLeftoverTemporaryFiles();
 
 } // namespace qx7k

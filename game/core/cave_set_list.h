@@ -3,6 +3,8 @@
 
 #include "game/core/game_state.h"
 
+#include <gallmond/gallmond.h>
+
 #include <string>
 
 namespace qx7k {
@@ -11,11 +13,11 @@ inline constexpr const char* kLevelsFolder = "Levels";
 
 // Why a set that could not be loaded is left out; the message names the set first.
 inline constexpr const char* kSetTooLargeText =
-    "is too large to load and is left out. Gallmond.error.log names the limit it passes.";
+    "is too large to load and is left out. " GALLMOND_ERROR_LOG_FILE " names the limit it passes.";
 inline constexpr const char* kSetUnreadableText =
-    "cannot be read and is left out. Gallmond.error.log tells why.";
+    "cannot be read and is left out. " GALLMOND_ERROR_LOG_FILE " tells why.";
 inline constexpr const char* kSetWithoutCavesText =
-    "holds no cave that can be read and is left out. Gallmond.error.log tells more.";
+    "holds no cave that can be read and is left out. " GALLMOND_ERROR_LOG_FILE " tells more.";
 
 // The format of the selected entry; BDCFF while none is selected.
 CaveSetFormat selectedSetFormat(const CaveSets& sets);

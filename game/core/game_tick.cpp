@@ -362,12 +362,10 @@ void GameTick(GameState& game) {
         UpdatePlayTick(game);
         if (game.optionOn(kOptionParticles))
             UpdateParticles(game);
+        // The scan step ends the life (a paused cave runs none, so a give-up
+        // waits for the unpause), as it does the demo's on any key.
         if (actionPressed(game, kActionTitle))
             game.player.givenUp = true;
-        // Acted on at once, not at the next scan, since the scans of a slow cave
-        // are far apart; but a paused cave runs no scan, so a give-up waits for the unpause.
-        if (game.player.givenUp && game.machine.state == GameStateId::Playing && !game.machine.paused)
-            endLifeOrCave(game);
         break;
     case GameStateId::TimeBonus:
         StopAllSoundEvents(game);

@@ -349,7 +349,7 @@ void saveProfilesAtShutdown(GameState& game) {
 
 std::string statsFilePath(std::string_view profile, std::string_view setName, CaveSetFormat format) {
     return std::string(kStatsFolder) + "/" + fileNamePart(profile) + "_" + fileNamePart(setName) +
-           (format == CaveSetFormat::BDCFF ? "_BD" : "") + ".qxprof";
+           (format == CaveSetFormat::BDCFF ? "_BD" : "") + std::string(kStatsFileExtension);
 }
 
 std::string encodeProfileStats(const std::vector<CaveStats>& caves) {

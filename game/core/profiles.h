@@ -18,6 +18,8 @@ class GameState;
 
 inline constexpr const char* kStatsFolder = "Stats";
 inline constexpr const char* kProfileListFile = "Stats/Profiles.kfg";
+// Ends the name of every statistics file (statsFilePath).
+inline constexpr std::string_view kStatsFileExtension = ".qxprof";
 inline constexpr int kStatsLevelCount = 5;
 inline constexpr int64_t kNoBestTime = 999;
 // Bytes of one level and of one cave in a statistics file.

@@ -1,6 +1,8 @@
 // Message formatting and the log-file primitives shared by the whole library.
 #pragma once
 
+#include <gallmond/gallmond.h>
+
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +16,7 @@
 
 namespace gallmond {
 
-inline constexpr const char* kErrorLogName = "Gallmond.error.log";
+inline constexpr const char* kErrorLogName = GALLMOND_ERROR_LOG_FILE;
 
 // A formatted message holds at most this many characters; longer ones are cut.
 inline constexpr std::size_t kMaxMessage = 20479;

@@ -59,7 +59,7 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-constexpr std::string_view kTemporaryMarker = ".tmp-";
+constexpr std::string_view kTemporaryMarker = ".qx7k-tmp-";
 constexpr std::string_view kRandomCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kTemporaryRandomLength = 6;
@@ -88,6 +88,11 @@ bool resolveLinks(std::filesystem::path& path) {
     }
     errno = ELOOP;
     return false;
+}
+
+// Where a file's temporary files go: its own folder.
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : ".";
 }
 
 // The permission bits of the regular file that the write replaces.
@@ -143,7 +148,7 @@ bool writeAtomically(const std::filesystem::path& target, std::string_view bytes
     std::filesystem::path destination = target;
     if (!resolveLinks(destination))
         return false;
-    const std::filesystem::path folder = destination.has_parent_path() ? destination.parent_path() : ".";
+    const std::filesystem::path folder = folderOf(destination);
     const std::optional<mode_t> mode = replacedMode(destination);
     std::string tempName = (folder / (destination.filename().string() + std::string(kTemporaryMarker) +
                                       std::string(kTemporaryRandomLength, 'X')))
@@ -223,6 +228,15 @@ int removeLeftoverTemporaryFiles(const std::filesystem::path& folder,
             ++removed;
     }
     return removed;
+}
+
+int removeLeftoverTemporaryFilesOf(const std::filesystem::path& target) {
+    std::filesystem::path destination = target;
+    if (!resolveLinks(destination))
+        return 0;
+    const std::string name = destination.filename().string();
+    return removeLeftoverTemporaryFiles(folderOf(destination),
+                                        [&name](std::string_view found) { return found == name; });
 }
 
 } // namespace qx7k

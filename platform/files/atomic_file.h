@@ -20,8 +20,9 @@ namespace qx7k {
 [[nodiscard]] bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) noexcept;
 
 // The file that a temporary file of writeFileAtomically stands in for: its
-// name is the target's name + ".tmp-" + six letters or digits. Empty for any
-// other name.
+// name is the target's name + ".qx7k-tmp-" + six letters or digits, a mark no
+// user types, so a user's "notes.bd.tmp-backup" is never taken for one. Empty
+// for any other name.
 std::string_view temporaryFileTarget(std::string_view name);
 
 // Removes the regular files in `folder` that are temporary files of targets
@@ -29,5 +30,11 @@ std::string_view temporaryFileTarget(std::string_view name);
 // before its rename left behind. Returns how many went.
 int removeLeftoverTemporaryFiles(const std::filesystem::path& folder,
                                  const std::function<bool(std::string_view target)>& isOurs);
+
+// The same for the one file that writing `target` replaces: at the end of its
+// chain of symbolic links, as writeFileAtomically follows it, and so with its
+// temporary files beside that file, not beside the link. Only that file's
+// temporary files go. Returns how many went.
+int removeLeftoverTemporaryFilesOf(const std::filesystem::path& target);
 
 } // namespace qx7k

@@ -212,29 +212,42 @@ TEST_F(MainWindowTest, AGivenUpLifeIsWrittenToTheProfilesStatistics) {
 }
 
 // A save killed before its rename leaves a temporary file; the next start
-// removes it from the run folder, "Stats/" and "Levels/" at once, but not one
-// that a save still running (Konfig's) holds locked, nor a user's file that
-// only looks like one.
+// removes it from the run folder, "Stats/" and "Levels/" at once, and beside
+// the file that a linked set names, but not one that a save still running
+// (Konfig's) holds locked, nor a user's file that only looks like one.
 TEST_F(MainWindowTest, TheStartRemovesLeftoverTemporaryFiles) {
     fs::create_directory("Stats");
-    const std::vector<fs::path> leftovers{"QX7K.kfg.tmp-Ab12Cd",
-                                          "kolory.txt.tmp-k0l0ry",
-                                          "Gallmond.log.tmp-L0g000",
-                                          "Stats/Profiles.kfg.tmp-x9Y8z7",
-                                          "Stats/Profiles.kfg.bak.tmp-b4ckup",
-                                          "Stats/Ann_Kavrix_BD.qxprof.tmp-000000",
-                                          "Levels/Kavrix.bd.tmp-QWErty",
-                                          "Levels/OLD.BD.tmp-UPPERc"};
-    const std::vector<fs::path> usersFiles{"mydata.tmp-backup",          "readme.txt.tmp-ABCDEF",
-                                           "Stats/mydata.tmp-backup",    "Stats/scores.csv.tmp-abcdef",
-                                           "Levels/mydata.tmp-backup",   "Levels/Relics.map.tmp-backup",
-                                           "Levels/notes.txt.tmp-ABCDEF"};
+    const test::TempFolder elsewhere;
+    fs::copy_file("Levels/Kavrix.bd", elsewhere.dir() / "Linked.bd");
+    fs::create_symlink(elsewhere.dir() / "Linked.bd", "Levels/Linked.bd");
+    const std::vector<fs::path> leftovers{"QX7K.kfg.qx7k-tmp-Ab12Cd",
+                                          "kolory.txt.qx7k-tmp-k0l0ry",
+                                          "Gallmond.log.qx7k-tmp-L0g000",
+                                          "Gallmond.error.log.qx7k-tmp-E44000",
+                                          "Stats/Profiles.kfg.qx7k-tmp-x9Y8z7",
+                                          "Stats/Profiles.kfg.bak.qx7k-tmp-b4ckup",
+                                          "Stats/Ann_Kavrix_BD.qxprof.qx7k-tmp-000000",
+                                          "Levels/Kavrix.bd.qx7k-tmp-QWErty",
+                                          "Levels/OLD.BD.qx7k-tmp-UPPERc",
+                                          elsewhere.dir() / "Linked.bd.qx7k-tmp-L1nked"};
+    const std::vector<fs::path> usersFiles{"mydata.tmp-backup",
+                                           "readme.txt.qx7k-tmp-ABCDEF",
+                                           "QX7K.kfg.tmp-Ab12Cd",
+                                           "Stats/mydata.tmp-backup",
+                                           "Stats/scores.csv.qx7k-tmp-abcdef",
+                                           "Levels/notes.bd.tmp-backup",
+                                           "Levels/mydata.bd.tmp-backup",
+                                           "Levels/Kavrix.bd.tmp-QWErty",
+                                           "Levels/Relics.map.qx7k-tmp-backup",
+                                           "Levels/notes.txt.qx7k-tmp-ABCDEF",
+                                           elsewhere.dir() / "notes.txt.qx7k-tmp-ABCDEF",
+                                           elsewhere.dir() / "Other.bd.qx7k-tmp-ABCDEF"};
     for (const fs::path& path : leftovers)
         std::ofstream(path, std::ios::binary) << "half";
     for (const fs::path& path : usersFiles)
         std::ofstream(path, std::ios::binary) << "the user's";
-    std::ofstream("Stats/Profiles.kfg.tmp-nowNow", std::ios::binary) << "being written";
-    const int saving = ::open("Stats/Profiles.kfg.tmp-nowNow", O_RDWR | O_CLOEXEC);
+    std::ofstream("Stats/Profiles.kfg.qx7k-tmp-nowNow", std::ios::binary) << "being written";
+    const int saving = ::open("Stats/Profiles.kfg.qx7k-tmp-nowNow", O_RDWR | O_CLOEXEC);
     ASSERT_GE(saving, 0);
     ASSERT_EQ(::flock(saving, LOCK_EX), 0);
     std::ofstream("Levels/notes.tmp", std::ios::binary) << "not ours";
@@ -245,17 +258,18 @@ TEST_F(MainWindowTest, TheStartRemovesLeftoverTemporaryFiles) {
         EXPECT_FALSE(fs::exists(path)) << path;
     for (const fs::path& path : usersFiles)
         EXPECT_EQ(readFile(path), "the user's") << path;
-    EXPECT_TRUE(fs::exists("Stats/Profiles.kfg.tmp-nowNow")) << "still being written";
+    EXPECT_TRUE(fs::exists("Stats/Profiles.kfg.qx7k-tmp-nowNow")) << "still being written";
     EXPECT_TRUE(fs::exists("Levels/notes.tmp"));
     EXPECT_TRUE(fs::exists(kConfigFileName));
     EXPECT_TRUE(fs::exists("Levels/Kavrix.bd"));
+    EXPECT_TRUE(fs::exists(elsewhere.dir() / "Linked.bd"));
 }
 
 // Another game or Konfig holds the folder: this one says so and ends before it
 // writes anything, not even when its window is closed.
 TEST_F(MainWindowTest, ASecondProgramInTheFolderEndsWithoutWritingAnything) {
     const std::string config = readFile(kConfigFileName);
-    const fs::path stale = "QX7K.kfg.tmp-Ab12Cd";
+    const fs::path stale = "QX7K.kfg.qx7k-tmp-Ab12Cd";
     std::ofstream(stale, std::ios::binary) << "half";
     fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
     RunFolderLock other(fs::current_path());

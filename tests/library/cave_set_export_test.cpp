@@ -267,7 +267,7 @@ TEST_F(CaveSetExportTest, FullDiskKeepsTheOldFileAndLeavesNothing) {
 }
 
 // A writer killed before its rename leaves its temporary file; the game
-// removes leftover ones at start by this name: the target's + ".tmp-" + six
+// removes leftover ones at start by this name: the target's + ".qx7k-tmp-" + six
 // letters or digits.
 TEST_F(CaveSetExportTest, AKilledExportLeavesANamedTemporaryFile) {
     fillSmallSet();
@@ -280,7 +280,7 @@ TEST_F(CaveSetExportTest, AKilledExportLeavesANamedTemporaryFile) {
     std::erase_if(files, [](const std::string& name) { return name.starts_with("Gallmond"); }); // the logs
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0], "set.bd");
-    EXPECT_TRUE(std::regex_match(files[1], std::regex(R"(set\.bd\.tmp-[A-Za-z0-9]{6})"))) << files[1];
+    EXPECT_TRUE(std::regex_match(files[1], std::regex(R"(set\.bd\.qx7k-tmp-[A-Za-z0-9]{6})"))) << files[1];
 }
 
 void stopHere(int) { raise(SIGSTOP); }

@@ -311,6 +311,10 @@ static_assert(sizeof(float) == 4);
 // thousand caves of that size each drawn two and a half times over.
 #define GALLMOND_MAX_FILE_DRAWN_CELLS 100000000u
 
+// The error log, in the working folder: failed preconditions and every error
+// line. The log that CSD_SetupLogFileName names holds these lines too.
+#define GALLMOND_ERROR_LOG_FILE "Gallmond.error.log"
+
 // A cave's map (an opaque handle from CSD_AtMapData).
 typedef struct MapDataHandle MapDataHandle;
 

@@ -304,7 +304,11 @@ TEST_F(GameFlowTest, AnAbsurdFrameTimeScansOnceASecondAndIsLeftByF9OrByAKeyInThe
                 onKeyDown(g);
             tick();
             keys_.release(code);
-            EXPECT_EQ(g.machine.state, GameStateId::Cover) << "given up at once, without a scan";
+            EXPECT_EQ(g.machine.state, GameStateId::Playing) << "the give-up waits for the scan";
+            ASSERT_TRUE(runUntil([&] { return g.machine.state != GameStateId::Playing; }, 60))
+                << "at most a second later";
+            EXPECT_EQ(g.machine.state, GameStateId::Cover);
+            EXPECT_EQ(g.machine.tickCount % 60, 59) << "ended by the scan";
             EXPECT_TRUE(runUntil([&] { return g.machine.state == GameStateId::Title; }, 2000));
         }
 }

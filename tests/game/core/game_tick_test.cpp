@@ -7,6 +7,7 @@
 #include "game/core/view.h"
 
 #include <algorithm>
+#include <string>
 
 namespace qx7k::test {
 namespace {
@@ -102,7 +103,46 @@ TEST_F(GameTickTest, PauseKeyStopsTheScansAndTheClock) {
     EXPECT_EQ(pauseCaption(game()), "Kavrix! 3D");
 }
 
-TEST_F(GameTickTest, GivingUpWhilePausedWaitsForTheUnpauseThenActsAtOnce) {
+// The key (F9) or, in the demo, any key gives up; the life ends in the scan
+// step, at the first scan tick that sees the give-up (with 12 ticks a scan,
+// ticks 11, 23, 35, ...). The key is read after its tick's scan; any key in
+// the demo is seen before the tick.
+TEST_F(GameTickTest, AGiveUpEndsTheLifeAtTheNextScan) {
+    const struct {
+        int keyTick;
+        int endTick;
+        int demoEndTick;
+    } cases[] = {{11, 23, 11}, {12, 23, 23}, {13, 23, 23}, {22, 23, 23}, {23, 35, 23}, {24, 35, 35}};
+    for (const bool demo : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(demo ? "the demo, " : "") + "key on tick " + std::to_string(c.keyTick));
+            // Cave 1 played as the demo: the demo's own choice of cave is random.
+            StartGame(game(), false);
+            game().cave.gra.demo = demo;
+            game().machine.state = GameStateId::Playing;
+            game().player.hatchingCounter = 0;
+            ASSERT_EQ(game().cave.gra.ticksPerScan, 12);
+            game().machine.tickCount = 0;
+            ticks(11);
+            ASSERT_TRUE(game().player.inputEnabled) << "born in the first scan";
+            game().machine.tickCount = c.keyTick - 1;
+            host_.calls.clear();
+            if (demo) {
+                onKeyDown(game());
+                GameTick(game());
+            } else {
+                tap(67); // F9
+            }
+            EXPECT_TRUE(game().player.givenUp);
+            while (game().machine.state == GameStateId::Playing && game().machine.tickCount < c.keyTick + 30)
+                GameTick(game());
+            EXPECT_EQ(game().machine.state, GameStateId::Cover);
+            EXPECT_EQ(game().machine.tickCount, demo ? c.demoEndTick : c.endTick);
+            EXPECT_EQ(std::count(host_.calls.begin(), host_.calls.end(), "result 1 0 not finished"), 1);
+        }
+}
+
+TEST_F(GameTickTest, GivingUpWhilePausedWaitsForTheUnpauseAndTheNextScan) {
     StartGame(game(), false);
     game().machine.state = GameStateId::Playing;
     game().player.hatchingCounter = 0;
@@ -117,8 +157,13 @@ TEST_F(GameTickTest, GivingUpWhilePausedWaitsForTheUnpauseThenActsAtOnce) {
         return std::count(host_.calls.begin(), host_.calls.end(), "result 1 0 not finished");
     };
     EXPECT_EQ(results(), 0) << "nothing recorded yet";
-    tap(25); // unpause
-    EXPECT_EQ(game().machine.state, GameStateId::Cover);
+    game().machine.tickCount = 0;
+    tap(25); // unpause, on tick 1
+    ticks(9);
+    EXPECT_EQ(game().machine.state, GameStateId::Playing) << "tick 10";
+    EXPECT_EQ(results(), 0);
+    ticks(1);
+    EXPECT_EQ(game().machine.state, GameStateId::Cover) << "the scan on tick 11";
     EXPECT_EQ(results(), 1);
 }
 

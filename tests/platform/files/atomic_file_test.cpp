@@ -1,5 +1,6 @@
 #include "platform/files/atomic_file.h"
 
+#include "tests/support/killed_writer.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -226,25 +227,30 @@ TEST_F(AtomicFile, ANewFileTakesTheUmask) {
     }
 }
 
-TEST(TemporaryFileNames, AreTheTargetsNameAndTheMarker) {
+TEST(TemporaryFileNames, AreTheTargetsNameAndTheMark) {
     const struct {
         const char* name;
         const char* target; // empty: no temporary file of ours
     } cases[] = {
-        {"QX7K.kfg.tmp-a1B2c3", "QX7K.kfg"},
-        {"Profiles.kfg.tmp-XyZ009", "Profiles.kfg"},
-        {"set.bd.tmp-ABCDEF", "set.bd"},
-        {"mydata.tmp-backup", "mydata"},
-        {"a.tmp-b.tmp-ABCDEF", "a.tmp-b"},
-        {".tmp-ABCDEF", ""},
-        {"QX7K.kfg.tmp-abcde", ""},
-        {"QX7K.kfg.tmp-abcdefg", ""},
-        {"QX7K.kfg.tmp-ab_def", ""},
-        {"QX7K.kfg.tmpXabcdef", ""},
+        {"QX7K.kfg.qx7k-tmp-a1B2c3", "QX7K.kfg"},
+        {"Profiles.kfg.qx7k-tmp-XyZ009", "Profiles.kfg"},
+        {"set.bd.qx7k-tmp-ABCDEF", "set.bd"},
+        {"a.qx7k-tmp-b.qx7k-tmp-ABCDEF", "a.qx7k-tmp-b"},
+        {".qx7k-tmp-ABCDEF", ""},
+        {"QX7K.kfg.qx7k-tmp-abcde", ""},
+        {"QX7K.kfg.qx7k-tmp-abcdefg", ""},
+        {"QX7K.kfg.qx7k-tmp-ab_def", ""},
+        {"QX7K.kfg.qx7k-tmpXabcdef", ""},
+        {"QX7K.kfg.QX7K-TMP-abcdef", ""},
         {"QX7K.kfg", ""},
+        // A user's names that only look like ours.
+        {"notes.bd.tmp-backup", ""},
+        {"mydata.bd.tmp-backup", ""},
+        {"mydata.tmp-backup", ""},
+        {"set.bd.tmp-ABCDEF", ""},
+        {"set.bd.tmp-qx7k00", ""},
         {"set.bd.backup", ""},
-        {"notes.tmp-ab.def", ""},
-        {"QX7K.kfg.TMP-abcdef", ""},
+        {"notes.qx7k-tmp-ab.def", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(temporaryFileTarget(c.name), c.target) << c.name;
@@ -255,13 +261,14 @@ TEST(TemporaryFileNames, AreTheTargetsNameAndTheMarker) {
 // calls its own, never one a running save holds locked, nor anything else.
 TEST_F(AtomicFile, LeftoverTemporaryFilesOfOurTargetsAreRemoved) {
     for (const char* name :
-         {"QX7K.kfg", "QX7K.kfg.tmp-a1B2c3", "set.bd.tmp-ZZZZZZ", "Profiles.kfg.tmp-saving", "notes.tmp-abc",
-          "QX7K.kfg.tmp-ab_def", "target.bd", "mydata.tmp-backup", "notes.txt.tmp-ABCDEF"})
+         {"QX7K.kfg", "QX7K.kfg.qx7k-tmp-a1B2c3", "set.bd.qx7k-tmp-ZZZZZZ", "Profiles.kfg.qx7k-tmp-saving",
+          "notes.qx7k-tmp-abc", "QX7K.kfg.qx7k-tmp-ab_def", "target.bd", "notes.bd.tmp-backup",
+          "set.bd.tmp-ABCDEF", "notes.txt.qx7k-tmp-ABCDEF"})
         writeFile(dir() / name, "x");
-    fs::create_directory(dir() / "d.bd.tmp-ABCDEF");
-    fs::create_symlink(dir() / "target.bd", dir() / "link.bd.tmp-LINKED");
+    fs::create_directory(dir() / "d.bd.qx7k-tmp-ABCDEF");
+    fs::create_symlink(dir() / "target.bd", dir() / "link.bd.qx7k-tmp-LINKED");
     // A save in progress holds its file locked.
-    const int saving = ::open((dir() / "Profiles.kfg.tmp-saving").c_str(), O_RDWR | O_CLOEXEC);
+    const int saving = ::open((dir() / "Profiles.kfg.qx7k-tmp-saving").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(saving, 0);
     ASSERT_EQ(::flock(saving, LOCK_EX), 0);
     const auto ours = [](std::string_view target) {
@@ -269,16 +276,73 @@ TEST_F(AtomicFile, LeftoverTemporaryFilesOfOurTargetsAreRemoved) {
     };
 
     EXPECT_EQ(removeLeftoverTemporaryFiles(dir(), ours), 2);
-    EXPECT_EQ(entries(),
-              (std::vector<std::string>{"Profiles.kfg.tmp-saving", "QX7K.kfg", "QX7K.kfg.tmp-ab_def",
-                                        "d.bd.tmp-ABCDEF", "link.bd.tmp-LINKED", "mydata.tmp-backup",
-                                        "notes.tmp-abc", "notes.txt.tmp-ABCDEF", "target.bd"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Profiles.kfg.qx7k-tmp-saving", "QX7K.kfg",
+                                                   "QX7K.kfg.qx7k-tmp-ab_def", "d.bd.qx7k-tmp-ABCDEF",
+                                                   "link.bd.qx7k-tmp-LINKED", "notes.bd.tmp-backup",
+                                                   "notes.qx7k-tmp-abc", "notes.txt.qx7k-tmp-ABCDEF",
+                                                   "set.bd.tmp-ABCDEF", "target.bd"}));
     EXPECT_EQ(readFile(dir() / "target.bd"), "x") << "a link's target is not ours";
 
     ::close(saving);
     EXPECT_EQ(removeLeftoverTemporaryFiles(dir(), ours), 1) << "the save's lock is gone with it";
-    EXPECT_FALSE(fs::exists(dir() / "Profiles.kfg.tmp-saving"));
+    EXPECT_FALSE(fs::exists(dir() / "Profiles.kfg.qx7k-tmp-saving"));
     EXPECT_EQ(removeLeftoverTemporaryFiles(dir() / "missing", ours), 0);
+}
+
+// What a writer killed half-way really leaves is what the clean-up finds.
+TEST_F(AtomicFile, AKilledWritersTemporaryFileIsFoundAndRemoved) {
+    const fs::path target = dir() / "QX7K.kfg";
+    writeFile(target, "old");
+    ASSERT_TRUE(test::killedAtItsFirstWrite([&] { static_cast<void>(writeFileAtomically(target, "new")); }));
+    std::vector<std::string> names = entries();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(temporaryFileTarget(names[1]), "QX7K.kfg") << names[1];
+    EXPECT_EQ(removeLeftoverTemporaryFiles(dir(), [](std::string_view found) { return found == "QX7K.kfg"; }),
+              1);
+    EXPECT_EQ(entries(), std::vector<std::string>{"QX7K.kfg"});
+    EXPECT_EQ(readFile(target), "old");
+}
+
+// A linked file's save is killed beside the file its chain of links ends at:
+// its temporary files there go, and nothing else of that folder, which is
+// none of ours.
+TEST_F(AtomicFile, ALinkedFilesLeftoversAreRemovedBesideItsTarget) {
+    for (const char* folder : {"Levels", "hop", "real"})
+        fs::create_directory(dir() / folder);
+    writeFile(dir() / "real" / "Real.bd", "old");
+    fs::create_symlink("../hop/Hop.bd", dir() / "Levels" / "Linked.bd");
+    fs::create_symlink("../real/Real.bd", dir() / "hop" / "Hop.bd");
+    fs::create_symlink("../real/Later.bd", dir() / "Levels" / "Dangling.bd");
+    const fs::path linked = dir() / "Levels" / "Linked.bd";
+    const fs::path dangling = dir() / "Levels" / "Dangling.bd";
+    for (int kill = 0; kill < 3; ++kill)
+        ASSERT_TRUE(
+            test::killedAtItsFirstWrite([&] { static_cast<void>(writeFileAtomically(linked, "new")); }));
+    ASSERT_TRUE(
+        test::killedAtItsFirstWrite([&] { static_cast<void>(writeFileAtomically(dangling, "new")); }));
+    const std::vector<std::string> others{"Hop.bd.qx7k-tmp-HOPHOP", "Other.bd",  "Other.bd.qx7k-tmp-OTHER0",
+                                          "Real.bd.tmp-backup",     "notes.txt", "Real.bd.qx7k-tmp-saving"};
+    for (const std::string& name : others)
+        writeFile(dir() / "real" / name, "not a leftover of Real.bd");
+    const int saving = ::open((dir() / "real" / "Real.bd.qx7k-tmp-saving").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(saving, 0);
+    ASSERT_EQ(::flock(saving, LOCK_EX), 0);
+    ASSERT_EQ(folderEntries(dir() / "real").size(), 5 + others.size())
+        << "the leftovers lie beside the target";
+
+    EXPECT_EQ(removeLeftoverTemporaryFilesOf(linked), 3);
+    EXPECT_EQ(removeLeftoverTemporaryFilesOf(dangling), 1);
+    ::close(saving);
+    std::vector<std::string> kept = others;
+    kept.push_back("Real.bd");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(folderEntries(dir() / "real"), kept);
+    EXPECT_EQ(readFile(dir() / "real" / "Real.bd"), "old");
+    EXPECT_EQ(folderEntries(dir() / "hop"), std::vector<std::string>{"Hop.bd"});
+    EXPECT_EQ(folderEntries(dir() / "Levels"), (std::vector<std::string>{"Dangling.bd", "Linked.bd"}));
+
+    fs::create_symlink("Loop.bd", dir() / "Levels" / "Loop.bd");
+    EXPECT_EQ(removeLeftoverTemporaryFilesOf(dir() / "Levels" / "Loop.bd"), 0);
 }
 
 } // namespace

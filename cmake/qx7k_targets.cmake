@@ -45,6 +45,26 @@ function(qx7k_add_program name)
     target_link_libraries(${name} PRIVATE qx7k_warnings)
 endfunction()
 
+# What a test program that loads the GL, Qt or sound drivers runs with.
+#
+# intercept_tls_get_addr=0: the leak checker of GCC 12's libasan guesses where
+# the thread-local block of a library loaded at run time (LLVM, under Mesa's
+# software renderer) begins and ends. When glibc's block lies 16 bytes into a
+# page, it reads the two words before the block as the bounds of an older
+# glibc's own block; here they are the allocator's chunk header, and the scan
+# of that range crashes at exit ("Tracer caught signal 11: addr=0x1020").
+# Nothing is lost without it: glibc takes those blocks from malloc within the
+# dynamic loader, and the checker counts every block the loader allocated as
+# reachable and scans it.
+#
+# LP_NUM_THREADS=0: Mesa's software renderer draws on the calling thread; the
+# tests run side by side, and a rasteriser thread per core in each would only
+# compete for the cores. It is a property of its own: a list in ENVIRONMENT
+# loses all but its first entry on its way through gtest_discover_tests.
+set(QX7K_LSAN_TEST_PROPERTIES
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0"
+    ENVIRONMENT_MODIFICATION "LP_NUM_THREADS=set:0")
+
 # qx7k_add_test(<name> SOURCES ... [LIBS ...] [INCLUDES ...] [DEFINITIONS ...]
 #               [DEPENDS ...] [QT] [OWN_MAIN] [SERIAL] [LSAN])
 #
@@ -53,8 +73,8 @@ endfunction()
 #             application (QtTest is linked).
 #   OWN_MAIN  the program brings its own main().
 #   SERIAL    its tests change what the whole display shows: run alone.
-#   LSAN      the leak checker reads tests/lsan.supp (leaks of the GL, Qt and
-#             sound drivers, not ours).
+#   LSAN      runs with QX7K_LSAN_TEST_PROPERTIES: the leak checker reads
+#             tests/lsan.supp (leaks of the GL, Qt and sound drivers, not ours).
 # The library lies in the run folder; the programs find it there.
 function(qx7k_add_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "QT;OWN_MAIN;SERIAL;LSAN" ""
@@ -87,17 +107,7 @@ function(qx7k_add_test name)
         list(APPEND properties RUN_SERIAL TRUE)
     endif()
     if(arg_LSAN)
-        # Mesa's software renderer draws on the calling thread: the leak checker
-        # stops every thread at exit, and a rasteriser thread ending at that
-        # moment crashes it now and then ("Tracer caught signal 11").
-        list(APPEND properties ENVIRONMENT
-             "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;LP_NUM_THREADS=0")
-        # Even so the tracer still crashes now and then after the tests passed
-        # (once in hundreds of runs on a loaded machine): such a run is repeated.
-        if(QX7K_SANITIZE)
-            set_target_properties(${name} PROPERTIES
-                CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/leak_check_rerun.sh)
-        endif()
+        list(APPEND properties ${QX7K_LSAN_TEST_PROPERTIES})
     endif()
     if(properties)
         gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
@@ -116,6 +126,5 @@ function(qx7k_add_wm_test name)
     add_test(NAME ${name}
         COMMAND ${PROJECT_SOURCE_DIR}/tests/support/run_under_wm.sh $<TARGET_FILE:${arg_TARGET}>
                 --gtest_filter=${arg_FILTER})
-    set_tests_properties(${name} PROPERTIES LABELS wm ENVIRONMENT
-        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;LP_NUM_THREADS=0")
+    set_tests_properties(${name} PROPERTIES LABELS wm ${QX7K_LSAN_TEST_PROPERTIES})
 endfunction()

@@ -60,8 +60,8 @@ protected:
 
     // The loop goes on running after the stop (until main's loop ends): a timer
     // of the ticks' own period fires again and again in it, and no tick runs.
-    static void expectNoTickRunsOn(const GameState& g) {
-        const int32_t ticksAtStop = g.machine.tickCount;
+    static void expectNoTickRunsOn(const GameState& game) {
+        const int32_t ticksAtStop = game.machine.tickCount;
         int fired = 0;
         QTimer period;
         period.setTimerType(Qt::PreciseTimer);
@@ -69,7 +69,7 @@ protected:
         QObject::connect(&period, &QTimer::timeout, [&] { ++fired; });
         period.start();
         ASSERT_TRUE(waitFor([&] { return fired >= 10; }));
-        EXPECT_EQ(g.machine.tickCount, ticksAtStop) << "the game has stopped";
+        EXPECT_EQ(game.machine.tickCount, ticksAtStop) << "the game has stopped";
     }
 
     // What a stop must have written by the time the program is told to end.

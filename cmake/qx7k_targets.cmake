@@ -66,18 +66,29 @@ set(QX7K_LSAN_TEST_PROPERTIES
     ENVIRONMENT_MODIFICATION "LP_NUM_THREADS=set:0")
 
 # qx7k_add_test(<name> SOURCES ... [LIBS ...] [INCLUDES ...] [DEFINITIONS ...]
-#               [DEPENDS ...] [QT] [OWN_MAIN] [SERIAL] [LSAN])
+#               [DEPENDS ...] [QT] [OWN_MAIN] [OWN_SERVER] [SERIAL] [LSAN])
 #
 # A GoogleTest program whose tests CTest finds by listing them.
-#   QT        drives real Qt windows: tests/support/qt_gtest_main.cpp makes the
-#             application (QtTest is linked).
-#   OWN_MAIN  the program brings its own main().
-#   SERIAL    its tests change what the whole display shows: run alone.
-#   LSAN      runs with QX7K_LSAN_TEST_PROPERTIES: the leak checker reads
-#             tests/lsan.supp (leaks of the GL, Qt and sound drivers, not ours).
+#   QT          drives real Qt windows: tests/support/qt_gtest_main.cpp makes
+#               the application (QtTest is linked).
+#   OWN_MAIN    the program brings its own main().
+#   OWN_SERVER  each of its tests runs on a bare X server of its own
+#               (tests/support/run_on_own_server.sh).
+#   SERIAL      its tests run with no other test beside them.
+#   LSAN        runs with QX7K_LSAN_TEST_PROPERTIES: the leak checker reads
+#               tests/lsan.supp (leaks of the GL, Qt and sound drivers, not ours).
 # The library lies in the run folder; the programs find it there.
+#
+# The tests of a run share one X server (test.sh) and run side by side. So a
+# program whose tests press keys or buttons through the server, move the
+# pointer or the keyboard focus, grab, change the screen's mode or read the
+# screen, or show windows and depend on which of them has the keyboard (Qt
+# activates the windows it shows, which moves the focus on a bare server),
+# is OWN_SERVER: nothing of another test can reach it, and it reaches none.
+# Only programs that show no window, or whose tests hold whatever has the
+# focus and the pointer, stay on the shared server.
 function(qx7k_add_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;OWN_MAIN;SERIAL;LSAN" ""
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;OWN_MAIN;OWN_SERVER;SERIAL;LSAN" ""
         "SOURCES;LIBS;INCLUDES;DEFINITIONS;DEPENDS")
     set(sources ${arg_SOURCES})
     set(libs ${arg_LIBS} qx7k_test_support)
@@ -106,8 +117,17 @@ function(qx7k_add_test name)
     if(arg_SERIAL)
         list(APPEND properties RUN_SERIAL TRUE)
     endif()
+    # What each test runs through, outermost first; the listing at build time
+    # runs through it too.
+    set(emulator "")
+    if(arg_OWN_SERVER)
+        list(APPEND emulator ${PROJECT_SOURCE_DIR}/tests/support/run_on_own_server.sh)
+    endif()
     if(arg_LSAN)
         list(APPEND properties ${QX7K_LSAN_TEST_PROPERTIES})
+    endif()
+    if(emulator)
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
     endif()
     if(properties)
         gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})

@@ -319,7 +319,7 @@ TEST_F(MainWindowTest, CaptionShowsThePauseOnlyWhilePaused) {
     window.close();
 }
 
-// No window manager runs under xvfb-run: the program alone must place the window.
+// No window manager runs on the bare server: the program alone must place the window.
 TEST_F(MainWindowTest, FullScreenCoversTheSwitchedOutputUntilTheWindowCloses) {
     const ScreenArea desktop = test::xOutputArea();
     ASSERT_GT(desktop.width, 400) << "needs an X display";

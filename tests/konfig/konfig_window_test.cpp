@@ -452,7 +452,9 @@ TEST_F(KonfigWindow, EveryTextFitsAndScreenshotsOfEachPage) {
     const char* names[] = {"graphics", "sound", "other", "keys"};
     for (int page = 0; page < 4; ++page) {
         showPage(page);
-        QTest::qWait(50);
+        // What showing the page left queued runs before the picture is taken.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         const QImage shot = window.grab().toImage();
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(

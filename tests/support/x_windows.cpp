@@ -79,6 +79,20 @@ std::vector<unsigned long> xViewableWindows(long pid, const std::string& title) 
     return found;
 }
 
+bool xReparented(unsigned long window) {
+    const DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return false;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display.get(), window, &root, &parent, &children, &count))
+        return false;
+    if (children)
+        XFree(children);
+    return parent != root;
+}
+
 void xFocusWindow(unsigned long window) {
     const DisplayPtr display(XOpenDisplay(nullptr));
     if (!display)

@@ -12,6 +12,9 @@ namespace qx7k::test {
 // `title` only unless it is empty; none without a display.
 std::vector<unsigned long> xViewableWindows(long pid, const std::string& title = {});
 
+// The window sits in another one that is not the root: a manager's frame.
+bool xReparented(unsigned long window);
+
 // Gives the window the keyboard focus, as a click on it would.
 void xFocusWindow(unsigned long window);
 

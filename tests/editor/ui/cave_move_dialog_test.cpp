@@ -82,7 +82,7 @@ TEST(CaveMoveDialogTest, UpIsTheSmallerPositionForKeysClicksAndTheWheel) {
         EXPECT_GT(bar->value(), 2);
         bar->setValue(3);
         EXPECT_EQ(positionText(shown), QStringLiteral("New position of the cave: 4"));
-        QTest::qWait(50);
+        runQueuedEvents();
         EXPECT_TRUE(saveScreenshot(shown, "cave_move"));
         child<QPushButton>(shown, "btnOK")->click();
     });

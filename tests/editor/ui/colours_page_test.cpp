@@ -543,7 +543,7 @@ TEST_F(PaletteColoursTest, ColorsIsTheFifthSettingsPageAndShowsTheSessionsColour
     form.Pg()->setCurrentIndex(kPageSettings);
     form.PgUs()->setCurrentIndex(kSettingsPages);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::kDeadlineMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.tmrGridOdswiez()->isActive(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.tmrGridOdswiez()->isActive(); }, test::kDeadlineMs));
     EXPECT_TRUE(test::saveScreenshot(form, "palette_settings_colours"));
     colours->CmbListaKolorow()->showPopup();
     QWidget* popup = colours->CmbListaKolorow()->view()->window();
@@ -583,13 +583,13 @@ TEST_F(PaletteColoursTest, TheGridTimerRepaintsTheColourScrollBoxOnTheColorsPage
     form.Pg()->setCurrentIndex(kPageSettings);
     form.PgUs()->setCurrentIndex(kSettingsPages);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, test::kDeadlineMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.tmrGridOdswiez()->isActive(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.tmrGridOdswiez()->isActive(); }, test::kDeadlineMs));
     QApplication::processEvents();
     test::EventCounter paints(QEvent::Paint);
     // The element pictures are drawn again.
     form.TbKolory()->colourPicture(3)->installEventFilter(&paints);
     form.tmrGridOdswiez()->start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, test::kDeadlineMs));
 }
 
 } // namespace

@@ -68,7 +68,7 @@ inline void answerNextMessage(QString& text) {
     });
     timer->start(10);
     // Gone after a generous while, should no box ever show.
-    QTimer::singleShot(20000, timer, &QObject::deleteLater);
+    QTimer::singleShot(kDeadlineMs, timer, &QObject::deleteLater);
 }
 
 // A mouse move delivered at once (QTest::mouseMove goes through the window

@@ -42,7 +42,7 @@ protected:
     }
     // The popup deletes itself when it closes.
     bool closed() {
-        return QTest::qWaitFor([this] { return popup_.isNull(); }, 20000);
+        return QTest::qWaitFor([this] { return popup_.isNull(); }, kDeadlineMs);
     }
     void TearDown() override { delete popup_.data(); }
 

@@ -257,7 +257,7 @@ TEST_F(PaletteSettingsTest, AValueTypedIntoACellAndEnterChangesTheCave) {
     ASSERT_NE(editor, table_) << "typing opens the cell editor";
     QTest::keyClick(editor, Qt::Key_Return);
     // The cell editor hands its text over in a queued call.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return game().cave.gra.diamondsRequired[0] == 7; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game().cave.gra.diamondsRequired[0] == 7; }, test::kDeadlineMs));
     EXPECT_TRUE(palette().ChkZmieniony()->isChecked()) << "typing marks the cave changed";
     EXPECT_EQ(cellText(), QString("7"));
 }
@@ -282,14 +282,16 @@ TEST_F(PaletteWindowTest, DockButtonsExcludeEachOtherAndGiveTheGameTheRest) {
 
     form.BtnDopasuj()->click();
     ASSERT_TRUE(form.BtnDopasuj()->isChecked());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.frameGeometry().left() == area.left(); }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form.frameGeometry().left() == area.left(); }, test::kDeadlineMs));
     const Rect docked = form.paletteFrame();
     EXPECT_EQ(window_.game, (Rect{docked.right(), area.top(), area.width() - docked.width, area.height()}));
 
     form.BtnDopasujPrawa()->click();
     EXPECT_TRUE(form.BtnDopasujPrawa()->isChecked());
     EXPECT_FALSE(form.BtnDopasuj()->isChecked()) << "one button down at a time";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.frameGeometry().right() == area.right(); }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form.frameGeometry().right() == area.right(); }, test::kDeadlineMs));
     EXPECT_EQ(window_.game.left, area.left());
 
     form.BtnDopasujPrawa()->click();
@@ -308,12 +310,12 @@ TEST_F(PaletteWindowTest, ScreenshotsOfEachPage) {
     const char* names[] = {"palette_files", "palette_tools", "palette_settings"};
     for (int page = kPageFiles; page <= kPageSettings; ++page) {
         form.Pg()->setCurrentIndex(page);
-        QTest::qWait(150);
+        test::runQueuedEvents();
         EXPECT_TRUE(test::saveScreenshot(form, names[page])) << names[page];
     }
     for (int page = 1; page < kSettingsPages; ++page) {
         form.PgUs()->setCurrentIndex(page);
-        QTest::qWait(150);
+        test::runQueuedEvents();
         EXPECT_TRUE(test::saveScreenshot(form, "palette_settings_" + std::to_string(page)));
     }
 }

@@ -1,10 +1,12 @@
 // Helpers of the editor window tests: a sprite sheet made to order, PNG
-// screenshots in the build's screenshot folder, and a count of events.
+// screenshots in the build's screenshot folder, the queued events run, and a
+// count of events.
 #pragma once
 
 #include "tests/support/deadline.h"
 #include "tests/support/temp_folder.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
 #include <QObject>
@@ -48,6 +50,13 @@ inline bool saveScreenshot(const QImage& image, const std::string& name) {
 
 inline bool saveScreenshot(QWidget& widget, const std::string& name) {
     return saveScreenshot(widget.grab().toImage(), name);
+}
+
+// Runs the events and the timers already due, such as the layout that a page
+// just shown leaves to its views: what a picture taken next shows is settled.
+inline void runQueuedEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 // Counts the events of one type that the objects it filters receive.

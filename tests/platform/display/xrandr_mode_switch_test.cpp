@@ -1,4 +1,4 @@
-// Switches the mode of the running X server: run under xvfb-run, alone.
+// Switches the mode of the running X server: run on a server of its own.
 #include "platform/display/xrandr_mode_switch.h"
 #include "tests/support/x_screen.h"
 

@@ -15,12 +15,15 @@ set -u
 . "$(dirname "$0")/x_server.sh"
 x_server_start
 
-openbox --sm-disable >"$x_work/manager.log" 2>&1 &
+# Openbox names itself on the root window early in its start, before it
+# manages windows: a window mapped in that gap is never shown. It runs the
+# --startup command once it is running, so the program starts after that.
+openbox --sm-disable --startup "touch $x_work/manager.ready" >"$x_work/manager.log" 2>&1 &
 manager=$!
 x_pids=$manager
 manager_ready() {
     kill -0 "$manager" 2>/dev/null || return 2
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+    [ -e "$x_work/manager.ready" ]
 }
 if ! x_wait_for manager_ready; then
     echo "run_under_wm: the window manager did not start" >&2

@@ -230,6 +230,19 @@ TEST_F(ImportTest, MapCodesWithoutClosingTag) {
     EXPECT_EQ(CSD_IsImportDirty(), 1);
 }
 
+TEST_F(ImportTest, MapCodesClosedWithTextAfterTheTag) {
+    for (const char* closing : {"[/mapcodes] ", "[/mapcodes]\t", "  [/mapcodes] ; end"}) {
+        SCOPED_TRACE(closing);
+        const std::string text = std::string("[game]\n[mapcodes]\nq=WALL\n") + closing +
+                                 "\n[cave]\nSize=2 1 0 0 1 0\n[map]\nqq\n[/map]\n[/cave]\n[/game]\n";
+        ASSERT_EQ(importText(dir() / "c.bd", text), 0);
+        ASSERT_EQ(CSD_GetCaves(), 1u);
+        EXPECT_EQ(picture(CaveSetData::Instance().AtCave(0)->AtMapData().base(), 2, 1), "ww\n");
+        EXPECT_TRUE(CaveSetData::Instance().remarks(1).empty());
+        EXPECT_EQ(CSD_IsImportDirty(), 0);
+    }
+}
+
 TEST_F(ImportTest, MapCodesAndRowsPastTheWidth) {
     // The first code given to a character stays; a code overrides the map
     // character of an element; characters above 127 are codes like any other;

@@ -1,6 +1,7 @@
 #include "game/core/cave_set_list.h"
 
 #include "game/common/ascii_case.h"
+#include "game/common/set_name_text.h"
 #include "game/core/cave_start.h"
 
 #include <algorithm>
@@ -48,8 +49,9 @@ ImportOutcome importSelected(GameState& game) {
 }
 
 // Why a set is left out of the list, naming it: a set never vanishes unseen.
+// Messages are 8-bit texts; the file name is the platform's, UTF-8.
 std::string leftOutMessage(const TZestawEtapow& entry, ImportOutcome outcome) {
-    const std::string set = "The cave set \"" + entry.fileName + "\" ";
+    const std::string set = "The cave set \"" + messageTextOf(entry.fileName) + "\" ";
     switch (outcome) {
     case ImportOutcome::TooLarge:
         return set + kSetTooLargeText;

@@ -76,6 +76,10 @@ public:
     void setIndex(int32_t index) { index_ = index; }
 
 private:
+    // Reads one section, nested depth levels deep ([cave] is 1). The innermost
+    // section still open where the text ended, or 10 (none) when it closed.
+    uint8_t readSection(std::string_view text, uint8_t tag, std::size_t& pos, int depth);
+
     CaveParamsExt _params;
     MapData map_;
     RemarkLists remarks_;

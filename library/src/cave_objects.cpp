@@ -7,6 +7,7 @@
 #include "keywords.h"
 #include "log.h"
 #include "numbers.h"
+#include "text_scan.h"
 
 #include <vector>
 
@@ -20,8 +21,6 @@ constexpr const char* kClassNames[] = {"CaveObjectPoint",      "CaveObjectLine",
 std::string className(int8_t kind) {
     return kind >= 0 && kind < OK_Unknown ? kClassNames[kind] : "CaveObjectExt";
 }
-
-bool isBlankOrTab(char character) { return character == ' ' || character == '\t'; }
 
 std::vector<std::string_view> splitValues(std::string_view data) {
     std::vector<std::string_view> values;
@@ -61,6 +60,14 @@ int importValues(CaveObjectExt& object, std::string_view data, std::size_t fewes
         return 7;
     }
     return 0;
+}
+
+// Read as the other closing tags are: what follows the "]" (often a blank left
+// by a hand edit) does not keep the section open.
+bool closesObjects(std::string_view line) {
+    constexpr uint8_t kObjects = keywordNumber(SectionNames, "objects");
+    bool closing = false;
+    return ParseSectionTag(line, closing) == kObjects && closing;
 }
 
 void addImportRemark(MapData& map, const std::string& text) {
@@ -397,7 +404,7 @@ bool ImportCaveObjects(std::string_view text, std::size_t& pos, MapData& map) {
 
         if (line.empty())
             logFailedPrecondition("IsClosingTag", "data.empty()");
-        else if (line == "[/objects]") {
+        else if (closesObjects(line)) {
             closed = true;
             break;
         }

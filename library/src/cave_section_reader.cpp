@@ -29,17 +29,8 @@ enum Section : uint8_t {
 // Files written by this system nest one level below [cave]; a crafted file
 // cannot nest deeper than this.
 constexpr int kMaxNesting = 16;
-thread_local int nesting = 0;
-// The innermost section still open where the text ended: the one that a cave
-// cut short names, since its missing closing tag is what swallowed the rest.
-thread_local uint8_t openAtEnd = S_None;
 
 std::string sectionName(uint8_t tag) { return std::string(keywordName(SectionNames, tag)); }
-
-struct NestingGuard {
-    NestingGuard() { ++nesting; }
-    ~NestingGuard() { --nesting; }
-};
 
 } // namespace
 
@@ -48,7 +39,11 @@ int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) 
         logFailedPrecondition("CaveData::ProcessData", "data.empty()");
         return GALLMOND_BAD_ARGUMENT;
     }
-    const NestingGuard guard;
+    readSection(text, tag, pos, 1);
+    return 0;
+}
+
+uint8_t CaveData::readSection(std::string_view text, uint8_t tag, std::size_t& pos, int depth) {
     CaveSetData& set = caveSet();
     const bool echo = set.params().GetSectionTrace(tag) != 0;
     if (echo)
@@ -60,18 +55,20 @@ int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) 
         AddRemark("Replay.NotSupportedYet!", RK_Import, false);
     }
 
-    if (tag == S_Cave)
-        openAtEnd = S_None;
     uint32_t rows = 0;
     std::string demo;
+    // The innermost section still open where the text ended: the one that a
+    // cave cut short names, since its missing closing tag swallowed the rest.
+    uint8_t openInside = S_None;
     auto nested = [&](uint8_t inner) {
-        if (nesting >= kMaxNesting) {
+        if (depth >= kMaxNesting) {
             logFailedPrecondition("CaveData::ProcessData", SPRTS("Tag[%s].NestedTooDeep[%d]",
                                                                  sectionName(inner).c_str(), kMaxNesting));
             AddRemark(SPRTS("Tag[%s].NestedTooDeep", sectionName(inner).c_str()), RK_Import, true);
             return;
         }
-        ProcessData(text, inner, pos);
+        if (const uint8_t open = readSection(text, inner, pos, depth + 1); open != S_None)
+            openInside = open;
     };
     auto nestingError = [&](uint8_t inner) {
         logFailedPrecondition(
@@ -124,7 +121,7 @@ int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) 
                 break;
             if (tag == S_Cave) {
                 if (!ImportCaveObjects(text, pos, map_))
-                    openAtEnd = S_Objects;
+                    openInside = S_Objects;
             } else
                 nestingError(lineTag);
             break;
@@ -168,21 +165,16 @@ int CaveData::ProcessData(std::string_view text, uint8_t tag, std::size_t& pos) 
             break;
         }
     }
-    if (!ended && !set.importRefused()) {
-        if (openAtEnd == S_None)
-            openAtEnd = tag;
-        if (tag == S_Cave) {
-            AddRemark(SPRTS("UnexpectedEndOfData.MissingClosingTag[%s].Line[%zu]",
-                            sectionName(openAtEnd).c_str(), lastLineNumber(text)),
-                      RK_Import, true);
-            openAtEnd = S_None;
-        }
-    }
+    const uint8_t open = ended || set.importRefused() ? S_None : openInside != S_None ? openInside : tag;
+    if (tag == S_Cave && open != S_None)
+        AddRemark(SPRTS("UnexpectedEndOfData.MissingClosingTag[%s].Line[%zu]", sectionName(open).c_str(),
+                        lastLineNumber(text)),
+                  RK_Import, true);
     if (tag == S_Cave)
         map_.settleUnsetCells();
     if (tag == S_Cave && echo)
         set.Log("", false, false);
-    return 0;
+    return open;
 }
 
 int CaveData::ProcessMapRow(std::string_view row, uint32_t y) {

@@ -17,7 +17,7 @@ namespace gallmond {
 namespace {
 
 constexpr const char* kCreatedWith = "Created with BDCFF/QX7K Gallmond;";
-constexpr const char* kNotice = "A cave set in the Boulder Dash Common File Format.";
+constexpr const char* kNotice = "A set of caves in the BDCFF text format.";
 
 // The set attributes that are texts, in the order they are written.
 constexpr CaveSetKeyword kSetTexts[] = {SK_Name,      SK_Date,        SK_Author,

@@ -364,10 +364,13 @@ int CaveSetData::ProcessMapCodes(std::string_view text, std::size_t& pos) {
         const std::string_view line = nextLine(text, pos);
         if (line.empty() || line[0] == kTagComment)
             continue;
-        if (line == "[/mapcodes]")
-            return 0;
         bool closing = false;
-        if (ParseSectionTag(line, closing) != S_None) {
+        const uint8_t tag = ParseSectionTag(line, closing);
+        // Read as the other closing tags are: a blank or a comment after the
+        // "]" does not leave the section open.
+        if (tag == S_Mapcodes && closing)
+            return 0;
+        if (tag != S_None) {
             // Another section begins: the closing tag is missing. The walk goes
             // on with that section.
             pos = start;

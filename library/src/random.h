@@ -36,7 +36,8 @@ inline uint8_t NextC64Random(C64Random& state) {
     return static_cast<uint8_t>(state.first);
 }
 
-// The array-fill generator (Borland-style linear congruential).
+// The array-fill generator: linear congruential, multiplier 134775813 and
+// increment 1, modulo 2^32.
 struct LcgRandom {
     uint32_t multiplier = 0;
     uint32_t increment = 0;

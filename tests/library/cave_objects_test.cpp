@@ -98,6 +98,38 @@ TEST_F(CaveObjectsTest, SectionEndsAtItsClosingTagOrTheEndOfTheText) {
     EXPECT_EQ(open.written, "Point=1 1 DIRT\nPoint=2 2 WALL\n");
 }
 
+// The closing tag is read as the other closing tags are: leading blanks and
+// tabs and what follows its "]" do not matter, its name's case does.
+TEST_F(CaveObjectsTest, ClosingTagIgnoresWhatFollowsItsBracket) {
+    const struct {
+        const char* line;
+        bool closes;
+    } cases[] = {
+        {"[/objects]", true},       {"[/objects] ", true},  {"[/objects]\t", true}, {" \t[/objects]", true},
+        {"[/objects] ; end", true}, {"[/objects]x", true},  {"[/Objects]", false},  {"[/objects", false},
+        {"[objects]", false},       {"[ /objects]", false}, {"[/objects ]", false},
+    };
+    const std::string after = "Point=2 2 WALL\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string body = "Point=1 1 DIRT\n" + std::string(c.line) + "\n" + after;
+        CaveData cave(context(), 0);
+        std::size_t pos = 0;
+        EXPECT_EQ(ImportCaveObjects(body, pos, cave.AtMapData()), c.closes);
+        std::string written;
+        ExportCaveObjects(cave.AtMapData(), written);
+        if (c.closes) {
+            EXPECT_EQ(body.substr(pos), after);
+            EXPECT_EQ(written, "Point=1 1 DIRT\n");
+            EXPECT_EQ(cave.GetRemarksCount(RK_Import), 0u);
+        } else {
+            EXPECT_EQ(pos, body.size());
+            EXPECT_EQ(written, "Point=1 1 DIRT\nPoint=2 2 WALL\n");
+            EXPECT_EQ(cave.GetRemarksCount(RK_Import), 1u) << "the line is an unknown object";
+        }
+    }
+}
+
 TEST_F(CaveObjectsTest, LevelBlocks) {
     const std::string section =
         "[Level=1,3]\nPoint=1 1 DIRT\n[/Level]\nPoint=2 2 WALL\n[Level]\nPoint=3 3 WALL\n"

@@ -21,7 +21,7 @@ namespace {
 using CaveSetExportTest = LibraryTest;
 
 const std::string kHead = "; Created with BDCFF/QX7K Gallmond;\r\n"
-                          "; A cave set in the Boulder Dash Common File Format.\r\n"
+                          "; A set of caves in the BDCFF text format.\r\n"
                           "\r\n"
                           "[BDCFF]\r\n"
                           "Version=0.5\r\n"

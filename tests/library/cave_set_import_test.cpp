@@ -146,6 +146,46 @@ TEST_F(ImportTest, DeepNestingIsBounded) {
     EXPECT_EQ(CSD_IsImportDirty(), 1);
 }
 
+// Blanks and tabs after [/objects], as hand edits leave them, close the
+// section: each cave keeps its own lines, and a save writes what it writes
+// for the same set without them.
+TEST_F(ImportTest, TextAfterClosingObjectsTagKeepsTheCavesApart) {
+    const auto twoCaves = [](const std::string& afterFirst, const std::string& afterSecond) {
+        std::string text = "[BDCFF]\n[game]\nName=Two\n";
+        const std::string after[] = {afterFirst, afterSecond};
+        for (int i = 0; i < 2; ++i) {
+            const std::string n = std::to_string(i + 1);
+            text += "[cave]\nName=C" + n +
+                    "\nCaveScheduling=bd1\nSize=4 3 0 0 3 2\n[map]\nWWWW\nWP.W\nWWWW\n"
+                    "[/map]\n[objects]\nPoint=2 1 DIAMOND\n[/objects]" +
+                    after[i] + "\nDiamondsRequired=" + n + "\n[/cave]\n";
+        }
+        return text + "[/game]\n[/BDCFF]\n";
+    };
+    ASSERT_EQ(importText(dir() / "plain.bd", twoCaves("", "")), 0);
+    ASSERT_EQ(CSD_Export("plain-saved.bd", 0, -1), 0);
+    const std::string saved = readFile(dir() / "plain-saved.bd");
+    ASSERT_NE(saved.find("Caves=2"), std::string::npos) << saved;
+    ASSERT_NE(saved.find("[/objects]\r\n[/cave]\r\n\r\n[cave]\r\nName=C2\r\n"), std::string::npos) << saved;
+
+    const std::pair<std::string, std::string> cases[] = {{" ", ""}, {"\t", " "}, {" \t; hand edit", "\t"}};
+    for (const auto& [afterFirst, afterSecond] : cases) {
+        SCOPED_TRACE(afterFirst + "|" + afterSecond);
+        ASSERT_EQ(importText(dir() / "blanks.bd", twoCaves(afterFirst, afterSecond)), 0);
+        ASSERT_EQ(CSD_GetCaves(), 2u);
+        for (uint32_t i = 0; i < 2; ++i) {
+            const CaveData& cave = *CaveSetData::Instance().AtCave(i);
+            EXPECT_STREQ(CP_GetName(CSD_AtCaveParams(i)), i == 0 ? "C1" : "C2");
+            EXPECT_EQ(cave.AtParams().diamondsRequired[0], i + 1);
+            EXPECT_EQ(cave.AtMapData().getObjectCount(), 1u);
+            EXPECT_EQ(cave.remarks(RK_Import), std::vector<std::string>{});
+        }
+        EXPECT_EQ(CSD_IsImportDirty(), 0);
+        ASSERT_EQ(CSD_Export("blanks-saved.bd", 0, -1), 0);
+        EXPECT_EQ(readFile(dir() / "blanks-saved.bd"), saved);
+    }
+}
+
 TEST_F(ImportTest, MapRows) {
     CSD_SetupLogFileName("t.log");
     const std::string text = "[cave]\nName=Rows\nSize=5 3\n[map]\n  W\nWZWWW\nWW\n[/map]\n[/cave]\n";
@@ -188,6 +228,19 @@ TEST_F(ImportTest, MapCodesWithoutClosingTag) {
     EXPECT_EQ(picture(CaveSetData::Instance().AtCave(0)->AtMapData().base(), 2, 1), "ww\n");
     EXPECT_EQ(CaveSetData::Instance().remarks(1), std::vector<std::string>{"MissingClosingTag[mapcodes]"});
     EXPECT_EQ(CSD_IsImportDirty(), 1);
+}
+
+TEST_F(ImportTest, MapCodesClosedWithTextAfterTheTag) {
+    for (const char* closing : {"[/mapcodes] ", "[/mapcodes]\t", "  [/mapcodes] ; end"}) {
+        SCOPED_TRACE(closing);
+        const std::string text = std::string("[game]\n[mapcodes]\nq=WALL\n") + closing +
+                                 "\n[cave]\nSize=2 1 0 0 1 0\n[map]\nqq\n[/map]\n[/cave]\n[/game]\n";
+        ASSERT_EQ(importText(dir() / "c.bd", text), 0);
+        ASSERT_EQ(CSD_GetCaves(), 1u);
+        EXPECT_EQ(picture(CaveSetData::Instance().AtCave(0)->AtMapData().base(), 2, 1), "ww\n");
+        EXPECT_TRUE(CaveSetData::Instance().remarks(1).empty());
+        EXPECT_EQ(CSD_IsImportDirty(), 0);
+    }
 }
 
 TEST_F(ImportTest, MapCodesAndRowsPastTheWidth) {

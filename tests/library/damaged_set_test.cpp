@@ -134,7 +134,8 @@ TEST_F(DamagedSetTest, ASetCutShortLoadsWhatItCanAndSaysWhereItEnded) {
 
 // A set that closes its game (or only its BDCFF) section, and a text of caves
 // alone, read as before: nothing dirty, no new line, and for the fixtures not
-// a line in the error log.
+// a line in the error log. Nothing after the first closing tag is read, so a
+// set that ends after [/game] without [/BDCFF] has lost nothing.
 TEST_F(DamagedSetTest, ASoundSetIsNotDirtyAndLogsNoEnd) {
     const std::string text = threeCaves();
     const std::string bdcffOnly = "[BDCFF]\n[cave]\nName=C1\nCaveScheduling=bd1\n[/cave]\n[/BDCFF]";

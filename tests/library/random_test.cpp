@@ -46,7 +46,7 @@ TEST_F(RandomTest, CaveGeneratorSteps) {
     EXPECT_EQ(wide.second, 17u);
 }
 
-TEST_F(RandomTest, ArrayFillGeneratorIsBorlandStyle) {
+TEST_F(RandomTest, ArrayFillGeneratorMultipliesBy134775813AndAddsOne) {
     LcgRandom lcg;
     lcg.start(0);
     EXPECT_EQ(lcg.below(100), 0u); // seed 1

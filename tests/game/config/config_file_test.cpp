@@ -66,7 +66,7 @@ TEST(ConfigFile, GameReadsEveryField) {
     written.keyBindings.primary[99] = 44;
     written.keyBindings.alternate[42] = 255;
     written.displayMode = 1;
-    written.lastCaveSet = "Boulder Dash.BD";
+    written.lastCaveSet = "Deep Hollow.BD";
     written.cave = 12;
     written.level = 4;
     written.resume = 0;

@@ -271,6 +271,30 @@ TEST_F(CaveSetListTest, BrokenSetsAreDroppedOneByOne) {
         << "each set left out is named";
 }
 
+// File names on disk are UTF-8; the message (an 8-bit Windows-1250 text, as
+// every message) names the file as the file system gives it, a character the
+// code page lacks as "?". A name that is no UTF-8 is read as Windows-1250.
+TEST_F(CaveSetListTest, ASetLeftOutIsNamedAsItsFileIs) {
+    const std::string noCave = "[game]\nName=no caves\n[/game]\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"a_\xC3\x84rger.bd", "a_\xC4rger.bd"},
+        {"b_\xC5\xBB\xC3\xB3\xC5\x82w.bd", "b_\xAF\xF3\xB3w.bd"},
+        {"c_\xE6\x97\xA5\xE6\x9C\xAC.bd", "c_??.bd"},
+        {"d_\xC4rger.bd", "d_\xC4rger.bd"},
+    };
+    std::vector<std::string> expected;
+    for (const auto& [file, shown] : cases) {
+        writeLevel(file, noCave);
+        expected.push_back("The cave set \"" + shown + "\" " + kSetWithoutCavesText);
+    }
+    writeLevel("e_good.bd", kOneCave);
+    ASSERT_TRUE(FindCaveSets(game(), false));
+    game().sets.selectedSet = 0;
+    ASSERT_TRUE(LoadCaveSet(game(), false));
+    EXPECT_EQ(game().sets.caveSets[game().sets.selectedSet].name, "e_good");
+    EXPECT_EQ(host_.errors, expected);
+}
+
 // Sets past the library's limits, in another encoding or with lines ended by
 // CR alone: the list keeps what can be played and names what it leaves out.
 TEST_F(CaveSetListTest, HostileSetsAreNamedAndTheRestStaysPlayable) {

@@ -1,4 +1,5 @@
 #include "platform/sound/openal_sound_layer.h"
+#include "tests/support/sound_files.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -86,20 +87,6 @@ std::string waveFile(uint32_t rate, uint16_t channels, const std::vector<int16_t
     for (const int16_t value : interleaved)
         put(static_cast<uint16_t>(value), 2);
     return bytes;
-}
-
-// 42 bytes of FLAC: its stream-information block alone, claiming `frames`
-// frames (0: a length it does not know) of 8 channels at 44100 Hz, and not one
-// frame of sound.
-std::string flacHeaderOnly(uint64_t frames) {
-    std::string bytes = "fLaC";
-    bytes += std::string{'\x80', 0, 0, 34}; // the last block: stream information, 34 bytes
-    bytes += std::string{0x10, 0, 0x10, 0}; // 4096 frames a block
-    bytes += std::string(6, '\0');          // frame sizes not known
-    const uint64_t packed = uint64_t{44100} << 44 | uint64_t{7} << 41 | uint64_t{15} << 36 | frames;
-    for (int i = 7; i >= 0; --i)
-        bytes += static_cast<char>(packed >> (8 * i) & 0xff);
-    return bytes + std::string(16, '\0'); // no checksum
 }
 
 // Limits the process's address space to what it has now and `headroom` more:
@@ -425,7 +412,7 @@ TEST(PcmFileDeathTest, AHeaderClaimingFarMoreThanTheFileHoldsTakesNoMemoryForIt)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const uint64_t frames : {uint64_t{1} << 28, uint64_t{1} << 35, uint64_t{0}}) {
         const std::string path = (scratch() / ("claim" + std::to_string(frames) + ".wav")).string();
-        test::writeFile(path, flacHeaderOnly(frames));
+        test::writeFile(path, test::flacHeaderOnly(frames));
         ASSERT_EQ(test::readFile(path).size(), 42u);
         EXPECT_EXIT(
             {

@@ -75,6 +75,7 @@ TForm1::TForm1() : host_(this), keyFilter_(keys_) {
     game_->editorHooks = editorHooks_.get();
     host_.refreshCaption();
     host_.modalClosed = [this] { followMouseButtons(); };
+    host_.beforeTerminate = [this] { soundLayer_->close(); };
     host_.recolourTexture = [this](int slot, const std::string& file, int mode) {
         if (!glReady_)
             return;

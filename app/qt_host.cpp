@@ -126,6 +126,8 @@ void QtGameHost::makeThumbnailTexture() {
 void QtGameHost::showMessage(const std::string& text, const std::string& caption) { error(text, caption); }
 
 void QtGameHost::terminate(int status) {
+    if (beforeTerminate)
+        beforeTerminate();
     XrandrModeSwitch::restoreMode();
     std::exit(status);
 }

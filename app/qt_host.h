@@ -54,6 +54,9 @@ public:
     }
     // One step of the start window's gauge while the data loads.
     std::function<void()> gauge;
+    // Runs before terminate() ends the program, which runs no destructor of
+    // the stack: what must be given back by hand (the sound device).
+    std::function<void()> beforeTerminate;
     [[noreturn]] void terminate(int status) override;
 
     // A message box of the given kind (8-bit Windows-1250 texts); Yes/No boxes

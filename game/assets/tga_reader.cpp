@@ -102,14 +102,13 @@ const char* walkRunLengthPackets(std::span<const uint8_t> data, uint64_t pixels,
 
 } // namespace
 
-std::string tgaTooLargeMessage(std::string_view fileName, int width, int height) {
-    return "Texture too large: " + std::string(fileName) + " is " + std::to_string(width) + " x " +
-           std::to_string(height) + " pixels; at most " + std::to_string(kMaxTgaSide) + " on a side and " +
+std::string tgaTooLargeMessage(int width, int height) {
+    return "Texture too large: " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels; at most " + std::to_string(kMaxTgaSide) + " on a side and " +
            std::to_string(kMaxTgaPixels) + " in all are read";
 }
 
-bool readTga(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& failure,
-             std::string_view fileName) {
+bool readTga(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& failure) {
     image = {};
     if (file.size() < 12)
         return fail(failure, image, "Could not read file header");
@@ -128,7 +127,7 @@ bool readTga(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& fa
         return fail(failure, image, "Invalid texture information");
     const uint64_t pixelCount = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     if (width > kMaxTgaSide || height > kMaxTgaSide || pixelCount > static_cast<uint64_t>(kMaxTgaPixels))
-        return fail(failure, image, tgaTooLargeMessage(fileName, width, height));
+        return fail(failure, image, tgaTooLargeMessage(width, height));
 
     // The ID field and a colour map (allowed, though unused, in true-colour files)
     // lie between the header and the pixels.
@@ -187,16 +186,14 @@ bool LoadTGA(TTextureImage& image, const std::string& path, AssetHost& host) {
         in.read(reinterpret_cast<char*>(file.data() + header), static_cast<std::streamsize>(used - header));
         file.resize(header + static_cast<std::size_t>(in.gcount()));
     }
-    if (in.bad()) {
-        host.showMessage("Could not read file header", "ERROR");
-        return false;
-    }
     TgaFailure failure;
-    if (!readTga(file, image, failure, path)) {
-        host.showMessage(failure.text, failure.caption);
-        return false;
-    }
-    return true;
+    if (in.bad())
+        failure = {"Could not read file header", "ERROR"};
+    else if (readTga(file, image, failure))
+        return true;
+    // Seventeen textures load at the start: the box says which one failed.
+    host.showMessage(failure.text + "\r\n" + path, failure.caption);
+    return false;
 }
 
 } // namespace qx7k

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace qx7k {
@@ -22,8 +21,8 @@ inline constexpr int kMaxTgaSide = 16384;
 // of a few megabytes cannot make the game decode and upload gigabytes.
 inline constexpr int kMaxTgaPixels = 4096 * 4096;
 
-// Why a picture of this size is refused, naming the file it came from.
-std::string tgaTooLargeMessage(std::string_view fileName, int width, int height);
+// Why a picture of this size is refused.
+std::string tgaTooLargeMessage(int width, int height);
 
 struct TTextureImage {
     // Rows bottom first, pixels R, G, B(, A).
@@ -45,11 +44,11 @@ struct TgaFailure {
 // Decodes a whole TGA file held in memory. The ID field and any colour map are
 // skipped; a top-left (or right-to-left) origin is turned so that the first
 // row of the result is the bottom row of the picture. On failure the image is
-// left empty and the failure is filled in; a size refusal names `fileName`.
-bool readTga(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& failure,
-             std::string_view fileName = "texture");
+// left empty and the failure is filled in with the reason alone.
+bool readTga(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& failure);
 
-// Reads the file; on failure shows the reason through the host and returns false.
+// Reads the file; on failure shows the reason through the host, with the
+// file's path on a line of its own after it, and returns false.
 bool LoadTGA(TTextureImage& image, const std::string& path, AssetHost& host);
 
 } // namespace qx7k

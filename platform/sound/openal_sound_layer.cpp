@@ -1,6 +1,7 @@
 #include "openal_sound_layer.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace qx7k {
 namespace {
@@ -18,19 +19,18 @@ void toOpenAl(SoundVector v, ALfloat out[3]) {
     out[2] = -v.z;
 }
 
-std::vector<int16_t> downmixToMono(const PcmSound& pcm) {
-    std::vector<int16_t> mono(static_cast<std::size_t>(pcm.frames()));
-    const auto channels = static_cast<std::size_t>(pcm.channels);
-    for (std::size_t f = 0; f < mono.size(); ++f) {
-        int sum = 0;
-        for (std::size_t c = 0; c < channels; ++c)
-            sum += pcm.samples[f * channels + c];
-        mono[f] = static_cast<int16_t>(sum / static_cast<int>(channels));
-    }
-    return mono;
-}
-
+// Sounds of more channels than these formats hold are mixed down to one first.
 ALenum formatFor(int channels) { return channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16; }
+
+// Milliseconds of `frames` at `rate`, saturated: a header may claim any length.
+int framesToMs(int64_t frames, int rate) {
+    constexpr int64_t kMaxMs = std::numeric_limits<int>::max();
+    if (frames <= 0 || rate <= 0)
+        return 0;
+    if (frames / rate >= kMaxMs / 1000)
+        return static_cast<int>(kMaxMs);
+    return static_cast<int>(frames * 1000 / rate);
+}
 
 } // namespace
 
@@ -187,9 +187,9 @@ int OpenAlSoundLayer::sampleLoad(const std::string& path, bool positional) {
     if (!decodeSoundFile(path, sample.pcm, error_))
         return 0;
     sample.positional = positional;
-    if (positional && sample.pcm.channels > 1) {
-        // Only single-channel sounds can be placed in space.
-        sample.pcm.samples = downmixToMono(sample.pcm);
+    // Only single-channel sounds can be placed in space; the device takes two at most.
+    if (sample.pcm.channels > (positional ? 1 : 2)) {
+        sample.pcm.samples = downmixToMono(sample.pcm.samples, sample.pcm.channels);
         sample.pcm.channels = 1;
     }
     if (hasDevice()) {
@@ -346,7 +346,7 @@ int OpenAlSoundLayer::streamOpen(const std::string& path, bool loop) {
             return 0;
         }
     }
-    // A quarter of a second per buffer.
+    // A quarter of a second per buffer (the stream's reads bound it at any rate).
     chunkFrames_ = std::max(1024, stream->pcm.rate() / 4);
     for (std::size_t i = 0; i < streams_.size(); ++i)
         if (!streams_[i]) {
@@ -369,12 +369,17 @@ void OpenAlSoundLayer::stopStreamSource(Stream& stream) {
 
 void OpenAlSoundLayer::queueChunk(Stream& stream, ALuint buffer) {
     const int64_t start = stream.pcm.position();
-    const std::vector<int16_t> pcm = stream.pcm.read(chunkFrames_);
+    std::vector<int16_t> pcm = stream.pcm.read(chunkFrames_);
     if (pcm.empty())
         return;
     const int64_t frames = static_cast<int64_t>(pcm.size()) / stream.pcm.channels();
-    alBufferData(buffer, formatFor(stream.pcm.channels()), pcm.data(),
-                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), stream.pcm.rate());
+    int channels = stream.pcm.channels();
+    if (channels > 2) {
+        pcm = downmixToMono(pcm, channels);
+        channels = 1;
+    }
+    alBufferData(buffer, formatFor(channels), pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
+                 stream.pcm.rate());
     const Channel* c = channelFor(stream.channel);
     alSourceQueueBuffers(c->source, 1, &buffer);
     stream.queued.push_back({buffer, start, frames});
@@ -430,9 +435,7 @@ void OpenAlSoundLayer::streamClose(int stream) {
 
 int OpenAlSoundLayer::streamLengthMs(int stream) const {
     const Stream* s = streamFor(stream);
-    if (!s || s->pcm.rate() <= 0)
-        return 0;
-    return static_cast<int>(s->pcm.frames() * 1000 / s->pcm.rate());
+    return s ? framesToMs(s->pcm.frames(), s->pcm.rate()) : 0;
 }
 
 void OpenAlSoundLayer::streamSetTimeMs(int stream, int ms) {
@@ -463,7 +466,7 @@ int OpenAlSoundLayer::streamTimeMs(int stream) const {
         if (s->pcm.frames() > 0)
             frame %= s->pcm.frames();
     }
-    return static_cast<int>(frame * 1000 / s->pcm.rate());
+    return framesToMs(frame, s->pcm.rate());
 }
 
 void OpenAlSoundLayer::setListener(SoundVector position, SoundVector forward, SoundVector top) {

@@ -2,9 +2,25 @@
 
 #include <sndfile.h>
 
-namespace qx7k {
+#include <algorithm>
 
-bool decodeSoundFile(const std::string& path, PcmSound& sound, std::string& error) {
+namespace qx7k {
+namespace {
+
+// Values decoded at a time: the pieces a whole sound is put together from.
+constexpr int64_t kDecodePieceValues = int64_t{1} << 16;
+
+// Frames of `channels` that `values` interleaved values hold, at least one.
+int64_t framesWithin(int64_t values, int channels) { return std::max<int64_t>(1, values / channels); }
+
+} // namespace
+
+std::string soundTooLongMessage(int64_t maxValues) {
+    return "the sound is too long: at most " + std::to_string(maxValues) +
+           " sample values (frames times channels) are read";
+}
+
+bool decodeSoundFile(const std::string& path, PcmSound& sound, std::string& error, int64_t maxValues) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {
@@ -12,20 +28,49 @@ bool decodeSoundFile(const std::string& path, PcmSound& sound, std::string& erro
         return false;
     }
     sound = {};
-    bool ok = info.channels > 0 && info.samplerate > 0 && info.frames > 0;
-    if (ok) {
+    bool tooLong = false;
+    if (info.channels > 0 && info.samplerate > 0) {
+        const int64_t pieceFrames = framesWithin(kDecodePieceValues, info.channels);
+        std::vector<int16_t> piece(static_cast<std::size_t>(pieceFrames * info.channels));
+        std::vector<int16_t>& samples = sound.samples;
+        sf_count_t got = 0;
+        while ((got = sf_readf_short(file, piece.data(), pieceFrames)) > 0) {
+            const auto held = static_cast<int64_t>(samples.size());
+            const int64_t values = got * info.channels;
+            if (held + values > maxValues) {
+                tooLong = true;
+                break;
+            }
+            // Grown by doubling, yet never past the bound.
+            if (static_cast<int64_t>(samples.capacity()) < held + values)
+                samples.reserve(static_cast<std::size_t>(std::min(
+                    maxValues, std::max(2 * static_cast<int64_t>(samples.capacity()), held + values))));
+            samples.insert(samples.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(values));
+        }
         sound.channels = info.channels;
         sound.rate = info.samplerate;
-        sound.samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-        const sf_count_t got = sf_readf_short(file, sound.samples.data(), info.frames);
-        ok = got > 0;
-        sound.samples.resize(static_cast<std::size_t>(got > 0 ? got : 0) *
-                             static_cast<std::size_t>(info.channels));
     }
-    if (!ok)
-        error = "the file holds no sound";
     sf_close(file);
-    return ok;
+    if (tooLong || sound.samples.empty()) {
+        error = tooLong ? soundTooLongMessage(maxValues) : "the file holds no sound";
+        sound = {};
+        return false;
+    }
+    return true;
+}
+
+std::vector<int16_t> downmixToMono(std::span<const int16_t> interleaved, int channels) {
+    if (channels <= 1)
+        return {interleaved.begin(), interleaved.end()};
+    const auto width = static_cast<std::size_t>(channels);
+    std::vector<int16_t> mono(interleaved.size() / width);
+    for (std::size_t f = 0; f < mono.size(); ++f) {
+        int sum = 0;
+        for (std::size_t c = 0; c < width; ++c)
+            sum += interleaved[f * width + c];
+        mono[f] = static_cast<int16_t>(sum / channels);
+    }
+    return mono;
 }
 
 PcmStream::~PcmStream() { close(); }
@@ -76,6 +121,8 @@ std::vector<int16_t> PcmStream::read(int64_t maxFrames) {
     std::vector<int16_t> out;
     if (!file_ || maxFrames <= 0)
         return out;
+    // The caller's wish and the header's rate size nothing beyond the bound.
+    maxFrames = std::min(maxFrames, framesWithin(kMaxStreamReadValues, channels_));
     out.resize(static_cast<std::size_t>(maxFrames) * static_cast<std::size_t>(channels_));
     int64_t filled = 0;
     bool rewound = false;

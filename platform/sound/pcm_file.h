@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,26 @@ struct PcmSound {
     int64_t frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
 };
 
-// Decodes the whole file; on failure returns false with the reason.
-bool decodeSoundFile(const std::string& path, PcmSound& sound, std::string& error);
+// Most interleaved values (frames x channels) a decoded sample may hold: 16 MiB,
+// about 190 times our longest sample (2 seconds of 22050 Hz mono), yet 24
+// samples past any sense cannot take more than a few hundred megabytes.
+inline constexpr int64_t kMaxSoundValues = int64_t{1} << 23;
+// Most interleaved values one read of a stream decodes at once: a quarter of a
+// second of 8 channels at 96 kHz, whatever rate and length the header gives.
+inline constexpr int64_t kMaxStreamReadValues = int64_t{1} << 18;
+
+// Why a sound is refused: it holds more than `maxValues` values.
+std::string soundTooLongMessage(int64_t maxValues);
+
+// Decodes the whole file, in pieces up to what it really holds: the frame count
+// its header gives sizes nothing. On failure returns false with the reason;
+// a sound of more than `maxValues` values is refused.
+bool decodeSoundFile(const std::string& path, PcmSound& sound, std::string& error,
+                     int64_t maxValues = kMaxSoundValues);
+
+// Interleaved frames of any number of channels as one channel, each frame the
+// mean of its values.
+std::vector<int16_t> downmixToMono(std::span<const int16_t> interleaved, int channels);
 
 // Decodes a file chunk by chunk, from the start again at its end when looping.
 class PcmStream {
@@ -36,7 +55,8 @@ public:
     int64_t position() const { return position_; }
     bool atEnd() const { return !loop_ && position_ >= frames_; }
     bool seek(int64_t frame);
-    // Up to maxFrames frames (fewer only at the end of a stream that does not loop).
+    // Up to maxFrames frames and at most kMaxStreamReadValues values; fewer
+    // frames than that only at the end of a stream that does not loop.
     std::vector<int16_t> read(int64_t maxFrames);
 
 private:

@@ -9,6 +9,7 @@
 #include "platform/instance/run_folder_lock.h"
 #include "tests/support/deadline.h"
 #include "tests/support/fake_x_keyboard.h"
+#include "tests/support/sound_files.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/x_pointer.h"
 #include "tests/support/x_screen.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -166,11 +168,20 @@ protected:
         for (std::string& setting : settings)
             if (setting.starts_with("ASAN_OPTIONS="))
                 setting += ":detect_leaks=0";
+        settings.insert(settings.end(), extraSettings_.begin(), extraSettings_.end());
         std::vector<char*> childEnvironment;
         for (std::string& setting : settings)
             childEnvironment.push_back(setting.data());
         childEnvironment.push_back(nullptr);
-        ASSERT_EQ(::posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, childEnvironment.data()), 0);
+        posix_spawn_file_actions_t actions;
+        ASSERT_EQ(::posix_spawn_file_actions_init(&actions), 0);
+        if (!errorOutput_.empty())
+            ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorOutput_.c_str(),
+                                               O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int spawned =
+            ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, childEnvironment.data());
+        ::posix_spawn_file_actions_destroy(&actions);
+        ASSERT_EQ(spawned, 0);
     }
 
     // The exit status once the program has ended by itself; none after the
@@ -266,6 +277,10 @@ protected:
     }
 
     std::unique_ptr<FakeXKeyboard> keyboard_;
+    // Added to the program's environment, and where its error stream goes
+    // when set (else where the test's goes).
+    std::vector<std::string> extraSettings_;
+    fs::path errorOutput_;
     pid_t pid_ = -1;
     int startsBefore_ = 0;
     int stops_ = 0;
@@ -618,6 +633,59 @@ TEST_F(RunFolderTest, AnAnsweredFatalAssetErrorGivesTheFolderBack) {
     EXPECT_FALSE(fs::exists(kRunFolderLockFile));
     expectLeftAsTheyWere({"Gallmond.log"});
 }
+
+struct FatalCase {
+    const char* name;
+    const char* file;    // left out of Data/, or replaced there
+    bool replaced;       // by a sound file claiming 2^35 frames of 8 channels (a terabyte) and holding none
+    const char* caption; // of the box that names it
+    int signal;          // that ends the program while the box is open; 0: the box is answered
+};
+
+void PrintTo(const FatalCase& fatalCase, std::ostream* out) { *out << fatalCase.name; }
+
+class FatalAssetErrorTest : public RunFolderTest, public ::testing::WithParamInterface<FatalCase> {};
+
+// A fatal asset error ends the program through an exit that runs no destructor
+// of its stack: the sound device, opened before any asset is read, is closed
+// all the same, so the sound library finds none left open at the exit.
+TEST_P(FatalAssetErrorTest, EndsWithTheSoundDeviceClosed) {
+    const FatalCase& c = GetParam();
+    linkData(c.file);
+    if (c.replaced)
+        test::writeFile(fs::path("Data") / c.file, test::flacHeaderOnly(uint64_t{1} << 35));
+    config_.soundOutput = 1;
+    writeConfig();
+    keepFiles();
+    // A device that needs no sound card; its errors are printed.
+    extraSettings_ = {"ALSOFT_DRIVERS=null", "ALSOFT_LOGLEVEL=1"};
+    errorOutput_ = dir() / "errors.txt";
+    spawn();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitUntil([&] { return !windows(c.caption).empty(); })) << "the file is named";
+    if (c.signal != 0) {
+        expectEndedBySelf(c.signal, 1);
+    } else {
+        test::xCloseWindow(windows(c.caption).front());
+        const std::optional<int> status = waitForExit();
+        ASSERT_TRUE(status.has_value());
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+        EXPECT_EQ(WEXITSTATUS(*status), 1);
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(fs::exists(kRunFolderLockFile));
+    const std::string errors = readFile(errorOutput_);
+    EXPECT_EQ(errors.find("device not closed"), std::string::npos) << errors;
+    expectLeftAsTheyWere({"Gallmond.log"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnsweredOrStopped, FatalAssetErrorTest,
+    ::testing::Values(FatalCase{"MissingTextureAnswered", "mgla.tga", false, "ERROR", 0},
+                      FatalCase{"MissingTextureSigterm", "mgla.tga", false, "ERROR", SIGTERM},
+                      FatalCase{"SoundClaimingATerabyteAnswered", "diament.wav", true, "Error!", 0},
+                      FatalCase{"SoundClaimingATerabyteSighup", "diament.wav", true, "Error!", SIGHUP}),
+    ::testing::PrintToStringParamName());
 
 // Moving from the title onto a set that cannot be loaded: a stop over its
 // message leaves the set that was loaded (with its cave and level) in the

@@ -95,13 +95,17 @@ TEST(TgaReader, RunOrRawPacketCrossingTheEndFailsWithoutWriting) {
     }
 }
 
-TEST(TgaReader, ShortAndInvalidFilesGiveTheMessageOfTheirStep) {
-    struct Case {
-        Bytes file;
-        std::string text;
-        std::string caption = "ERROR";
-    };
-    const Case cases[] = {
+// A file the reader refuses, and the reason it gives (the message box's text
+// and caption).
+struct Failure {
+    Bytes file;
+    std::string text;
+    std::string caption = "ERROR";
+};
+
+// One case of each step that refuses a file.
+std::vector<Failure> everyReaderFailure() {
+    return {
         {Bytes(11, 0), "Could not read file header"},
         {{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "TGA file be type 2 or type 10\r\nJest=1", "Invalid Image"},
         {{0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 8, 0},
@@ -111,6 +115,8 @@ TEST(TgaReader, ShortAndInvalidFilesGiveTheMessageOfTheirStep) {
         {header(2, 0, 4, 24), "Invalid texture information"},
         {header(2, 4, 0, 24), "Invalid texture information"},
         {header(2, 1, 1, 16) + Bytes{0, 0}, "Invalid texture information"},
+        {header(10, 16385, 1, 24) + Bytes{0xff, 1, 2, 3},
+         "Texture too large: 16385 x 1 pixels; at most 16384 on a side and 16777216 in all are read"},
         {header(2, 2, 2, 24) + Bytes(11, 0), "Could not read image data"},
         {header(10, 2, 1, 24) + Bytes{0x80, 1, 2, 3}, "Could not read RLE header"},
         // Far too short for its size, yet it is the packet header that is missing.
@@ -119,12 +125,33 @@ TEST(TgaReader, ShortAndInvalidFilesGiveTheMessageOfTheirStep) {
         {header(10, 4, 1, 32) + Bytes{0x02, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 0x80, 1, 2},
          "Could not read from file"},
         {header(10, 4, 1, 24) + Bytes{0x03, 1, 2, 3, 4, 5}, "Could not read image data"},
+        {header(10, 3, 1, 24) + Bytes{0x81, 1, 2, 3, 0x81, 4, 5, 6}, "Too many pixels read"},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(TgaReader, ShortAndInvalidFilesGiveTheMessageOfTheirStep) {
+    for (const Failure& c : everyReaderFailure()) {
         const Read r = read(c.file);
         EXPECT_FALSE(r.ok) << c.text;
         EXPECT_EQ(r.failure.text, c.text);
         EXPECT_EQ(r.failure.caption, c.caption);
+    }
+}
+
+TEST(TgaReader, LoadNamesTheFileAfterEveryReasonOfTheReader) {
+    const test::TempFolder folder;
+    int n = 0;
+    for (const Failure& c : everyReaderFailure()) {
+        // A name of its own for each, so the one named is the one read.
+        const std::string path = (folder.dir() / ("damaged" + std::to_string(++n) + ".tga")).string();
+        test::writeFile(path, std::string(c.file.begin(), c.file.end()));
+        test::RecordingAssetHost host;
+        TTextureImage image;
+        EXPECT_FALSE(LoadTGA(image, path, host)) << c.text;
+        ASSERT_EQ(host.messages.size(), 1u) << c.text;
+        EXPECT_EQ(host.messages[0].text, c.text + "\r\n" + path);
+        EXPECT_EQ(host.messages[0].caption, c.caption);
+        EXPECT_TRUE(image.pixels.empty());
     }
 }
 
@@ -133,15 +160,14 @@ TEST(TgaReader, SidesAndAreasPastTheLimitsAreRefusedBeforeAllocating) {
     const Read side = read(header(2, 16385, 1, 24) + Bytes(16385 * 3, 0));
     EXPECT_FALSE(side.ok);
     EXPECT_EQ(side.failure.text,
-              "Texture too large: texture is 16385 x 1 pixels; at most 16384 on a side and "
-              "16777216 in all are read");
+              "Texture too large: 16385 x 1 pixels; at most 16384 on a side and 16777216 in all are read");
     EXPECT_EQ(side.failure.caption, "ERROR");
     for (const auto& [width, height] : {std::pair{65535, 65535}, std::pair{1, 16385}, std::pair{16384, 16384},
                                         std::pair{4097, 4096}, std::pair{16384, 1025}}) {
         // Runs of 128 cover even the largest of them in a few megabytes.
         const Read r = read(header(10, width, height, 32) + Bytes{0xff, 1, 2, 3, 4});
         EXPECT_FALSE(r.ok) << width << " x " << height;
-        EXPECT_EQ(r.failure.text.rfind("Texture too large: texture is " + std::to_string(width) + " x " +
+        EXPECT_EQ(r.failure.text.rfind("Texture too large: " + std::to_string(width) + " x " +
                                            std::to_string(height) + " pixels",
                                        0),
                   0u)
@@ -204,7 +230,7 @@ TEST(TgaReader, LoadShowsTheReasonThroughTheHost) {
             .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     }
     EXPECT_FALSE(LoadTGA(image, path.string(), host));
-    EXPECT_EQ(host.messages.back().text, "Could not read image data");
+    EXPECT_EQ(host.messages.back().text, "Could not read image data\r\n" + path.string());
     {
         const Bytes file = header(2, 1, 1, 24) + Bytes{1, 2, 3};
         std::ofstream(path, std::ios::binary)
@@ -218,10 +244,10 @@ TEST(TgaReader, LoadShowsTheReasonThroughTheHost) {
             .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     }
     EXPECT_FALSE(LoadTGA(image, path.string(), host));
-    EXPECT_EQ(host.messages.back().text,
-              "Texture too large: " + path.string() +
-                  " is 8192 x 8192 pixels; at most 16384 on a side and 16777216 in "
-                  "all are read");
+    EXPECT_EQ(
+        host.messages.back().text,
+        "Texture too large: 8192 x 8192 pixels; at most 16384 on a side and 16777216 in all are read\r\n" +
+            path.string());
     EXPECT_TRUE(image.pixels.empty());
 }
 

@@ -1,4 +1,5 @@
 #include "platform/sound/openal_sound_layer.h"
+#include "tests/support/sound_files.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace qx7k {
@@ -57,6 +61,57 @@ void writeSound(const fs::path& path, int format, int rate, double seconds, doub
         pcm[i] = static_cast<short>(12000 * std::sin(2 * M_PI * hz * static_cast<double>(i) / rate));
     sf_writef_short(f, pcm.data(), static_cast<sf_count_t>(pcm.size()));
     sf_close(f);
+}
+
+// A 16-bit PCM WAV file of any rate and channel count, written byte by byte:
+// the library's own writer refuses rates past reason.
+std::string waveFile(uint32_t rate, uint16_t channels, const std::vector<int16_t>& interleaved) {
+    std::string bytes;
+    const auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>(value >> (8 * i) & 0xff);
+    };
+    const auto data = static_cast<uint32_t>(interleaved.size() * 2);
+    bytes += "RIFF";
+    put(36 + data, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2); // PCM
+    put(channels, 2);
+    put(rate, 4);
+    put(static_cast<uint32_t>(uint64_t{rate} * channels * 2), 4);
+    put(channels * 2u, 2);
+    put(16, 2);
+    bytes += "data";
+    put(data, 4);
+    for (const int16_t value : interleaved)
+        put(static_cast<uint16_t>(value), 2);
+    return bytes;
+}
+
+// Limits the process's address space to what it has now and `headroom` more:
+// past that an allocation fails at once, however much memory the machine has.
+// For a child process of a death test, which ends with the test.
+void limitAddressSpace(uint64_t headroom) {
+    uint64_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit = pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE)) + headroom;
+    const rlimit bound{limit, limit};
+    if (setrlimit(RLIMIT_AS, &bound) != 0)
+        std::exit(2);
+}
+
+// Far below what the claims in these tests would take, far above what reading
+// the files needs.
+constexpr uint64_t kHeadroom = uint64_t{512} << 20;
+
+// In the death test's child: ends it with 0 when `check` holds, else with 1
+// after saying why on the error stream, which the test then shows.
+[[noreturn]] void endWith(const std::function<std::string()>& check) {
+    const std::string wrong = check();
+    if (!wrong.empty())
+        std::fprintf(stderr, "%s\n", wrong.c_str());
+    std::exit(wrong.empty() ? 0 : 1);
 }
 
 constexpr int kOutputRate = 44100;
@@ -322,6 +377,119 @@ TEST_F(SoundLayerTest, ChannelsAreReusedAndStaleHandlesIgnored) {
     layer.update();
     EXPECT_FALSE(layer.isPlaying(d));
     EXPECT_GE(layer.playSound(shot, false), 0);
+}
+
+TEST(PcmFile, DecodesInPiecesUpToTheBoundAndRefusesASoundPastIt) {
+    // Two channels of 40000 frames: more than one piece of the decoder.
+    std::vector<int16_t> values(80000);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<int16_t>(static_cast<int>(i * 7 % 65536) - 32768);
+    const std::string path = (scratch() / "long.wav").string();
+    test::writeFile(path, waveFile(22050, 2, values));
+    PcmSound pcm;
+    std::string error;
+    ASSERT_TRUE(decodeSoundFile(path, pcm, error, 80000)) << error;
+    EXPECT_EQ(pcm.channels, 2);
+    EXPECT_EQ(pcm.rate, 22050);
+    EXPECT_EQ(pcm.samples, values);
+    EXPECT_FALSE(decodeSoundFile(path, pcm, error, 79999));
+    EXPECT_EQ(error, soundTooLongMessage(79999));
+    EXPECT_TRUE(pcm.samples.empty());
+    EXPECT_EQ(pcm.channels, 0);
+}
+
+TEST(PcmFile, MoreChannelsThanTheDeviceTakesAreMixedDownToOne) {
+    const std::vector<int16_t> threeChannels{3, 6, 9, -30, -60, -90, 32767, 32767, 32767};
+    EXPECT_EQ(downmixToMono(threeChannels, 3), (std::vector<int16_t>{6, -60, 32767}));
+    EXPECT_EQ(downmixToMono(threeChannels, 1), threeChannels);
+}
+
+// A header that claims 2^28 or 2^35 frames of 8 channels (gigabytes to
+// terabytes), or a length it does not know, over no sound at all: refused as
+// holding no sound, as a sample and as a stream, within a few hundred
+// megabytes of address space.
+TEST(PcmFileDeathTest, AHeaderClaimingFarMoreThanTheFileHoldsTakesNoMemoryForIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const uint64_t frames : {uint64_t{1} << 28, uint64_t{1} << 35, uint64_t{0}}) {
+        const std::string path = (scratch() / ("claim" + std::to_string(frames) + ".wav")).string();
+        test::writeFile(path, test::flacHeaderOnly(frames));
+        ASSERT_EQ(test::readFile(path).size(), 42u);
+        EXPECT_EXIT(
+            {
+                limitAddressSpace(kHeadroom);
+                endWith([&]() -> std::string {
+                    OpenAlSoundLayer layer;
+                    if (!layer.init(SoundLayer::kNoOutput, 44100, 32))
+                        return "no layer: " + layer.errorText();
+                    if (layer.sampleLoad(path, false) != 0)
+                        return "the sample was taken";
+                    if (layer.errorText() != "the file holds no sound")
+                        return "the sample was refused with: " + layer.errorText();
+                    if (layer.streamOpen(path, true) != 0)
+                        return "the stream was taken";
+                    return {};
+                });
+            },
+            ::testing::ExitedWithCode(0), "")
+            << frames << " frames claimed";
+    }
+}
+
+// A stream at a rate of 2^31 - 1 with 8 channels: a quarter of a second of it
+// would be 8 GiB. Each read decodes no more than its bound, also while the
+// device plays it.
+TEST(PcmFileDeathTest, AStreamsRateAndChannelsSizeNoReadPastItsBound) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr int kChannels = 8;
+    const std::vector<int16_t> values(static_cast<std::size_t>(kChannels) * 40000, 1000);
+    const std::string path = (scratch() / "fast.wav").string();
+    test::writeFile(path, waveFile(0x7fffffff, kChannels, values));
+    fs::remove(waveOutput());
+    EXPECT_EXIT(
+        {
+            limitAddressSpace(kHeadroom);
+            endWith([&]() -> std::string {
+                PcmStream stream;
+                std::string error;
+                if (!stream.open(path, true, error))
+                    return "not opened: " + error;
+                if (stream.rate() != 0x7fffffff || stream.channels() != kChannels)
+                    return "not the file written";
+                const std::size_t read = stream.read(int64_t{1} << 40).size();
+                if (read != static_cast<std::size_t>(kMaxStreamReadValues / kChannels * kChannels))
+                    return "one read gave " + std::to_string(read) + " values";
+                OpenAlSoundLayer layer;
+                if (!layer.init(SoundLayer::kDeviceOutput, 44100, 32))
+                    return "no device: " + layer.errorText();
+                const int handle = layer.streamOpen(path, true);
+                if (handle == 0)
+                    return "the layer refused the stream: " + layer.errorText();
+                if (layer.streamPlay(handle, false) < 0)
+                    return "the stream does not play";
+                layer.update();
+                layer.close();
+                return {};
+            });
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PcmFile, AStreamOfALengthPastWhatMillisecondsHoldGivesTheLongest) {
+    // A real stream whose header does not know its length: the library takes
+    // the longest one there is.
+    const fs::path path = scratch() / "unknown.flac";
+    writeSound(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 0.5, 440);
+    std::string bytes = test::readFile(path);
+    ASSERT_EQ(bytes.compare(0, 4, "fLaC"), 0);
+    bytes[21] = static_cast<char>(bytes[21] & 0xf0);
+    std::fill(bytes.begin() + 22, bytes.begin() + 26, '\0');
+    test::writeFile(path, bytes);
+    OpenAlSoundLayer layer;
+    ASSERT_TRUE(layer.init(SoundLayer::kNoOutput, 44100, 32));
+    const int stream = layer.streamOpen(path.string(), true);
+    ASSERT_NE(stream, 0) << layer.errorText();
+    EXPECT_EQ(layer.streamLengthMs(stream), std::numeric_limits<int>::max());
+    layer.close();
 }
 
 } // namespace

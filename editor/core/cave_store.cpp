@@ -100,6 +100,12 @@ std::string earlyEndQuestion(const std::string& setFile, const EarlyEnd& end) {
                 "what follows, " + counted(end.bytesBeyond, "byte") + " in " +
                 counted(end.linesBeyond, "more line") +
                 (end.cavesBeyond > 0 ? ", with " + counted(end.cavesBeyond, "more cave") : "") + ".\n";
+    } else if (end.cavesBeyond > 0) {
+        // A section never closed took in the rest of the file, later caves included.
+        text += "The file ends " + where + line +
+                ", with a section of that cave never closed.\nNot read as caves: " +
+                counted(end.cavesBeyond, "more cave") + " after it, taken into cave " +
+                std::to_string(end.cave) + ".\n";
     } else {
         text += "The file ends " + where + line +
                 (end.insideCave ? ": the rest of that cave is not in it.\n"

@@ -144,6 +144,8 @@ std::optional<EarlyEnd> findEarlyEnd(std::string_view fileBytes, const LibraryAp
         if (!end.insideCave && !setLeftOpen(text))
             return std::nullopt;
         end.line = text.empty() ? 0 : lineAt(text, text.size() - 1);
+        const uint64_t sections = caveSections(text);
+        end.cavesBeyond = sections > caves ? sections - caves : 0;
         return end;
     }
     end.zeroByte = true;

@@ -28,7 +28,9 @@ struct EarlyEnd {
     std::string caveName;     // 8-bit, as the library holds it
     uint64_t bytesBeyond = 0; // from the zero byte to the file's end
     uint64_t linesBeyond = 0; // lines that begin after the line of the zero byte
-    uint64_t cavesBeyond = 0; // [cave] sections after the zero byte
+    // [cave] sections after the zero byte; in a file that ends too soon, those
+    // that the cave left open took in as its own lines.
+    uint64_t cavesBeyond = 0;
     bool operator==(const EarlyEnd&) const = default;
 };
 

@@ -213,6 +213,47 @@ TEST(UnsavedEditsQuestionTest, NamesTheCaveAndTheSetsFile) {
         EXPECT_EQ(unsavedEditsQuestion(c.file, c.cave, c.name), c.question) << c.question;
 }
 
+// The question over a damaged file in the wordings the saves above do not
+// meet: between caves, before the first, a set that is not closed, a section
+// that took in later caves; counts of one; a file name of letters beyond ASCII.
+TEST(EarlyEndQuestionTest, SaysWhereTheReadingStoppedAndWhatLiesBeyond) {
+    const std::string write =
+        "\nSaving writes only what was read, in place of the whole file. Write it over the file?";
+    struct Case {
+        std::string file; // on disk, UTF-8
+        EarlyEnd end;
+        std::string question;
+    };
+    const Case cases[] = {
+        {"Five.bd",
+         {true, 40, 612, 2, false, "B", 1, 0, 0},
+         "The set file Five.bd was not read to its end.\nA zero byte stopped the reading after cave 2, "
+         "\"B\", at line "
+         "40 (offset 612).\nNot read: what follows, 1 byte in 0 more lines." +
+             write},
+        {"H\xC3\xB6hle.bd",
+         {true, 3, 20, 0, false, "", 900, 1, 2},
+         "The set file H\xF6hle.bd was not read to its end.\nA zero byte stopped the reading before the "
+         "first cave at "
+         "line 3 (offset 20).\nNot read: what follows, 900 bytes in 1 more line, with 2 more caves." +
+             write},
+        {"Five.bd",
+         {false, 37, 0, 2, false, "B", 0, 0, 0},
+         "The set file Five.bd was not read to its end.\nThe file ends after cave 2, \"B\", at line 37, "
+         "without the "
+         "set's closing tag.\nNothing of the file lies beyond." +
+             write},
+        {"Five.bd",
+         {false, 54, 0, 2, true, "", 0, 0, 1},
+         "The set file Five.bd was not read to its end.\nThe file ends in cave 2 at line 54, with a section "
+         "of that "
+         "cave never closed.\nNot read as caves: 1 more cave after it, taken into cave 2." +
+             write},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(earlyEndQuestion(c.file, c.end), c.question);
+}
+
 TEST_F(CaveStoreTest, TheQuitQuestionNamesTheCaveShown) {
     enterFive(4);
     ASSERT_FALSE(HasFatalFailure());

@@ -80,6 +80,9 @@ TEST_F(EarlyEndTest, ADamagedFileSaysWhereTheReadingStoppedAndWhatLiesBeyond) {
     const std::string crLfZero = crLf(mapZero);
     const std::string wideZero = utf16Le(mapZero);
     const std::string cutInMap = kWhole.substr(0, lineStart(kWhole, 48) + 3);
+    // Without the second cave's [/map] (line 36) its map takes in every line after it.
+    std::string mapLeftOpen = kWhole;
+    mapLeftOpen.erase(lineStart(kWhole, 36), 7);
     const struct {
         const char* what;
         std::string file;
@@ -102,6 +105,7 @@ TEST_F(EarlyEndTest, ADamagedFileSaysWhereTheReadingStoppedAndWhatLiesBeyond) {
          {true, 3, inHead, 0, false, "", kWhole.size() + 1 - inHead, 52, 3}},
         {"a text cut in a cave's map", cutInMap, {false, 48, 0, 3, true, "C", 0, 0, 0}},
         {"the same with CR line ends", crOnly(cutInMap), {false, 48, 0, 3, true, "C", 0, 0, 0}},
+        {"a map never closed", mapLeftOpen, {false, 54, 0, 2, true, "B", 0, 0, 1}},
         {"a text cut between caves",
          kWhole.substr(0, lineStart(kWhole, 38)),
          {false, 37, 0, 2, false, "B", 0, 0, 0}},

@@ -79,6 +79,44 @@ std::string unsavedEditsQuestion(const std::string& setFile, int32_t cave, const
 
 namespace {
 
+// "1 byte", "2 bytes".
+std::string counted(uint64_t count, const std::string& what) {
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+} // namespace
+
+std::string earlyEndQuestion(const std::string& setFile, const EarlyEnd& end) {
+    const std::string cave = caveNamed(end.cave, end.caveName);
+    const std::string where = end.cave == 0    ? "before the first cave"
+                              : end.insideCave ? "in cave " + cave
+                                               : "after cave " + cave;
+    const std::string line = " at line " + std::to_string(end.line);
+    std::string text = "The set file " + messageTextOf(setFile) + " was not read to its end.\n";
+    if (end.zeroByte) {
+        text += "A zero byte stopped the reading " + where + line + " (offset " + std::to_string(end.offset) +
+                ").\nNot read: " +
+                (end.insideCave ? "the rest of cave " + std::to_string(end.cave) + " and " : "") +
+                "what follows, " + counted(end.bytesBeyond, "byte") + " in " +
+                counted(end.linesBeyond, "more line") +
+                (end.cavesBeyond > 0 ? ", with " + counted(end.cavesBeyond, "more cave") : "") + ".\n";
+    } else if (end.cavesBeyond > 0) {
+        // A section never closed took in the rest of the file, later caves included.
+        text += "The file ends " + where + line +
+                ", with a section of that cave never closed.\nNot read as caves: " +
+                counted(end.cavesBeyond, "more cave") + " after it, taken into cave " +
+                std::to_string(end.cave) + ".\n";
+    } else {
+        text += "The file ends " + where + line +
+                (end.insideCave ? ": the rest of that cave is not in it.\n"
+                                : ", without the set's closing tag.\n") +
+                "Nothing of the file lies beyond.\n";
+    }
+    return text + "Saving writes only what was read, in place of the whole file. Write it over the file?";
+}
+
+namespace {
+
 // The file of the set the editor shows; empty without one.
 std::string shownSetFile(const GameState& game) {
     const std::vector<TZestawEtapow>& sets = game.sets.caveSets;
@@ -123,7 +161,21 @@ bool CaveStore::caveListUsable() const {
            game_.cave.gra.currentCave <= static_cast<int32_t>(game_.lib.CSD_GetCaves());
 }
 
+bool CaveStore::replacingAllowed() {
+    const GameState& g = game_;
+    if (g.sets.selectedSet < 0 || g.sets.selectedSet >= static_cast<int32_t>(g.sets.caveSets.size()))
+        return true;
+    const TZestawEtapow& entry = g.sets.caveSets[static_cast<std::size_t>(g.sets.selectedSet)];
+    // A set of the older own format is written to a new file.
+    if (entry.format != CaveSetFormat::BDCFF)
+        return true;
+    const std::optional<EarlyEnd> end = findEarlyEnd(levelsFolder() / entry.fileName, g.lib);
+    return !end || window().ask(earlyEndQuestion(entry.fileName, *end), kQuestionCaption);
+}
+
 bool CaveStore::ZapiszEtap(int32_t mode, int32_t row) {
+    if (!replacingAllowed())
+        return false;
     const char* notMade = mode == kAppendCave || mode == kInsertCave ? kCaveNotAdded
                           : mode == kRemoveCave                      ? kCaveNotDeleted
                                                                      : kSetNotConverted;
@@ -303,6 +355,8 @@ bool CaveStore::copyCaveTo(int32_t position) {
     const LibraryApi& lib = game_.lib;
     if (position < 0 || position > static_cast<int32_t>(lib.CSD_GetCaves()))
         return false;
+    if (!replacingAllowed())
+        return false;
     const auto target = static_cast<uint32_t>(position);
     auto source = static_cast<uint32_t>(game_.cave.gra.currentCave - 1);
     lib.CSD_InsertCave(target);
@@ -318,7 +372,8 @@ bool CaveStore::moveCaveTo(int32_t position) {
         return false;
     const LibraryApi& lib = game_.lib;
     const int32_t source = game_.cave.gra.currentCave - 1;
-    if (position < 0 || position >= static_cast<int32_t>(lib.CSD_GetCaves()) || position == source)
+    if (position < 0 || position >= static_cast<int32_t>(lib.CSD_GetCaves()) || position == source ||
+        !replacingAllowed())
         return false;
     lib.CSD_MoveCave(static_cast<uint32_t>(source), static_cast<uint32_t>(position));
     return saveSet(kSaveNoCaveChange, position, kCaveNotMoved);

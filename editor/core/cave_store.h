@@ -4,6 +4,7 @@
 // set in the older own format into a BDCFF set.
 #pragma once
 
+#include "editor/core/early_end.h"
 #include "editor/core/set_file_names.h"
 #include "game/core/game_state.h"
 
@@ -54,6 +55,9 @@ inline constexpr const char* kUnsavedEditsQuestion = "The cave has unsaved chang
 std::string unsavedEditsQuestion(const std::string& setFile, int32_t cave, const std::string& name);
 // The same for the cave the editor shows.
 std::string unsavedEditsQuestion(const GameState& game);
+// Before the set is written over its file when the file's import stopped
+// early: where the reading stopped, what of the file lies beyond and is lost.
+std::string earlyEndQuestion(const std::string& setFile, const EarlyEnd& end);
 // The log line of a stop from outside (a signal, by name) that ends the program
 // over unsaved edits: the set's file and the cave and level (from 1) dropped.
 std::string droppedEditsLogLine(const GameState& game, std::string_view stopSignal);
@@ -90,9 +94,11 @@ public:
     // Saves the set with the cave list changed by mode (SaveMode) and reads it
     // back; then loads the cave of list row `row`, or for -1 the new cave of an
     // append, else the row that was selected. A set of the older own format is
-    // written as a new ".bd" file that becomes the current set. False when it
-    // was not saved: the old file stays whole; a changed cave stays changed
-    // with its edits, and any other change is dropped, the set read again
+    // written as a new ".bd" file that becomes the current set. A set whose
+    // file was not read to its end is written over it only when the user says
+    // so (earlyEndQuestion); No changes nothing. False when it was not saved:
+    // the old file stays whole; a changed cave stays changed with its edits,
+    // and after a failed write any other change is dropped, the set read again
     // from its file.
     bool ZapiszEtap(int32_t mode, int32_t row);
     // The defaults of a cave just inserted at this index.
@@ -140,6 +146,10 @@ private:
     IEditorWindow& window();
     bool caveListUsable() const;
     bool caveMoveByDialog(bool copy);
+    // True when the set may be written over its file: the file's import read
+    // it to its end, the set is written elsewhere, or the user agreed to lose
+    // what was not read.
+    bool replacingAllowed();
     // ZapiszEtap; `notMade` ends the message of a failed write that drops the change.
     bool saveSet(int32_t mode, int32_t row, const char* notMade);
     int32_t rowAfterSave(int32_t mode, int32_t row) const;

@@ -60,6 +60,7 @@ public:
                 seen_ = box;
                 waited_ = 0;
                 texts_.push_back(box->text().toStdString());
+                captions_.push_back(box->windowTitle().toStdString());
                 defaults_.push_back(box->defaultButton() ? box->standardButton(box->defaultButton())
                                                          : QMessageBox::NoButton);
                 box->activateWindow();
@@ -75,6 +76,7 @@ public:
         timer_.start();
     }
     const std::vector<std::string>& texts() const { return texts_; }
+    const std::vector<std::string>& captions() const { return captions_; }
     const std::vector<QMessageBox::StandardButton>& defaults() const { return defaults_; }
 
 private:
@@ -83,6 +85,7 @@ private:
     QMessageBox* seen_ = nullptr;
     int waited_ = 0;
     std::vector<std::string> texts_;
+    std::vector<std::string> captions_;
     std::vector<QMessageBox::StandardButton> defaults_;
 };
 

@@ -5,6 +5,7 @@
 // while an editor dialog is open.
 #include "editor/core/cave_store.h"
 #include "editor/core/editor_session.h"
+#include "editor_e2e_support.h"
 #include "main_window_fixture.h"
 
 // Qt's keywords come after the game's headers.
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -42,6 +44,7 @@ namespace {
 using editor::test::caveNamesInFile;
 using editor::test::ModalAnswerer;
 using editor::test::setFiles;
+using test::BoxAnswerer;
 using test::MainWindowTest;
 using test::readFile;
 
@@ -443,6 +446,71 @@ TEST_F(EditorStoreTest, NoGameTickRunsWhileAnEditorDialogIsOpen) {
     EXPECT_EQ(closing, opened);
     EXPECT_FALSE(window().host().modalOpen());
     EXPECT_TRUE(waitFor([&] { return g.machine.tickCount > closing + 10; })) << "the ticks run again";
+}
+
+// Store.bd damaged in Beta's map (its second row is line 33), and the
+// question before a save writes over it: Enter answers No and the file stays
+// byte for byte; Yes writes what was read, and the set is no longer damaged.
+class DamagedStoreTest : public EditorStoreTest {
+protected:
+    void saveOverTheDamage(const std::string& damaged, const std::string& question) {
+        test::writeFile("Levels/Store.bd", damaged);
+        enterEditor();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(palette().LbDirty()->text(), QString("Import dirty!"));
+        ASSERT_EQ(g().cave.gra.currentCave, 1);
+        const std::string full = question + "\nSaving writes only what was read, in place of the whole file. "
+                                            "Write it over the file?";
+        session().markCaveChanged();
+        g().cave.grid.code(5, 3) = kBoulder;
+        {
+            test::EveryBoxAnswerer enter(QMessageBox::NoButton);
+            QTest::mouseClick(palette().BtnZapisz(), Qt::LeftButton);
+            EXPECT_EQ(enter.texts(), std::vector<std::string>{full});
+            EXPECT_EQ(enter.captions(), std::vector<std::string>{"Question"});
+            EXPECT_EQ(enter.defaults(), std::vector<QMessageBox::StandardButton>{QMessageBox::No});
+        }
+        EXPECT_EQ(readFile("Levels/Store.bd"), damaged);
+        EXPECT_TRUE(palette().ChkZmieniony()->isChecked()) << "the edit stays";
+        EXPECT_EQ(g().cave.grid.code(5, 3), kBoulder);
+        EXPECT_EQ(palette().LbDirty()->text(), QString("Import dirty!"));
+
+        BoxAnswerer yes(QMessageBox::Yes);
+        QTest::mouseClick(palette().BtnZapisz(), Qt::LeftButton);
+        EXPECT_EQ(yes.text(), full);
+        const std::string saved = readFile("Levels/Store.bd");
+        EXPECT_EQ(caveNamesInFile(saved), (std::vector<std::string>{"Alpha", "Beta"}));
+        EXPECT_NE(saved.find("W...r....W"), std::string::npos) << "the edit is written";
+        EXPECT_FALSE(palette().ChkZmieniony()->isChecked());
+        EXPECT_EQ(palette().LbDirty()->text(), QString("Import OK"));
+        EXPECT_EQ(g().sets.caveSets[static_cast<std::size_t>(g().sets.selectedSet)].state,
+                  CaveSetState::Valid);
+    }
+
+    GameState& g() { return game(); }
+    // The second row of Beta's map, and its fifth character.
+    std::size_t inBetasMap() {
+        const std::string whole = readFile("Levels/Store.bd");
+        return whole.find("W.P....X.W", whole.find("Name=Beta")) + 4;
+    }
+};
+
+TEST_F(DamagedStoreTest, AZeroByteInACavesMap) {
+    std::string damaged = readFile("Levels/Store.bd");
+    const std::size_t at = inBetasMap();
+    damaged[at] = '\0';
+    saveOverTheDamage(damaged,
+                      "The set file Store.bd was not read to its end.\nA zero byte stopped the reading in "
+                      "cave 2, \"Beta\", at line 33 (offset " +
+                          std::to_string(at) + ").\nNot read: the rest of cave 2 and what follows, " +
+                          std::to_string(damaged.size() - at) + " bytes in 25 more lines, with 1 more cave.");
+}
+
+TEST_F(DamagedStoreTest, ATextCutInsideACave) {
+    saveOverTheDamage(
+        readFile("Levels/Store.bd").substr(0, inBetasMap()),
+        "The set file Store.bd was not read to its end.\nThe file ends in cave 2, \"Beta\", at line "
+        "33: the rest of that cave is not in it.\nNothing of the file lies beyond.");
 }
 
 } // namespace

@@ -213,6 +213,47 @@ TEST(UnsavedEditsQuestionTest, NamesTheCaveAndTheSetsFile) {
         EXPECT_EQ(unsavedEditsQuestion(c.file, c.cave, c.name), c.question) << c.question;
 }
 
+// The question over a damaged file in the wordings the saves above do not
+// meet: between caves, before the first, a set that is not closed, a section
+// that took in later caves; counts of one; a file name of letters beyond ASCII.
+TEST(EarlyEndQuestionTest, SaysWhereTheReadingStoppedAndWhatLiesBeyond) {
+    const std::string write =
+        "\nSaving writes only what was read, in place of the whole file. Write it over the file?";
+    struct Case {
+        std::string file; // on disk, UTF-8
+        EarlyEnd end;
+        std::string question;
+    };
+    const Case cases[] = {
+        {"Five.bd",
+         {true, 40, 612, 2, false, "B", 1, 0, 0},
+         "The set file Five.bd was not read to its end.\nA zero byte stopped the reading after cave 2, "
+         "\"B\", at line "
+         "40 (offset 612).\nNot read: what follows, 1 byte in 0 more lines." +
+             write},
+        {"H\xC3\xB6hle.bd",
+         {true, 3, 20, 0, false, "", 900, 1, 2},
+         "The set file H\xF6hle.bd was not read to its end.\nA zero byte stopped the reading before the "
+         "first cave at "
+         "line 3 (offset 20).\nNot read: what follows, 900 bytes in 1 more line, with 2 more caves." +
+             write},
+        {"Five.bd",
+         {false, 37, 0, 2, false, "B", 0, 0, 0},
+         "The set file Five.bd was not read to its end.\nThe file ends after cave 2, \"B\", at line 37, "
+         "without the "
+         "set's closing tag.\nNothing of the file lies beyond." +
+             write},
+        {"Five.bd",
+         {false, 54, 0, 2, true, "", 0, 0, 1},
+         "The set file Five.bd was not read to its end.\nThe file ends in cave 2 at line 54, with a section "
+         "of that "
+         "cave never closed.\nNot read as caves: 1 more cave after it, taken into cave 2." +
+             write},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(earlyEndQuestion(c.file, c.end), c.question);
+}
+
 TEST_F(CaveStoreTest, TheQuitQuestionNamesTheCaveShown) {
     enterFive(4);
     ASSERT_FALSE(HasFatalFailure());
@@ -387,6 +428,110 @@ TEST_F(CaveStoreTest, AFailedWriteKeepsAnEditAndDropsAChangeOfTheCaveList) {
         }
         EXPECT_EQ(caveNames(), inFile) << "read back from the file written";
         session().WylaczEdytor();
+    }
+}
+
+// Five caves, as Five.bd holds them, damaged in the map of the fourth: cave k
+// runs from line 17k - 11 to 17k + 5, its second map row is line 17k - 1; the
+// last line, [/BDCFF], is line 92.
+struct DamagedFive {
+    const char* file;
+    std::string bytes;
+    std::string question;
+};
+
+std::vector<DamagedFive> damagedFives() {
+    const std::string whole = setOf("Five", fiveCaves());
+    const std::size_t inMap = test::lineStart(whole, 67) + 4;
+    std::string zero = whole;
+    zero[inMap] = '\0';
+    const std::string tail =
+        "\nSaving writes only what was read, in place of the whole file. Write it over the file?";
+    return {
+        {"Nul.bd", zero,
+         "The set file Nul.bd was not read to its end.\nA zero byte stopped the reading in cave 4, \"D\", at "
+         "line "
+         "67 (offset " +
+             std::to_string(inMap) + ").\nNot read: the rest of cave 4 and what follows, " +
+             std::to_string(whole.size() - inMap) + " bytes in 25 more lines, with 1 more cave." + tail},
+        {"Cut.bd", whole.substr(0, inMap),
+         "The set file Cut.bd was not read to its end.\nThe file ends in cave 4, \"D\", at line 67: the rest "
+         "of "
+         "that cave is not in it.\nNothing of the file lies beyond." +
+             tail},
+    };
+}
+
+// Every write over a set file whose import stopped early, at a zero byte or at
+// a cut, first says what was not read and asks. No keeps the file byte for
+// byte and the set in memory as it is; Yes writes what was read, and the set
+// read back is no longer damaged: the next save asks nothing.
+TEST_F(CaveStoreTest, AWriteOverAFileNotReadToItsEndAsksFirst) {
+    struct Case {
+        const char* what;
+        std::function<bool(CaveStore&)> action;
+        std::vector<std::string> written; // "*" a new cave
+        int32_t loaded;
+    };
+    const Case cases[] = {
+        {"save", [this](CaveStore&) { return saveABoulder(); }, {"A", "B", "C", "D"}, 2},
+        {"append", [](CaveStore& saver) { return saver.Nowyetap1Click(); }, {"A", "B", "C", "D", "*"}, 5},
+        {"insert", [](CaveStore& saver) { return saver.Wstawetap1Click(); }, {"A", "*", "B", "C", "D"}, 2},
+        {"remove", [](CaveStore& saver) { return saver.Usunetap1Click(); }, {"A", "C", "D"}, 2},
+        {"copy", [](CaveStore& saver) { return saver.copyCaveTo(0); }, {"B", "A", "B", "C", "D"}, 1},
+        {"move", [](CaveStore& saver) { return saver.moveCaveTo(3); }, {"A", "C", "D", "B"}, 4},
+    };
+    const std::vector<std::string> read{"A", "B", "C", "D"};
+    for (const DamagedFive& damaged : damagedFives()) {
+        for (const Case& c : cases) {
+            for (const bool yes : {false, true}) {
+                SCOPED_TRACE(std::string(damaged.file) + ", " + c.what + (yes ? ", Yes" : ", No"));
+                for (const auto& entry : std::filesystem::directory_iterator("Levels"))
+                    std::filesystem::remove(entry.path());
+                writeLevel(damaged.file, damaged.bytes);
+                game().cave.gra.currentCave = 2;
+                enterEditor();
+                ASSERT_FALSE(HasFatalFailure());
+                ASSERT_EQ(caveNames(), read);
+                ASSERT_EQ(game().sets.caveSets[0].state, CaveSetState::ImportDirty);
+                const std::string path = std::string("Levels/") + damaged.file;
+                window_.questions.clear();
+                // The delete asks "Are you sure?" first.
+                const bool remove = std::string(c.what) == "remove";
+                window_.answers = remove ? std::deque<bool>{true, yes} : std::deque<bool>{yes};
+
+                EXPECT_EQ(c.action(store()), yes);
+                ASSERT_EQ(window_.questions.size(), remove ? 2u : 1u);
+                EXPECT_EQ(window_.questions.back(), std::string(kQuestionCaption) + ": " + damaged.question);
+                if (!yes) {
+                    EXPECT_EQ(readFile(path), damaged.bytes);
+                    EXPECT_EQ(caveNames(), read);
+                    EXPECT_EQ(game().sets.caveCount, read.size());
+                    EXPECT_EQ(game().cave.gra.currentCave, 2);
+                    EXPECT_EQ(session().caveChanged(), std::string(c.what) == "save") << "the edit stays";
+                    EXPECT_EQ(game().sets.caveSets[0].state, CaveSetState::ImportDirty);
+                    session().BtnAnulujClick();
+                    session().WylaczEdytor();
+                    continue;
+                }
+                EXPECT_TRUE(window_.messages.empty());
+                const std::vector<std::string> names = caveNames();
+                ASSERT_EQ(names.size(), c.written.size());
+                for (std::size_t i = 0; i < names.size(); ++i) {
+                    if (c.written[i] == "*")
+                        EXPECT_TRUE(isNewCave(game().lib.CSD_AtCaveParams(static_cast<uint32_t>(i)))) << i;
+                    else
+                        EXPECT_EQ(names[i], c.written[i]) << i;
+                }
+                EXPECT_EQ(caveSections(readFile(path)).size(), c.written.size());
+                EXPECT_EQ(game().cave.gra.currentCave, c.loaded);
+                EXPECT_EQ(game().sets.caveSets[0].state, CaveSetState::Valid);
+                EXPECT_EQ(window_.importState.text, "Import OK");
+                EXPECT_TRUE(store().ZapiszEtap(kSaveNoCaveChange, -1));
+                EXPECT_EQ(window_.questions.size(), remove ? 2u : 1u) << "no longer damaged";
+                session().WylaczEdytor();
+            }
+        }
     }
 }
 

@@ -242,6 +242,14 @@ inline std::string caveOf(const std::string& name, const std::string& map, const
            extra + "[map]\n" + map + "[/map]\n[/cave]\n";
 }
 
+// Where line n (from 1) of a text of LF lines begins.
+inline std::size_t lineStart(const std::string& text, int line) {
+    std::size_t at = 0;
+    for (int n = 1; n < line; ++n)
+        at = text.find('\n', at) + 1;
+    return at;
+}
+
 class SessionTest : public qx7k::test::TempFolderTest {
 protected:
     void SetUp() override {

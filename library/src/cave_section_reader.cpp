@@ -200,7 +200,7 @@ int CaveData::ProcessMapRow(std::string_view row, uint32_t y) {
     CodeLines unrecognized(LogSink::Log);
     RepeatedLine missing(LogSink::BothLogs);
     auto report = [&](RepeatedLine& repeated, auto&& message) {
-        set.LogRepeated(
+        set.logRepeated(
             repeated,
             [&] {
                 const char* name = _params.GetText(CK_Name);

@@ -75,7 +75,7 @@ void CaveSetData::refuseImport(const std::string& reason) {
     if (importRefused_)
         return;
     importRefused_ = true;
-    LogUncapped("Importing.Refused." + reason, true, true);
+    logUncapped("Importing.Refused." + reason, true, true);
 }
 
 bool CaveSetData::admitObject(const MapData& map, const CaveObjectExt& object) {

@@ -127,13 +127,13 @@ public:
     void Log(std::string_view text, bool filePrefix, bool error, bool problem = false);
     // A line that an operation writes once and that must be read whatever its
     // cap has let through before it: a refusal, the damage of a file.
-    void LogUncapped(std::string_view text, bool filePrefix, bool error) {
+    void logUncapped(std::string_view text, bool filePrefix, bool error) {
         const UncappedLines uncapped;
         Log(text, filePrefix, error);
     }
     // A problem line that a loop may write for every cell: `text` makes it only
     // while its kind is still written. An error line when the line's sink is both logs.
-    template <typename Text> void LogRepeated(RepeatedLine& repeated, Text&& text, bool filePrefix) {
+    template <typename Text> void logRepeated(RepeatedLine& repeated, Text&& text, bool filePrefix) {
         if (repeated.countIfSpent())
             return;
         const bool error = repeated.sink() == LogSink::BothLogs;

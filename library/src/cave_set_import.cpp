@@ -232,7 +232,7 @@ int CaveSetData::ProcessAsBDCFF() {
         }
     }
     if ((gameOpened || bdcffOpened) && !importRefused_) {
-        LogUncapped(SPRTS("Importing.UnexpectedEndOfData.MissingClosingTag[%s].Line[%zu]",
+        logUncapped(SPRTS("Importing.UnexpectedEndOfData.MissingClosingTag[%s].Line[%zu]",
                           gameOpened ? "game" : "BDCFF", lastLineNumber(text)),
                     true, true);
         importDirty = 1;

@@ -9,7 +9,7 @@ namespace gallmond {
 
 void logStoppedExport(const char* exportName, const char* what) noexcept {
     try {
-        CaveSetData::Instance().LogUncapped(MakeLogPrefix(exportName ? exportName : "") +
+        CaveSetData::Instance().logUncapped(MakeLogPrefix(exportName ? exportName : "") +
                                                 "Stopped.Exception[" + std::string(what ? what : "") + "]",
                                             false, true);
     } catch (...) {

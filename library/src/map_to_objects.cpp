@@ -134,7 +134,7 @@ void MapData::ConvertMapToObjects() {
         if (sameShown(before, after))
             return;
         ++differences;
-        owner_->caveSet().LogRepeated(
+        owner_->caveSet().logRepeated(
             difference,
             [&] {
                 return conversionLine(

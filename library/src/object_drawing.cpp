@@ -277,7 +277,7 @@ int32_t CaveObjectAdd::Apply(MapData& map, uint8_t mode, int32_t) {
             const int64_t tx = x + dx;
             const int64_t ty = y + dy;
             if (tx < 0 || ty < 0 || tx >= width || ty >= height) {
-                set.LogRepeated(
+                set.logRepeated(
                     unplaceable,
                     [&] {
                         return MakeLogPrefix("CaveObjectAdd::Apply") +

@@ -179,10 +179,13 @@ uint8_t CaveData::readSection(std::string_view text, uint8_t tag, std::size_t& p
         }
     }
     const uint8_t open = ended || set.importRefused() ? S_None : openInside != S_None ? openInside : tag;
-    if (tag == S_Cave && open != S_None)
+    if (tag == S_Cave && open != S_None) {
+        // Where the text ended inside a cave is named whatever the cap let through before.
+        const UncappedLines uncapped;
         AddRemark(SPRTS("UnexpectedEndOfData.MissingClosingTag[%s].Line[%zu]", sectionName(open).c_str(),
                         lastLineNumber(text)),
                   RK_Import, true);
+    }
     if (tag == S_Cave)
         map_.settleUnsetCells();
     if (tag == S_Cave && echo)

@@ -244,6 +244,9 @@ TEST_F(ImportLimitsTest, RefusalAndDamageAreWrittenPastTheCapsBytes) {
         {flood + "[cave]\n[/cave]\n", GALLMOND_MAX_FILE_CAVES, GALLMOND_OK,
          std::string(kStamp) + "[" + file.string() +
              "].Importing.UnexpectedEndOfData.MissingClosingTag[game].Line[20003]\r\n"},
+        {flood + "[cave]\nName=Cut\n", GALLMOND_MAX_FILE_CAVES, GALLMOND_OK,
+         std::string(kStamp) + "[" + file.string() +
+             "].Cave[00][Cut].Remark[import].UnexpectedEndOfData.MissingClosingTag[cave].Line[20003]\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

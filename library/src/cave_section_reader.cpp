@@ -8,6 +8,7 @@
 #include "text_scan.h"
 
 #include <algorithm>
+#include <array>
 
 namespace gallmond {
 namespace {
@@ -31,6 +32,18 @@ enum Section : uint8_t {
 constexpr int kMaxNesting = 16;
 
 std::string sectionName(uint8_t tag) { return std::string(keywordName(SectionNames, tag)); }
+
+// The reports of one kind about the cells of a map row. A map character is a
+// value of its line, yet '[' and ']' there change the line's kind: each has
+// lines of its own.
+class CodeLines {
+public:
+    explicit CodeLines(LogSink sink) : lines_{RepeatedLine(sink), RepeatedLine(sink), RepeatedLine(sink)} {}
+    RepeatedLine& operator[](char code) { return lines_[code == '[' ? 1 : code == ']' ? 2 : 0]; }
+
+private:
+    std::array<RepeatedLine, 3> lines_;
+};
 
 } // namespace
 
@@ -166,10 +179,13 @@ uint8_t CaveData::readSection(std::string_view text, uint8_t tag, std::size_t& p
         }
     }
     const uint8_t open = ended || set.importRefused() ? S_None : openInside != S_None ? openInside : tag;
-    if (tag == S_Cave && open != S_None)
+    if (tag == S_Cave && open != S_None) {
+        // Where the text ended inside a cave is named whatever the cap let through before.
+        const UncappedLines uncapped;
         AddRemark(SPRTS("UnexpectedEndOfData.MissingClosingTag[%s].Line[%zu]", sectionName(open).c_str(),
                         lastLineNumber(text)),
                   RK_Import, true);
+    }
     if (tag == S_Cave)
         map_.settleUnsetCells();
     if (tag == S_Cave && echo)
@@ -181,19 +197,30 @@ int CaveData::ProcessMapRow(std::string_view row, uint32_t y) {
     if (row.empty() || row[0] == kTagComment)
         return 0;
     CaveSetData& set = caveSet();
-    auto report = [&](const std::string& message, bool error) {
-        // Made only here: a row without faults reports nothing.
-        const char* name = _params.GetText(CK_Name);
-        const std::string prefix =
-            SPRTS("CaveIndex[%d].CaveName[%s].", static_cast<int>(set.GetCaves()), name ? name : "");
-        set.Log(prefix + message, true, error, true);
+    // Each kind is reported per cell: once the cap has written enough of one,
+    // its lines are only counted, without being made.
+    CodeLines outOfBounds(LogSink::BothLogs);
+    CodeLines unrecognized(LogSink::Log);
+    RepeatedLine missing(LogSink::BothLogs);
+    auto report = [&](RepeatedLine& repeated, auto&& message) {
+        set.logRepeated(
+            repeated,
+            [&] {
+                const char* name = _params.GetText(CK_Name);
+                return SPRTS("CaveIndex[%d].CaveName[%s].", static_cast<int>(set.GetCaves()),
+                             name ? name : "") +
+                       message();
+            },
+            true);
         _params.importDirty = 1;
         set.importDirty = 1;
     };
     if (y >= kMapSize) {
-        report(SPRTS("InvalidRowIndex.Row[%d].MapMaxSizeY[%d].Skipping", static_cast<int>(y),
-                     static_cast<int>(kMapSize)),
-               true);
+        RepeatedLine invalidRow(LogSink::BothLogs);
+        report(invalidRow, [&] {
+            return SPRTS("InvalidRowIndex.Row[%d].MapMaxSizeY[%d].Skipping", static_cast<int>(y),
+                         static_cast<int>(kMapSize));
+        });
         return 7;
     }
     const bool outOfBoundsTrace = set.params().GetGlobalFlag(GF_LogMapOutOfBounds) != 0;
@@ -208,22 +235,25 @@ int CaveData::ProcessMapRow(std::string_view row, uint32_t y) {
             if (element >= kElementCount)
                 element = GetCEIDFromCode(code, FF_BDCFF);
             if (outOfBoundsTrace && (x >= _params.width || y >= _params.height))
-                report(SPRTS("ElementOutOfBounds.Code[%c].Index[%d].Row[%d].MapSizeX[%d].MapSizeY[%d]", code,
-                             static_cast<int>(x), static_cast<int>(y), static_cast<int>(_params.width),
-                             static_cast<int>(_params.height)),
-                       true);
+                report(outOfBounds[code], [&] {
+                    return SPRTS("ElementOutOfBounds.Code[%c].Index[%d].Row[%d].MapSizeX[%d].MapSizeY[%d]",
+                                 code, static_cast<int>(x), static_cast<int>(y),
+                                 static_cast<int>(_params.width), static_cast<int>(_params.height));
+                });
             if (element < kElementCount) {
                 cell = MapCell{element, static_cast<uint8_t>(element == E_VIRTUALRAND ? 1 : 0)};
             } else {
-                report(SPRTS("UnrecognizedElement.Index[%d].Code[%c].Row[%d].ForcingRandom",
-                             static_cast<int>(x), code, static_cast<int>(y)),
-                       false);
+                report(unrecognized[code], [&] {
+                    return SPRTS("UnrecognizedElement.Index[%d].Code[%c].Row[%d].ForcingRandom",
+                                 static_cast<int>(x), code, static_cast<int>(y));
+                });
                 cell = MapCell{E_VIRTUALRAND, 1};
             }
         } else if (x < _params.width) {
-            report(SPRTS("MissingElement.Index[%d].Row[%d].MapSizeX[%d]", static_cast<int>(x),
-                         static_cast<int>(y), static_cast<int>(_params.width)),
-                   true);
+            report(missing, [&] {
+                return SPRTS("MissingElement.Index[%d].Row[%d].MapSizeX[%d]", static_cast<int>(x),
+                             static_cast<int>(y), static_cast<int>(_params.width));
+            });
         }
     }
     return 0;

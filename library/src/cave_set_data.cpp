@@ -75,7 +75,7 @@ void CaveSetData::refuseImport(const std::string& reason) {
     if (importRefused_)
         return;
     importRefused_ = true;
-    Log("Importing.Refused." + reason, true, true);
+    logUncapped("Importing.Refused." + reason, true, true);
 }
 
 bool CaveSetData::admitObject(const MapData& map, const CaveObjectExt& object) {
@@ -233,18 +233,31 @@ void CaveSetData::ClearRemarks(uint8_t kind) {
         list.Clear();
 }
 
-void CaveSetData::WriteLog(const std::string& text, bool filePrefix, bool error, bool problem) {
-    if ((error || problem) && !admitProblemLine(text, error ? LogSink::BothLogs : LogSink::Log))
-        return;
+std::string CaveSetData::logLine(std::string_view text, bool filePrefix) const {
     std::string line;
     if (filePrefix)
         line = "[" + CurrentFileName + "].";
     line += text;
     line += '\n';
+    return line;
+}
+
+std::size_t CaveSetData::logLineBytes(const std::string& line, bool error) const {
+    return logBytes(line.size() - 1, (error ? 1u : 0u) + (LogFileNameFull.empty() ? 0u : 1u));
+}
+
+void CaveSetData::writeLogLine(const std::string& line, bool error) {
     if (error)
         LF_Append(kErrorLogName, line, true);
     if (!LogFileNameFull.empty())
         LF_Append(LogFileNameFull, line, true);
+}
+
+void CaveSetData::WriteLog(const std::string& text, bool filePrefix, bool error, bool problem) {
+    const std::string line = logLine(text, filePrefix);
+    if (admitLine(text, error ? LogSink::BothLogs : LogSink::Log, error || problem,
+                  logLineBytes(line, error)))
+        writeLogLine(line, error);
 }
 
 void CaveSetData::Log(std::string_view text, bool filePrefix, bool error, bool problem) {

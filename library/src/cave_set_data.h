@@ -4,15 +4,18 @@
 #pragma once
 
 #include "cave_set_params.h"
+#include "log.h"
 #include "map_layer.h"
 #include "random.h"
 #include "remarks.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace gallmond {
@@ -117,10 +120,29 @@ public:
 
     // The one writer of log lines: with the file prefix the line starts with
     // "[" + CurrentFileName + "]."; an error line goes to the error log first.
-    // Error lines and other problem lines are capped by kind within an import.
+    // Under a cap (every exported call has one) error lines and other problem
+    // lines are capped by kind, and all lines together by their bytes.
     void WriteLog(const std::string& text, bool filePrefix, bool error, bool problem = false);
     // A plain text (never a format), cut to the length of a formatted message.
     void Log(std::string_view text, bool filePrefix, bool error, bool problem = false);
+    // A line that an operation writes once and that must be read whatever its
+    // cap has let through before it: a refusal, the damage of a file.
+    void logUncapped(std::string_view text, bool filePrefix, bool error) {
+        const UncappedLines uncapped;
+        Log(text, filePrefix, error);
+    }
+    // A problem line that a loop may write for every cell: `text` makes it only
+    // while its kind is still written. An error line when the line's sink is both logs.
+    template <typename Text> void logRepeated(RepeatedLine& repeated, Text&& text, bool filePrefix) {
+        if (repeated.countIfSpent())
+            return;
+        const bool error = repeated.sink() == LogSink::BothLogs;
+        std::string made = std::forward<Text>(text)();
+        made.resize(std::min(made.size(), kMaxMessage));
+        const std::string line = logLine(made, filePrefix);
+        if (repeated.admit(made, logLineBytes(line, error)))
+            writeLogLine(line, error);
+    }
     // Names the log; a log (or error log) grown too large is cut first.
     void SetupLogFileName(const char* fileName);
     void ClearLogFile();
@@ -169,6 +191,11 @@ public:
     std::size_t oldSourceLimit = kMaxOldSourceBytes;
 
 private:
+    // The line as the logs get it, ended by LF, and the bytes it fills in them.
+    std::string logLine(std::string_view text, bool filePrefix) const;
+    std::size_t logLineBytes(const std::string& line, bool error) const;
+    void writeLogLine(const std::string& line, bool error);
+
     // The objects of the cave being read: its map, their count and the cells they draw.
     struct ObjectBudget {
         const MapData* map = nullptr;

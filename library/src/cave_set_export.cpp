@@ -105,7 +105,7 @@ int32_t CaveSetData::Export(const char* fileName, uint8_t format, int32_t level)
 
 int32_t CaveSetData::refuseExport(const std::string& what, int reason) noexcept {
     try {
-        Log("Exporting.Refused." + what, true, true);
+        logUncapped("Exporting.Refused." + what, true, true);
     } catch (const std::bad_alloc&) {
     }
     errno = reason;

@@ -7,6 +7,7 @@
 #include "file_formats.h"
 #include "keywords.h"
 #include "log.h"
+#include "repeat_cap_scope.h"
 #include "text_file.h"
 #include "text_scan.h"
 
@@ -18,6 +19,8 @@
 
 namespace gallmond {
 namespace {
+
+constexpr const char* kImportMethod = "CaveSetData::Import";
 
 enum Section : uint8_t { S_Game = 0, S_Cave, S_Objects, S_Map, S_Demo, S_BDCFF, S_Mapcodes = 7, S_None = 10 };
 
@@ -79,7 +82,7 @@ uint8_t findScheduling(std::string_view text, std::size_t pos) {
 
 int32_t CaveSetData::Import(const char* fileName, uint8_t format) {
     if (!fileName) {
-        logFailedPrecondition("CaveSetData::Import", "!FileName");
+        logFailedPrecondition(kImportMethod, "!FileName");
         return GALLMOND_BAD_ARGUMENT;
     }
     // A refused import leaves the set as it was: a caller that drops the set
@@ -117,7 +120,6 @@ void CaveSetData::restoreBeforeImport(SetBeforeImport&& before) noexcept {
 }
 
 int32_t CaveSetData::importFile(const char* fileName, uint8_t format) {
-    const std::string method = "CaveSetData::Import";
     CurrentFileName = fileName;
     openImport();
     const uint32_t start = milliseconds();
@@ -134,7 +136,7 @@ int32_t CaveSetData::importFile(const char* fileName, uint8_t format) {
     const bool regular = std::filesystem::is_regular_file(CurrentFileName, error);
     if (!regular || readFileBytes(CurrentFileName, bytes, GALLMOND_MAX_FILE_BYTES) != 0) {
         logFailedPrecondition(
-            method, SPRTS("LF_Read().FileName[%s].Format[%s]", fileName, formatName(format).c_str()));
+            kImportMethod, SPRTS("LF_Read().FileName[%s].Format[%s]", fileName, formatName(format).c_str()));
         return GALLMOND_CANNOT_OPEN;
     }
     const std::size_t fileBytes = bytes.size();
@@ -151,7 +153,7 @@ int32_t CaveSetData::importFile(const char* fileName, uint8_t format) {
     // The text ends at a zero byte: what follows it is not read.
     const std::size_t nulInText = loadedText.find('\0');
     loadedText.resize(std::min(nulInText, loadedText.size()));
-    RepeatCap cap;
+    RepeatCapScope cap(kImportMethod, this);
     Log(SPRTS("Importing.Format[%s].>>", formatName(format).c_str()), true, false);
     if (nulInBytes != std::string::npos) {
         Log(SPRTS("Importing.NulByte.Line[%zu].Offset[%zu].RestNotRead", lineNumberAt(loadedText, nulInText),
@@ -170,14 +172,7 @@ int32_t CaveSetData::importFile(const char* fileName, uint8_t format) {
         Log(SPRTS("Importing.FormatNotSupported.Format[%s]", formatName(format).c_str()), true, true);
         return GALLMOND_BAD_ARGUMENT;
     }
-    for (const RepeatCap::Dropped& dropped : cap.end()) {
-        const std::string line = SPRTS("RepeatedLines.NotWritten[%llu].Kind[%s]",
-                                       static_cast<unsigned long long>(dropped.count), dropped.kind.c_str());
-        if (dropped.sink == LogSink::ErrorLog)
-            logFailedPrecondition(method, line);
-        else
-            Log(line, true, dropped.sink == LogSink::BothLogs);
-    }
+    cap.finish();
     if (importRefused_)
         return GALLMOND_FILE_TOO_LARGE;
     if (GetCaves() == cavesBefore)
@@ -237,9 +232,9 @@ int CaveSetData::ProcessAsBDCFF() {
         }
     }
     if ((gameOpened || bdcffOpened) && !importRefused_) {
-        Log(SPRTS("Importing.UnexpectedEndOfData.MissingClosingTag[%s].Line[%zu]",
-                  gameOpened ? "game" : "BDCFF", lastLineNumber(text)),
-            true, true);
+        logUncapped(SPRTS("Importing.UnexpectedEndOfData.MissingClosingTag[%s].Line[%zu]",
+                          gameOpened ? "game" : "BDCFF", lastLineNumber(text)),
+                    true, true);
         importDirty = 1;
     }
     return 0;

@@ -9,9 +9,9 @@ namespace gallmond {
 
 void logStoppedExport(const char* exportName, const char* what) noexcept {
     try {
-        CaveSetData::Instance().Log(MakeLogPrefix(exportName ? exportName : "") + "Stopped.Exception[" +
-                                        std::string(what ? what : "") + "]",
-                                    false, true);
+        CaveSetData::Instance().logUncapped(MakeLogPrefix(exportName ? exportName : "") +
+                                                "Stopped.Exception[" + std::string(what ? what : "") + "]",
+                                            false, true);
     } catch (...) {
         // With the memory gone the line may not be made; the export still answers.
     }

@@ -1,7 +1,11 @@
 // No exception crosses the library boundary: every export runs its body here
 // and answers a failure with its neutral result, after naming the export and
-// the exception in both logs.
+// the exception in both logs. Each call runs under a cap of its own on repeated
+// log lines, so that no exported call (a map build, a whole set's validation,
+// a conversion, an export) writes more than the cap lets through.
 #pragma once
+
+#include "repeat_cap_scope.h"
 
 #include <exception>
 #include <utility>
@@ -14,6 +18,7 @@ void logStoppedExport(const char* exportName, const char* what) noexcept;
 // The last argument names the caller: the export.
 template <typename Result, typename Body>
 Result guarded(Result neutral, Body&& body, const char* where = __builtin_FUNCTION()) noexcept {
+    const RepeatCapScope cap(where);
     try {
         return std::forward<Body>(body)();
     } catch (const std::exception& error) {
@@ -25,6 +30,7 @@ Result guarded(Result neutral, Body&& body, const char* where = __builtin_FUNCTI
 }
 
 template <typename Body> void guarded(Body&& body, const char* where = __builtin_FUNCTION()) noexcept {
+    const RepeatCapScope cap(where);
     try {
         std::forward<Body>(body)();
     } catch (const std::exception& error) {

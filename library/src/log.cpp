@@ -18,6 +18,7 @@ namespace {
 
 std::string lastFormatted;
 RepeatCap* activeCap = nullptr;
+uint64_t capsMade = 0;
 
 // A kind longer than this is told apart by its start only.
 constexpr std::size_t kKindLength = 200;
@@ -179,35 +180,84 @@ std::string lineKind(std::string_view text) {
     return kind;
 }
 
-RepeatCap::RepeatCap() : previous_(activeCap) { activeCap = this; }
+RepeatCap::RepeatCap() noexcept : previous_(activeCap), serial_(++capsMade) { activeCap = this; }
 
-RepeatCap::~RepeatCap() { end(); }
+RepeatCap::~RepeatCap() { deactivate(); }
 
-std::vector<RepeatCap::Dropped> RepeatCap::end() {
+void RepeatCap::deactivate() noexcept {
     if (active_) {
         active_ = false;
         activeCap = previous_;
     }
+}
+
+std::vector<RepeatCap::Dropped> RepeatCap::end() {
+    deactivate();
     std::vector<Dropped> dropped;
     for (const auto& [key, count] : seen_)
-        if (count > kRepeatsWritten)
-            dropped.push_back({key.first, key.second, count - kRepeatsWritten});
+        if (count.seen > count.written)
+            dropped.push_back({key.first, key.second, count.seen - count.written});
     return dropped;
 }
 
-bool RepeatCap::admit(std::string_view text, LogSink sink) {
+bool RepeatCap::admit(std::string_view text, LogSink sink, bool capped, std::size_t bytes) {
+    // A plain line needs its kind only once the bytes are spent.
+    if (!capped && bytes_ < kBytesWritten) {
+        bytes_ += bytes;
+        return true;
+    }
+    return admitCount(countOf(text, sink), capped, bytes);
+}
+
+RepeatCap::Count& RepeatCap::countOf(std::string_view text, LogSink sink) {
     std::pair<LogSink, std::string> key{sink, lineKind(text)};
     auto it = seen_.find(key);
     if (it == seen_.end()) {
         if (seen_.size() >= kRepeatKinds)
             key.second = kOtherKinds;
-        it = seen_.try_emplace(std::move(key), 0).first;
+        it = seen_.try_emplace(std::move(key)).first;
     }
-    return ++it->second <= kRepeatsWritten;
+    return it->second;
 }
 
+bool RepeatCap::admitCount(Count& count, bool capped, std::size_t bytes) {
+    ++count.seen;
+    if ((capped && count.written >= kRepeatsWritten) || bytes_ >= kBytesWritten)
+        return false;
+    ++count.written;
+    bytes_ += bytes;
+    return true;
+}
+
+bool RepeatCap::spent(const Count& count) const {
+    return count.written >= kRepeatsWritten || bytes_ >= kBytesWritten;
+}
+
+UncappedLines::UncappedLines() noexcept : saved_(activeCap) { activeCap = nullptr; }
+
+UncappedLines::~UncappedLines() { activeCap = saved_; }
+
 bool admitProblemLine(std::string_view text, LogSink sink) {
-    return !activeCap || activeCap->admit(text, sink);
+    return admitLine(text, sink, true, logBytes(text.size(), sink == LogSink::BothLogs ? 2 : 1));
+}
+
+bool admitLine(std::string_view text, LogSink sink, bool capped, std::size_t bytes) {
+    return !activeCap || activeCap->admit(text, sink, capped, bytes);
+}
+
+bool RepeatedLine::countIfSpent() {
+    if (!activeCap || !count_ || serial_ != activeCap->serial() || !activeCap->spent(*count_))
+        return false;
+    ++count_->seen;
+    return true;
+}
+
+bool RepeatedLine::admit(std::string_view text, std::size_t bytes) {
+    if (!activeCap)
+        return true;
+    count_ = &activeCap->countOf(text, sink_);
+    serial_ = activeCap->serial();
+    return activeCap->admitCount(*count_, true, bytes);
 }
 
 } // namespace gallmond

@@ -89,6 +89,8 @@ public:
     // One converter line: "[" cave index "][" cave name "]." + text, with the
     // file prefix; also into the error log when asked.
     void LogConversion(std::string_view text, bool error);
+    // The text as LogConversion writes it.
+    std::string conversionLine(std::string_view text) const;
     void ClearObjects();
 
     CaveParamsExt& AtParams() const { return *owner_; }

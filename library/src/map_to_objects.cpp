@@ -49,13 +49,15 @@ void logConfigurations(MapData& map, const std::string& prefix, const Conversion
 
 } // namespace
 
-void MapData::LogConversion(std::string_view text, bool error) {
+std::string MapData::conversionLine(std::string_view text) const {
     const CaveData* cave = owner_->owner();
     const char* name = owner_->GetText(CK_Name);
-    owner_->caveSet().Log(
-        SPRTS("[%02u][%s].", static_cast<unsigned>(cave ? cave->index() : 0), name ? name : "") +
-            std::string(text),
-        true, error);
+    return SPRTS("[%02u][%s].", static_cast<unsigned>(cave ? cave->index() : 0), name ? name : "") +
+           std::string(text);
+}
+
+void MapData::LogConversion(std::string_view text, bool error) {
+    owner_->caveSet().Log(conversionLine(text), true, error);
 }
 
 void MapData::ConvertObjectsToMap() {
@@ -125,16 +127,23 @@ void MapData::ConvertMapToObjects() {
     // drawn over them as before.
     Init(-1, MM_Play);
     uint32_t differences = 0;
+    // Reported per cell: past the cap's quota a cell is only counted.
+    RepeatedLine difference(LogSink::BothLogs);
     forEachCell([&](int32_t x, int32_t y, std::size_t index) {
         const MapCell before = (*shownBefore)[index], after = play()[index];
         if (sameShown(before, after))
             return;
         ++differences;
-        LogConversion(prefix + SPRTS("MapConversion.Fail[%u/%u].Clean[%s/%u].Temp[%s/%u]",
-                                     static_cast<unsigned>(x), static_cast<unsigned>(y),
-                                     elementName(before.element).data(), static_cast<unsigned>(before.flag),
-                                     elementName(after.element).data(), static_cast<unsigned>(after.flag)),
-                      true);
+        owner_->caveSet().logRepeated(
+            difference,
+            [&] {
+                return conversionLine(
+                    prefix + SPRTS("MapConversion.Fail[%u/%u].Clean[%s/%u].Temp[%s/%u]",
+                                   static_cast<unsigned>(x), static_cast<unsigned>(y),
+                                   elementName(before.element).data(), static_cast<unsigned>(before.flag),
+                                   elementName(after.element).data(), static_cast<unsigned>(after.flag)));
+            },
+            true);
     });
     if (differences > 0) {
         // Keep what the objects drew for the log, then give the cave back its

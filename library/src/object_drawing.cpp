@@ -261,11 +261,13 @@ int32_t CaveObjectAdd::Apply(MapData& map, uint8_t mode, int32_t) {
     CaveSetData& set = map.AtParams().caveSet();
     const int64_t dx = values[0];
     const int64_t dy = values[1];
+    // Both lines are capped: a cave holds thousands of objects, and each unplaceable cell reports.
     if (dx < 0 || dy < 0)
         set.Log(MakeLogPrefix("CaveObjectAdd::Apply") +
                     SPRTS("NegativeIncValues[%d][%d].[%s].[%s]", values[0], values[1],
                           elementName(element1).data(), elementName(element2).data()),
-                true, false);
+                true, false, true);
+    RepeatedLine unplaceable(LogSink::Log);
     const int64_t width = map.AtParams().areaWidth();
     const int64_t height = map.AtParams().areaHeight();
     for (int64_t y = 0; y < height; ++y)
@@ -275,10 +277,14 @@ int32_t CaveObjectAdd::Apply(MapData& map, uint8_t mode, int32_t) {
             const int64_t tx = x + dx;
             const int64_t ty = y + dy;
             if (tx < 0 || ty < 0 || tx >= width || ty >= height) {
-                set.Log(MakeLogPrefix("CaveObjectAdd::Apply") +
-                            SPRTS("CanNotPlace[%d].Pos[%lld][%lld]", static_cast<int>(element2),
-                                  static_cast<long long>(tx), static_cast<long long>(ty)),
-                        true, false);
+                set.logRepeated(
+                    unplaceable,
+                    [&] {
+                        return MakeLogPrefix("CaveObjectAdd::Apply") +
+                               SPRTS("CanNotPlace[%d].Pos[%lld][%lld]", static_cast<int>(element2),
+                                     static_cast<long long>(tx), static_cast<long long>(ty));
+                    },
+                    true);
                 continue;
             }
             plot(map, mode, tx, ty, element2);

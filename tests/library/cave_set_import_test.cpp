@@ -1,6 +1,7 @@
 #include "cave_data.h"
 #include "cave_objects.h"
 #include "cave_set_data.h"
+#include "log.h"
 #include "reader_fixtures.h"
 #include "test_support.h"
 #include "text_file.h"
@@ -360,6 +361,41 @@ TEST_F(ImportTest, RepeatedProblemLinesAreCappedWithinEachImport) {
     }
     EXPECT_EQ(linesWith(log, "Remark[import].CaveSizeNotDefined.ReadingFromMapData.SizeY[230]"), 2u)
         << "other kinds are written";
+}
+
+// '[' and ']' in a line's values change its kind: each character is counted
+// under its own kind, as every line would be when made.
+TEST_F(ImportTest, BracketsInAMapRowAreCountedUnderTheirOwnKinds) {
+    CSD_SetupLogFileName("t.log");
+    const std::string row = std::string(25, 'Z') + std::string(25, '[') + std::string(25, ']');
+    ASSERT_EQ(importText(dir() / "b.bd", "[cave]\nName=B\nSize=75 1\n[map]\n" + row + "\n[/map]\n[/cave]\n"),
+              0);
+    const std::string log = readFile(dir() / "t.log");
+    EXPECT_EQ(linesWith(log, "UnrecognizedElement.Index["), 3 * RepeatCap::kRepeatsWritten);
+    for (const char code : {'Z', '[', ']'})
+        EXPECT_EQ(linesWith(log, std::string(".Code[") + code + "].Row[0]"), RepeatCap::kRepeatsWritten)
+            << code;
+    EXPECT_EQ(
+        linesWith(log, "RepeatedLines.NotWritten[5].Kind[CaveIndex[].CaveName[].UnrecognizedElement.", true),
+        3u);
+}
+
+// A file may repeat a line that is logged plainly (here the set's date, echoed
+// as read): past the cap's bytes such lines are counted too.
+TEST_F(ImportTest, PlainLinesOfAFloodedFileAreBounded) {
+    CSD_SetupLogFileName("t.log");
+    const std::size_t lines = 20000;
+    ASSERT_EQ(importText(dir() / "dates.bd", "[game]\n" + repeated("Date=x\n", lines) + "[/game]\n"), 0);
+    const std::string log = readFile(dir() / "t.log");
+    EXPECT_LT(log.size(), RepeatCap::kBytesWritten + 4096);
+    const std::size_t written = linesWith(log, "].Date[x]");
+    EXPECT_GT(written, 1000u);
+    const std::string count =
+        "RepeatedLines.NotWritten[" + std::to_string(lines - written) + "].Kind[Date[]]\r\n";
+    const std::size_t at = log.find(count);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(log.find("Importing.Format[BDCFF].OK.", at), std::string::npos)
+        << "the import's last line follows";
 }
 
 TEST_F(ImportTest, OlderFormatSetLevel) {

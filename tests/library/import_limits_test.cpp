@@ -226,6 +226,40 @@ public:
     ~CaveLimit() { CaveSetData::Instance().caveLimit = GALLMOND_MAX_FILE_CAVES; }
 };
 
+// Behind a flood of echoed lines that spends the log's quota of the import, a
+// refusal and the damage of a file are still named.
+TEST_F(ImportLimitsTest, RefusalAndDamageAreWrittenPastTheCapsBytes) {
+    CSD_SetupLogFileName("t.log");
+    const std::string flood = "[game]\n" + repeated("Date=x\n", 20000);
+    const auto file = dir() / "flood.bd";
+    struct Case {
+        std::string text;
+        uint32_t caveLimit;
+        int32_t result;
+        std::string line;
+    };
+    const Case cases[] = {
+        {flood + "[cave]\n[/cave]\n[cave]\n[/cave]\n[/game]\n", 1, GALLMOND_FILE_TOO_LARGE,
+         refusal(file, "TooManyCaves.Limit[1]")},
+        {flood + "[cave]\n[/cave]\n", GALLMOND_MAX_FILE_CAVES, GALLMOND_OK,
+         std::string(kStamp) + "[" + file.string() +
+             "].Importing.UnexpectedEndOfData.MissingClosingTag[game].Line[20003]\r\n"},
+        {flood + "[cave]\nName=Cut\n", GALLMOND_MAX_FILE_CAVES, GALLMOND_OK,
+         std::string(kStamp) + "[" + file.string() +
+             "].Cave[00][Cut].Remark[import].UnexpectedEndOfData.MissingClosingTag[cave].Line[20003]\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const CaveLimit caves(c.caveLimit);
+        const std::size_t before = readFile(dir() / "t.log").size();
+        EXPECT_EQ(importText(file, c.text), c.result);
+        const std::string log = readFile(dir() / "t.log").substr(before);
+        ASSERT_NE(log.find("].RepeatedLines.NotWritten["), std::string::npos) << "the quota was spent";
+        EXPECT_NE(log.find(c.line), std::string::npos);
+        EXPECT_NE(errorLog().find(c.line), std::string::npos);
+    }
+}
+
 // Without descriptions, each older-format cave's checksum text runs to the end
 // of the file: what they sum to is limited.
 TEST_F(ImportLimitsTest, OlderFormatChecksumTextsPastTheLimitRefuseTheSet) {

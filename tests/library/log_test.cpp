@@ -1,4 +1,5 @@
 #include "log.h"
+#include "repeat_cap_scope.h"
 #include "test_support.h"
 
 #include <gallmond/gallmond.h>
@@ -238,6 +239,74 @@ TEST_F(LogTest, KindsBeyondTheTableShareOneCount) {
     const std::vector<RepeatCap::Dropped> dropped = cap.end();
     ASSERT_EQ(dropped.size(), 1u);
     EXPECT_EQ(dropped[0].count, 80u);
+}
+
+TEST_F(LogTest, RepeatCapBoundsTheBytesOfAllItsLines) {
+    RepeatCap cap;
+    const std::size_t bytes = 1000;
+    const std::size_t lines = 1000;
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < lines; ++i)
+        written += admitLine("Plain[" + std::to_string(i) + "]", LogSink::Log, false, bytes);
+    EXPECT_EQ(written, (RepeatCap::kBytesWritten + bytes - 1) / bytes)
+        << "up to the line that passes the mark";
+    EXPECT_FALSE(admitProblemLine("Other[1]", LogSink::BothLogs)) << "a kind not seen before is refused too";
+    const std::vector<RepeatCap::Dropped> dropped = cap.end();
+    ASSERT_EQ(dropped.size(), 2u);
+    EXPECT_EQ(dropped[0].kind, "Plain[]");
+    EXPECT_EQ(dropped[0].count, lines - written);
+    EXPECT_EQ(dropped[1].kind, "Other[]");
+    EXPECT_EQ(dropped[1].count, 1u);
+}
+
+// A loop's report that is only counted must count as the made line would.
+TEST_F(LogTest, RepeatedLineCountsAsMadeLinesDo) {
+    std::size_t made = 0;
+    auto report = [&](RepeatedLine& line, int row) {
+        if (line.countIfSpent())
+            return false;
+        ++made;
+        return line.admit("Row[" + std::to_string(row) + "].Bad", 50);
+    };
+    RepeatedLine uncapped(LogSink::Log);
+    for (int row = 0; row < 30; ++row)
+        EXPECT_TRUE(report(uncapped, row)) << "no cap: every line";
+    // The same line under a second cap, made where the first one was, counts afresh.
+    RepeatedLine line(LogSink::Log);
+    for (int round = 0; round < 2; ++round) {
+        made = 0;
+        RepeatCap cap;
+        int written = 0;
+        for (int row = 0; row < 50; ++row)
+            written += report(line, row);
+        EXPECT_EQ(written, 20);
+        EXPECT_EQ(made, 20u) << "the lines past the quota are not made";
+        const std::vector<RepeatCap::Dropped> dropped = cap.end();
+        ASSERT_EQ(dropped.size(), 1u);
+        EXPECT_EQ(dropped[0].kind, "Row[].Bad");
+        EXPECT_EQ(dropped[0].count, 30u);
+    }
+}
+
+// The count lines of a cap that ends inside another are all written: to the
+// outer cap they would all be lines of one kind.
+TEST_F(LogTest, CountLinesOfAnInnerCapAreNotCappedByTheOuter) {
+    CSD_SetupLogFileName("t.log");
+    const int kinds = 30;
+    const RepeatCapScope outer("Outer");
+    {
+        RepeatCapScope inner("Inner");
+        for (int kind = 0; kind < kinds; ++kind)
+            for (int row = 0; row < 21; ++row)
+                CaveSetData::Instance().Log(
+                    "Kind" + std::to_string(kind) + ".Row[" + std::to_string(row) + "]", false, true);
+    }
+    for (const std::string& log : {readFile(dir() / "t.log"), errorLog()})
+        for (int kind = 0; kind < kinds; ++kind)
+            EXPECT_NE(
+                log.find("[].RepeatedLines.NotWritten[1].Kind[Kind" + std::to_string(kind) + ".Row[]]\r\n"),
+                std::string::npos)
+                << kind;
 }
 
 TEST_F(LogTest, LinesOutsideAnImportAreNotCapped) {

@@ -178,7 +178,9 @@ uint8_t CaveData::readSection(std::string_view text, uint8_t tag, std::size_t& p
             break;
         }
     }
-    const uint8_t open = ended || set.importRefused() ? S_None : openInside != S_None ? openInside : tag;
+    uint8_t open = S_None;
+    if (!ended && !set.importRefused())
+        open = openInside != S_None ? openInside : tag;
     if (tag == S_Cave && open != S_None) {
         // Where the text ended inside a cave is named whatever the cap let through before.
         const UncappedLines uncapped;

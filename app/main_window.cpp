@@ -1,7 +1,6 @@
 #include "app/main_window.h"
 
 #include "app/own_files.h"
-#include "app/signal_bridge.h"
 #include "editor/core/cave_store.h"
 #include "editor/ui/element_icons.h"
 #include "editor/ui/palette_window.h"
@@ -12,6 +11,7 @@
 #include "game/core/profiles.h"
 #include "game/core/view.h"
 #include "platform/display/xrandr_mode_switch.h"
+#include "platform/signals/signal_bridge.h"
 
 #include <GL/glu.h>
 #include <QCloseEvent>

@@ -3,9 +3,9 @@
 // the windows gone, the program told it may end. Unsaved cave edits are not
 // written into the set; the log names the set and cave they belonged to.
 #include "app/main_window.h"
-#include "app/signal_bridge.h"
 #include "editor_e2e_support.h"
 #include "game/core/profiles.h"
+#include "platform/signals/signal_bridge.h"
 
 #include <QApplication>
 #include <QMessageBox>

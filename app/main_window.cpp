@@ -608,14 +608,15 @@ void TForm1::FormClose() {
     if (palette_)
         palette_->hide();
     rememberLastCaveSet(*game_);
+    // A stop from outside (a logout) has no one to answer a box: the log keeps a failed write.
+    const ClosedBy closedBy = stopRequested_ ? ClosedBy::Stop : ClosedBy::User;
     if (configRead_ && !writeConfigFile(kConfigFileName, game_->config)) {
-        // A stop from outside (a logout) has no one to answer a box: the log keeps the failure.
-        if (stopRequested_)
+        if (closedBy == ClosedBy::Stop)
             game_->lib.CSD_Log((std::string("Config.NotSaved[") + kConfigFileName + "]").c_str(), 0, 1);
         else
             host_.error(kConfigSaveErrorMessage, kConfigErrorCaption);
     }
-    saveProfilesAtShutdown(*game_);
+    saveProfilesAtShutdown(*game_, closedBy);
     soundLayer_->close();
 }
 

@@ -11,6 +11,7 @@
 #include "tests/support/fake_x_keyboard.h"
 #include "tests/support/read_only_folder.h"
 #include "tests/support/sound_files.h"
+#include "tests/support/spawned_program.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/x_pointer.h"
 #include "tests/support/x_screen.h"
@@ -21,12 +22,10 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -35,14 +34,13 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
-
 namespace qx7k {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using test::readFile;
+using test::waitUntil;
 
 constexpr const char* kGameTitle = "Kavrix! 3D";
 constexpr const char* kStartLine = "--- game started ";
@@ -74,17 +72,6 @@ std::string noOutboxSet(int caveTime = 50) {
 // A set file the library cannot import: named first in the list.
 constexpr const char* kBrokenSet = "Broken.bd";
 const std::string kBrokenBytes("\x7f\x45\x4c\x46\x02\x01\x01\0\0\0garbage", 17);
-
-// Polls until the condition holds; false after the shared generous deadline.
-bool waitUntil(const std::function<bool()>& condition) {
-    const auto end = Clock::now() + std::chrono::milliseconds(test::kDeadlineMs);
-    while (!condition()) {
-        if (Clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 // The program copied into a folder of its own with its library, its data, the
 // game's sets and a set without an outbox, a configuration and a profile list.
@@ -159,40 +146,16 @@ protected:
 
     void spawn() {
         startsBefore_ = startsLogged();
-        const std::string program = (dir() / "QX7K").string();
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        // Under the sanitizers the program's exit leaves buffers of the session
-        // bus that Qt opens, found without frames to suppress them by: the leak
-        // check of the stop path is the in-process stop tests' job.
-        std::vector<std::string> settings;
-        for (char** entry = environ; *entry; ++entry)
-            settings.emplace_back(*entry);
-        for (std::string& setting : settings)
-            if (setting.starts_with("ASAN_OPTIONS="))
-                setting += ":detect_leaks=0";
-        settings.insert(settings.end(), extraSettings_.begin(), extraSettings_.end());
-        std::vector<char*> childEnvironment;
-        for (std::string& setting : settings)
-            childEnvironment.push_back(setting.data());
-        childEnvironment.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        ASSERT_EQ(::posix_spawn_file_actions_init(&actions), 0);
-        if (!errorOutput_.empty())
-            ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorOutput_.c_str(),
-                                               O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int spawned =
-            ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, childEnvironment.data());
-        ::posix_spawn_file_actions_destroy(&actions);
-        ASSERT_EQ(spawned, 0);
+        pid_ = test::spawnProgram((dir() / "QX7K").string(), extraSettings_, errorOutput_);
+        ASSERT_GT(pid_, 0);
     }
 
     // The exit status once the program has ended by itself; none after the
     // generous deadline, which only ends a hang.
     std::optional<int> waitForExit() {
-        int status = 0;
-        if (!waitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }))
-            return std::nullopt;
-        pid_ = -1;
+        const std::optional<int> status = test::waitForExit(pid_);
+        if (status)
+            pid_ = -1;
         return status;
     }
 

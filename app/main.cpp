@@ -1,10 +1,10 @@
 // The game program: the window, the loading of all data, the title and the
 // main loop until the window closes.
 #include "app/main_window.h"
-#include "app/signal_bridge.h"
 #include "app/start/start_window.h"
 #include "game/core/cave_start.h"
 #include "platform/process/software_gl.h"
+#include "platform/signals/signal_bridge.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,6 @@
 #include "app/main_window.h"
 
 #include "app/own_files.h"
-#include "app/signal_bridge.h"
 #include "editor/core/cave_store.h"
 #include "editor/ui/element_icons.h"
 #include "editor/ui/palette_window.h"
@@ -12,6 +11,7 @@
 #include "game/core/profiles.h"
 #include "game/core/view.h"
 #include "platform/display/xrandr_mode_switch.h"
+#include "platform/signals/signal_bridge.h"
 
 #include <GL/glu.h>
 #include <QCloseEvent>
@@ -608,14 +608,15 @@ void TForm1::FormClose() {
     if (palette_)
         palette_->hide();
     rememberLastCaveSet(*game_);
+    // A stop from outside (a logout) has no one to answer a box: the log keeps a failed write.
+    const ClosedBy closedBy = stopRequested_ ? ClosedBy::Stop : ClosedBy::User;
     if (configRead_ && !writeConfigFile(kConfigFileName, game_->config)) {
-        // A stop from outside (a logout) has no one to answer a box: the log keeps the failure.
-        if (stopRequested_)
+        if (closedBy == ClosedBy::Stop)
             game_->lib.CSD_Log((std::string("Config.NotSaved[") + kConfigFileName + "]").c_str(), 0, 1);
         else
             host_.error(kConfigSaveErrorMessage, kConfigErrorCaption);
     }
-    saveProfilesAtShutdown(*game_);
+    saveProfilesAtShutdown(*game_, closedBy);
     soundLayer_->close();
 }
 

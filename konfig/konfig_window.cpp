@@ -368,4 +368,10 @@ void TForm1::btnokClick() {
 
 void TForm1::btnanulujClick() { close(); }
 
+void TForm1::closeFromOutside() {
+    if (popup_->isVisible())
+        popup_->btnAnulujClick();
+    close();
+}
+
 } // namespace qx7k

@@ -50,6 +50,10 @@ public:
     void ButPrzywrocDomyslneClick();
     void btnokClick();
     void btnanulujClick();
+    // A stop from outside (SIGTERM, SIGINT, SIGHUP): the window closes as its
+    // close button closes it, writing nothing; a key capture under way ends as
+    // its Cancel ends it.
+    void closeFromOutside();
 
 private:
     void FormCreate();

@@ -340,10 +340,15 @@ bool SaveProfileList(GameState& game) {
     return false;
 }
 
-void saveProfilesAtShutdown(GameState& game) {
-    if (game.profiles.list.loaded && !SaveProfileList(game))
+void saveProfilesAtShutdown(GameState& game, ClosedBy closedBy) {
+    // Every failure is logged where it happens.
+    const bool listSaved = !game.profiles.list.loaded || SaveProfileList(game);
+    const bool statsSaved = saveOwedStats(game);
+    if (closedBy == ClosedBy::Stop)
+        return;
+    if (!listSaved)
         game.host.showError(kProfileListSaveErrorMessage);
-    if (!saveOwedStats(game))
+    if (!statsSaved)
         game.host.showError(kStatsSaveErrorMessage);
 }
 

@@ -119,9 +119,14 @@ void LoadProfileList(GameState& game);
 // kProfileListBackupFile (with a log line) and writes nothing when that copy
 // fails.
 [[nodiscard]] bool SaveProfileList(GameState& game);
+// Who closes the program: the user, who is told of a file that could not be
+// written in an error box, or a stop from outside (a logout, a shutdown, a
+// kill), which no one is there to answer: the log alone keeps the failure.
+enum class ClosedBy { User, Stop };
 // At shutdown: writes the list when it was loaded, and the statistics whose
-// writes failed; an error box tells of each kind that still fails.
-void saveProfilesAtShutdown(GameState& game);
+// writes failed; each kind that still fails is logged and, for the user, told
+// in an error box.
+void saveProfilesAtShutdown(GameState& game, ClosedBy closedBy = ClosedBy::User);
 
 // "Stats/" + profile + "_" + set name + suffix + ".qxprof". Characters that
 // could leave the folder or make two pairs meet ("_", "%", "/", "\", control

@@ -1,6 +1,5 @@
 // The real game window in a run folder of its own, driven with key events.
 #include "app/main_window.h"
-#include "app/signal_bridge.h"
 #include "app/start/start_window.h"
 #include "editor_e2e_support.h"
 #include "game/config/config_defaults.h"
@@ -10,6 +9,7 @@
 #include "main_window_fixture.h"
 #include "platform/display/xrandr_mode_switch.h"
 #include "platform/instance/run_folder_lock.h"
+#include "platform/signals/signal_bridge.h"
 #include "tests/support/gl_driver_pin.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_manager.h"

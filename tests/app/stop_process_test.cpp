@@ -9,7 +9,9 @@
 #include "platform/instance/run_folder_lock.h"
 #include "tests/support/deadline.h"
 #include "tests/support/fake_x_keyboard.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/sound_files.h"
+#include "tests/support/spawned_program.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/x_pointer.h"
 #include "tests/support/x_screen.h"
@@ -20,12 +22,11 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -33,14 +34,13 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
-
 namespace qx7k {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using test::readFile;
+using test::waitUntil;
 
 constexpr const char* kGameTitle = "Kavrix! 3D";
 constexpr const char* kStartLine = "--- game started ";
@@ -54,7 +54,7 @@ constexpr int kDeleteButtonY = 149;
 // One level of one cave, wall inside its border and no outbox: its test play
 // is refused with a message box, and a stroke anywhere in it changes it. Grey
 // on black: a wall shows, and so does the space painted over it.
-std::string noOutboxSet() {
+std::string noOutboxSet(int caveTime = 50) {
     const int width = 40, height = 22;
     std::string map = std::string(width, 'W') + "\n";
     for (int y = 1; y < height - 1; ++y)
@@ -63,8 +63,8 @@ std::string noOutboxSet() {
     map[static_cast<std::size_t>(width + 1 + 2)] = 'X';
     return "[BDCFF]\n[game]\nName=Shut\nLevels=1\nLives=3 9\n[cave]\nName=A\nCaveScheduling=ms\nSize=" +
            std::to_string(width) + " " + std::to_string(height) + " 0 0 " + std::to_string(width - 1) + " " +
-           std::to_string(height - 1) +
-           "\nFrameTime=100\nCaveTime=50\nDiamondsRequired=2\n"
+           std::to_string(height - 1) + "\nFrameTime=100\nCaveTime=" + std::to_string(caveTime) +
+           "\nDiamondsRequired=2\n"
            "Colors=#000000 #000000 #808080 #808080 #808080 #808080 #808080\n[map]\n" +
            map + "[/map]\n[/cave]\n[/game]\n[/BDCFF]\n";
 }
@@ -72,17 +72,6 @@ std::string noOutboxSet() {
 // A set file the library cannot import: named first in the list.
 constexpr const char* kBrokenSet = "Broken.bd";
 const std::string kBrokenBytes("\x7f\x45\x4c\x46\x02\x01\x01\0\0\0garbage", 17);
-
-// Polls until the condition holds; false after the shared generous deadline.
-bool waitUntil(const std::function<bool()>& condition) {
-    const auto end = Clock::now() + std::chrono::milliseconds(test::kDeadlineMs);
-    while (!condition()) {
-        if (Clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 // The program copied into a folder of its own with its library, its data, the
 // game's sets and a set without an outbox, a configuration and a profile list.
@@ -157,40 +146,16 @@ protected:
 
     void spawn() {
         startsBefore_ = startsLogged();
-        const std::string program = (dir() / "QX7K").string();
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        // Under the sanitizers the program's exit leaves buffers of the session
-        // bus that Qt opens, found without frames to suppress them by: the leak
-        // check of the stop path is the in-process stop tests' job.
-        std::vector<std::string> settings;
-        for (char** entry = environ; *entry; ++entry)
-            settings.emplace_back(*entry);
-        for (std::string& setting : settings)
-            if (setting.starts_with("ASAN_OPTIONS="))
-                setting += ":detect_leaks=0";
-        settings.insert(settings.end(), extraSettings_.begin(), extraSettings_.end());
-        std::vector<char*> childEnvironment;
-        for (std::string& setting : settings)
-            childEnvironment.push_back(setting.data());
-        childEnvironment.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        ASSERT_EQ(::posix_spawn_file_actions_init(&actions), 0);
-        if (!errorOutput_.empty())
-            ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorOutput_.c_str(),
-                                               O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int spawned =
-            ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, childEnvironment.data());
-        ::posix_spawn_file_actions_destroy(&actions);
-        ASSERT_EQ(spawned, 0);
+        pid_ = test::spawnProgram((dir() / "QX7K").string(), extraSettings_, errorOutput_);
+        ASSERT_GT(pid_, 0);
     }
 
     // The exit status once the program has ended by itself; none after the
     // generous deadline, which only ends a hang.
     std::optional<int> waitForExit() {
-        int status = 0;
-        if (!waitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }))
-            return std::nullopt;
-        pid_ = -1;
+        const std::optional<int> status = test::waitForExit(pid_);
+        if (status)
+            pid_ = -1;
         return status;
     }
 
@@ -718,6 +683,127 @@ TEST_F(RunFolderTest, AStopOverADamagedSetsMessageKeepsTheLastSetThatLoaded) {
     EXPECT_EQ(read.cave, 3);
     EXPECT_EQ(read.level, 1);
 }
+
+// When the run folder becomes one the program cannot write: before it starts
+// (then it holds no lock there), or once it shows the title.
+enum class ReadOnlyFrom { TheStart, TheTitle };
+
+struct ReadOnlyCase {
+    const char* name;
+    ReadOnlyFrom from;
+    bool lostALife; // a cave ended before the stop: its statistics are owed to the close
+    int signal;
+};
+
+void PrintTo(const ReadOnlyCase& readOnlyCase, std::ostream* out) { *out << readOnlyCase.name; }
+
+class ReadOnlyRunFolderStopTest : public RunFolderTest, public ::testing::WithParamInterface<ReadOnlyCase> {
+protected:
+    void SetUp() override {
+        RunFolderTest::SetUp();
+        if (IsSkipped())
+            return;
+        linkData();
+        // A cave whose time runs out at once: a life is lost and its result recorded.
+        test::writeFile(fs::path("Levels") / "Quick.bd", noOutboxSet(1));
+        config_.lastCaveSet = "Quick.bd";
+        writeConfig();
+        // The log is there before the folder refuses new files: the program adds to it.
+        test::writeFile("Gallmond.log", "");
+    }
+
+    // The run folder and its statistics folder refuse every change; else why
+    // they cannot be made so.
+    std::string makeReadOnly() {
+        for (const fs::path& folder : {dir(), dir() / kStatsFolder}) {
+            readOnly_.push_back(std::make_unique<test::ReadOnlyFolder>(folder));
+            if (!readOnly_.back()->held())
+                return folder.string() + " cannot be made read-only: " + readOnly_.back()->why();
+        }
+        return {};
+    }
+
+    static bool logged(const std::string& line) {
+        return readFile("Gallmond.log").find(line) != std::string::npos;
+    }
+
+    // The texts of the log's last lines, without their times, oldest first.
+    static std::vector<std::string> lastLoggedTexts(std::size_t count) {
+        std::vector<std::string> texts;
+        std::istringstream log(readFile("Gallmond.log"));
+        for (std::string line; std::getline(log, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            const std::size_t mark = line.find(" > ");
+            texts.push_back(mark == std::string::npos ? line : line.substr(mark + 3));
+        }
+        texts.erase(texts.begin(), texts.end() - static_cast<std::ptrdiff_t>(std::min(count, texts.size())));
+        return texts;
+    }
+
+    std::vector<std::unique_ptr<test::ReadOnlyFolder>> readOnly_;
+};
+
+TEST_P(ReadOnlyRunFolderStopTest, EndsWithoutABoxTheLogKeepingWhatItCouldNotWrite) {
+    const ReadOnlyCase& c = GetParam();
+    const std::string config = readFile(kConfigFileName);
+    const std::string profiles = readFile(kProfileListFile);
+    const std::string statsLine = "Profiles.NotSaved[Stats/Ann_Quick_BD.qxprof]";
+    if (c.from == ReadOnlyFrom::TheStart) {
+        if (const std::string why = makeReadOnly(); !why.empty())
+            GTEST_SKIP() << why;
+    }
+    spawn();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitUntil([&] { return atTitle(); })) << "the title shows";
+    if (c.from == ReadOnlyFrom::TheTitle) {
+        if (const std::string why = makeReadOnly(); !why.empty())
+            GTEST_SKIP() << why;
+    }
+    if (c.lostALife) {
+        ASSERT_TRUE(pressUntil("space", false, [&] { return logged(statsLine); }))
+            << "the game starts and the cave's result cannot be written";
+    }
+
+    // A box would wait for an answer: the test stops at the first one seen.
+    ASSERT_EQ(::kill(pid_, c.signal), 0);
+    int status = 0;
+    bool boxSeen = false;
+    ASSERT_TRUE(waitUntil([&] {
+        boxSeen = !windows("Error!").empty();
+        return boxSeen || ::waitpid(pid_, &status, WNOHANG) == pid_;
+    })) << "the program still runs after the signal";
+    ASSERT_FALSE(boxSeen) << "a box waits for an answer";
+    pid_ = -1;
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    // The close tried every file and logged each one it could not write.
+    std::vector<std::string> closeLines{"Config.NotSaved[QX7K.kfg]", "Profiles.NotSaved[Stats/Profiles.kfg]"};
+    if (c.lostALife)
+        closeLines.push_back(statsLine);
+    EXPECT_EQ(lastLoggedTexts(closeLines.size()), closeLines) << readFile("Gallmond.log");
+    EXPECT_EQ(readFile(kConfigFileName), config);
+    EXPECT_EQ(readFile(kProfileListFile), profiles);
+    if (c.from == ReadOnlyFrom::TheStart) {
+        EXPECT_FALSE(fs::exists(kRunFolderLockFile)) << "no lock could be made, none is left";
+    }
+
+    // Writable again, the folder is free: the next start takes it, reaches the
+    // title, and gives it back at its end.
+    readOnly_.clear();
+    spawn();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitUntil([&] { return atTitle(); })) << "a second start reaches the title";
+    expectEndedCleanly(SIGTERM);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStop, ReadOnlyRunFolderStopTest,
+    ::testing::Values(ReadOnlyCase{"FromTheStartSigterm", ReadOnlyFrom::TheStart, false, SIGTERM},
+                      ReadOnlyCase{"FromTheTitleSighup", ReadOnlyFrom::TheTitle, false, SIGHUP},
+                      ReadOnlyCase{"AfterALostLifeSigint", ReadOnlyFrom::TheTitle, true, SIGINT}),
+    ::testing::PrintToStringParamName());
 
 } // namespace
 } // namespace qx7k

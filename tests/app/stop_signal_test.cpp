@@ -3,9 +3,9 @@
 // the windows gone, the program told it may end. Unsaved cave edits are not
 // written into the set; the log names the set and cave they belonged to.
 #include "app/main_window.h"
-#include "app/signal_bridge.h"
 #include "editor_e2e_support.h"
 #include "game/core/profiles.h"
+#include "platform/signals/signal_bridge.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -159,22 +159,62 @@ INSTANTIATE_TEST_SUITE_P(EveryState, StopSignalTest,
                                            StopCase{"QuestionOpen", StopState::QuestionOpen, SIGINT}),
                          ::testing::PrintToStringParamName());
 
-// A stop cannot wait for an answer: a configuration that cannot be written is
-// logged, not asked about in a box that would hold the program.
-TEST_F(StopTest, AStopWhoseConfigurationCannotBeWrittenLogsItWithoutABox) {
+// The files the close writes, each made one that cannot be written.
+enum class Unwritable { Configuration, ProfileList, Statistics };
+
+struct UnwritableCase {
+    const char* name;
+    Unwritable file;
+    int signal;
+    const char* logLine; // what the log keeps of the failure
+};
+
+void PrintTo(const UnwritableCase& unwritableCase, std::ostream* out) { *out << unwritableCase.name; }
+
+class StopOverAnUnwritableFileTest : public StopTest, public ::testing::WithParamInterface<UnwritableCase> {};
+
+// A stop cannot wait for an answer: a file of the close that cannot be written
+// is logged, not told in a box that would hold the program.
+TEST_P(StopOverAnUnwritableFileTest, LogsItWithoutABox) {
+    const UnwritableCase& c = GetParam();
     TForm1 window;
     startWired(window);
     ASSERT_FALSE(HasFatalFailure());
+    GameState& g = window.game();
     // Nothing can be renamed over a folder.
-    std::filesystem::remove(kConfigFileName);
-    std::filesystem::create_directory(kConfigFileName);
+    switch (c.file) {
+    case Unwritable::Configuration:
+        std::filesystem::remove(kConfigFileName);
+        std::filesystem::create_directory(kConfigFileName);
+        break;
+    case Unwritable::ProfileList:
+        g.profiles.list = {{"Ann"}, 0, true};
+        std::filesystem::create_directories(kProfileListFile);
+        break;
+    case Unwritable::Statistics:
+        // A result whose write failed while playing is owed to the close.
+        LoadProfileStats(g, "Ann", "Kavrix", CaveSetFormat::BDCFF);
+        std::filesystem::create_directories(statsFilePath("Ann", "Kavrix", CaveSetFormat::BDCFF));
+        RecordCaveResult(g, 1, 0, false);
+        ASSERT_TRUE(g.profiles.unsaved);
+        break;
+    }
 
     test::EveryBoxAnswerer ok(QMessageBox::Ok);
-    ASSERT_EQ(std::raise(SIGTERM), 0);
+    ASSERT_EQ(std::raise(c.signal), 0);
     ASSERT_TRUE(waitFor([&] { return stopped_ > 0; }));
     EXPECT_EQ(ok.texts(), std::vector<std::string>{});
-    EXPECT_NE(readFile("Gallmond.log").find("Config.NotSaved[QX7K.kfg]"), std::string::npos);
+    EXPECT_NE(readFile("Gallmond.log").find(c.logLine), std::string::npos) << readFile("Gallmond.log");
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryFileOfTheClose, StopOverAnUnwritableFileTest,
+                         ::testing::Values(UnwritableCase{"Configuration", Unwritable::Configuration, SIGTERM,
+                                                          "Config.NotSaved[QX7K.kfg]"},
+                                           UnwritableCase{"ProfileList", Unwritable::ProfileList, SIGHUP,
+                                                          "Profiles.NotSaved[Stats/Profiles.kfg]"},
+                                           UnwritableCase{"Statistics", Unwritable::Statistics, SIGINT,
+                                                          "Profiles.NotSaved[Stats/Ann_Kavrix_BD.qxprof]"}),
+                         ::testing::PrintToStringParamName());
 
 // Before the game runs, a stop raised once a box of the start-up shows: the
 // messages of the boxes seen, each box dismissed by the stop.

@@ -498,22 +498,41 @@ TEST_F(LoggedProfilesTest, UnsavedResultsOutliveAChangeOfSet) {
     EXPECT_FALSE(fs::exists("Stats/Ann_two.qxprof")) << "nothing was recorded there";
 }
 
-// The shutdown is the last chance: what still cannot be written is told in
-// an error box, one per kind, and logged.
-TEST_F(LoggedProfilesTest, TheShutdownTellsWhatItCouldNotWrite) {
+struct ShutdownCase {
+    const char* name;
+    ClosedBy closedBy;
+    std::vector<std::string> boxes;
+};
+
+void PrintTo(const ShutdownCase& shutdownCase, std::ostream* out) { *out << shutdownCase.name; }
+
+class ShutdownTest : public LoggedProfilesTest, public ::testing::WithParamInterface<ShutdownCase> {};
+
+// The shutdown is the last chance: what still cannot be written is logged and,
+// when the user closes, told in an error box, one per kind. A stop from outside
+// (a logout) has no one to answer a box: the log alone keeps it.
+TEST_P(ShutdownTest, TellsWhatItCouldNotWrite) {
     LoadProfileList(g());
     ASSERT_EQ(addProfile(g().profiles.list, "Ann"), AddProfileResult::Added);
     LoadProfileStats(g(), "Ann", "set", CaveSetFormat::OldQX7K);
     blockStatsFolder();
     RecordCaveResult(g(), 1, 0, false);
     gLogLines.clear();
-    saveProfilesAtShutdown(g());
-    EXPECT_EQ(host_.errors, (std::vector<std::string>{kProfileListSaveErrorMessage, kStatsSaveErrorMessage}));
+    saveProfilesAtShutdown(g(), GetParam().closedBy);
+    EXPECT_EQ(host_.errors, GetParam().boxes);
     EXPECT_EQ(gLogLines, (std::vector<std::string>{"error Profiles.NotSaved[Stats/Profiles.kfg]",
                                                    "error Profiles.NotSaved[Stats/Ann_set.qxprof]"}));
     EXPECT_EQ(g().profiles.list.names, std::vector<std::string>{"Ann"});
     EXPECT_TRUE(stats().unsaved);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryCloser, ShutdownTest,
+                         ::testing::Values(ShutdownCase{"ClosedByTheUser",
+                                                        ClosedBy::User,
+                                                        {kProfileListSaveErrorMessage,
+                                                         kStatsSaveErrorMessage}},
+                                           ShutdownCase{"StoppedFromOutside", ClosedBy::Stop, {}}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(ProfilesTest, RoundTripThroughTheFile) {
     gCaveCount = 3;

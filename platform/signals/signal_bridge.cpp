@@ -1,4 +1,4 @@
-#include "app/signal_bridge.h"
+#include "platform/signals/signal_bridge.h"
 
 #include <QSocketNotifier>
 

@@ -1,6 +1,6 @@
 // The stop signals reach the event loop as a Qt signal, and the handlers
 // before the bridge come back when it goes.
-#include "app/signal_bridge.h"
+#include "platform/signals/signal_bridge.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -254,13 +254,15 @@ void TFormStart::btnOKClick() {
 }
 
 void TFormStart::btnDodajClick() {
-    std::string typed;
-    const bool representable = toCp1250(edDodaj->text(), typed);
+    std::string refusal;
     const AddProfileResult result =
-        representable ? addProfile(g_.profiles.list, typed) : AddProfileResult::Unusable;
-    if (result == AddProfileResult::Unusable) {
+        addTypedProfile(g_.profiles.list, edDodaj->text().toStdU16String(), refusal);
+    if (result == AddProfileResult::Unusable || result == AddProfileResult::Unsavable) {
+        // The refusal names the character by its code point: ASCII.
         QMessageBox box(QMessageBox::Warning, QString::fromLatin1(texts::kErrorCaption),
-                        QString::fromLatin1(texts::kUnusableName), QMessageBox::Ok, this);
+                        QString::fromLatin1(result == AddProfileResult::Unsavable ? refusal.c_str()
+                                                                                  : texts::kUnusableName),
+                        QMessageBox::Ok, this);
         box.exec();
         edDodaj->setFocus();
         return;

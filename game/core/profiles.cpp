@@ -3,6 +3,7 @@
 
 #include "game/common/ascii_case.h"
 #include "game/common/cp1250.h"
+#include "game/common/unsavable_character.h"
 #include "game/config/byte_stream.h"
 #include "game/config/safe_file.h"
 #include "game/config/stream_string.h"
@@ -179,6 +180,19 @@ bool isUsableProfileName(std::string_view name) {
     return std::none_of(name.begin(), name.end(), [](char character) {
         return character == '/' || character == '\\' || isControl(static_cast<unsigned char>(character));
     });
+}
+
+AddProfileResult addTypedProfile(ProfileList& list, std::u16string_view typed, std::string& refusal) {
+    const std::size_t unsavable = firstUnsavableUnit(typed);
+    if (unsavable != std::u16string_view::npos) {
+        refusal = unsavableCharacterMessage("name", typed, unsavable);
+        return AddProfileResult::Unsavable;
+    }
+    std::string bytes;
+    for (const char16_t unit : typed)
+        bytes += static_cast<char>(*cp1250Byte(unit));
+    refusal.clear();
+    return addProfile(list, bytes);
 }
 
 AddProfileResult addProfile(ProfileList& list, std::string_view typed) {

@@ -113,10 +113,13 @@ const std::string* sortedProfileName(const ProfileList& list, int32_t index);
 // kMaxProfileNameLength bytes, no path separator, no "..", no control character.
 bool isUsableProfileName(std::string_view name);
 
-enum class AddProfileResult { Added, Empty, Duplicate, Unusable };
+enum class AddProfileResult { Added, Empty, Duplicate, Unusable, Unsavable };
 // Adds a typed name (blanks trimmed) unless it is empty, unusable or already
 // there in another letter case; an added name becomes the selected one.
 AddProfileResult addProfile(ProfileList& list, std::string_view typed);
+// addProfile for a name as a window hands it over: one with a character that
+// Windows-1250 has no byte for is Unsavable, and `refusal` names that character.
+AddProfileResult addTypedProfile(ProfileList& list, std::u16string_view typed, std::string& refusal);
 // Removes the name (exact match); a selected index past the end becomes 0.
 bool removeProfile(ProfileList& list, const std::string& name);
 

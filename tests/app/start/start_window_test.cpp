@@ -388,6 +388,15 @@ TEST_F(StartWindowTest, NamesBeyondAsciiAreKeptInWindows1250) {
     edit()->insert(QStringLiteral(u"\u65E5\u672C"));
     QTest::keyClick(edit(), Qt::Key_Return);
     EXPECT_EQ(refusal.count, 1) << "no Windows-1250 byte for these";
+    EXPECT_EQ(refusal.text, "The name contains a character that cannot be saved: U+65E5 (character 1).");
+    EXPECT_EQ(game().profiles.list.names.size(), 1u);
+
+    edit()->clear();
+    edit()->insert(QStringLiteral(u"abc\u65E5\u672C"));
+    QTest::keyClick(edit(), Qt::Key_Return);
+    EXPECT_EQ(refusal.count, 2);
+    EXPECT_EQ(refusal.text, "The name contains a character that cannot be saved: U+65E5 (character 4).");
+    EXPECT_EQ(edit()->text(), QStringLiteral(u"abc\u65E5\u672C")) << "kept to be mended";
     EXPECT_EQ(game().profiles.list.names.size(), 1u);
 }
 

@@ -328,6 +328,41 @@ TEST_F(ProfilesTest, AddingNames) {
     }
 }
 
+// A name as the window hands it over: one that the profile list's
+// Windows-1250 cannot hold is refused naming the character and its place,
+// before any other check; any other goes on as Windows-1250 bytes.
+TEST_F(ProfilesTest, ATypedNameTheCodePageCannotHoldIsRefusedNamingTheCharacter) {
+    const struct {
+        std::u16string typed;
+        AddProfileResult result;
+        std::string refusal;
+        std::vector<std::string> names;
+    } cases[] = {
+        {u"abc\u65E5\u672C",
+         AddProfileResult::Unsavable,
+         "The name contains a character that cannot be saved: U+65E5 (character 4).",
+         {}},
+        {u" x\U0001F600",
+         AddProfileResult::Unsavable,
+         "The name contains a character that cannot be saved: U+1F600 (character 3).",
+         {}},
+        {u"../\u0100",
+         AddProfileResult::Unsavable,
+         "The name contains a character that cannot be saved: U+0100 (character 4).",
+         {}},
+        {u" \u017B\u00F3\u0142w ", AddProfileResult::Added, "", {"\xAF\xF3\xB3w"}},
+        {u"../x", AddProfileResult::Unusable, "", {}},
+        {u"  ", AddProfileResult::Empty, "", {}},
+    };
+    for (const auto& c : cases) {
+        ProfileList list;
+        std::string refusal = "stale";
+        EXPECT_EQ(addTypedProfile(list, c.typed, refusal), c.result) << c.refusal;
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_EQ(list.names, c.names) << c.refusal;
+    }
+}
+
 // Names are Windows-1250: every letter of the code page counts the same in
 // either case, and nothing but letters meets another character.
 TEST_F(ProfilesTest, NamesDifferingOnlyInTheCaseOfAnyLetterAreTheSame) {

@@ -25,8 +25,8 @@ inline std::size_t firstUnsavableUnit(std::u16string_view typed) {
 // surrogate pair can stand before it (it has no byte either), so the place
 // is the unit's.
 inline std::string typedCharacterName(std::u16string_view typed, std::size_t unit) {
-    const auto highSurrogate = [](char16_t u) { return u >= 0xD800 && u <= 0xDBFF; };
-    const auto lowSurrogate = [](char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+    const auto highSurrogate = [](char16_t value) { return value >= 0xD800 && value <= 0xDBFF; };
+    const auto lowSurrogate = [](char16_t value) { return value >= 0xDC00 && value <= 0xDFFF; };
     char32_t code = typed[unit];
     if (highSurrogate(typed[unit]) && unit + 1 < typed.size() && lowSurrogate(typed[unit + 1]))
         code = 0x10000 + ((code - 0xD800) << 10) + (typed[unit + 1] - 0xDC00);

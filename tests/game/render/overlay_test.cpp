@@ -447,7 +447,8 @@ TEST_F(OverlayTest, StatisticsAtTheirLargestStayInsideTheirColumns) {
             rows[glyph.y].push_back(glyph);
     EXPECT_EQ(rows.size(), 6u);
     for (auto& [y, glyphs] : rows) {
-        std::sort(glyphs.begin(), glyphs.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+        std::sort(glyphs.begin(), glyphs.end(),
+                  [](const auto& left, const auto& right) { return left.x < right.x; });
         for (std::size_t i = 1; i < glyphs.size(); ++i)
             EXPECT_LE(glyphs[i - 1].x + glyphs[i - 1].hx, glyphs[i].x - glyphs[i].hx + 1e-9)
                 << "row " << y << ", glyph " << i;

@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 
 namespace qx7k {
@@ -178,7 +179,21 @@ void TFormStart::FormShow() {
         else
             cmbProfil->setFocus();
         updateUser();
+        if (damageToTell_) {
+            damageToTell_ = false;
+            // Over the window once it shows, from the loop that shows it.
+            QTimer::singleShot(0, this, [this] { tellDamagedList(); });
+        }
     }
+}
+
+void TFormStart::tellDamagedList() {
+    // Closed before the box came (a stop signal): nothing to tell over.
+    if (!isVisible())
+        return;
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(texts::kErrorCaption),
+                    QString::fromLatin1(damagedProfileListMessage()), QMessageBox::Ok, this);
+    box.exec();
 }
 
 void TFormStart::centreOnScreen() {
@@ -193,6 +208,8 @@ void TFormStart::WyborProfilu() {
     mode_ = Profile;
     hide();
     LoadProfileList(g_);
+    // Told once the choice shows; a damaged list never skips it (it clears the remember option).
+    damageToTell_ = g_.profiles.list.damaged;
     chkZapamietaj->setChecked(g_.optionOn(kOptionRememberProfile));
     WypelnijListeProfili();
     if (g_.optionOn(kOptionRememberProfile))
@@ -237,13 +254,15 @@ void TFormStart::btnOKClick() {
 }
 
 void TFormStart::btnDodajClick() {
-    std::string typed;
-    const bool representable = toCp1250(edDodaj->text(), typed);
+    std::string refusal;
     const AddProfileResult result =
-        representable ? addProfile(g_.profiles.list, typed) : AddProfileResult::Unusable;
-    if (result == AddProfileResult::Unusable) {
+        addTypedProfile(g_.profiles.list, edDodaj->text().toStdU16String(), refusal);
+    if (result == AddProfileResult::Unusable || result == AddProfileResult::Unsavable) {
+        // The refusal names the character by its code point: ASCII.
         QMessageBox box(QMessageBox::Warning, QString::fromLatin1(texts::kErrorCaption),
-                        QString::fromLatin1(texts::kUnusableName), QMessageBox::Ok, this);
+                        QString::fromLatin1(result == AddProfileResult::Unsavable ? refusal.c_str()
+                                                                                  : texts::kUnusableName),
+                        QMessageBox::Ok, this);
         box.exec();
         edDodaj->setFocus();
         return;

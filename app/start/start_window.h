@@ -82,10 +82,13 @@ private:
     void centreOnScreen();
     // Writes the profile list; a failure is shown in an error box.
     void saveProfileList();
+    // The box that says the profile list was damaged.
+    void tellDamagedList();
 
     GameState& g_;
     Mode mode_ = Loading;
     bool terminate_ = false;
+    bool damageToTell_ = false;
 
     QWidget* pnlGlowny = nullptr;
     QLabel* lbTytul = nullptr;

@@ -197,17 +197,11 @@ void ColourSchemeList::WczytajKolory() {
     schemes_.clear();
     unsaved_ = false;
     readOnly_ = false;
-    std::error_code error;
-    const bool present = std::filesystem::exists(file_, error);
-    if (error) {
-        readOnly_ = true;
-        return;
-    }
-    if (!present)
-        return;
     std::string text;
-    if (!readFilePrefix(file_, kMaxSchemeFileBytes + 1, text)) {
-        readOnly_ = true;
+    const FileRead read = readRegularFile(file_, kMaxSchemeFileBytes + 1, text);
+    if (read != FileRead::Read) {
+        // A named pipe or anything else in the file's place is never written over.
+        readOnly_ = read != FileRead::Missing;
         return;
     }
     SchemeFileContents contents = parseColourSchemes(text);

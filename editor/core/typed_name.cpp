@@ -2,6 +2,7 @@
 
 #include "editor/core/set_file_names.h"
 #include "game/common/cp1250.h"
+#include "game/common/unsavable_character.h"
 
 #include <utility>
 
@@ -12,30 +13,6 @@ bool isBlank(char16_t unit) { return unit == u' ' || (unit >= u'\t' && unit <= u
 
 // C0, DEL and C1: the C1 ones include the five bytes Windows-1250 leaves unassigned.
 bool isControl(char16_t unit) { return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F); }
-
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-// The character at `unit` as the user can find it in what was typed: a
-// message's 8-bit text cannot hold it, so its code point and its place. No
-// surrogate pair can stand before it (it has no byte either), so the place
-// is the unit's.
-std::string characterAt(std::u16string_view typed, std::size_t unit) {
-    char32_t code = typed[unit];
-    if (isHighSurrogate(typed[unit]) && unit + 1 < typed.size() && isLowSurrogate(typed[unit + 1]))
-        code = 0x10000 + ((code - 0xD800) << 10) + (typed[unit + 1] - 0xDC00);
-    constexpr const char* kDigits = "0123456789ABCDEF";
-    std::string hex;
-    for (; code != 0 || hex.size() < 4; code >>= 4)
-        hex.insert(hex.begin(), kDigits[code & 0xF]);
-    return "U+" + hex + " (character " + std::to_string(unit + 1) + ")";
-}
-
-// What refuses a typed `what` ("name", "text") for the character at `unit`.
-std::string unsavableCharacter(const char* what, std::u16string_view typed, std::size_t unit) {
-    return std::string("The ") + what +
-           " contains a character that cannot be saved: " + characterAt(typed, unit) + ".";
-}
 
 } // namespace
 
@@ -58,7 +35,7 @@ TypedName checkTypedName(std::u16string_view typed) {
         }
         const auto byte = cp1250Byte(typed[i]);
         if (!byte) {
-            result.refusal = unsavableCharacter("name", typed, i);
+            result.refusal = unsavableCharacterMessage("name", typed, i);
             return result;
         }
         bytes += static_cast<char>(*byte);
@@ -94,7 +71,7 @@ TypedName checkTypedText(std::u16string_view typed) {
     for (std::size_t i = 0; i < typed.size(); ++i) {
         const auto byte = cp1250Byte(typed[i]);
         if (!byte) {
-            result.refusal = unsavableCharacter("text", typed, i);
+            result.refusal = unsavableCharacterMessage("text", typed, i);
             result.bytes.clear();
             return result;
         }

@@ -192,9 +192,16 @@ void parseConfigLenient(std::string_view bytes, ConfigRecord& record) {
 
 ConfigReadResult readConfigFile(const std::filesystem::path& path, ConfigRecord& record) {
     std::string bytes;
-    if (!readFilePrefix(path, kMaxConfigFileBytes, bytes))
-        return ConfigReadResult::NoFile;
-    return parseConfig(bytes, record);
+    switch (readRegularFile(path, kMaxConfigFileBytes, bytes)) {
+    case FileRead::Read:
+        return parseConfig(bytes, record);
+    case FileRead::NotRegular:
+        return ConfigReadResult::Damaged;
+    case FileRead::Missing:
+    case FileRead::Unreadable:
+        break;
+    }
+    return ConfigReadResult::NoFile;
 }
 
 void readConfigFileLenient(const std::filesystem::path& path, ConfigRecord& record) {

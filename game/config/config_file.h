@@ -38,7 +38,7 @@ inline constexpr const char* kConfigSaveErrorMessage = "Error saving config file
 enum class ConfigReadResult {
     Ok,
     NoFile,     // missing or unreadable
-    Damaged,    // empty, cut short, or no configuration file of any version
+    Damaged,    // empty, cut short, no configuration file of any version, or no regular file
     OldVersion, // another version's magic, or the older headerless layout
 };
 

@@ -11,8 +11,29 @@
 
 namespace qx7k {
 
-// Reads at most `maxBytes` from the start of a regular file. False when it
-// does not exist, is not a regular file or cannot be read.
+// What reading a file found.
+enum class FileRead {
+    Read,       // a regular file, read
+    Missing,    // nothing there (a link to nothing included)
+    NotRegular, // a named pipe, a device, a socket or a folder: not read
+    Unreadable, // a regular file that could not be opened or read
+};
+
+// Reads at most `maxBytes` from the start of a regular file. Nothing else is
+// ever opened for reading, and the file is opened without waiting, so no
+// named pipe or device put in a file's place can stop the program.
+[[nodiscard]] FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                       std::string& out);
+// The same, true only for a regular file read.
 [[nodiscard]] bool readFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std::string& out);
+
+// Keeps a damaged file as `backup` before it is first written over: a regular
+// file of at most `maxBytes` is copied (the file itself stays until the new
+// one replaces it); anything else, which cannot be copied whole (a larger or
+// unreadable file, a named pipe, a device, a socket, a link to nothing), is
+// moved there. A folder is never moved. True when there is nothing to keep or
+// it was kept.
+[[nodiscard]] bool keepAsBackup(const std::filesystem::path& path, const std::filesystem::path& backup,
+                                std::size_t maxBytes);
 
 } // namespace qx7k

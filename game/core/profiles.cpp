@@ -3,11 +3,14 @@
 
 #include "game/common/ascii_case.h"
 #include "game/common/cp1250.h"
+#include "game/common/unsavable_character.h"
 #include "game/config/byte_stream.h"
 #include "game/config/safe_file.h"
 #include "game/config/stream_string.h"
 #include "game/core/game_state.h"
 #include "game/core/game_tick.h"
+
+#include <gallmond/gallmond.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -83,22 +86,26 @@ int64_t countInRange(int64_t count) { return std::clamp<int64_t>(count, 0, kMaxS
 
 int64_t countPlusOne(int64_t count) { return count < kMaxStatsCount ? count + 1 : kMaxStatsCount; }
 
-// What a file says brought into the values a game can give.
-void bringIntoRange(LevelStats& level) {
+// What a file says brought into the values a game can give; false when that
+// changed anything.
+bool bringIntoRange(LevelStats& level) {
+    const LevelStats read = level;
     level.played = countInRange(level.played);
     level.finished = countInRange(level.finished);
     if (level.bestTime < 0 || level.bestTime > kNoBestTime)
         level.bestTime = kNoBestTime;
-    level.bestDiamonds = std::max<int64_t>(level.bestDiamonds, 0);
-    level.bestScore = std::max<int64_t>(level.bestScore, 0);
+    level.bestDiamonds = std::clamp<int64_t>(level.bestDiamonds, 0, kMaxBestDiamonds);
+    level.bestScore = std::clamp<int64_t>(level.bestScore, 0, kMaxBestScore);
+    return level == read;
 }
 
 // Reads one level's fields in file order; stops at the first one missing.
-bool readLevel(ByteReader& reader, LevelStats& level) {
+// `inRange` turns false when a value read had to be brought into range.
+bool readLevel(ByteReader& reader, LevelStats& level, bool& inRange) {
     const bool whole = readU32(reader, level.checksum) && readI64(reader, level.played) &&
                        readI64(reader, level.finished) && readI64(reader, level.bestTime) &&
                        readI64(reader, level.bestDiamonds) && readI64(reader, level.bestScore);
-    bringIntoRange(level);
+    inRange = bringIntoRange(level) && inRange;
     return whole;
 }
 
@@ -175,6 +182,19 @@ bool isUsableProfileName(std::string_view name) {
     });
 }
 
+AddProfileResult addTypedProfile(ProfileList& list, std::u16string_view typed, std::string& refusal) {
+    const std::size_t unsavable = firstUnsavableUnit(typed);
+    if (unsavable != std::u16string_view::npos) {
+        refusal = unsavableCharacterMessage("name", typed, unsavable);
+        return AddProfileResult::Unsavable;
+    }
+    std::string bytes;
+    for (const char16_t unit : typed)
+        bytes += static_cast<char>(*cp1250Byte(unit));
+    refusal.clear();
+    return addProfile(list, bytes);
+}
+
 AddProfileResult addProfile(ProfileList& list, std::string_view typed) {
     const std::string_view name = trimmedText(typed);
     if (name.empty())
@@ -244,19 +264,21 @@ bool profileListFilePresent() {
     return std::filesystem::exists(std::filesystem::symlink_status(kProfileListFile, error));
 }
 
-// Before a damaged list is first written over, its file is kept beside it; a
-// list whose file has gone since has nothing to keep.
-bool keepDamagedList(const LibraryApi& lib) {
-    if (!profileListFilePresent())
-        return true;
-    std::string bytes;
-    const bool kept = readFilePrefix(kProfileListFile, kMaxProfileListBytes, bytes) &&
-                      writeFileAtomically(kProfileListBackupFile, bytes);
-    const std::string line =
-        kept ? std::string("Profiles.DamagedList.KeptAs[") + kProfileListBackupFile + "]"
-             : std::string("Profiles.DamagedList.CannotKeep[") + kProfileListBackupFile + "].NotWritten";
+// Before a damaged file is first written over, it is kept beside it; what
+// `kind` of file ("List", "Stats") was kept or could not be is logged.
+bool keepDamagedFile(const LibraryApi& lib, const char* kind, const std::string& path,
+                     const std::string& backup, std::size_t maxBytes) {
+    const bool kept = keepAsBackup(path, backup, maxBytes);
+    const std::string line = "Profiles.Damaged" + std::string(kind) +
+                             (kept ? ".KeptAs[" + backup + "]" : ".CannotKeep[" + backup + "].NotWritten");
     lib.CSD_Log(line.c_str(), 0, 1);
     return kept;
+}
+
+// A list whose file has gone since it was read has nothing to keep.
+bool keepDamagedList(const LibraryApi& lib) {
+    return !profileListFilePresent() ||
+           keepDamagedFile(lib, "List", kProfileListFile, kProfileListBackupFile, kMaxProfileListBytes);
 }
 
 } // namespace
@@ -276,6 +298,12 @@ void LoadProfileList(GameState& game) {
     if (list.names.empty() || list.damaged)
         game.config.options[kOptionRememberProfile] = 0;
     list.loaded = true;
+}
+
+std::string damagedProfileListMessage() {
+    return std::string("The profile list ") + kProfileListFile +
+           " is damaged: the profiles after the damage could not be read.\nThe old file is kept as " +
+           kProfileListBackupFile + ".";
 }
 
 namespace {
@@ -302,13 +330,27 @@ bool saveUnsavedStats(GameState& game) {
     return !s.unsaved;
 }
 
+// Writes a statistics file, keeping a damaged one aside first.
+bool saveStatsFile(GameState& game, const std::string& path, std::string_view bytes) {
+    std::set<std::string>& damaged = game.profiles.damagedFiles;
+    if (damaged.contains(path)) {
+        // No statistics file of ours is larger: a set holds no more caves.
+        constexpr std::size_t kMaxStatsFileBytes = 4 + std::size_t{GALLMOND_MAX_CAVES} * kCaveStatsBytes;
+        if (!keepDamagedFile(game.lib, "Stats", path, path + std::string(kBackupExtension),
+                             kMaxStatsFileBytes))
+            return false;
+        damaged.erase(path);
+    }
+    return saveFile(path, bytes);
+}
+
 // Writes the statistics files left from earlier contexts; false when any
 // still fails (it stays for the next try).
 bool savePendingFiles(GameState& game) {
     std::map<std::string, std::string>& pending = game.profiles.pendingFiles;
     bool all = true;
     for (auto file = pending.begin(); file != pending.end();) {
-        if (saveFile(file->first, file->second)) {
+        if (saveStatsFile(game, file->first, file->second)) {
             file = pending.erase(file);
         } else {
             logNotSaved(game.lib, file->first);
@@ -373,18 +415,21 @@ std::string encodeProfileStats(const std::vector<CaveStats>& caves) {
     return writer.bytes();
 }
 
-void decodeProfileStats(std::string_view bytes, std::vector<CaveStats>& caves) {
+bool decodeProfileStats(std::string_view bytes, std::vector<CaveStats>& caves) {
     ByteReader reader(bytes);
     int32_t stored = 0;
-    if (!reader.readI32(stored) || stored <= 0)
-        return;
+    if (!reader.readI32(stored) || stored < 0)
+        return false;
     const std::size_t count = std::min(static_cast<std::size_t>(stored), caves.size());
+    bool inRange = true;
     for (std::size_t c = 0; c < count; ++c) {
         for (LevelStats& level : caves[c].levels) {
-            if (!readLevel(reader, level))
-                return;
+            if (!readLevel(reader, level, inRange))
+                return false;
         }
     }
+    // Caves past the set's are not read; bytes past the file's own caves are damage.
+    return inRange && (count < static_cast<std::size_t>(stored) || reader.remaining() == 0);
 }
 
 void LoadProfileStats(GameState& game, const std::string& profile, const std::string& setName,
@@ -402,15 +447,22 @@ void LoadProfileStats(GameState& game, const std::string& profile, const std::st
     s.format = format;
     s.suffix = format == CaveSetFormat::BDCFF ? "_BD" : "";
     const std::string path = currentStatsPath(s);
-    std::string bytes;
     const auto kept = s.pendingFiles.find(path);
     if (kept != s.pendingFiles.end()) {
         // Newer than the file: they take its place and are written with the next save.
         decodeProfileStats(kept->second, s.caves);
         s.pendingFiles.erase(kept);
         s.unsaved = true;
-    } else if (readFilePrefix(path, 4 + s.caves.size() * kCaveStatsBytes, bytes)) {
-        decodeProfileStats(bytes, s.caves);
+    } else {
+        std::string bytes;
+        // One byte more than the set's caves take shows bytes after them.
+        const FileRead read = readRegularFile(path, 4 + s.caves.size() * kCaveStatsBytes + 1, bytes);
+        const bool clean =
+            read == FileRead::Missing || (read == FileRead::Read && decodeProfileStats(bytes, s.caves));
+        if (clean)
+            s.damagedFiles.erase(path);
+        else
+            s.damagedFiles.insert(path);
     }
     checkChecksums(game.lib, s);
 }
@@ -461,11 +513,11 @@ void ProfileFiles::recordCaveResult(int32_t cave, int32_t level, bool finished) 
     RecordCaveResult(game_, cave, level, finished);
 }
 
-bool SaveProfileStats(const GameState& game) {
+bool SaveProfileStats(GameState& game) {
     const ProfileStats& s = game.profiles;
     if (!hasStatsContext(s))
         return false;
-    return saveFile(currentStatsPath(s), encodeProfileStats(s.caves));
+    return saveStatsFile(game, currentStatsPath(s), encodeProfileStats(s.caves));
 }
 
 const CaveStats* findCaveStats(const ProfileStats& stats, int32_t cave) {

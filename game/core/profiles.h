@@ -4,10 +4,12 @@
 #pragma once
 
 #include "game/core/cave_set_format.h"
+#include "game/core/timing.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +32,20 @@ inline constexpr std::size_t kMaxProfileNameLength = 64;
 // The played and finished counts stop here: six digits are what a column of the
 // statistics screen holds.
 inline constexpr int64_t kMaxStatsCount = 999'999;
+// The best diamonds and score no cave can pass, by the game's rules: a cave
+// starts with at most 999 seconds and never gains any, a cave second lasts at
+// most 1200 ms (72 ticks), the player takes at most one diamond a tick, and a
+// diamond and each second of the time bonus are worth at most 99 points.
+inline constexpr int64_t kMaxCaveSeconds = 999;
+inline constexpr int64_t kMaxTicksPerCaveSecond = 1200 * kTicksPerSecond / 1000;
+inline constexpr int64_t kMaxPointsEach = 99;
+inline constexpr int64_t kMaxBestDiamonds = kMaxCaveSeconds * kMaxTicksPerCaveSecond;
+inline constexpr int64_t kMaxBestScore = (kMaxBestDiamonds + kMaxCaveSeconds) * kMaxPointsEach;
 // Where the old profile list is kept before a list that did not read cleanly is
 // first written over.
 inline constexpr const char* kProfileListBackupFile = "Stats/Profiles.kfg.bak";
+// Ends the name a damaged statistics file is kept under before it is written over.
+inline constexpr std::string_view kBackupExtension = ".bak";
 
 // What the player is told when a profile file cannot be written: in a box, or
 // on the status line while playing. What was not written stays in memory.
@@ -82,6 +95,9 @@ struct ProfileStats {
     // path: written again with every later save and read back in place of the
     // file when their pair is loaded again.
     std::map<std::string, std::string> pendingFiles;
+    // Statistics files, by path, that did not read cleanly and are not kept
+    // aside yet: the first write over each keeps it as path + kBackupExtension.
+    std::set<std::string> damagedFiles;
 };
 
 // Profile names (Windows-1250): the same whatever the case of any letter of
@@ -97,10 +113,13 @@ const std::string* sortedProfileName(const ProfileList& list, int32_t index);
 // kMaxProfileNameLength bytes, no path separator, no "..", no control character.
 bool isUsableProfileName(std::string_view name);
 
-enum class AddProfileResult { Added, Empty, Duplicate, Unusable };
+enum class AddProfileResult { Added, Empty, Duplicate, Unusable, Unsavable };
 // Adds a typed name (blanks trimmed) unless it is empty, unusable or already
 // there in another letter case; an added name becomes the selected one.
 AddProfileResult addProfile(ProfileList& list, std::string_view typed);
+// addProfile for a name as a window hands it over: one with a character that
+// Windows-1250 has no byte for is Unsavable, and `refusal` names that character.
+AddProfileResult addTypedProfile(ProfileList& list, std::u16string_view typed, std::string& refusal);
 // Removes the name (exact match); a selected index past the end becomes 0.
 bool removeProfile(ProfileList& list, const std::string& name);
 
@@ -111,13 +130,17 @@ std::string encodeProfileList(const ProfileList& list);
 [[nodiscard]] bool decodeProfileList(std::string_view bytes, ProfileList& list);
 
 // Reads "Stats/Profiles.kfg" (a missing file gives an empty list, a damaged one
-// the names it still holds and the damaged mark); an empty list turns the
-// remember-profile option off. Marks the list loaded.
+// the names it still holds and the damaged mark; anything in the file's place
+// that is no regular file is a damaged one); an empty or damaged list turns
+// the remember-profile option off. Marks the list loaded.
 void LoadProfileList(GameState& game);
+// What the profile choice tells the player when the list was damaged: the
+// file, and where the old one is kept.
+std::string damagedProfileListMessage();
 // Writes the list whole; false (with a log line) when the old file had to be
-// kept. The first write over a damaged list copies the old file to
-// kProfileListBackupFile (with a log line) and writes nothing when that copy
-// fails.
+// kept. The first write over a damaged list keeps the old file as
+// kProfileListBackupFile (keepAsBackup, with a log line) and writes nothing
+// when that fails.
 [[nodiscard]] bool SaveProfileList(GameState& game);
 // Who closes the program: the user, who is told of a file that could not be
 // written in an error box, or a stop from outside (a logout, a shutdown, a
@@ -136,6 +159,8 @@ std::string statsFilePath(std::string_view profile, std::string_view setName, Ca
 // Sets the context and loads its statistics, one entry per cave of the loaded
 // set; a missing or short file leaves defaults where nothing was read. Each
 // level's matches flag tells whether its checksum is the cave's current one.
+// A file that did not read cleanly (decodeProfileStats, or no regular file) is
+// noted in damagedFiles.
 // Unsaved results of the context left are kept in pendingFiles, and every
 // pending file is written again first (a failure shows on the status line).
 void LoadProfileStats(GameState& game, const std::string& profile, const std::string& setName,
@@ -182,8 +207,9 @@ private:
     GameState& game_;
 };
 // Writes the statistics file when there is a profile and a set name; false
-// when nothing was written (the old file stays whole).
-[[nodiscard]] bool SaveProfileStats(const GameState& game);
+// when nothing was written (the old file stays whole). A damaged file is kept
+// aside first (with a log line), and nothing is written when that fails.
+[[nodiscard]] bool SaveProfileStats(GameState& game);
 
 // The statistics of cave `cave` (1-based), or nullptr beyond them.
 const CaveStats* findCaveStats(const ProfileStats& stats, int32_t cave);
@@ -197,8 +223,10 @@ bool caveChangedSinceLastGame(const ProfileStats& stats, int32_t cave);
 // already at their defaults: at most caves.size() caves are read, a short file
 // keeps every field read before its end, and values outside their range are
 // brought into it (counts 0 to kMaxStatsCount, a best time outside 0 to
-// kNoBestTime is none, negative bests are 0).
+// kNoBestTime is none, best diamonds 0 to kMaxBestDiamonds, best score 0 to
+// kMaxBestScore). False when the bytes are damaged: too short for the count,
+// a negative count, a value out of range, or bytes after the caves.
 std::string encodeProfileStats(const std::vector<CaveStats>& caves);
-void decodeProfileStats(std::string_view bytes, std::vector<CaveStats>& caves);
+bool decodeProfileStats(std::string_view bytes, std::vector<CaveStats>& caves);
 
 } // namespace qx7k

@@ -128,6 +128,9 @@ void setAndCaveTexts(OverlayCanvas& canvas, const GameState& game, const CaveRow
     }
 }
 
+// Six characters of the values' size, side by side.
+constexpr double kLevelColumnWidth = 60;
+
 void levelColumns(OverlayCanvas& canvas, const GameState& game) {
     static constexpr const char* kLabels[6] = {"LEVEL", "TIME", "DIAMONDS", "SCORE", "PLAYED", "FINISHED"};
     canvas.setColour(kHeadingBlue);
@@ -136,16 +139,19 @@ void levelColumns(OverlayCanvas& canvas, const GameState& game) {
     const int32_t levels = std::min(game.cave.gra.levelCount, kStatsLevelCount);
     for (int32_t i = 0; i < levels; ++i) {
         const LevelStats& l = levelOf(game.profiles, game.cave.gra.currentCave, i);
-        const double x = 290 + 60.0 * i;
+        const double x = 290 + kLevelColumnWidth * i;
         Rgba colour = playColour(l, kGrey);
         if (i == game.cave.gra.level) {
-            DrawPanelBox(canvas, 240 + 60.0 * i, 50, 300 + 60.0 * i, 170, 2);
+            DrawPanelBox(canvas, 240 + kLevelColumnWidth * i, 50, 300 + kLevelColumnWidth * i, 170, 2);
             colour.a = pulsingAlpha(game.machine.tickCount);
         }
         canvas.setColour(colour);
         const int64_t values[6] = {i + 1, l.bestTime, l.bestDiamonds, l.bestScore, l.played, l.finished};
+        // The largest best score the rules allow has seven digits: it is drawn
+        // smaller to stay inside its column.
         for (int row = 0; row < 6; ++row)
-            PrintText(canvas, std::to_string(values[row]), kAlignRight, x, 160 - 20.0 * row, 5);
+            PrintTextFit(canvas, std::to_string(values[row]), kLevelColumnWidth, kAlignRight, x,
+                         160 - 20.0 * row, 5, 4);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/instance/run_folder_lock.h"
 #include "platform/signals/signal_bridge.h"
 #include "tests/support/gl_driver_pin.h"
+#include "tests/support/pipe_in_place.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_manager.h"
 #include "tests/support/x_pointer.h"
@@ -293,6 +294,26 @@ TEST_F(MainWindowTest, ADamagedConfigurationIsCalledDamaged) {
     BoxAnswerer ok(QMessageBox::Ok);
     EXPECT_FALSE(window.FormCreate());
     EXPECT_EQ(ok.text(), kDamagedConfigMessage);
+}
+
+// A named pipe or a folder where the configuration belongs is a damaged
+// configuration, and the start never waits on the pipe.
+TEST_F(MainWindowTest, NoRegularFileInTheConfigurationsPlaceIsCalledDamaged) {
+    fs::remove(kConfigFileName);
+    fs::create_directory(kConfigFileName);
+    {
+        TForm1 window;
+        BoxAnswerer ok(QMessageBox::Ok);
+        EXPECT_FALSE(window.FormCreate());
+        EXPECT_EQ(ok.text(), kDamagedConfigMessage) << "a folder";
+    }
+    fs::remove(kConfigFileName);
+    const test::PipeInPlace pipe(kConfigFileName);
+    TForm1 window;
+    BoxAnswerer ok(QMessageBox::Ok);
+    EXPECT_FALSE(window.FormCreate());
+    EXPECT_FALSE(pipe.blocked()) << "the start waited for a writer of the pipe";
+    EXPECT_EQ(ok.text(), kDamagedConfigMessage) << "a named pipe";
 }
 
 TEST_F(MainWindowTest, CaptionShowsThePauseOnlyWhilePaused) {

@@ -28,6 +28,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -804,6 +805,59 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadOnlyCase{"FromTheTitleSighup", ReadOnlyFrom::TheTitle, false, SIGHUP},
                       ReadOnlyCase{"AfterALostLifeSigint", ReadOnlyFrom::TheTitle, true, SIGINT}),
     ::testing::PrintToStringParamName());
+
+// A named pipe where the start reads one of its files: the start never waits
+// on it. It treats the pipe as a damaged file, with that file's message where
+// there is one, and a stop signal there ends it by itself.
+struct PipeCase {
+    const char* name;
+    std::string file;
+    const char* caption; // the box that tells of the damaged file; none: the start reaches the title
+    int signal;
+    int status;
+};
+
+void PrintTo(const PipeCase& pipeCase, std::ostream* out) { *out << pipeCase.name; }
+
+class PipeInPlaceTest : public RunFolderTest, public ::testing::WithParamInterface<PipeCase> {
+protected:
+    void SetUp() override {
+        RunFolderTest::SetUp();
+        if (IsSkipped())
+            return;
+        linkData();
+        writeConfig();
+        fs::remove(GetParam().file);
+        ASSERT_EQ(::mkfifo(GetParam().file.c_str(), 0644), 0) << GetParam().file;
+    }
+};
+
+TEST_P(PipeInPlaceTest, TheStartGoesOnWithoutWaitingOnThePipeAndAStopEndsIt) {
+    const PipeCase& c = GetParam();
+    spawn();
+    ASSERT_FALSE(HasFatalFailure());
+    if (c.caption)
+        ASSERT_TRUE(waitUntil([&] { return !windows(c.caption).empty(); })) << "the damaged file is told";
+    else
+        ASSERT_TRUE(waitUntil([&] { return atTitle(); })) << "the title shows";
+    expectEndedCleanly(c.signal, c.status);
+    // Of these files only the profile list is written by a close: its pipe kept aside first.
+    if (c.file == kProfileListFile) {
+        EXPECT_TRUE(fs::is_fifo(kProfileListBackupFile));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(kProfileListFile)));
+    } else {
+        EXPECT_TRUE(fs::is_fifo(c.file));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFileTheStartReads, PipeInPlaceTest,
+                         ::testing::Values(PipeCase{"Configuration", kConfigFileName, "Error!", SIGTERM, 1},
+                                           PipeCase{"ProfileList", kProfileListFile, "Error!", SIGHUP, 0},
+                                           PipeCase{"Statistics",
+                                                    statsFilePath("Ann", "Kavrix", CaveSetFormat::BDCFF),
+                                                    nullptr, SIGTERM, 0},
+                                           PipeCase{"ColourSchemes", "kolory.txt", nullptr, SIGINT, 0}),
+                         ::testing::PrintToStringParamName());
 
 } // namespace
 } // namespace qx7k

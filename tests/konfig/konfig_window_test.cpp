@@ -11,6 +11,7 @@
 #include "platform/keys/qt/key_event_filter.h"
 #include "tests/support/deadline.h"
 #include "tests/support/fake_x_keyboard.h"
+#include "tests/support/pipe_in_place.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_manager.h"
 
@@ -323,6 +324,19 @@ TEST_F(KonfigWindow, FailedSaveShowsTheMessageAndKeepsTheWindowOpen) {
     EXPECT_EQ(errors_[0], "Error|An error occured while saving config file!");
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(std::filesystem::is_directory(dir() / kConfigFileName));
+}
+
+// A named pipe where the file belongs: read without waiting, as a damaged
+// file (the defaults), and the save puts the file in its place.
+TEST_F(KonfigWindow, APipeInTheFilesPlaceShowsTheDefaultsWithoutWaiting) {
+    const test::PipeInPlace pipe(dir() / kConfigFileName);
+    TForm1& window = open();
+    EXPECT_FALSE(pipe.blocked()) << "the window waited for a writer of the pipe";
+    EXPECT_EQ(child<QComboBox>("cbtrybgraf")->currentText(), " 800 x  600     32 bpp      75 Hz");
+    EXPECT_EQ(window.keyButton(0)->text(), "Up Arrow");
+    saveAndExit();
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(saved(), golden());
 }
 
 TEST_F(KonfigWindow, CancelClosesWithoutWriting) {

@@ -304,14 +304,29 @@ TEST_F(StartWindowTest, AddedNameIsSelectedInSortedOrder) {
     EXPECT_EQ(readFile(kProfileListFile), profileFile({"Bob", "ann", "Cid"}, 2)) << "on disk at once";
 }
 
-// A list cut short: its names are offered, and adding one keeps them all,
-// with the damaged file kept beside the list.
+const char* const kDamagedListMessage =
+    "The profile list Stats/Profiles.kfg is damaged: the profiles after the damage could not be read.\n"
+    "The old file is kept as Stats/Profiles.kfg.bak.";
+
+// A list cut short: the player is told, once, its names are offered, and
+// adding one keeps them all, with the damaged file kept beside the list.
 TEST_F(StartWindowTest, AddingToADamagedListKeepsItsNames) {
     const std::string whole = profileFile({"Bob", "ann"}, 1);
     const std::string cut = whole.substr(0, whole.size() - 6);
     fs::create_directories(kStatsFolder);
     std::ofstream(kProfileListFile, std::ios::binary) << cut;
-    showProfiles();
+    BoxSeen told;
+    {
+        BoxAnswerer answer(QMessageBox::Ok, told);
+        showProfiles();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return told.count > 0; }, kDeadlineMs));
+        form().hide();
+        form().show();
+        QTest::qWait(50);
+    }
+    EXPECT_EQ(told.count, 1) << "told once";
+    EXPECT_EQ(told.title, "Error!");
+    EXPECT_EQ(told.text, kDamagedListMessage);
     EXPECT_EQ(comboItems(combo()), QStringList{"Bob"});
     typeAndEnter("Cid");
     EXPECT_EQ(comboItems(combo()), (QStringList{"Bob", "Cid"}));
@@ -342,6 +357,25 @@ TEST_F(StartWindowTest, AListThatCannotBeWrittenIsReportedAndKept) {
     EXPECT_EQ(readFile(kProfileListFile), profileFile({"Ann", "Bob"}, 1));
 }
 
+// The remembered choice does not skip a damaged list: the window shows and tells.
+TEST_F(StartWindowTest, ADamagedListIsToldEvenWhenTheChoiceWasRemembered) {
+    writeProfiles({"Ann"}, 0);
+    std::string bytes = readFile(kProfileListFile);
+    writeFile(kProfileListFile, bytes.substr(0, bytes.size() - 1));
+    game().config.options[kOptionRememberProfile] = 1;
+    BoxSeen told;
+    BoxAnswerer answer(QMessageBox::Ok, told);
+    const bool chosen = chooseWith([&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return told.count > 0; }, kDeadlineMs));
+        EXPECT_EQ(told.text, kDamagedListMessage);
+        EXPECT_EQ(comboItems(combo()), QStringList{"Ann"});
+        QTest::keyClick(combo(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(told.count, 1);
+    EXPECT_EQ(game().profiles.profile, "Ann");
+}
+
 TEST_F(StartWindowTest, NamesBeyondAsciiAreKeptInWindows1250) {
     showProfiles();
     edit()->insert(QStringLiteral(u"\u017B\u00F3\u0142w"));
@@ -354,6 +388,15 @@ TEST_F(StartWindowTest, NamesBeyondAsciiAreKeptInWindows1250) {
     edit()->insert(QStringLiteral(u"\u65E5\u672C"));
     QTest::keyClick(edit(), Qt::Key_Return);
     EXPECT_EQ(refusal.count, 1) << "no Windows-1250 byte for these";
+    EXPECT_EQ(refusal.text, "The name contains a character that cannot be saved: U+65E5 (character 1).");
+    EXPECT_EQ(game().profiles.list.names.size(), 1u);
+
+    edit()->clear();
+    edit()->insert(QStringLiteral(u"abc\u65E5\u672C"));
+    QTest::keyClick(edit(), Qt::Key_Return);
+    EXPECT_EQ(refusal.count, 2);
+    EXPECT_EQ(refusal.text, "The name contains a character that cannot be saved: U+65E5 (character 4).");
+    EXPECT_EQ(edit()->text(), QStringLiteral(u"abc\u65E5\u672C")) << "kept to be mended";
     EXPECT_EQ(game().profiles.list.names.size(), 1u);
 }
 

@@ -1,6 +1,7 @@
 #include "editor/core/colour_schemes.h"
 #include "editor/core/typed_name.h"
 #include "game/config/safe_file.h"
+#include "tests/support/pipe_in_place.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -370,6 +371,25 @@ TEST_F(SchemeFileTest, AFileInTheWayOfTheWriteIsReported) {
     EXPECT_NE(added.message, "");
     EXPECT_EQ(list.schemes().size(), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(file()));
+}
+
+// A named pipe where the file belongs: read without waiting, as a file that
+// could not be read, and never written over.
+TEST_F(SchemeFileTest, APipeInTheFilesPlaceIsNeverWaitedOnNorWrittenOver) {
+    const test::PipeInPlace pipe(file());
+    ColourSchemeList list(file(), [](const std::filesystem::path&, std::string_view) {
+        ADD_FAILURE() << "written";
+        return false;
+    });
+    list.WczytajKolory();
+    EXPECT_FALSE(pipe.blocked()) << "the schemes waited for a writer of the pipe";
+    EXPECT_TRUE(list.readOnly());
+    EXPECT_TRUE(list.schemes().empty());
+    const SchemeChange added = list.add(u"A", {});
+    EXPECT_TRUE(added.changed);
+    EXPECT_EQ(added.message,
+              "The colour schemes were not saved: kolory.txt is too large or could not be read.");
+    EXPECT_TRUE(std::filesystem::is_fifo(file()));
 }
 
 TEST_F(SchemeFileTest, AFileTooLargeToReadWholeIsNeverRewritten) {

@@ -4,11 +4,15 @@
 #include "game/config/byte_stream.h"
 #include "game/config/config_defaults.h"
 #include "game/config/stream_string.h"
+#include "tests/support/pipe_in_place.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace qx7k {
 namespace {
@@ -338,6 +342,33 @@ TEST_F(ConfigFileOnDisk, LenientReadingOfAMissingFileKeepsTheDefaults) {
     ConfigRecord read = defaultConfig();
     readConfigFileLenient(dir() / kConfigFileName, read);
     EXPECT_EQ(read, defaultConfig());
+}
+
+// A named pipe, a folder or a device in the file's place: a damaged file to
+// the game, the defaults to the configuration tool, and no read waits on it.
+TEST_F(ConfigFileOnDisk, NoRegularFileInItsPlaceIsDamagedAndNeverWaitedOn) {
+    namespace fs = std::filesystem;
+    const auto path = dir() / kConfigFileName;
+    const std::pair<const char*, std::function<void()>> places[] = {
+        {"folder", [&] { fs::create_directory(path); }},
+        {"device", [&] { fs::create_symlink("/dev/zero", path); }},
+    };
+    for (const auto& [what, make] : places) {
+        make();
+        ConfigRecord read;
+        EXPECT_EQ(readConfigFile(path, read), ConfigReadResult::Damaged) << what;
+        ConfigRecord lenient = defaultConfig();
+        readConfigFileLenient(path, lenient);
+        EXPECT_EQ(lenient, defaultConfig()) << what;
+        fs::remove(path);
+    }
+    const test::PipeInPlace pipe(path);
+    ConfigRecord read;
+    EXPECT_EQ(readConfigFile(path, read), ConfigReadResult::Damaged);
+    ConfigRecord lenient = defaultConfig();
+    readConfigFileLenient(path, lenient);
+    EXPECT_EQ(lenient, defaultConfig());
+    EXPECT_FALSE(pipe.blocked()) << "a read waited for a writer of the pipe";
 }
 
 } // namespace

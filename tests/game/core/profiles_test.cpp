@@ -4,6 +4,7 @@
 #include "game/core/cave_start.h"
 #include "game/core/game_tick.h"
 #include "game/core/profiles.h"
+#include "tests/support/pipe_in_place.h"
 
 #include <limits>
 #include <sys/stat.h>
@@ -238,6 +239,28 @@ TEST_F(DamagedProfileListTest, ADamagedListThatCannotBeKeptIsNotWrittenOver) {
     EXPECT_EQ(readFile(kProfileListFile), encodeProfileList(ProfileList{{"Ann", "Bob"}, 1, false}));
 }
 
+// A named pipe where the list belongs: read without waiting, as a damaged
+// list, and moved aside whole by the first write, which cannot copy it.
+TEST_F(DamagedProfileListTest, APipeInTheListsPlaceIsADamagedListMovedAsideByTheFirstWrite) {
+    {
+        const test::PipeInPlace pipe(kProfileListFile);
+        g().profiles.list = {{"old"}, 0, false};
+        g().config.options[kOptionRememberProfile] = 1;
+        LoadProfileList(g());
+        EXPECT_FALSE(pipe.blocked()) << "the list waited for a writer of the pipe";
+        EXPECT_TRUE(g().profiles.list.names.empty());
+        EXPECT_TRUE(g().profiles.list.damaged);
+        EXPECT_EQ(g().config.options[kOptionRememberProfile], 0);
+        ASSERT_EQ(addProfile(g().profiles.list, "Ann"), AddProfileResult::Added);
+        ASSERT_TRUE(SaveProfileList(g()));
+        EXPECT_FALSE(pipe.blocked());
+    }
+    EXPECT_TRUE(fs::is_fifo(kProfileListBackupFile));
+    EXPECT_EQ(readFile(kProfileListFile), encodeProfileList(ProfileList{{"Ann"}, 0, false}));
+    EXPECT_EQ(gLogLines,
+              std::vector<std::string>{"error Profiles.DamagedList.KeptAs[Stats/Profiles.kfg.bak]"});
+}
+
 TEST_F(ProfilesTest, SelectedIndexOutsideTheListBecomesZero) {
     const std::string three = "03000000 01000000 41 01000000 42 01000000 43";
     for (const auto& [stored, expected] : std::vector<std::pair<std::string, int32_t>>{
@@ -302,6 +325,41 @@ TEST_F(ProfilesTest, AddingNames) {
         ProfileList empty;
         EXPECT_EQ(addProfile(empty, c.typed), c.result) << c.typed;
         EXPECT_EQ(empty.names.size(), c.result == AddProfileResult::Added ? 1u : 0u) << c.typed;
+    }
+}
+
+// A name as the window hands it over: one that the profile list's
+// Windows-1250 cannot hold is refused naming the character and its place,
+// before any other check; any other goes on as Windows-1250 bytes.
+TEST_F(ProfilesTest, ATypedNameTheCodePageCannotHoldIsRefusedNamingTheCharacter) {
+    const struct {
+        std::u16string typed;
+        AddProfileResult result;
+        std::string refusal;
+        std::vector<std::string> names;
+    } cases[] = {
+        {u"abc\u65E5\u672C",
+         AddProfileResult::Unsavable,
+         "The name contains a character that cannot be saved: U+65E5 (character 4).",
+         {}},
+        {u" x\U0001F600",
+         AddProfileResult::Unsavable,
+         "The name contains a character that cannot be saved: U+1F600 (character 3).",
+         {}},
+        {u"../\u0100",
+         AddProfileResult::Unsavable,
+         "The name contains a character that cannot be saved: U+0100 (character 4).",
+         {}},
+        {u" \u017B\u00F3\u0142w ", AddProfileResult::Added, "", {"\xAF\xF3\xB3w"}},
+        {u"../x", AddProfileResult::Unusable, "", {}},
+        {u"  ", AddProfileResult::Empty, "", {}},
+    };
+    for (const auto& c : cases) {
+        ProfileList list;
+        std::string refusal = "stale";
+        EXPECT_EQ(addTypedProfile(list, c.typed, refusal), c.result) << c.refusal;
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_EQ(list.names, c.names) << c.refusal;
     }
 }
 
@@ -392,12 +450,12 @@ TEST_F(ProfilesTest, CountsStayInRangeAndSaturate) {
     std::vector<CaveStats> file(2);
     file[0].levels[0] = {0, 0, kMax, kMax, 40, 7, 900};
     file[0].levels[1] = {0, 0, -3, kMin, -1, -40, kMin};
-    file[0].levels[2] = {0, 0, 5, 2, 1000, kMax, kMax};
+    file[0].levels[2] = {0, 0, 5, 2, 1000, kMax, kMax - 1};
     writeFile("Stats/Ann_set.qxprof", encodeProfileStats(file));
     LoadProfileStats(g(), "Ann", "set", CaveSetFormat::OldQX7K);
     EXPECT_EQ(level(0, 0), (LevelStats{0, 1, kMaxStatsCount, kMaxStatsCount, 40, 7, 900}));
     EXPECT_EQ(level(0, 1), (LevelStats{0, 1, 0, 0, kNoBestTime, 0, 0}));
-    EXPECT_EQ(level(0, 2), (LevelStats{0, 1, 5, 2, kNoBestTime, kMax, kMax}));
+    EXPECT_EQ(level(0, 2), (LevelStats{0, 1, 5, 2, kNoBestTime, kMaxBestDiamonds, kMaxBestScore}));
 
     finishedCave();
     RecordCaveResult(g(), 1, 0, true);
@@ -538,7 +596,7 @@ TEST_F(ProfilesTest, RoundTripThroughTheFile) {
     gCaveCount = 3;
     LoadProfileStats(g(), "Ann", "caves", CaveSetFormat::OldQX7K);
     ASSERT_EQ(stats().caves.size(), 3u);
-    level(2, 3) = {7, 1, 11, 5, 33, 99, 123456789012345};
+    level(2, 3) = {7, 1, 11, 5, 33, 99, kMaxBestScore};
     ASSERT_TRUE(SaveProfileStats(g()));
     EXPECT_EQ(fs::file_size("Stats/Ann_caves.qxprof"), 4u + 3 * 220u);
     stats().caves.clear();
@@ -549,7 +607,7 @@ TEST_F(ProfilesTest, RoundTripThroughTheFile) {
     EXPECT_EQ(back.finished, 5);
     EXPECT_EQ(back.bestTime, 33);
     EXPECT_EQ(back.bestDiamonds, 99);
-    EXPECT_EQ(back.bestScore, 123456789012345);
+    EXPECT_EQ(back.bestScore, kMaxBestScore);
     EXPECT_EQ(stats().profile, "Ann");
     EXPECT_EQ(stats().setName, "caves");
     EXPECT_EQ(stats().suffix, "");
@@ -612,6 +670,135 @@ TEST_F(ProfilesTest, DamagedStatisticsGiveDefaults) {
     EXPECT_EQ(stats().caves.size(), 2u) << "a folder in the file's place";
     EXPECT_FALSE(SaveProfileStats(g()));
     EXPECT_TRUE(fs::is_directory("Stats/Ann_caves.qxprof"));
+}
+
+// Bests past what any cave can give come down to the most it can give, as
+// negative ones come up to 0: the statistics screen never shows more. Only a
+// value brought into range marks the file damaged.
+TEST_F(ProfilesTest, BestsPastWhatACaveCanGiveComeDownToIt) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    const struct {
+        const char* what;
+        int64_t diamonds, score, keptDiamonds, keptScore;
+        bool clean;
+    } cases[] = {
+        {"real", 40, 900, 40, 900, true},
+        {"the most a cave gives", kMaxBestDiamonds, kMaxBestScore, kMaxBestDiamonds, kMaxBestScore, true},
+        {"one more", kMaxBestDiamonds + 1, kMaxBestScore + 1, kMaxBestDiamonds, kMaxBestScore, false},
+        {"19 digits", kMax, kMax, kMaxBestDiamonds, kMaxBestScore, false},
+        {"negative", -1, -1, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<CaveStats> file(2);
+        file[1].levels[3].bestDiamonds = c.diamonds;
+        file[1].levels[3].bestScore = c.score;
+        std::vector<CaveStats> read(2);
+        EXPECT_EQ(decodeProfileStats(encodeProfileStats(file), read), c.clean) << c.what;
+        EXPECT_EQ(read[1].levels[3].bestDiamonds, c.keptDiamonds) << c.what;
+        EXPECT_EQ(read[1].levels[3].bestScore, c.keptScore) << c.what;
+    }
+}
+
+// A statistics file that did not read cleanly is kept beside it, once, before
+// the first result is written over it; one that read cleanly is not.
+TEST_F(LoggedProfilesTest, ADamagedStatisticsFileIsKeptBesideBeforeItIsWrittenOver) {
+    const std::string path = statsFilePath("Ann", "set", CaveSetFormat::OldQX7K);
+    const std::string backup = path + ".bak";
+    std::vector<CaveStats> two(2);
+    two[1].levels[2] = {0, 0, 4, 2, 80, 30, 700};
+    const std::string clean = encodeProfileStats(two);
+    std::vector<CaveStats> tooGood = two;
+    tooGood[1].levels[2].bestScore = kMaxBestScore + 1;
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool damaged;
+    } cases[] = {
+        {"empty", "", true},
+        {"count only", hex("02000000"), true},
+        {"cut inside a level", clean.substr(0, 100), true},
+        {"negative count", hex("FEFFFFFF") + clean.substr(4), true},
+        {"a best no cave gives", encodeProfileStats(tooGood), true},
+        {"bytes after its caves", clean + "x", true},
+        {"whole", clean, false},
+        {"fewer caves than the set", encodeProfileStats(std::vector<CaveStats>(1)), false},
+        {"more caves than the set", encodeProfileStats(std::vector<CaveStats>(3)), false},
+    };
+    for (const auto& c : cases) {
+        fs::remove(backup);
+        writeFile(path, c.bytes);
+        gLogLines.clear();
+        LoadProfileStats(g(), "Ann", "set", CaveSetFormat::OldQX7K);
+        finishedCave();
+        RecordCaveResult(g(), 1, 0, true);
+        EXPECT_EQ(fs::exists(backup), c.damaged) << c.what;
+        if (c.damaged) {
+            EXPECT_EQ(readFile(backup), c.bytes) << c.what;
+            EXPECT_EQ(
+                gLogLines,
+                std::vector<std::string>{"error Profiles.DamagedStats.KeptAs[Stats/Ann_set.qxprof.bak]"})
+                << c.what;
+        } else {
+            EXPECT_TRUE(gLogLines.empty()) << c.what;
+        }
+        std::vector<CaveStats> saved(2);
+        EXPECT_TRUE(decodeProfileStats(readFile(path), saved)) << c.what;
+        EXPECT_EQ(saved[0].levels[0].finished, 1) << c.what;
+
+        fs::remove(backup);
+        RecordCaveResult(g(), 1, 0, true);
+        EXPECT_FALSE(fs::exists(backup)) << c.what << ": the file on disk is whole now";
+    }
+}
+
+// A named pipe where a statistics file belongs: read without waiting, as a
+// damaged file, and moved aside whole by the first result.
+TEST_F(LoggedProfilesTest, APipeInAStatisticsFilesPlaceIsMovedAsideByTheFirstResult) {
+    const std::string path = statsFilePath("Ann", "set", CaveSetFormat::OldQX7K);
+    {
+        const test::PipeInPlace pipe(path);
+        LoadProfileStats(g(), "Ann", "set", CaveSetFormat::OldQX7K);
+        EXPECT_FALSE(pipe.blocked()) << "the statistics waited for a writer of the pipe";
+        EXPECT_EQ(stored(stats().caves), stored(std::vector<CaveStats>(2)));
+        finishedCave();
+        RecordCaveResult(g(), 1, 0, true);
+        EXPECT_FALSE(pipe.blocked());
+    }
+    EXPECT_TRUE(fs::is_fifo(path + ".bak"));
+    std::vector<CaveStats> saved(2);
+    EXPECT_TRUE(decodeProfileStats(readFile(path), saved));
+    EXPECT_EQ(saved[0].levels[0].finished, 1);
+    EXPECT_EQ(gLogLines,
+              std::vector<std::string>{"error Profiles.DamagedStats.KeptAs[Stats/Ann_set.qxprof.bak]"});
+}
+
+// A damaged file that cannot be kept is not written over, neither by the
+// result nor later as the pending file of a set left; once it can be kept, it is.
+TEST_F(LoggedProfilesTest, ADamagedStatisticsFileThatCannotBeKeptIsNotWrittenOver) {
+    const std::string path = statsFilePath("Ann", "one", CaveSetFormat::OldQX7K);
+    const std::string damaged = hex("02000000 01");
+    writeFile(path, damaged);
+    fs::create_directories(fs::path(path + ".bak") / "in the way");
+    LoadProfileStats(g(), "Ann", "one", CaveSetFormat::OldQX7K);
+    finishedCave();
+    RecordCaveResult(g(), 1, 0, true);
+    EXPECT_EQ(readFile(path), damaged);
+    EXPECT_TRUE(stats().unsaved);
+    EXPECT_EQ(g().screen.statusMessage, kStatsSaveErrorStatus);
+    EXPECT_EQ(gLogLines, (std::vector<std::string>{
+                             "error Profiles.DamagedStats.CannotKeep[Stats/Ann_one.qxprof.bak].NotWritten",
+                             "error Profiles.NotSaved[Stats/Ann_one.qxprof]"}));
+
+    LoadSetStatsForProfile(g(), "two", CaveSetFormat::OldQX7K);
+    EXPECT_EQ(readFile(path), damaged) << "nor as the pending file of the set left";
+
+    fs::remove_all(path + ".bak");
+    saveProfilesAtShutdown(g());
+    EXPECT_TRUE(host_.errors.empty());
+    EXPECT_EQ(readFile(path + ".bak"), damaged);
+    std::vector<CaveStats> saved(2);
+    decodeProfileStats(readFile(path), saved);
+    EXPECT_EQ(saved[0].levels[0].finished, 1);
 }
 
 TEST_F(ProfilesTest, SavingNeedsAProfileAndASet) {

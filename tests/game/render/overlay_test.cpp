@@ -6,6 +6,7 @@
 #include "render_test_support.h"
 
 #include <algorithm>
+#include <map>
 
 namespace qx7k {
 namespace {
@@ -423,6 +424,35 @@ TEST_F(OverlayTest, StatisticsNeverReadPastWhatTheyHave) {
     ASSERT_TRUE(played);
     EXPECT_NEAR(played->colour.a, pulsingAlpha(0), 1e-9) << "the selected row";
     EXPECT_EQ(played->colour.r, 1) << "played on this level: white";
+}
+
+// The largest values the statistics keep, on all five levels: every digit is
+// shown, and no two numbers of the level columns overlap.
+TEST_F(OverlayTest, StatisticsAtTheirLargestStayInsideTheirColumns) {
+    game().menu.statisticsOpen = true;
+    game().sets.caveCount = 1;
+    ++game().sets.caveSetLoads;
+    game().cave.gra.currentCave = 1;
+    game().cave.gra.levelCount = 5;
+    game().profiles.caves.resize(1);
+    for (LevelStats& level : game().profiles.caves[0].levels)
+        level = {0, true, kMaxStatsCount, kMaxStatsCount, kNoBestTime, kMaxBestDiamonds, kMaxBestScore};
+    const auto c = draw();
+    for (const std::string value : {"999", "71928", "7219773", "999999"})
+        EXPECT_TRUE(c.find(value)) << value << "\n" << c.allText();
+    // The value rows, right of their labels (which end at 220, scaled by 0.6).
+    std::map<double, std::vector<RecordingCanvas::Glyph>> rows;
+    for (const auto& glyph : c.glyphs)
+        if (glyph.y <= 160 && glyph.y >= 60 && glyph.x - glyph.hx > 0.6 * 225)
+            rows[glyph.y].push_back(glyph);
+    EXPECT_EQ(rows.size(), 6u);
+    for (auto& [y, glyphs] : rows) {
+        std::sort(glyphs.begin(), glyphs.end(),
+                  [](const auto& left, const auto& right) { return left.x < right.x; });
+        for (std::size_t i = 1; i < glyphs.size(); ++i)
+            EXPECT_LE(glyphs[i - 1].x + glyphs[i - 1].hx, glyphs[i].x - glyphs[i].hx + 1e-9)
+                << "row " << y << ", glyph " << i;
+    }
 }
 
 TEST_F(OverlayTest, StatisticsRowFlagsAreReadOncePerSetLoad) {

@@ -252,8 +252,7 @@ void UpdatePlayTick(GameState& game) {
     if (game.player.inputEnabled) {
         // A press that this tick's scan has acted on is not copied back: with a
         // scan on every tick, the next one would move the player a second cell.
-        if (game.machine.state == GameStateId::Playing && !game.cave.gra.demo &&
-            !game.optionOn(kOptionControlMode))
+        if (game.machine.state == GameStateId::Playing && !game.cave.gra.demo)
             releaseSeenPresses(game);
         game.player.moveInput = game.player.heldInput;
     }

@@ -68,16 +68,27 @@ TEST(KeyState, FocusLossReleasesEveryKeyAndForgetsTaps) {
     EXPECT_FALSE(keys.down(30));
 }
 
-TEST(KeyState, ClearedSnapshotsMakeAHeldKeyPressedAgain) {
+// The tables are cleared in the middle of a tick: what its poll saw stays
+// for the readers after the clearing, and the next poll takes a key still
+// held as pressed again.
+TEST(KeyState, ClearedSnapshotsMakeAHeldKeyPressedAgainAtTheNextPoll) {
     KeyStateTable keys;
     keys.press(200);
     keys.poll();
     keys.poll();
+    keys.press(30);
+    keys.release(30);
+    keys.poll();
     keys.clearSnapshots();
-    EXPECT_FALSE(keys.down(200));
+    EXPECT_TRUE(keys.down(200));
+    EXPECT_FALSE(keys.pressed(200));
+    EXPECT_TRUE(keys.pressed(30)) << "a tap seen by this poll";
     keys.poll();
     EXPECT_TRUE(keys.down(200));
     EXPECT_TRUE(keys.pressed(200));
+    EXPECT_FALSE(keys.down(30));
+    keys.poll();
+    EXPECT_FALSE(keys.pressed(200)) << "pressed again once only";
 }
 
 TEST(KeyState, CodesOutsideTheTableAreIgnored) {

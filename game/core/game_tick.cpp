@@ -308,9 +308,10 @@ void MapScanStep(GameState& game) {
     if (p.bonusLifeFlash > 0)
         --p.bonusLifeFlash;
     if (!p.hatching() && !p.inputEnabled) {
+        // The keys held now count as pressed for the player's input, not as a
+        // new press of the pause or a function key.
         p.inputEnabled = true;
-        if (game.keys)
-            game.keys->clearSnapshots();
+        p.inputFresh = true;
     }
     if (p.hatchingCounter > 0 && --p.hatchingCounter == 3)
         playSampleAt(game, kSampleFlash, p.x, p.y);

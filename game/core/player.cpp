@@ -200,9 +200,14 @@ private:
 // seen it, whichever tick of the scan interval it falls on. Set while its key
 // is held; otherwise cleared once the scan's copy holds it. A new press is not
 // the one an earlier scan saw, so the copy's slot no longer counts for it.
+// Pressed this tick, or held when the player's input was enabled.
+bool playerPressed(const GameState& game, int action) {
+    return actionPressed(game, action) || (game.player.inputFresh && actionHeld(game, action));
+}
+
 void readUntilScanned(GameState& game, int slot, int action) {
     PlayerState& p = game.player;
-    if (actionPressed(game, action))
+    if (playerPressed(game, action))
         p.previousInput[slot] = false;
     if (actionHeld(game, action))
         p.heldInput[slot] = true;
@@ -239,12 +244,12 @@ void ReadPlayerInput(GameState& game) {
                 held[kSlotAct] = actionHeld(game, kActionPick);
             for (const Direction& d : kDirections)
                 if (!held[d.slot])
-                    held[d.slot] = actionPressed(game, d.action);
+                    held[d.slot] = playerPressed(game, d.action);
         }
-        return;
-    }
-    if ((held[kSlotRight] || held[kSlotLeft]) && (held[kSlotUp] || held[kSlotDown]))
+    } else if ((held[kSlotRight] || held[kSlotLeft]) && (held[kSlotUp] || held[kSlotDown])) {
         held[kSlotUp] = held[kSlotDown] = false;
+    }
+    p.inputFresh = false;
 }
 
 void releaseSeenPresses(GameState& game) {

@@ -32,20 +32,23 @@ void KeyStateTable::poll() {
             held_[code] = held_[code] && keyboard[code];
     }
     for (int code = 0; code < kSize; ++code) {
-        previous_[code] = current_[code] && !forget_;
+        previous_[code] = current_[code];
         current_[code] = held_[code] || latched_[code];
         // A fresh press counts even when the key was also down at the poll before.
         pressed_[code] = current_[code] && (!previous_[code] || latched_[code]);
     }
     latched_.fill(false);
-    forget_ = false;
 }
 
 bool KeyStateTable::down(int code) const { return valid(code) && current_[code]; }
 
 bool KeyStateTable::pressed(int code) const { return valid(code) && pressed_[code]; }
 
-void KeyStateTable::clearSnapshots() { forget_ = true; }
+void KeyStateTable::clearSnapshots() {
+    current_.fill(false);
+    previous_.fill(false);
+    pressed_.fill(false);
+}
 
 int firstDownKey(const IKeyState& state) {
     for (int code = 1; code < KeyStateTable::kSize; ++code) {

@@ -18,9 +18,7 @@ public:
     virtual bool down(int code) const = 0;
     // The key went down since the poll before the last one.
     virtual bool pressed(int code) const = 0;
-    // From the next poll on, a key still held counts as pressed again. What
-    // the last poll saw stays for the rest of its tick: a press that a tick
-    // clears the tables in is still seen by the readers after the clearing.
+    // Forgets both snapshots, so a key still held counts as pressed again.
     virtual void clearSnapshots() = 0;
 };
 
@@ -64,7 +62,6 @@ private:
     std::array<bool, kSize> current_{};
     std::array<bool, kSize> previous_{};
     std::array<bool, kSize> pressed_{};
-    bool forget_ = false; // the next poll takes no key as down before it
     KeyboardReader reader_;
 };
 

@@ -273,6 +273,23 @@ TEST_F(GameFlowTest, EveryTapOfADirectionMovesOneCellWhicheverTickItFallsOn) {
     }
 }
 
+// A direction held while the player hatches moves it once it is born, in
+// either control mode.
+TEST_F(GameFlowTest, ADirectionHeldWhileThePlayerHatchesMovesItOnceBorn) {
+    GameState& g = game();
+    for (const uint8_t rapid : {0, 1}) {
+        SCOPED_TRACE(rapid ? "rapid" : "classic");
+        g.config.options[kOptionControlMode] = rapid;
+        EnterTitleState(g);
+        tap(key(kActionGameStart));
+        ASSERT_TRUE(runUntil([&] { return g.machine.state == GameStateId::Playing; }, 2000));
+        ASSERT_FALSE(g.player.inputEnabled) << "hatching";
+        keys_.press(key(kActionRight));
+        EXPECT_TRUE(runUntil([&] { return g.player.x > 2; }, 200));
+        keys_.release(key(kActionRight));
+    }
+}
+
 TEST_F(GameFlowTest, TheDemoWalksPastAStoryAndItsInfoNamesTheCaveItPlays) {
     GameState& g = game();
     ASSERT_NO_FATAL_FAILURE(loadSet(taleSet()));

@@ -179,6 +179,27 @@ TEST_F(GameTickTest, AKeyTappedOnTheTickThePlayerIsBornCounts) {
     }
 }
 
+// A key held from before the player is born until after it acts once: the
+// birth lets the player's input take the keys held then, not the function keys.
+TEST_F(GameTickTest, AFunctionKeyHeldWhileThePlayerIsBornActsOnce) {
+    for (const int code : {60, 63}) { // F2, F5
+        SCOPED_TRACE(code == 60 ? "F2" : "F5");
+        StartGame(game(), false);
+        game().machine.state = GameStateId::Playing;
+        game().player.hatchingCounter = 0;
+        game().config.displayMode = 0;
+        game().config.effectsVolume = 13;
+        game().machine.tickCount = 0;
+        keys_.press(code);
+        ticks(30);
+        ASSERT_TRUE(game().player.inputEnabled) << "born on tick 11";
+        keys_.release(code);
+        ticks(2);
+        EXPECT_EQ(game().config.displayMode, code == 60 ? 1 : 0);
+        EXPECT_EQ(game().config.effectsVolume, code == 63 ? 15 : 13);
+    }
+}
+
 TEST_F(GameTickTest, GivingUpWhilePausedWaitsForTheUnpauseAndTheNextScan) {
     StartGame(game(), false);
     game().machine.state = GameStateId::Playing;

@@ -32,15 +32,15 @@ protected:
         keyboard_.key(key, false);
     }
     // From the title into the cave until the player is born.
-    void play(const GameState& g) {
+    void play(const GameState& game) {
         tapKey("Return");
         ASSERT_TRUE(
-            waitFor([&] { return g.machine.state == GameStateId::Playing && g.player.inputEnabled; }));
+            waitFor([&] { return game.machine.state == GameStateId::Playing && game.player.inputEnabled; }));
     }
     // Until the game has ticked a few times more.
-    static void tickOn(const GameState& g) {
-        const int32_t now = g.machine.tickCount;
-        EXPECT_TRUE(waitFor([&] { return g.machine.tickCount > now + 3; }));
+    static void tickOn(const GameState& game) {
+        const int32_t now = game.machine.tickCount;
+        EXPECT_TRUE(waitFor([&] { return game.machine.tickCount > now + 3; }));
     }
 
     FakeXKeyboard keyboard_;

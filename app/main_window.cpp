@@ -490,10 +490,11 @@ void TForm1::FormResize(QSize reported) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat())
+    const bool repeated = keyFilter_.repeated(*event);
+    if (!repeated)
         onKeyDown(*game_);
     if (game_->machine.state == GameStateId::Editor && event->key() == Qt::Key_T &&
-        (event->modifiers() & Qt::ControlModifier) && !event->isAutoRepeat()) {
+        (event->modifiers() & Qt::ControlModifier) && !repeated) {
         editor_->BtnTestujClick();
         return;
     }

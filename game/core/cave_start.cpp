@@ -282,6 +282,7 @@ void RestartCave(GameState& game, bool reload) {
     p.magicWallState = MagicWallState::Dormant;
     game.machine.blink = 1;
     p.inputEnabled = false;
+    p.inputFresh = false;
     p.givenUp = false;
     game.cave.caveClockRunning = false;
 
@@ -336,8 +337,6 @@ void RestartCave(GameState& game, bool reload) {
         }
 
     StartCaveUncover(game);
-    if (game.keys)
-        game.keys->clearSnapshots();
     clearParticles(game.screen);
     for (SoundEventSlot& slot : game.soundEvents)
         slot.pending = 0;

@@ -116,6 +116,9 @@ struct PlayerState {
     int32_t bonusLifeFlash = 0;
     MagicWallState magicWallState = MagicWallState::Dormant;
     bool inputEnabled = false;
+    // Input was just enabled: the keys already held count as pressed once,
+    // for the player's input only.
+    bool inputFresh = false;
     bool givenUp = false;
     int32_t hatchingCounter = 0; // scans until birth; 32-bit, so a long hatching never wraps
     int32_t deathDelay = 0;

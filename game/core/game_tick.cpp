@@ -252,8 +252,7 @@ void UpdatePlayTick(GameState& game) {
     if (game.player.inputEnabled) {
         // A press that this tick's scan has acted on is not copied back: with a
         // scan on every tick, the next one would move the player a second cell.
-        if (game.machine.state == GameStateId::Playing && !game.cave.gra.demo &&
-            !game.optionOn(kOptionControlMode))
+        if (game.machine.state == GameStateId::Playing && !game.cave.gra.demo)
             releaseSeenPresses(game);
         game.player.moveInput = game.player.heldInput;
     }
@@ -309,9 +308,10 @@ void MapScanStep(GameState& game) {
     if (p.bonusLifeFlash > 0)
         --p.bonusLifeFlash;
     if (!p.hatching() && !p.inputEnabled) {
+        // The keys held now count as pressed for the player's input, not as a
+        // new press of the pause or a function key.
         p.inputEnabled = true;
-        if (game.keys)
-            game.keys->clearSnapshots();
+        p.inputFresh = true;
     }
     if (p.hatchingCounter > 0 && --p.hatchingCounter == 3)
         playSampleAt(game, kSampleFlash, p.x, p.y);

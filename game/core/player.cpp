@@ -196,6 +196,36 @@ private:
     int32_t outside_ = kSteelWall;
 };
 
+// A slot read by the scan alone: a short press must stay set until a scan has
+// seen it, whichever tick of the scan interval it falls on. Set while its key
+// is held; otherwise cleared once the scan's copy holds it. A new press is not
+// the one an earlier scan saw, so the copy's slot no longer counts for it.
+// Pressed this tick, or held when the player's input was enabled.
+bool playerPressed(const GameState& game, int action) {
+    return actionPressed(game, action) || (game.player.inputFresh && actionHeld(game, action));
+}
+
+void readUntilScanned(GameState& game, int slot, int action) {
+    PlayerState& p = game.player;
+    if (playerPressed(game, action))
+        p.previousInput[slot] = false;
+    if (actionHeld(game, action))
+        p.heldInput[slot] = true;
+    else if (p.previousInput[slot])
+        p.heldInput[slot] = false;
+}
+
+// The slots that the scan alone reads: the suicide, and in the classic
+// control mode the act and the moves too (the rapid mode moves on any tick).
+template <typename Visit> void forEachScanSlot(const GameState& game, Visit visit) {
+    visit(kSlotSuicide, kActionSuicide);
+    if (rapidMode(game))
+        return;
+    visit(kSlotAct, kActionPick);
+    for (const Direction& d : kDirections)
+        visit(d.slot, d.action);
+}
+
 } // namespace
 
 void ReadPlayerInput(GameState& game) {
@@ -203,7 +233,7 @@ void ReadPlayerInput(GameState& game) {
     if (!p.inputEnabled)
         return;
     auto& held = p.heldInput;
-    held[kSlotSuicide] = actionHeld(game, kActionSuicide);
+    forEachScanSlot(game, [&](int slot, int action) { readUntilScanned(game, slot, action); });
     if (rapidMode(game)) {
         if (p.anyMove) {
             held[kSlotAct] = actionHeld(game, kActionPick);
@@ -214,24 +244,20 @@ void ReadPlayerInput(GameState& game) {
                 held[kSlotAct] = actionHeld(game, kActionPick);
             for (const Direction& d : kDirections)
                 if (!held[d.slot])
-                    held[d.slot] = actionPressed(game, d.action);
+                    held[d.slot] = playerPressed(game, d.action);
         }
-        return;
-    }
-    held[kSlotAct] = actionHeld(game, kActionPick);
-    for (const Direction& d : kDirections)
-        if (actionHeld(game, d.action))
-            held[d.slot] = true;
-    releaseSeenPresses(game);
-    if ((held[kSlotRight] || held[kSlotLeft]) && (held[kSlotUp] || held[kSlotDown]))
+    } else if ((held[kSlotRight] || held[kSlotLeft]) && (held[kSlotUp] || held[kSlotDown])) {
         held[kSlotUp] = held[kSlotDown] = false;
+    }
+    p.inputFresh = false;
 }
 
 void releaseSeenPresses(GameState& game) {
     PlayerState& p = game.player;
-    for (const Direction& d : kDirections)
-        if (!actionHeld(game, d.action) && p.previousInput[d.slot])
-            p.heldInput[d.slot] = false;
+    forEachScanSlot(game, [&](int slot, int action) {
+        if (!actionHeld(game, action) && p.previousInput[slot])
+            p.heldInput[slot] = false;
+    });
 }
 
 void ChooseDirection(GameState& game) {

@@ -21,8 +21,9 @@ enum InputSlot : int {
 
 // Each tick while playing: the held-input table from the keys.
 void ReadPlayerInput(GameState& game);
-// A short press stays set until a scan has seen it; then its slot clears
-// unless the key is still held (the classic control mode).
+// A short press of a slot that the scan alone reads (the suicide; in the
+// classic control mode also the act and the moves) stays set until a scan has
+// seen it; then its slot clears unless the key is still held.
 void releaseSeenPresses(GameState& game);
 // The player's facing and pose for the direction chosen.
 void ChooseDirection(GameState& game);

@@ -14,6 +14,11 @@ void KeyStateTable::release(int code) {
         held_[code] = false;
 }
 
+void KeyStateTable::resume(int code) {
+    if (valid(code))
+        held_[code] = true;
+}
+
 void KeyStateTable::releaseAll() {
     held_.fill(false);
     latched_.fill(false);

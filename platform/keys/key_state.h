@@ -42,6 +42,9 @@ public:
     // Codes outside 1..255 are ignored.
     void press(int code);
     void release(int code);
+    // Down again without a new press: a repeat of a held key whose release
+    // was taken for a real one.
+    void resume(int code);
     // Focus loss: a key released outside the window would otherwise stay down.
     void releaseAll();
     bool held(int code) const;

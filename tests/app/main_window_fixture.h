@@ -8,6 +8,7 @@
 #include "game/core/actions.h"
 #include "tests/support/deadline.h"
 #include "tests/support/gl_driver_pin.h"
+#include "tests/support/qt_wait.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_manager.h"
 
@@ -54,16 +55,7 @@ protected:
     }
 
     // Runs the event loop until the condition holds; false after a generous deadline.
-    static bool waitFor(const std::function<bool()>& condition) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > kDeadlineMs)
-                return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
-    }
+    static bool waitFor(const std::function<bool()>& condition) { return test::waitFor(condition); }
 
     // Under a window manager, once its borders are known around the window;
     // without one there are none to wait for.

@@ -122,9 +122,21 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || static_cast<const QKeyEvent*>(event)->key() != key_)
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool press = event->type() == QEvent::KeyPress;
+        if ((!press && event->type() != QEvent::KeyRelease) || key->key() != key_)
             return false;
-        if (static_cast<const QKeyEvent*>(event)->isAutoRepeat()) {
+        // Asked for by the game, the server sends repeats as presses alone: a
+        // press while the key is down repeats it, whatever Qt's flag says. Its
+        // first visit, to the platform window, tells it for the others.
+        if (watched->isWindowType()) {
+            repeat_ = key->isAutoRepeat() || (press && down_);
+            if (!key->isAutoRepeat())
+                down_ = press;
+        }
+        if (!press)
+            return false;
+        if (repeat_) {
             repeats_ += watched->isWindowType() ? 1 : 0;
         } else if (watched->isWidgetType() &&
                    qobject_cast<QMessageBox*>(static_cast<QWidget*>(watched)->window())) {
@@ -138,6 +150,8 @@ private:
     Qt::Key key_;
     const KeyStateTable& table_;
     int dik_;
+    bool down_ = false;
+    bool repeat_ = false;
     int repeats_ = 0;
     int pressesInTheBox_ = 0;
     bool tableTookIt_ = false;

@@ -19,11 +19,23 @@ FakeXKeyboard::~FakeXKeyboard() {
 
 bool FakeXKeyboard::available() const { return display_ && xtest_; }
 
+unsigned FakeXKeyboard::keycode(const char* keysymName) const {
+    return XKeysymToKeycode(static_cast<Display*>(display_), XStringToKeysym(keysymName));
+}
+
 void FakeXKeyboard::key(const char* keysymName, bool down) {
     auto* display = static_cast<Display*>(display_);
-    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysymName));
+    const KeyCode code = keycode(keysymName);
     XTestFakeKeyEvent(display, code, down ? True : False, 0);
     // Handled by the server on return, before what another connection asks next.
+    XSync(display, False);
+}
+
+void FakeXKeyboard::pressAgain(const char* keysymName) {
+    auto* display = static_cast<Display*>(display_);
+    const KeyCode code = keycode(keysymName);
+    XTestFakeKeyEvent(display, code, False, 0);
+    XTestFakeKeyEvent(display, code, True, 0);
     XSync(display, False);
 }
 

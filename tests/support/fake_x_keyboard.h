@@ -15,6 +15,11 @@ public:
     // Presses or releases the key of an X keysym name ("Shift_R"); the server
     // has handled it when this returns.
     void key(const char* keysymName, bool down);
+    // Releases a key and presses it again with nothing between at the server:
+    // as fast as a repeat's release and press, mostly in the same millisecond.
+    void pressAgain(const char* keysymName);
+    // The server's keycode of the key of an X keysym name.
+    unsigned keycode(const char* keysymName) const;
     // Gives the window the keyboard at the server, as a window manager would.
     void focus(unsigned long window);
 

@@ -1,6 +1,7 @@
 #include "platform/keys/qt/key_event_filter.h"
 
 #include "platform/keys/dik_codes.h"
+#include "platform/keys/qt/x_keyboard_reader.h"
 #include "platform/keys/scan_code_map.h"
 
 #include <QCoreApplication>
@@ -9,8 +10,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <utility>
+#include <xcb/xcb.h>
 
 namespace qx7k {
 
@@ -104,7 +107,47 @@ int dikFromKeyEvent(const QKeyEvent& event) {
 
 KeyEventFilter::KeyEventFilter(KeyStateTable& table, QObject* parent) : QObject(parent), table_(table) {}
 
-void KeyEventFilter::install() { QCoreApplication::instance()->installEventFilter(this); }
+KeyEventFilter::~KeyEventFilter() {
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeNativeEventFilter(this);
+}
+
+void KeyEventFilter::install() {
+    QCoreApplication::instance()->installEventFilter(this);
+    followNativeKeys(x11DetectableKeyRepeat());
+}
+
+void KeyEventFilter::followNativeKeys(bool on) {
+    nativeKeys_ = on;
+    if (on)
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    else
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool KeyEventFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (!nativeKeys_ || eventType != "xcb_generic_event_t")
+        return false;
+    const auto type = static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f;
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+        return false;
+    const auto& key = *static_cast<const xcb_key_press_event_t*>(message);
+    Track& track = tracks_[key.detail];
+    if (type == XCB_KEY_RELEASE) {
+        track.down = false;
+        return false;
+    }
+    // Qt may read the key's next events before it hands this one on: the
+    // repeats are known by their times.
+    constexpr std::size_t kRepeatsKept = 16;
+    if (track.down) {
+        track.repeatTimes.push_back(key.time);
+        if (track.repeatTimes.size() > kRepeatsKept)
+            track.repeatTimes.pop_front();
+    }
+    track.down = true;
+    return false;
+}
 
 namespace {
 
@@ -139,23 +182,50 @@ bool repeatQtMissed(const QKeyEvent& event, quint64 releasedAt) {
 
 } // namespace
 
+bool KeyEventFilter::followed(const QKeyEvent& event) const {
+    return nativeKeys_ && event.nativeScanCode() != 0;
+}
+
+bool KeyEventFilter::repeatedOn(const QKeyEvent& event, const Track& track) const {
+    if (followed(event))
+        return event.type() == QEvent::KeyPress &&
+               std::find(track.repeatTimes.begin(), track.repeatTimes.end(), event.timestamp()) !=
+                   track.repeatTimes.end();
+    return event.isAutoRepeat() || repeatQtMissed(event, track.releasedAt);
+}
+
+bool KeyEventFilter::repeated(const QKeyEvent& event) const {
+    static const Track kUnknown;
+    const auto found = tracks_.find(keyIdentity(event));
+    return repeatedOn(event, found != tracks_.end() ? found->second : kUnknown);
+}
+
 void KeyEventFilter::feedTable(bool keysOut, const QKeyEvent& event, Track& track, bool repeated) {
-    if (event.isAutoRepeat())
-        return;
     const int code = dikFromKeyEvent(event);
     if (event.type() == QEvent::KeyRelease) {
+        if (repeated)
+            return;
         if (!keysOut)
             table_.release(code);
         if (event.nativeScanCode() != 0)
             track.releasedAt = event.timestamp();
         return;
     }
-    // A repeat keeps to where its key was pressed: after a box that Enter's
-    // press answered, the key goes on repeating into the game.
-    if (!repeated)
-        track.keptOut = keysOut;
-    if (!keysOut && !track.keptOut)
-        table_.press(code);
+    if (repeated) {
+        // Qt took the release before this repeat for a real one and it let the
+        // key go: held again, not pressed anew.
+        if (!followed(event) && !event.isAutoRepeat() && !keysOut && !track.keptOut)
+            table_.resume(code);
+        return;
+    }
+    track.keptOut = keysOut;
+    if (keysOut)
+        return;
+    // The server's events tell a real press: a release that Qt kept from the
+    // table (sent to a window a modal one blocks) must not swallow it.
+    if (followed(event))
+        table_.release(code);
+    table_.press(code);
 }
 
 bool KeyEventFilter::pressedBeforeModalWindow(QObject* watched, const QKeyEvent& event, Track& track,
@@ -185,7 +255,7 @@ bool KeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
         // visit sets the same state, so repeats of it do no harm.
         const auto* keyEvent = static_cast<const QKeyEvent*>(event);
         Track& track = tracks_[keyIdentity(*keyEvent)];
-        const bool repeated = keyEvent->isAutoRepeat() || repeatQtMissed(*keyEvent, track.releasedAt);
+        const bool repeated = repeatedOn(*keyEvent, track);
         feedTable(keysStayOut(watched), *keyEvent, track, repeated);
         if (pressedBeforeModalWindow(watched, *keyEvent, track, repeated))
             return true;
@@ -193,8 +263,12 @@ bool KeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::ApplicationStateChange:
         if (static_cast<const QApplicationStateChangeEvent*>(event)->applicationState() !=
-            Qt::ApplicationActive)
+            Qt::ApplicationActive) {
             table_.releaseAll();
+            // The releases now go to another program.
+            for (auto& [identity, track] : tracks_)
+                track.down = false;
+        }
         break;
     default:
         break;

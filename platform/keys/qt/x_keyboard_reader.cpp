@@ -12,4 +12,9 @@ KeyStateTable::KeyboardReader x11KeyboardReader() {
     return [display](KeyStateTable::KeyboardState& state) { return readXKeyboard(display, state); };
 }
 
+bool x11DetectableKeyRepeat() {
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 && setDetectableKeyRepeat(x11->display());
+}
+
 } // namespace qx7k

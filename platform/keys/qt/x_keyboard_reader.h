@@ -13,4 +13,13 @@ KeyStateTable::KeyboardReader x11KeyboardReader();
 // false without a display.
 bool readXKeyboard(void* display, KeyStateTable::KeyboardState& state);
 
+// Asks the X server to send the application a held key's repeats as presses
+// alone: by default it sends a release before each, which cannot be told from
+// a real release followed by a real press. False when the application does
+// not run on X or the server cannot.
+bool x11DetectableKeyRepeat();
+
+// The same for one connection to an X server (an Xlib Display*).
+bool setDetectableKeyRepeat(void* display);
+
 } // namespace qx7k

@@ -2,6 +2,7 @@
 #include "platform/keys/qt/x_keyboard_reader.h"
 #include "platform/keys/scan_code_map.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
 namespace qx7k {
@@ -19,6 +20,13 @@ bool readXKeyboard(void* display, KeyStateTable::KeyboardState& state) {
         }
     }
     return true;
+}
+
+bool setDetectableKeyRepeat(void* display) {
+    if (!display)
+        return false;
+    Bool supported = False;
+    return XkbSetDetectableAutoRepeat(static_cast<Display*>(display), True, &supported) && supported;
 }
 
 } // namespace qx7k

@@ -145,6 +145,15 @@ protected:
         return done();
     }
 
+    // From the title into the first cave, until its player can move.
+    void startPlaying() {
+        EnterTitleState(game());
+        tap(key(kActionGameStart));
+        ASSERT_TRUE(runUntil(
+            [&] { return game().machine.state == GameStateId::Playing && game().player.inputEnabled; },
+            2000));
+    }
+
     std::vector<GameStateId> states_;
 };
 
@@ -229,10 +238,7 @@ TEST_F(GameFlowTest, WithAScanEveryTickAPressMovesOneCellForEachTickItIsHeld) {
     GameState& g = game();
     ASSERT_NO_FATAL_FAILURE(loadSet(setOf("Quick", corridorWith("FrameTime=100", "FrameTime=16"))));
     for (int held : {1, 2, 4}) {
-        EnterTitleState(g);
-        tap(key(kActionGameStart));
-        ASSERT_TRUE(
-            runUntil([&] { return g.machine.state == GameStateId::Playing && g.player.inputEnabled; }, 2000));
+        ASSERT_NO_FATAL_FAILURE(startPlaying());
         ASSERT_EQ(g.cave.gra.ticksPerScan, 1);
         ASSERT_EQ(g.player.x, 2);
         keys_.press(key(kActionRight));
@@ -243,6 +249,44 @@ TEST_F(GameFlowTest, WithAScanEveryTickAPressMovesOneCellForEachTickItIsHeld) {
             tick();
         EXPECT_EQ(g.player.x, 2 + held) << "held for " << held << " ticks";
         EXPECT_EQ(g.machine.state, GameStateId::Playing);
+    }
+}
+
+// The classic control mode moves on the scan: a tap of a direction waits for
+// the next scan, also when the scan before moved the player the same way, on
+// whichever tick of the six of a scan it falls.
+TEST_F(GameFlowTest, EveryTapOfADirectionMovesOneCellWhicheverTickItFallsOn) {
+    GameState& g = game();
+    for (int offset = 1; offset <= 6; ++offset) {
+        SCOPED_TRACE("the second tap " + std::to_string(offset) + " ticks after the first move");
+        ASSERT_NO_FATAL_FAILURE(startPlaying());
+        ASSERT_EQ(g.cave.gra.ticksPerScan, 6);
+        ASSERT_EQ(g.player.x, 2);
+        tap(key(kActionRight));
+        ASSERT_TRUE(runUntil([&] { return g.player.x == 3; }, 12));
+        for (int t = 1; t < offset; ++t)
+            tick();
+        tap(key(kActionRight));
+        for (int t = 0; t < 24; ++t)
+            tick();
+        EXPECT_EQ(g.player.x, 4);
+    }
+}
+
+// A direction held while the player hatches moves it once it is born, in
+// either control mode.
+TEST_F(GameFlowTest, ADirectionHeldWhileThePlayerHatchesMovesItOnceBorn) {
+    GameState& g = game();
+    for (const uint8_t rapid : {0, 1}) {
+        SCOPED_TRACE(rapid ? "rapid" : "classic");
+        g.config.options[kOptionControlMode] = rapid;
+        EnterTitleState(g);
+        tap(key(kActionGameStart));
+        ASSERT_TRUE(runUntil([&] { return g.machine.state == GameStateId::Playing; }, 2000));
+        ASSERT_FALSE(g.player.inputEnabled) << "hatching";
+        keys_.press(key(kActionRight));
+        EXPECT_TRUE(runUntil([&] { return g.player.x > 2; }, 200));
+        keys_.release(key(kActionRight));
     }
 }
 

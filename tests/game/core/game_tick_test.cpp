@@ -103,19 +103,31 @@ TEST_F(GameTickTest, PauseKeyStopsTheScansAndTheClock) {
     EXPECT_EQ(pauseCaption(game()), "Kavrix! 3D");
 }
 
-// The key (F9) or, in the demo, any key gives up; the life ends in the scan
-// step, at the first scan tick that sees the give-up (with 12 ticks a scan,
-// ticks 11, 23, 35, ...). The key is read after its tick's scan; any key in
-// the demo is seen before the tick.
-TEST_F(GameTickTest, AGiveUpEndsTheLifeAtTheNextScan) {
+// Each key that ends a life ends it in the scan step, at the first scan tick
+// that sees it (with 12 ticks a scan, ticks 11, 23, 35, ...), from a tap on
+// any tick of the interval: F9 gives up, Escape is the suicide, Space ends the
+// life of a dead player, and in the demo any key gives up. The keys are read
+// after their tick's scan; any key in the demo is seen before the tick.
+TEST_F(GameTickTest, EveryKeyThatEndsALifeEndsItAtTheNextScanFromATapOnAnyTick) {
+    enum class Way { GiveUp, Suicide, PickWhenDead, Demo };
+    const struct {
+        Way way;
+        const char* name;
+        int code;
+    } ways[] = {{Way::GiveUp, "F9", 67},
+                {Way::Suicide, "Escape", 1},
+                {Way::PickWhenDead, "Space when dead", 57},
+                {Way::Demo, "any key in the demo", 16}};
     const struct {
         int keyTick;
         int endTick;
         int demoEndTick;
-    } cases[] = {{11, 23, 11}, {12, 23, 23}, {13, 23, 23}, {22, 23, 23}, {23, 35, 23}, {24, 35, 35}};
-    for (const bool demo : {false, true})
+    } cases[] = {{11, 23, 11}, {12, 23, 23}, {13, 23, 23}, {17, 23, 23},
+                 {21, 23, 23}, {22, 23, 23}, {23, 35, 23}, {24, 35, 35}};
+    for (const auto& way : ways)
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(demo ? "the demo, " : "") + "key on tick " + std::to_string(c.keyTick));
+            SCOPED_TRACE(std::string(way.name) + ", tapped on tick " + std::to_string(c.keyTick));
+            const bool demo = way.way == Way::Demo;
             // Cave 1 played as the demo: the demo's own choice of cave is random.
             StartGame(game(), false);
             game().cave.gra.demo = demo;
@@ -125,21 +137,67 @@ TEST_F(GameTickTest, AGiveUpEndsTheLifeAtTheNextScan) {
             game().machine.tickCount = 0;
             ticks(11);
             ASSERT_TRUE(game().player.inputEnabled) << "born in the first scan";
+            if (way.way == Way::PickWhenDead) {
+                game().player.dead = true;
+                game().player.deathDelay = 0;
+            }
             game().machine.tickCount = c.keyTick - 1;
             host_.calls.clear();
-            if (demo) {
+            if (demo)
                 onKeyDown(game());
-                GameTick(game());
-            } else {
-                tap(67); // F9
-            }
-            EXPECT_TRUE(game().player.givenUp);
+            tap(way.code);
+            EXPECT_EQ(game().player.givenUp, way.way == Way::GiveUp || demo);
             while (game().machine.state == GameStateId::Playing && game().machine.tickCount < c.keyTick + 30)
                 GameTick(game());
             EXPECT_EQ(game().machine.state, GameStateId::Cover);
             EXPECT_EQ(game().machine.tickCount, demo ? c.demoEndTick : c.endTick);
             EXPECT_EQ(std::count(host_.calls.begin(), host_.calls.end(), "result 1 0 not finished"), 1);
+            EXPECT_EQ(game().player.dead, way.way == Way::Suicide || way.way == Way::PickWhenDead);
         }
+}
+
+// A key pressed on the tick whose scan lets the born player move is not lost
+// to the key tables cleared there: the pause, the give-up and the function keys.
+TEST_F(GameTickTest, AKeyTappedOnTheTickThePlayerIsBornCounts) {
+    const struct {
+        const char* name;
+        int code;
+    } keys[] = {{"P", 25}, {"F9", 67}, {"F2", 60}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        StartGame(game(), false);
+        game().machine.state = GameStateId::Playing;
+        game().player.hatchingCounter = 0;
+        game().config.displayMode = 0;
+        game().machine.tickCount = 10;
+        ASSERT_FALSE(game().player.inputEnabled);
+        tap(key.code);
+        ASSERT_TRUE(game().player.inputEnabled) << "the scan on tick 11";
+        EXPECT_EQ(game().machine.paused, key.code == 25);
+        EXPECT_EQ(game().player.givenUp, key.code == 67);
+        EXPECT_EQ(game().config.displayMode, key.code == 60 ? 1 : 0);
+    }
+}
+
+// A key held from before the player is born until after it acts once: the
+// birth lets the player's input take the keys held then, not the function keys.
+TEST_F(GameTickTest, AFunctionKeyHeldWhileThePlayerIsBornActsOnce) {
+    for (const int code : {60, 63}) { // F2, F5
+        SCOPED_TRACE(code == 60 ? "F2" : "F5");
+        StartGame(game(), false);
+        game().machine.state = GameStateId::Playing;
+        game().player.hatchingCounter = 0;
+        game().config.displayMode = 0;
+        game().config.effectsVolume = 13;
+        game().machine.tickCount = 0;
+        keys_.press(code);
+        ticks(30);
+        ASSERT_TRUE(game().player.inputEnabled) << "born on tick 11";
+        keys_.release(code);
+        ticks(2);
+        EXPECT_EQ(game().config.displayMode, code == 60 ? 1 : 0);
+        EXPECT_EQ(game().config.effectsVolume, code == 63 ? 15 : 13);
+    }
 }
 
 TEST_F(GameTickTest, GivingUpWhilePausedWaitsForTheUnpauseAndTheNextScan) {

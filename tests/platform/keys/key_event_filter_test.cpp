@@ -14,6 +14,7 @@
 
 #include <utility>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace qx7k {
 namespace {
@@ -29,6 +30,15 @@ void sendAt(QObject* target, QEvent::Type type, quint64 time, bool autoRepeat = 
     QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, 36, 0, 0, QString(), autoRepeat);
     event.setTimestamp(time);
     QCoreApplication::sendEvent(target, &event);
+}
+
+// The X server's own event for Enter, as the filter reads it before Qt does.
+void serverSends(KeyEventFilter& filter, QEvent::Type type, quint32 time) {
+    xcb_key_press_event_t event{};
+    event.response_type = type == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+    event.detail = 36;
+    event.time = time;
+    filter.nativeEventFilter("xcb_generic_event_t", &event, nullptr);
 }
 
 class KeyEventFilterTest : public ::testing::Test {
@@ -183,6 +193,51 @@ TEST_F(KeyEventFilterTest, ARepeatQtTookForARealReleaseAndPressIsToldByItsTime) 
     EXPECT_TRUE(keys_.pressed(28)) << "the key pressed again counts";
 }
 
+// Following the server, which sends a held key's repeats as presses alone: a
+// repeat is never a press, whatever Qt's flag says, and any other press is.
+TEST_F(KeyEventFilterTest, FollowingTheServerARepeatIsNoPressAndEveryOtherPressIs) {
+    filter_.followNativeKeys(true);
+    QWidget game;
+    // Qt's event after the server's; whether the filter calls it a repeat.
+    const auto qtGets = [&](QEvent::Type type, quint64 time, bool qtRepeat) {
+        QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, 36, 0, 0, QString(), qtRepeat);
+        event.setTimestamp(time);
+        QCoreApplication::sendEvent(&game, &event);
+        return filter_.repeated(event);
+    };
+    serverSends(filter_, QEvent::KeyPress, 100);
+    EXPECT_FALSE(qtGets(QEvent::KeyPress, 100, false));
+    keys_.poll();
+    EXPECT_TRUE(keys_.pressed(28));
+
+    serverSends(filter_, QEvent::KeyPress, 760);
+    EXPECT_TRUE(qtGets(QEvent::KeyPress, 760, false)) << "a repeat that Qt took for a press";
+    keys_.poll();
+    EXPECT_TRUE(keys_.down(28));
+    EXPECT_FALSE(keys_.pressed(28));
+
+    // Released and pressed again in one millisecond: Qt finds the press
+    // queued behind the release and calls both a repeat.
+    serverSends(filter_, QEvent::KeyRelease, 900);
+    serverSends(filter_, QEvent::KeyPress, 900);
+    EXPECT_FALSE(qtGets(QEvent::KeyRelease, 900, true));
+    EXPECT_FALSE(qtGets(QEvent::KeyPress, 900, true));
+    keys_.poll();
+    EXPECT_TRUE(keys_.pressed(28)) << "a real press in the release's millisecond";
+
+    // The release went to a window that a modal one blocks: Qt dropped it.
+    serverSends(filter_, QEvent::KeyRelease, 1000);
+    serverSends(filter_, QEvent::KeyPress, 1100);
+    EXPECT_FALSE(qtGets(QEvent::KeyPress, 1100, false));
+    keys_.poll();
+    EXPECT_TRUE(keys_.pressed(28)) << "a press after a release that Qt dropped";
+
+    serverSends(filter_, QEvent::KeyRelease, 1200);
+    EXPECT_FALSE(qtGets(QEvent::KeyRelease, 1200, false));
+    keys_.poll();
+    EXPECT_FALSE(keys_.down(28));
+}
+
 // A widget that logs the key events it is given.
 class KeyLog : public QWidget {
 public:
@@ -237,6 +292,36 @@ TEST_F(KeyEventFilterTest, AModalWindowSeesOnlyTheKeysPressedAfterItOpened) {
     for (const Sent& e : {repeat, release})
         send(&field, e.first, Qt::Key_Space, 65, Qt::NoModifier, e.second);
     EXPECT_EQ(field.got, (std::vector<Sent>{repeat, release})) << "windows that are not modal see every key";
+}
+
+// Following the server, a key held down while a box opens repeats into it as
+// presses alone, which Qt does not call repeats: none of them reaches the box,
+// nor their release. A press made in the box does, and so does its repeat.
+TEST_F(KeyEventFilterTest, FollowingTheServerAModalWindowSeesNoRepeatOfAKeyPressedBeforeIt) {
+    filter_.followNativeKeys(true);
+    KeyLog game;
+    QWidget box;
+    box.setWindowModality(Qt::ApplicationModal);
+    KeyLog button(&box);
+    const auto serverAndQt = [&](QObject* target, QEvent::Type type, quint32 time) {
+        serverSends(filter_, type, time);
+        sendAt(target, type, time);
+    };
+    serverAndQt(&game, QEvent::KeyPress, 100);
+    serverAndQt(&button, QEvent::KeyPress, 760);
+    serverAndQt(&button, QEvent::KeyPress, 800);
+    serverAndQt(&button, QEvent::KeyRelease, 900);
+    EXPECT_TRUE(button.got.empty()) << "the held key's repeats and release stay out of the box";
+    EXPECT_FALSE(keys_.held(28));
+
+    serverAndQt(&button, QEvent::KeyPress, 1000);
+    serverAndQt(&button, QEvent::KeyPress, 1660);
+    serverAndQt(&button, QEvent::KeyRelease, 1700);
+    using Sent = std::pair<QEvent::Type, bool>;
+    EXPECT_EQ(button.got,
+              (std::vector<Sent>{
+                  {QEvent::KeyPress, false}, {QEvent::KeyPress, false}, {QEvent::KeyRelease, false}}))
+        << "a press made in the box, its repeat and its release";
 }
 
 } // namespace

@@ -46,6 +46,22 @@ TEST(KeyState, ReleaseAndPressBetweenPollsCountsAsANewPress) {
     EXPECT_TRUE(keys.pressed(17));
 }
 
+// A repeat whose release was taken for a real one: the key is down again
+// at the next poll, without a press.
+TEST(KeyState, AResumedKeyIsDownAgainWithoutANewPress) {
+    KeyStateTable keys;
+    keys.press(25);
+    keys.poll();
+    keys.release(25);
+    keys.resume(25);
+    keys.poll();
+    EXPECT_TRUE(keys.down(25));
+    EXPECT_FALSE(keys.pressed(25));
+    keys.release(25);
+    keys.poll();
+    EXPECT_FALSE(keys.down(25));
+}
+
 TEST(KeyState, RepeatedPressEventsOfAHeldKeyAreNoNewPress) {
     KeyStateTable keys;
     keys.press(17);

@@ -2,18 +2,16 @@
 // given back, and which the recorder keeps, from the modal window itself and
 // from the X server for a window the modal one blocks.
 #include "platform/keys/qt/typed_keys.h"
-#include "tests/support/deadline.h"
 #include "tests/support/fake_x_keyboard.h"
+#include "tests/support/qt_wait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 namespace qx7k {
@@ -47,16 +45,7 @@ TEST(TypedKeys, ReplayedKeysTypeIntoTheWidgetInOrder) {
     EXPECT_EQ(edit.text(), QString("910"));
 }
 
-bool waitFor(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > test::kDeadlineMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using test::waitFor;
 
 // A question over a window that held the keyboard.
 class TypedKeysUnderABoxTest : public ::testing::Test {

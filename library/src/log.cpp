@@ -17,8 +17,6 @@ namespace gallmond {
 namespace {
 
 std::string lastFormatted;
-RepeatCap* activeCap = nullptr;
-uint64_t capsMade = 0;
 
 // A kind longer than this is told apart by its start only.
 constexpr std::size_t kKindLength = 200;
@@ -180,17 +178,6 @@ std::string lineKind(std::string_view text) {
     return kind;
 }
 
-RepeatCap::RepeatCap() noexcept : previous_(activeCap), serial_(++capsMade) { activeCap = this; }
-
-RepeatCap::~RepeatCap() { deactivate(); }
-
-void RepeatCap::deactivate() noexcept {
-    if (active_) {
-        active_ = false;
-        activeCap = previous_;
-    }
-}
-
 std::vector<RepeatCap::Dropped> RepeatCap::end() {
     deactivate();
     std::vector<Dropped> dropped;
@@ -233,19 +220,21 @@ bool RepeatCap::spent(const Count& count) const {
     return count.written >= kRepeatsWritten || bytes_ >= kBytesWritten;
 }
 
-UncappedLines::UncappedLines() noexcept : saved_(activeCap) { activeCap = nullptr; }
+UncappedLines::UncappedLines() noexcept : saved_(RepeatCap::current_) { RepeatCap::current_ = nullptr; }
 
-UncappedLines::~UncappedLines() { activeCap = saved_; }
+UncappedLines::~UncappedLines() { RepeatCap::current_ = saved_; }
 
 bool admitProblemLine(std::string_view text, LogSink sink) {
     return admitLine(text, sink, true, logBytes(text.size(), sink == LogSink::BothLogs ? 2 : 1));
 }
 
 bool admitLine(std::string_view text, LogSink sink, bool capped, std::size_t bytes) {
+    RepeatCap* const activeCap = RepeatCap::current();
     return !activeCap || activeCap->admit(text, sink, capped, bytes);
 }
 
 bool RepeatedLine::countIfSpent() {
+    RepeatCap* const activeCap = RepeatCap::current();
     if (!activeCap || !count_ || serial_ != activeCap->serial() || !activeCap->spent(*count_))
         return false;
     ++count_->seen;
@@ -253,6 +242,7 @@ bool RepeatedLine::countIfSpent() {
 }
 
 bool RepeatedLine::admit(std::string_view text, std::size_t bytes) {
+    RepeatCap* const activeCap = RepeatCap::current();
     if (!activeCap)
         return true;
     count_ = &activeCap->countOf(text, sink_);

@@ -98,14 +98,26 @@ public:
         uint64_t written = 0;
     };
 
-    // Becomes the active cap until it ends.
-    RepeatCap() noexcept;
-    ~RepeatCap();
+    // Becomes the active cap until it ends. Inline, as the ending of a cap that
+    // counted nothing: every exported call, some made once per cell, opens one.
+    RepeatCap() noexcept : previous_(current_), serial_(++made_) { current_ = this; }
+    ~RepeatCap() { deactivate(); }
     RepeatCap(const RepeatCap&) = delete;
     RepeatCap& operator=(const RepeatCap&) = delete;
 
     // Stops capping; the kinds with lines left out, ordered by kind.
     std::vector<Dropped> end();
+    // Stops capping without looking at what was counted.
+    void deactivate() noexcept {
+        if (active_) {
+            active_ = false;
+            current_ = previous_;
+        }
+    }
+    // True when no line was counted by its kind, so none was left out.
+    bool quiet() const { return seen_.empty(); }
+    // The cap in force, or null.
+    static RepeatCap* current() { return current_; }
 
     // Counts a line that fills `bytes` bytes of the logs; true while it is to
     // be written. A capped line is a problem line, written while its kind has
@@ -122,7 +134,9 @@ public:
     uint64_t serial() const { return serial_; }
 
 private:
-    void deactivate() noexcept;
+    friend class UncappedLines;
+    static inline RepeatCap* current_ = nullptr;
+    static inline uint64_t made_ = 0;
 
     std::map<std::pair<LogSink, std::string>, Count> seen_;
     RepeatCap* previous_;

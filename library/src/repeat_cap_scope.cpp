@@ -7,10 +7,7 @@
 
 namespace gallmond {
 
-void RepeatCapScope::finish() noexcept {
-    if (finished_)
-        return;
-    finished_ = true;
+void RepeatCapScope::writeCounts() noexcept {
     try {
         const std::vector<RepeatCap::Dropped> dropped = cap_.end();
         // Within an operation that has a cap of its own, these lines are not of one kind to it.

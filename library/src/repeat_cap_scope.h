@@ -24,9 +24,19 @@ public:
     RepeatCapScope& operator=(const RepeatCapScope&) = delete;
 
     // Ends the cap and writes the count lines; later calls do nothing.
-    void finish() noexcept;
+    void finish() noexcept {
+        if (finished_)
+            return;
+        finished_ = true;
+        if (cap_.quiet())
+            cap_.deactivate();
+        else
+            writeCounts();
+    }
 
 private:
+    void writeCounts() noexcept;
+
     RepeatCap cap_;
     const char* method_;
     CaveSetData* set_;

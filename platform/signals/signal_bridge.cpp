@@ -32,8 +32,13 @@ SignalBridge::SignalBridge(QObject* parent) : QObject(parent) {
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < kStopSignals.size(); ++i)
-        ::sigaction(kStopSignals[i], &action, &previous_[i]);
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        ::sigaction(kStopSignals[i], nullptr, &previous_[i]);
+        // A signal the starter ignores stays ignored: nohup's SIGHUP, a
+        // background job's SIGINT.
+        if (previous_[i].sa_handler != SIG_IGN)
+            ::sigaction(kStopSignals[i], &action, nullptr);
+    }
 }
 
 SignalBridge::~SignalBridge() {

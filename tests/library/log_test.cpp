@@ -309,7 +309,9 @@ TEST_F(LogTest, CountLinesOfAnInnerCapAreNotCappedByTheOuter) {
                 << kind;
 }
 
-TEST_F(LogTest, LinesOutsideAnImportAreNotCapped) {
+// Each exported call has a quota of its own: a caller's own lines, one a call,
+// are all written.
+TEST_F(LogTest, EachCallHasItsOwnQuota) {
     CSD_SetupLogFileName("t.log");
     for (int i = 0; i < 30; ++i)
         CSD_Log("Same[1]", 0, 1);

@@ -5,6 +5,7 @@
 #include "tests/support/deadline.h"
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -58,9 +59,21 @@ inline pid_t spawnProgram(const std::string& program, const std::vector<std::str
     if (!errorOutput.empty())
         ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorOutput.c_str(),
                                            O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The stop signals as a program started from a terminal has them: a
+    // test runner started in the background ignores SIGINT, which the child
+    // would keep.
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&defaults, signal);
+    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
     const int spawned =
-        ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, childEnvironment.data());
+        ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, childEnvironment.data());
+    ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
     return spawned == 0 ? pid : -1;
 }

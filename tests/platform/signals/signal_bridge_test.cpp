@@ -50,6 +50,22 @@ TEST(SignalBridge, EachStopSignalBecomesARequestOnTheEventLoop) {
     }
 }
 
+// As nohup leaves SIGHUP, and a shell a background job's SIGINT: ignored.
+TEST(SignalBridge, ASignalIgnoredBeforeTheBridgeStaysIgnored) {
+    for (const int signal : SignalBridge::kStopSignals) {
+        const auto previous = std::signal(signal, SIG_IGN);
+        {
+            SignalBridge bridge;
+            ASSERT_TRUE(bridge.installed());
+            struct sigaction now {};
+            ASSERT_EQ(::sigaction(signal, nullptr, &now), 0);
+            EXPECT_EQ(now.sa_handler, SIG_IGN) << SignalBridge::name(signal);
+            ASSERT_EQ(std::raise(signal), 0) << "the process lives on";
+        }
+        EXPECT_EQ(std::signal(signal, previous), SIG_IGN) << "still ignored after the bridge";
+    }
+}
+
 TEST(SignalBridge, OneBridgeAtATime) {
     SignalBridge first;
     SignalBridge second;

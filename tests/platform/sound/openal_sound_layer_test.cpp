@@ -91,7 +91,10 @@ std::string waveFile(uint32_t rate, uint16_t channels, const std::vector<int16_t
 
 // Limits the process's address space to what it has now and `headroom` more:
 // past that an allocation fails at once, however much memory the machine has.
-// For a child process of a death test, which ends with the test.
+// For a child process of a death test, which ends with the test. Under
+// AddressSanitizer the address space already holds the shadow's reservation,
+// so there the bound is loose: the plain build is the one that holds the
+// decoder to it.
 void limitAddressSpace(uint64_t headroom) {
     uint64_t pages = 0;
     std::ifstream("/proc/self/statm") >> pages;

@@ -102,7 +102,8 @@ void TForm1::FormCreate() {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(text(kCaption));
     QGuiApplication::setApplicationDisplayName(text(kCaption));
-    QFont font(QStringLiteral("Tahoma"));
+    // The desktop's sans-serif face, at the pixel size the window is laid out for.
+    QFont font(QStringLiteral("Sans Serif"));
     font.setPixelSize(11);
     setFont(font);
     setFixedSize(kClientWidth, kClientHeight);

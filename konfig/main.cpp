@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     }
 
     qx7k::KeyStateTable keys;
-    // A key is down while the keyboard has it down, as DirectInput polls it:
+    // A key is down while the keyboard has it down, as a poll of it reads:
     // a release withheld from the window that the key popup blocks must not
     // leave the key held for every later capture.
     keys.setKeyboardReader(qx7k::x11KeyboardReader());

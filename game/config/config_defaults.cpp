@@ -37,7 +37,7 @@ const std::array<std::string_view, kNamedActionCount> ActionNames = {
     "Caveset selection screen: activate fast search",
 };
 
-// DirectInput codes: 200 Up, 208 Down, 203 Left, 205 Right, 201 Page Up,
+// Key codes: 200 Up, 208 Down, 203 Left, 205 Right, 201 Page Up,
 // 209 Page Down, 199 Home, 207 End, 197 Pause, 78/74/55 keypad + - *.
 const std::array<DefaultKeyPair, kNamedActionCount> kDefaultKeys = {{
     {200, 17},     {208, 31},     {203, 30},     {205, 32},     {57, 29},      {1, kNoKey},   {67, kNoKey},

@@ -38,7 +38,8 @@ enum ConfigOption : int {
     kOptionShowCaveNames = 14,
 };
 
-// DirectInput keyboard scan codes per action: primary and alternate.
+// Key codes (scan codes of set 1, extended keys + 0x80) per action: primary
+// and alternate.
 struct KeyBindings {
     std::array<int32_t, kActionCount> primary{};
     std::array<int32_t, kActionCount> alternate{};

@@ -40,7 +40,7 @@ enum Action : int {
     kActionFastSearch = 31,
 };
 
-// One physical key (DirectInput code): down at the last poll, or went down at it.
+// One physical key (its key code): down at the last poll, or went down at it.
 bool keyDown(const GameState& game, int code);
 bool keyPressed(const GameState& game, int code);
 

@@ -16,7 +16,7 @@
 namespace qx7k {
 namespace {
 
-// The DirectInput keys of 0..9 and A..Z, in that order.
+// The key codes of 0..9 and A..Z, in that order.
 constexpr std::pair<char, int> kSearchKeys[] = {
     {'0', 11}, {'1', 2},  {'2', 3},  {'3', 4},  {'4', 5},  {'5', 6},  {'6', 7},  {'7', 8},  {'8', 9},
     {'9', 10}, {'A', 30}, {'B', 48}, {'C', 46}, {'D', 32}, {'E', 18}, {'F', 33}, {'G', 34}, {'H', 35},

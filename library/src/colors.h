@@ -1,4 +1,5 @@
-// The predefined colours, the Atari palette and the colour-record set-up.
+// The predefined colours, the palette of the "atari" colour values and the
+// colour-record set-up.
 #pragma once
 
 #include <gallmond/gallmond.h>
@@ -50,7 +51,7 @@ inline constexpr std::array<CaveColor, 18> kPredefinedCaveColors = {
 struct Rgb {
     int32_t red, green, blue;
 };
-// Entry 16*hue + luminance of the Atari palette.
+// Entry 16*hue + luminance of the palette of the "atari" colour values.
 Rgb atariColor(uint8_t entry);
 
 CCID GetCCIDByName(const char* name);
@@ -59,7 +60,7 @@ CCID SetupCaveColorFromOther(CaveColor& color, const CaveColor& source);
 // Returns the id of the matched predefined colour, or 17 when the record stays
 // "Custom" (id 16): callers read the record's id, not the result.
 CCID MatchPredefinedCaveColor(CaveColor& color);
-// An Atari entry beyond the palette is logged in the set's log.
+// An "atari" entry beyond the palette is logged in the set's log.
 CCID SetupCaveColorFromHexString(CaveColor& color, const char* text, CaveSetData& set);
 
 } // namespace gallmond

@@ -1,5 +1,6 @@
-// DirectInput keyboard scan codes, the key numbers of the game's key tables
-// and of the configuration file. Only the codes that code refers to by name.
+// The game's key codes: PC keyboard scan codes of set 1, an extended (E0)
+// key's with 0x80 added; the key numbers of the game's key tables and of the
+// configuration file. Only the codes that code refers to by name.
 #pragma once
 
 namespace qx7k::dik {

@@ -64,8 +64,8 @@ constexpr std::array<std::string_view, 256> makeNames() {
     names[0xD1] = "Page Down";
     names[0xD2] = "Insert";
     names[0xD3] = "Delete";
-    names[0xDB] = "Left Windows";
-    names[0xDC] = "Right Windows";
+    names[0xDB] = "Left Super";
+    names[0xDC] = "Right Super";
     names[0xDD] = "Menu";
     names[0xDE] = "Power";
     names[0xDF] = "Sleep";

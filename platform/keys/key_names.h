@@ -1,4 +1,4 @@
-// Display names of DirectInput keys, shared by the configuration tool's key
+// Display names of the keys by key code (dik_codes.h), shared by the configuration tool's key
 // buttons and the game's key hints.
 #pragma once
 

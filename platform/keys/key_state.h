@@ -1,4 +1,4 @@
-// Keyboard state by DirectInput scan code, as the game and the configuration
+// Keyboard state by key code (dik_codes.h), as the game and the configuration
 // tool poll it once per tick.
 #pragma once
 

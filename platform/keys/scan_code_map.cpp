@@ -8,7 +8,7 @@ namespace qx7k {
 namespace {
 
 // evdev codes 1..83 (Escape to keypad .) come from the PC/AT set 1 and are
-// the DirectInput codes themselves; the rest differ.
+// the key codes themselves; the rest differ.
 constexpr uint32_t kLastIdentityCode = 83;
 
 constexpr auto kEvdevToDik = std::to_array<std::pair<uint32_t, int>>({
@@ -46,8 +46,8 @@ constexpr auto kEvdevToDik = std::to_array<std::pair<uint32_t, int>>({
     {119, 0xC5}, // Pause
     {121, 0xB3}, // keypad ,
     {124, 0x7D}, // Yen
-    {125, 0xDB}, // left Windows
-    {126, 0xDC}, // right Windows
+    {125, 0xDB}, // left Super
+    {126, 0xDC}, // right Super
     {127, 0xDD}, // Menu
     {128, 0xE8}, // Stop -> Web Stop
     {140, 0xA1}, // Calculator

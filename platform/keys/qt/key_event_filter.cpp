@@ -67,7 +67,7 @@ constexpr auto kQtKeypadToDik = std::to_array<std::pair<int, int>>({
     {Qt::Key_Asterisk, 55},
 });
 
-// Letter keys in DirectInput order A..Z.
+// Letter keys in key-code order A..Z.
 constexpr std::array<int, 26> kLetterDik = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                             49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 

@@ -15,13 +15,13 @@ class QWidget;
 
 namespace qx7k {
 
-// DirectInput code of a Qt key event: from its native scan code (an X11
+// Key code (dik_codes.h) of a Qt key event: from its native scan code (an X11
 // keycode on xcb and Wayland) when it has one, otherwise from the Qt key
 // (offscreen platforms and synthetic events carry no scan code; left and
 // right modifiers then both count as the left one). 0 when unknown.
 int dikFromKeyEvent(const QKeyEvent& event);
 
-// DirectInput code for a Qt key; `keypad` for keys of the numeric keypad.
+// Key code for a Qt key; `keypad` for keys of the numeric keypad.
 int dikFromQtKey(int key, bool keypad);
 
 // A window (or widget) whose dynamic property of this name is true keeps its

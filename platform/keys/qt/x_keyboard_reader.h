@@ -9,7 +9,7 @@ namespace qx7k {
 // the application does not run on X.
 KeyStateTable::KeyboardReader x11KeyboardReader();
 
-// The keys down on an X display (an Xlib Display*), by DirectInput code;
+// The keys down on an X display (an Xlib Display*), by key code;
 // false without a display.
 bool readXKeyboard(void* display, KeyStateTable::KeyboardState& state);
 

@@ -7,7 +7,7 @@
 namespace qx7k {
 namespace {
 
-TEST(ScanCodeMap, XKeycodesToDirectInputCodes) {
+TEST(ScanCodeMap, XKeycodesToKeyCodes) {
     struct Case {
         const char* key;
         uint32_t xKeycode;

@@ -208,7 +208,7 @@ int32_t SettingsGrids::SettingKindAt(int32_t page, int32_t row, int32_t column) 
     return kValueSetting;
 }
 
-std::optional<int32_t> SettingsGrids::SettingIdAt(int32_t page, int32_t row, int32_t column) const {
+std::optional<int32_t> SettingsGrids::settingIdAt(int32_t page, int32_t row, int32_t column) const {
     for (const TSettingEntry& entry : entries_)
         if (entry.page == page && entry.row == row && entry.column + 1 == column)
             return entry.id;
@@ -302,7 +302,7 @@ bool opensTextEditor(const SettingsGrids& grids, int32_t page, int32_t column, i
 
 bool holdsText(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row) {
     return grids.SettingKindAt(page, row, column) == kTextSetting ||
-           grids.SettingIdAt(page, row, column) == kCaveDateId;
+           grids.settingIdAt(page, row, column) == kCaveDateId;
 }
 
 TypedName typedCellText(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row,

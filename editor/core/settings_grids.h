@@ -97,7 +97,7 @@ public:
     // The kind of the setting whose own cell is (column, row) of the page.
     int32_t SettingKindAt(int32_t page, int32_t row, int32_t column) const;
     // The id of that setting; none where no setting has its own cell.
-    std::optional<int32_t> SettingIdAt(int32_t page, int32_t row, int32_t column) const;
+    std::optional<int32_t> settingIdAt(int32_t page, int32_t row, int32_t column) const;
 
     SettingsGrid& grid(int32_t page) { return pages_[static_cast<std::size_t>(page)]; }
     const SettingsGrid& grid(int32_t page) const { return pages_[static_cast<std::size_t>(page)]; }

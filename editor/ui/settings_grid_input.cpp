@@ -162,10 +162,15 @@ SettingsGridInput::handOver(QLineEdit& editor, QAbstractItemDelegate::EndEditHin
     if (!allowed) {
         session_.window().showMessage(value.refusal);
         result.boxShown = true;
-    } else if (value.bytes != session_.settings().grid(page_).cell(cell.column(), cell.row())) {
-        // Held while the question is open: none of them is its answer.
+    } else if (value.bytes != session_.settings().grid(page_).cell(cell.column(), cell.row()) &&
+               session_.settingsCellChangeMayAsk(page_)) {
+        // Held while the question is raised and open: none of them is its answer.
         TypedKeysRecorder typedMeanwhile;
-        allowed = session_.settingsCellChangeAllowed(page_);
+        // The keys typed on that the window system has already read reach
+        // their widgets, held, before the question's box blocks them.
+        if (byKey)
+            QCoreApplication::processEvents();
+        allowed = open && ownEditor(*open) && session_.settingsCellChangeAllowed(page_);
         result.boxShown = typedMeanwhile.modalShown();
         typedOn = typedMeanwhile.take();
     }

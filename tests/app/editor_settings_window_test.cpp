@@ -285,29 +285,47 @@ private:
 };
 
 // A value typed through the X server into a cell of a cave whose levels
-// differ asks once, when Enter hands it over, never while it is typed. Keys
-// typed on after Enter never answer the question, at any pace: they reach the
-// grid after Yes (here they open the cell's editor again) and go on No. The
-// question is answered by a click on its button.
+// differ asks once, when Enter or Tab hands it over, never while it is typed.
+// Keys typed on after that never answer the question, at any pace: they reach
+// the grid after Yes (here they open the editor of the cell that has the
+// keyboard) and go on No. The question is answered by a click on its button.
 struct TypedOnCase {
     const char* name;
     int32_t cave; // of Kavrix, from 1
     int page;
     int32_t id;
-    std::vector<const char*> typed; // before Enter
-    std::string value;              // the cell's after Yes
+    std::vector<const char*> typed; // before the key that hands it over
+    const char* handOver;
+    std::string value; // the cell's after Yes
     int gapMs;
     QMessageBox::StandardButton answer;
     friend void PrintTo(const TypedOnCase& typedOn, std::ostream* out) { *out << typedOn.name; }
 };
 
 const TypedOnCase kTypedOnCases[] = {
-    {"TimeEvery1msYes", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "120", 1, QMessageBox::Yes},
-    {"TimeEvery10msYes", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "120", 10, QMessageBox::Yes},
-    {"TimeEvery30msYes", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "120", 30, QMessageBox::Yes},
-    {"TimeEvery10msNo", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "120", 10, QMessageBox::No},
-    {"DescriptionEvery30msYes", 2, editor::kGeneralPage, 404, {"h", "e", "y"}, "hey", 30, QMessageBox::Yes},
-    {"DescriptionEvery1msNo", 2, editor::kGeneralPage, 404, {"h", "e", "y"}, "hey", 1, QMessageBox::No},
+    {"TimeEvery1msYes", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "Return", "120", 1, QMessageBox::Yes},
+    {"TimeEvery10msYes", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "Return", "120", 10, QMessageBox::Yes},
+    {"TimeEvery30msYes", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "Return", "120", 30, QMessageBox::Yes},
+    {"TimeTabEvery1msYes", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "Tab", "120", 1, QMessageBox::Yes},
+    {"TimeEvery10msNo", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "Return", "120", 10, QMessageBox::No},
+    {"DescriptionEvery30msYes",
+     2,
+     editor::kGeneralPage,
+     404,
+     {"h", "e", "y"},
+     "Return",
+     "hey",
+     30,
+     QMessageBox::Yes},
+    {"DescriptionEvery1msNo",
+     2,
+     editor::kGeneralPage,
+     404,
+     {"h", "e", "y"},
+     "Return",
+     "hey",
+     1,
+     QMessageBox::No},
 };
 
 class TypedOnUnderTheQuestionTest : public EditorSettingsWindowTest,
@@ -336,7 +354,7 @@ TEST_P(TypedOnUnderTheQuestionTest, OnlyAClickAnswersAndEveryKeyTypedCounts) {
     QTimer answerer;
     answerer.setInterval(20);
     std::vector<const char*> keys = c.typed;
-    for (const char* key : {"Return", "y", "Return", "space", "n"})
+    for (const char* key : {c.handOver, "y", "Return", "space", "n"})
         keys.push_back(key);
     const XKeyPressCounter read;
     XTyping typing(keyboard, keys, c.gapMs);
@@ -385,6 +403,8 @@ TEST_P(TypedOnUnderTheQuestionTest, OnlyAClickAnswersAndEveryKeyTypedCounts) {
         return editor && editor->text() == QString("y n") && QApplication::focusWidget() == editor &&
                test::xInputFocus() == palette.winId();
     })) << (cellEditor(table) ? cellEditor(table)->text().toStdString() : "no editor");
+    EXPECT_EQ(table.currentColumn(), item->column() + (std::string(c.handOver) == "Tab" ? 1 : 0))
+        << "Tab moves on to the next level";
     QTest::keyClick(cellEditor(table), Qt::Key_Escape);
     EXPECT_EQ(session.settings().GetSettingText(c.id), c.value);
 }

@@ -101,13 +101,13 @@ std::vector<TypedKey> TypedKeysRecorder::take() {
 bool TypedKeysRecorder::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isModal())
         modalShown_ = true;
-    // Held from the modal window, at the first of its widgets it reaches.
-    const QWidget* modal = QApplication::activeModalWidget();
-    if (event->type() != QEvent::KeyPress || !modal || !watched->isWidgetType() ||
-        (watched != modal && !modal->isAncestorOf(static_cast<QWidget*>(watched))))
+    // Held at the first widget a key reaches, whichever window it is for.
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
+    const QWidget* modal = QApplication::activeModalWidget();
+    const auto* widget = static_cast<const QWidget*>(watched);
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    if (answersOnPurpose(key))
+    if (modal && (widget == modal || modal->isAncestorOf(widget)) && answersOnPurpose(key))
         return false;
     record(key);
     return true;

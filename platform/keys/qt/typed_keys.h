@@ -1,9 +1,9 @@
-// Keys typed while a modal window (a question) is open, held from it and kept
-// for the widget that had the keyboard before it opened: no key typed on
-// answers the question, only Escape and a button's Alt mnemonic do (and the
-// mouse). The text keys are kept, both those that reach the modal window and
-// those that the window system sent to a window the modal one blocks, which
-// Qt itself would drop unseen.
+// Keys typed on while a question is being raised and while it is open, held
+// from every window and kept for the widget that had the keyboard before: no
+// key typed on answers the question, only Escape and a button's Alt mnemonic
+// at its window do (and the mouse). The text keys are kept, both those that
+// reach a window of ours and those that the window system sent to a window
+// the modal one blocks, which Qt itself would drop unseen.
 #pragma once
 
 #include <QAbstractNativeEventFilter>

@@ -348,13 +348,14 @@ TEST_F(PaletteSettingsGridTest, AnUnsavableCharacterInANumberCellIsNoNumber) {
         int64_t expected;
     };
     const Case cases[] = {
-        {kCaveSetPage, 508, Qt::Key_Return, "3", [](const GameState& g) { return g.cave.gra.livesAtStart; },
-         3},
-        {kGeneralPage, 3, Qt::Key_Down, "500", [](const GameState& g) { return g.cave.gra.bonusLifePoints; },
-         500},
-        {kLevelsPage, 15, Qt::Key_Tab, "0", [](const GameState& g) { return g.cave.gra.caveTimes[0]; }, 0},
+        {kCaveSetPage, 508, Qt::Key_Return, "3",
+         [](const GameState& state) { return state.cave.gra.livesAtStart; }, 3},
+        {kGeneralPage, 3, Qt::Key_Down, "500",
+         [](const GameState& state) { return state.cave.gra.bonusLifePoints; }, 500},
+        {kLevelsPage, 15, Qt::Key_Tab, "0",
+         [](const GameState& state) { return state.cave.gra.caveTimes[0]; }, 0},
         {kRandomPage, kFirstSeedId, Qt::Key_Backtab, "0",
-         [](const GameState& g) { return g.cave.gra.seeds[0]; }, 0},
+         [](const GameState& state) { return state.cave.gra.seeds[0]; }, 0},
     };
     for (const Case& c : cases) {
         QTableWidget& table = showPage(c.page);

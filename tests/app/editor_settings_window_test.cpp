@@ -259,10 +259,18 @@ private:
 
 // Keys typed through the X server one after another, `gapMs` apart, while
 // the program runs: from a timer, so they go on inside a box's own loop too.
+// With no gap they all reach the server before the program reads the first.
 class XTyping {
 public:
     XTyping(FakeXKeyboard& keyboard, std::vector<const char*> keys, int gapMs)
         : keyboard_(keyboard), keys_(std::move(keys)) {
+        if (gapMs == 0) {
+            for (; next_ < keys_.size(); ++next_) {
+                keyboard_.key(keys_[next_], true);
+                keyboard_.key(keys_[next_], false);
+            }
+            return;
+        }
         timer_.setInterval(gapMs);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (next_ == keys_.size()) {
@@ -307,6 +315,8 @@ const TypedOnCase kTypedOnCases[] = {
     {"TimeEvery10msYes", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "Return", "120", 10, QMessageBox::Yes},
     {"TimeEvery30msYes", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "Return", "120", 30, QMessageBox::Yes},
     {"TimeTabEvery1msYes", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "Tab", "120", 1, QMessageBox::Yes},
+    {"TimeAllAtOnceYes", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "Return", "120", 0, QMessageBox::Yes},
+    {"TimeTabAllAtOnceYes", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "Tab", "120", 0, QMessageBox::Yes},
     {"TimeEvery10msNo", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "Return", "120", 10, QMessageBox::No},
     {"DescriptionEvery30msYes",
      2,

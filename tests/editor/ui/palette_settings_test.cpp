@@ -234,9 +234,10 @@ TEST_F(PaletteSettingsGridTest, ArrowsAndPageKeysInACellEditorApplyItsTextAndLea
     EXPECT_TRUE(changed());
 }
 
-// Only a value handed over that differs from the cell's marks anything
-// changed: typing, Enter without a cell editor, and a cell editor handed over
-// as it opened or with its value typed again mark nothing and ask nothing.
+// On a cave without level differences, only a value handed over that differs
+// from the cell's marks anything changed: typing, Enter without a cell
+// editor, and a cell editor handed over as it opened or with its value typed
+// again mark nothing, ask nothing and leave "Exit from editor" enabled.
 TEST_F(PaletteSettingsGridTest, OnlyAChangedValueHandedOverMarksTheCaveChanged) {
     QTableWidget& table = showPage(kLevelsPage);
     const QPoint needed = cellOf(grids(), 10);
@@ -276,6 +277,7 @@ TEST_F(PaletteSettingsGridTest, OnlyAChangedValueHandedOverMarksTheCaveChanged) 
         settle();
         EXPECT_FALSE(changed()) << c.what;
         EXPECT_FALSE(palette().BtnZapisz()->isEnabled()) << c.what;
+        EXPECT_TRUE(palette().BtnZamknij()->isEnabled()) << "Exit from editor, " << c.what;
         EXPECT_TRUE(window_.questions.empty()) << c.what;
         EXPECT_EQ(game().cave.gra.diamondsRequired[0], before) << c.what;
         if (QLineEdit* editor = openCellEditor(table))

@@ -263,7 +263,7 @@ void CaveStore::afterFailedSave(int32_t mode, const std::string& message, const 
         // The grid and the record still hold the edits: the user may save
         // again or cancel them (which reads the file again).
         window().showMessage(message);
-        session_.ChkZmienionyClick(true);
+        session_.markChangedAgain();
         return;
     }
     // A change that was to be written at once is dropped: the set, its lists
@@ -524,7 +524,7 @@ void CaveStore::BtnValidateClick() {
     session_.applyEditedGrid();
     // An unchanged cave is what the library holds: storing it would rewrite
     // its colours, and the next save would write that.
-    if (session_.caveChanged())
+    if (session_.caveEdited())
         session_.StoreCaveToLibrary();
     game_.lib.CSD_ValidateCavesInternalData();
     rebuildPlayLayer(game_);

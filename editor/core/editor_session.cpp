@@ -143,7 +143,7 @@ void EditorSession::ZaladujEtap() {
     // Only the shares: the library's list stays as it is until the cave is changed.
     ApplyRandomFillGrid(game_, settings_, *this, randomRow_, false);
     window_->settingsGridsChanged();
-    changed_ = false;
+    changed_ = caveEdited_ = false;
     window_->showChangedState(false);
     e.ready = true;
 }
@@ -276,7 +276,7 @@ FlatteningLoss EditorSession::flatteningLoss() {
 }
 
 bool EditorSession::ChkZmienionyClick(bool ticked) {
-    if (ticked == changed_)
+    if (ticked ? caveEdited_ : !changed_)
         return true;
     EditorState& e = game_.editor;
     if (ticked && e.ready) {
@@ -294,9 +294,16 @@ bool EditorSession::ChkZmienionyClick(bool ticked) {
             return false;
         }
     }
-    changed_ = ticked;
-    window_->showChangedState(ticked);
-    if (!e.ready || !game_.cave.currentParams)
+    // Only a change of the cave itself has turned it into a map.
+    const bool flattened = caveEdited_;
+    if (!ticked)
+        endedCaveEdit_ = caveEdited_;
+    caveEdited_ = ticked;
+    if (changed_ != ticked) {
+        changed_ = ticked;
+        window_->showChangedState(ticked);
+    }
+    if (!e.ready || !game_.cave.currentParams || (!ticked && !flattened))
         return true;
     if (ticked) {
         // The library draws every level's objects into the map; the grid holds
@@ -313,6 +320,20 @@ bool EditorSession::ChkZmienionyClick(bool ticked) {
     return true;
 }
 
+void EditorSession::markChangedAgain() {
+    if (endedCaveEdit_)
+        ChkZmienionyClick(true);
+    else
+        markSetChanged();
+}
+
+void EditorSession::markSetChanged() {
+    if (changed_)
+        return;
+    changed_ = true;
+    window_->showChangedState(true);
+}
+
 void EditorSession::BtnAnulujClick() {
     ChkZmienionyClick(false);
     if (LoadCaveSet(game_, false))
@@ -325,7 +346,7 @@ void EditorSession::UDLevelClick(int32_t level) {
     window_->stopThumbnailTimer();
     // An unchanged cave is what the library holds: storing it would still
     // rewrite its colours, and the file would change at the next save.
-    if (changed_)
+    if (caveEdited_)
         StoreCaveToLibrary();
     game_.cave.gra.level = std::clamp(level, 0, std::max(game_.cave.gra.levelCount, 1) - 1);
     FreeCaveThumbnails();

@@ -83,8 +83,13 @@ public:
     // cave's one map, without objects; unticked, the map becomes objects
     // again. Ticking asks first when that would lose what differs per level;
     // false when the user said no, and false without a second question while
-    // that question is open.
+    // that question is open. A change of the set's values alone ticks the box
+    // without touching the cave (see settingsCellEdited); ticking then still
+    // turns the cave into its map, asking first.
     bool ChkZmienionyClick(bool ticked);
+    // After a save that failed: the change that its untick ended is marked
+    // again as it was, the cave's or the set's values alone.
+    void markChangedAgain();
     // Drops every change by reading the set again.
     void BtnAnulujClick();
     void UDLevelClick(int32_t level);
@@ -116,15 +121,23 @@ public:
     // Every cell from the game record, the cave and the set.
     void FillSettingsGrids();
     // ApplySettingsGrids and ApplyRandomFillGrid: the cells changed since the
-    // fill into the record, the cave and the set. Only a changed cave has such
-    // cells (every edit marks it), so nothing runs for an unchanged one.
+    // fill into the record, the cave and the set. Only a changed cave or set
+    // has such cells (every edit marks it), so nothing runs for an unchanged one.
     void applySettingsGrids();
-    // Leaving a grid, Enter, or the game window taking the focus: the value
-    // being typed goes into its cell and the cells are applied.
+    // Leaving a grid, or the game window taking the focus: the value being
+    // typed is handed over to its cell.
     void applyEditedGrid();
-    // Typing into a cell marks the cave changed; false when the user refused
-    // (the window then drops the typed text).
-    bool settingsCellTyped();
+    // A value about to be handed over to a cell of the page, other than the
+    // cell holds: one of the set's values (the "Cave set" page) marks the set
+    // changed and never asks; one of the cave's marks the cave changed, asking
+    // first when that loses what its levels differ in. False when the user
+    // said no: the cell keeps its value.
+    bool settingsCellChangeAllowed(int32_t page);
+    // Whether that may ask: a value of the cave while the cave is unchanged.
+    bool settingsCellChangeMayAsk(int32_t page) const { return page != kCaveSetPage && !caveEdited_; }
+    // The value handed over: unless the cell holds it already, or the change
+    // is refused, it goes into the cell and the cells are applied.
+    void settingsCellEdited(int32_t page, int32_t column, int32_t row, const std::string& value);
     // StrZliczanieSelectCell: false for a cell that cannot be selected. The
     // Random page's selected row tells which entry was edited last.
     bool StrZliczanieSelectCell(int32_t page, int32_t column, int32_t row);
@@ -161,9 +174,12 @@ public:
     // ToolHooks
     bool conversionDialogOpen() const override { return window_->conversionDialogOpen(); }
     bool offerOldSetConversion() override;
-    bool caveChanged() const override { return changed_; }
+    // Something is changed and not saved: the cave, or the set's values alone.
+    bool caveChanged() const { return changed_; }
+    // The cave itself is marked changed (its objects are one map).
+    bool caveEdited() const override { return caveEdited_; }
     // A refused change clears the mouse's buttons, so the stroke ends; a tool
-    // finding caveChanged() still false after this call drops its stroke.
+    // finding caveEdited() still false after this call drops its stroke.
     // Also the settings pages' hook.
     void markCaveChanged() override { ChkZmienionyClick(true); }
     void copyBufferChanged() override { OdswiezBufor(); }
@@ -194,6 +210,8 @@ private:
     void clearMouseButtons();
     // Marks the cave changed before an edit; false when the user refused.
     bool changeAllowed();
+    // Ticks the changed state for a change of the set's values, the cave left as it is.
+    void markSetChanged();
     // A scheme operation's outcome: the list shown again, a message shown.
     void showSchemeChange(const SchemeChange& change, int selected);
 
@@ -212,6 +230,9 @@ private:
     std::unique_ptr<CellGrid> gridBackup_;
     Tgra recordBackup_;
     bool changed_ = false;
+    bool caveEdited_ = false;
+    // What the last untick ended: the cave's change (true) or the set's alone.
+    bool endedCaveEdit_ = false;
     // The flattening question is open: one edit asks once, whatever reaches here meanwhile.
     bool asking_ = false;
     int32_t setRow_ = -1;

@@ -57,9 +57,9 @@ void orderCorners(EditorState& editor) {
 // Ticks "cave changed" unless it is ticked; false when the user refused, and
 // the stroke is then dropped: no release of it is acted on.
 bool markChanged(GameState& game, ToolHooks& hooks) {
-    if (!hooks.caveChanged())
+    if (!hooks.caveEdited())
         hooks.markCaveChanged();
-    if (hooks.caveChanged())
+    if (hooks.caveEdited())
         return true;
     game.mouse.leftHeld = false;
     game.mouse.leftReleased = false;
@@ -208,7 +208,7 @@ void EditorTools::applyEditorTool(GameState& game, ToolHooks& hooks) {
     MouseState& mouse = game.mouse;
     EditorState& editor = game.editor;
     findCursorCell(game);
-    if ((mouse.leftHeld || mouse.rightHeld) && !hooks.offerOldSetConversion() && !hooks.caveChanged()) {
+    if ((mouse.leftHeld || mouse.rightHeld) && !hooks.offerOldSetConversion() && !hooks.caveEdited()) {
         mouse.leftHeld = false;
         mouse.rightHeld = false;
         clearClicks(mouse);

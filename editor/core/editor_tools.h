@@ -22,9 +22,10 @@ public:
     // Offers the conversion of a set of the older own format (ConvertOldSetRandoms);
     // false when the set was of that format and the offer was made.
     virtual bool offerOldSetConversion() = 0;
-    virtual bool caveChanged() const = 0;
+    // The cave itself is marked changed: its objects are map cells.
+    virtual bool caveEdited() const = 0;
     // Ticks the "cave changed" state (which turns the cave's objects into map cells).
-    // The user may refuse it: caveChanged() then stays false and the stroke is dropped.
+    // The user may refuse it: caveEdited() then stays false and the stroke is dropped.
     virtual void markCaveChanged() = 0;
     // The copy buffer changed: its label and the paste button follow it.
     virtual void copyBufferChanged() = 0;

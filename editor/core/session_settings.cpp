@@ -30,7 +30,7 @@ bool randomPageEdited(const SettingsGrids& grids) {
 
 bool EditorSession::changeAllowed() {
     markCaveChanged();
-    return changed_;
+    return caveEdited_;
 }
 
 void EditorSession::FillSettingsGrids() {
@@ -54,7 +54,22 @@ void EditorSession::applyEditedGrid() {
     applySettingsGrids();
 }
 
-bool EditorSession::settingsCellTyped() { return changeAllowed(); }
+bool EditorSession::settingsCellChangeAllowed(int32_t page) {
+    // The set's values live outside the cave: its map stays as it is.
+    if (page == kCaveSetPage) {
+        markSetChanged();
+        return true;
+    }
+    return changeAllowed();
+}
+
+void EditorSession::settingsCellEdited(int32_t page, int32_t column, int32_t row, const std::string& value) {
+    if (page < 0 || page >= kSettingsPages || settings_.grid(page).cell(column, row) == value ||
+        !settingsCellChangeAllowed(page))
+        return;
+    settings_.grid(page).setCell(column, row, value);
+    applySettingsGrids();
+}
 
 bool EditorSession::StrZliczanieSelectCell(int32_t page, int32_t column, int32_t row) {
     if (!cellSelectable(settings_, page, column, row))
@@ -67,7 +82,7 @@ bool EditorSession::StrZliczanieSelectCell(int32_t page, int32_t column, int32_t
 void EditorSession::settingsCheckClicked(int32_t page, int32_t column, int32_t row) {
     if (settings_.SettingKindAt(page, row, column) != kCheckSetting)
         return;
-    if (changeAllowed() && toggleCheckCell(settings_, page, column, row))
+    if (settingsCellChangeAllowed(page) && toggleCheckCell(settings_, page, column, row))
         applySettingsGrids();
     window_->settingsGridsChanged();
 }

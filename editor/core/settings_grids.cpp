@@ -1,6 +1,7 @@
 #include "editor/core/settings_grids.h"
 
 #include "editor/core/cell_numbers.h"
+#include "game/common/cp1250.h"
 
 #include <algorithm>
 #include <limits>
@@ -62,7 +63,7 @@ constexpr TableRow kGeneralRows[] = {
      kValueSetting},
     {400, "Name", kTextSetting},
     // The date is edited in its cell, without the text editor.
-    {401, "Date", kValueSetting},
+    {kCaveDateId, "Date", kValueSetting},
     {402, "Author", kTextSetting},
     {403, "WWW", kTextSetting},
     {404, "Description", kTextSetting},
@@ -207,6 +208,13 @@ int32_t SettingsGrids::SettingKindAt(int32_t page, int32_t row, int32_t column) 
     return kValueSetting;
 }
 
+std::optional<int32_t> SettingsGrids::settingIdAt(int32_t page, int32_t row, int32_t column) const {
+    for (const TSettingEntry& entry : entries_)
+        if (entry.page == page && entry.row == row && entry.column + 1 == column)
+            return entry.id;
+    return std::nullopt;
+}
+
 bool SettingsGrids::settingChanged(int32_t id, int32_t offset) const {
     const TSettingEntry* entry = entryOf(id);
     if (!entry)
@@ -290,6 +298,21 @@ std::optional<CellPlace> WMElementChosen(SettingsGrids& grids, int32_t page, int
 
 bool opensTextEditor(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row) {
     return page != kRandomPage && column == 1 && grids.SettingKindAt(page, row, column) == kTextSetting;
+}
+
+bool holdsText(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row) {
+    return grids.SettingKindAt(page, row, column) == kTextSetting ||
+           grids.settingIdAt(page, row, column) == kCaveDateId;
+}
+
+TypedName typedCellText(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row,
+                        std::u16string_view typed) {
+    if (holdsText(grids, page, column, row))
+        return checkTypedText(typed);
+    TypedName number;
+    for (const char16_t unit : typed)
+        number.bytes += static_cast<char>(cp1250Byte(unit).value_or('?'));
+    return number;
 }
 
 } // namespace qx7k::editor

@@ -3,6 +3,8 @@
 // chosen element does to them. The windows show these grids as they are.
 #pragma once
 
+#include "editor/core/typed_name.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -94,6 +96,8 @@ public:
     std::string GetSettingText(int32_t id, int32_t offset = 0) const;
     // The kind of the setting whose own cell is (column, row) of the page.
     int32_t SettingKindAt(int32_t page, int32_t row, int32_t column) const;
+    // The id of that setting; none where no setting has its own cell.
+    std::optional<int32_t> settingIdAt(int32_t page, int32_t row, int32_t column) const;
 
     SettingsGrid& grid(int32_t page) { return pages_[static_cast<std::size_t>(page)]; }
     const SettingsGrid& grid(int32_t page) const { return pages_[static_cast<std::size_t>(page)]; }
@@ -123,6 +127,8 @@ private:
 inline constexpr int32_t kFirstSeedId = 20;
 inline constexpr int32_t kInitialFillId = 65;
 inline constexpr int32_t kFirstRandomEntryId = 66;
+// The cave's date: a text, typed into its cell as a number is.
+inline constexpr int32_t kCaveDateId = 401;
 
 // A label is "label##description##range": the grid shows the label, the hint
 // every part on a line of its own.
@@ -157,5 +163,12 @@ std::optional<int32_t> elementPickerCurrent(const SettingsGrids& grids, int32_t 
 std::optional<CellPlace> WMElementChosen(SettingsGrids& grids, int32_t page, int32_t row, int32_t column);
 // A click near the right end of a text setting's cell opens the text editor.
 bool opensTextEditor(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row);
+// The cell holds a text, not a number: the set's and the cave's texts and the cave's date.
+bool holdsText(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row);
+// What a text typed into the cell becomes: its Windows-1250 bytes. A text
+// cell refuses a character without a byte, naming it; in a number cell such a
+// character stands as "?", no number, so the setting falls back as its row says.
+TypedName typedCellText(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row,
+                        std::u16string_view typed);
 
 } // namespace qx7k::editor

@@ -5,7 +5,6 @@
 // game window the rest.
 #include "editor/core/settings_fill.h"
 #include "editor/ui/palette_window.h"
-#include "editor/ui/settings_grid_delegate.h"
 #include "editor/ui/settings_grid_input.h"
 
 #include <QEvent>
@@ -104,12 +103,10 @@ void TForm2::watchDocking() {
 
 void TForm2::stopWatching() {
     qDeleteAll(findChildren<SettingsGridInput*>());
-    // A cell editor torn down with its grid commits what it holds: neither its
-    // text nor a refusal of it reaches the palette being torn down.
-    for (QTableWidget* table : settingsTables_) {
+    // A cell editor torn down with its grid commits what it holds: its text
+    // reaches no palette being torn down.
+    for (QTableWidget* table : settingsTables_)
         QObject::disconnect(table, nullptr, this, nullptr);
-        static_cast<SettingsGridDelegate*>(table->itemDelegate())->setTextRefused({});
-    }
     for (QObject* child : children())
         if (auto* keeper = dynamic_cast<DockKeeper*>(child))
             delete keeper;

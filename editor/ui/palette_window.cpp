@@ -8,6 +8,7 @@
 #include "editor/ui/element_icons.h"
 #include "editor/ui/list_delegates.h"
 #include "editor/ui/settings_grid_delegate.h"
+#include "editor/ui/settings_grid_input.h"
 #include "game/common/qt/cp1250_text.h"
 #include "game/config/config_record.h"
 #include "platform/keys/qt/key_event_filter.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -43,22 +43,6 @@
 
 namespace qx7k::editor {
 namespace {
-
-// A settings grid whose cell editor can be closed from outside, keeping what it holds.
-class SettingsTable final : public QTableWidget {
-public:
-    using QTableWidget::QTableWidget;
-    void commitEditing() {
-        if (state() != EditingState)
-            return;
-        for (QLineEdit* editor : viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
-            if (!editor->isVisible())
-                continue;
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-    }
-};
 
 // UDLevel: positions 0..4 inside, on show the levels as the player knows them (1..5).
 class LevelSpinBox final : public QSpinBox {
@@ -334,11 +318,9 @@ QWidget* TForm2::makeSettingsPage() {
     auto* column = columnOf(page, 2);
     settingsPages_ = new QTabWidget(page);
     for (int settingsPage = 0; settingsPage < kSettingsPages; ++settingsPage) {
-        auto* table = new SettingsTable(settingsPages_);
-        auto* delegate = new SettingsGridDelegate(
-            session_.settings(), settingsPage, icons_, [this] { return game_.cave.gra.levelCount; }, table);
-        delegate->setTextRefused([this](const std::string& refusal) { showMessage(refusal); });
-        table->setItemDelegate(delegate);
+        auto* table = new QTableWidget(settingsPages_);
+        table->setItemDelegate(new SettingsGridDelegate(
+            session_.settings(), settingsPage, icons_, [this] { return game_.cave.gra.levelCount; }, table));
         table->horizontalHeader()->hide();
         table->verticalHeader()->hide();
         // Flat, no border, on the face colour below its rows.
@@ -547,18 +529,17 @@ void TForm2::settingsGridsChanged() {
 }
 
 void TForm2::commitCellEdit() {
-    for (QTableWidget* table : settingsTables_)
-        static_cast<SettingsTable*>(table)->commitEditing();
+    for (SettingsGridInput* input : findChildren<SettingsGridInput*>())
+        input->handOverOpenEditor();
 }
 
 void TForm2::settingsCellEdited(int page, int row, int column) {
     const QString typed = settingsTables_[static_cast<std::size_t>(page)]->item(row, column)->text();
-    std::string bytes;
-    // The delegate hands over no text the settings cannot hold; a change the user refused is dropped.
-    if (toCp1250(typed, bytes) && session_.settingsCellTyped()) {
-        session_.settings().grid(page).setCell(column, row, bytes);
-        session_.applySettingsGrids();
-    }
+    const TypedName value = typedCellText(session_.settings(), page, column, row, typed.toStdU16String());
+    // A cell editor's text comes refused or allowed from its hand-over; the
+    // text editor's has no character without a byte.
+    if (value.accepted())
+        session_.settingsCellEdited(page, column, row, value.bytes);
     settingsGridsChanged();
 }
 

@@ -1,17 +1,12 @@
 #include "editor/ui/settings_grid_delegate.h"
 
 #include "editor/core/cell_numbers.h"
-#include "editor/core/typed_name.h"
 #include "editor/ui/colour.h"
 #include "editor/ui/element_icons.h"
 #include "game/common/qt/cp1250_text.h"
 
-#include <QFocusEvent>
 #include <QFontMetrics>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -156,18 +151,6 @@ void drawCheckBox(QPainter& painter, const QRect& cell, bool checked, const QPal
     }
 }
 
-// Why the cell editor's text cannot go into its cell; "" when it can.
-std::string refusalOf(const QObject& editor) {
-    const auto* line = qobject_cast<const QLineEdit*>(&editor);
-    return line ? checkTypedText(line->text().toStdU16String()).refusal : std::string();
-}
-
-// The keys with which an open cell editor hands its text over to the cell.
-bool handsOver(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
-           movesOnFromCell(key);
-}
-
 } // namespace
 
 bool movesOnFromCell(int key) {
@@ -258,51 +241,6 @@ void SettingsGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     if (look.button != CellButton::None)
         drawButton(*painter, cell, look.button, palette);
     painter->restore();
-}
-
-void SettingsGridDelegate::refuse(const std::string& refusal) const {
-    if (refused_)
-        refused_(refusal);
-}
-
-bool SettingsGridDelegate::eventFilter(QObject* watched, QEvent* event) {
-    auto* editor = qobject_cast<QLineEdit*>(watched);
-    if (editor && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<const QKeyEvent*>(event)->key();
-        if (handsOver(key)) {
-            if (const std::string refusal = refusalOf(*editor); !refusal.empty()) {
-                const QPointer<QLineEdit> open(editor);
-                refuse(refusal);
-                // The message's box had the keyboard: it comes back to what was typed.
-                if (open) {
-                    open->activateWindow();
-                    open->setFocus();
-                }
-                return true;
-            }
-        }
-        // Enter is the grid's, which hands the text over and closes the editor
-        // at once; taken here too, the editor would be handed over once more
-        // from the event loop, after the grid had closed it.
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            return false;
-    }
-    // Another window taking the keys is no leaving of the cell: a refused
-    // text waits in its editor, and is said when it is handed over.
-    if (editor && event->type() == QEvent::FocusOut &&
-        static_cast<const QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason &&
-        !refusalOf(*editor).empty())
-        return true;
-    return QStyledItemDelegate::eventFilter(watched, event);
-}
-
-void SettingsGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                        const QModelIndex& index) const {
-    if (const std::string refusal = refusalOf(*editor); !refusal.empty()) {
-        refuse(refusal);
-        return;
-    }
-    QStyledItemDelegate::setModelData(editor, model, index);
 }
 
 void showSettingsPage(QTableWidget& table, const SettingsGrids& grids, int32_t page) {

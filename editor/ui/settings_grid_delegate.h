@@ -1,6 +1,5 @@
 // The owner drawing of the four settings grids: what each cell shows (worked
-// out as plain values from the settings model) and a delegate drawing it,
-// which also keeps a cell from taking a typed text its 8-bit texts cannot hold.
+// out as plain values from the settings model) and a delegate drawing it.
 #pragma once
 
 #include "editor/core/settings_grids.h"
@@ -41,9 +40,6 @@ SettingsCellLook settingsCellLook(const SettingsGrids& grids, int32_t page, int3
 // The keys that move on from an open cell editor to another cell.
 bool movesOnFromCell(int key);
 
-// Told the refusal of a typed text that a cell cannot take.
-using CellTextRefused = std::function<void(const std::string& refusal)>;
-
 // Draws one page of the grids in a table whose cell (row, column) is the
 // page's cell (column, row).
 class SettingsGridDelegate : public QStyledItemDelegate {
@@ -52,25 +48,12 @@ public:
                          std::function<int32_t()> levelCount, QObject* parent = nullptr);
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
-    // A text with a character that has no Windows-1250 byte never reaches its
-    // cell. Handed over by the editor's own keys, it is refused and the editor
-    // stays open on it (Escape leaves the cell as it was); taken out otherwise
-    // (another cell, another control), it is refused and the cell keeps what
-    // it held. Another window taking the keys leaves it in the open editor.
-    void setTextRefused(CellTextRefused refused) { refused_ = std::move(refused); }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void refuse(const std::string& refusal) const;
-
     const SettingsGrids& grids_;
     int32_t page_;
     const ElementIcons& icons_;
     std::function<int32_t()> levelCount_;
-    CellTextRefused refused_;
 };
 
 // The page's cells into the table: texts, and flags that keep the cells the

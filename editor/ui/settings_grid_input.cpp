@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -36,20 +39,27 @@ PickerIcons pickerIcons(const ElementIcons& icons) {
 
 constexpr const char* kWatchedEditor = "qx7kWatchedEditor";
 
-// A key that a line editor turns into a change of its text.
-bool changesText(const QKeyEvent& key) {
-    if (!key.text().isEmpty() && key.text().at(0).isPrint())
-        return true;
-    if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete)
-        return true;
-    for (const QKeySequence::StandardKey edit :
-         {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
-          QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfLine,
-          QKeySequence::DeleteCompleteLine})
-        if (key.matches(edit))
-            return true;
-    return false;
-}
+// Drops the next mouse press from wherever it is going: the press whose focus
+// change opened a box. Its release went to the box, and a widget that acts
+// while its button is held (the level's arrows) would never see it end.
+class InterruptedPress final : public QObject {
+public:
+    static void drop() {
+        auto* press = new InterruptedPress;
+        QCoreApplication::instance()->installEventFilter(press);
+        // Delivered right after the focus change, before the event loop runs again.
+        press->deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const bool press =
+            event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        if (press)
+            QCoreApplication::instance()->removeEventFilter(this);
+        return press;
+    }
+};
 
 } // namespace
 
@@ -79,80 +89,128 @@ bool SettingsGridInput::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool SettingsGridInput::cellEditorEvent(QLineEdit& editor, QEvent& event) {
-    if (event.type() == QEvent::KeyPress) {
-        // Keys that come before the question's box holds the keyboard.
-        if (typedMeanwhile_) {
-            typedMeanwhile_->record(static_cast<const QKeyEvent&>(event));
-            return true;
-        }
-        backFromQuestion_ = false;
-        // Asked before the key reaches the editor: a question opened from the
-        // editor's own key handling would outlive the editor.
-        if (session_.caveChanged() || !changesText(static_cast<const QKeyEvent&>(event)))
-            return false;
-        // The keys typed on while the question is open belong to the cell.
-        TypedKeysRecorder typedMeanwhile;
-        typedMeanwhile_ = &typedMeanwhile;
-        // The window switches of the box's going may come before the change is made.
-        backFromQuestion_ = true;
-        const bool allowed = session_.settingsCellTyped();
-        typedMeanwhile_ = nullptr;
-        std::vector<TypedKey> typed = typedMeanwhile.take();
-        backFromQuestion_ = allowed && typedMeanwhile.modalShown();
-        if (!allowed)
-            dropCellEditor(editor);
-        if (!typedMeanwhile.modalShown())
-            return !allowed;
-        if (!allowed)
-            typed.clear();
-        // After the key that asked has reached the editor (or the editor is gone).
-        QMetaObject::invokeMethod(
-            this,
-            [this, typed = std::move(typed), guarded = QPointer<QLineEdit>(&editor)] {
-                typedAfterQuestion(guarded, typed);
-            },
-            Qt::QueuedConnection);
-        return !allowed;
-    }
-    if (event.type() == QEvent::MouseButtonPress)
-        backFromQuestion_ = false;
-    if (event.type() != QEvent::FocusOut)
-        return false;
-    // A box over the open editor (the question before a change) is no leaving
-    // of the cell: the delegate would commit the editor and close it meanwhile.
-    // Nor are the window manager's switches of the active window as the box
-    // goes, until the user types or clicks on.
-    return QApplication::activeModalWidget() != nullptr ||
-           (backFromQuestion_ &&
-            static_cast<const QFocusEvent&>(event).reason() == Qt::ActiveWindowFocusReason);
+    if (event.type() == QEvent::KeyPress)
+        return cellEditorKey(editor, static_cast<const QKeyEvent&>(event));
+    if (event.type() == QEvent::FocusOut)
+        return cellEditorFocusOut(editor, static_cast<const QFocusEvent&>(event));
+    return false;
 }
 
-void SettingsGridInput::dropCellEditor(QLineEdit& editor) {
-    // From the event loop: the editor may be inside its own handling of the key.
+bool SettingsGridInput::cellEditorKey(QLineEdit& editor, const QKeyEvent& key) {
+    if (!ownEditor(editor))
+        return false;
+    QAbstractItemDelegate::EndEditHint hint = QAbstractItemDelegate::NoHint;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        break;
+    case Qt::Key_Tab:
+        hint = QAbstractItemDelegate::EditNextItem;
+        break;
+    case Qt::Key_Backtab:
+        hint = QAbstractItemDelegate::EditPreviousItem;
+        break;
+    default:
+        if (!movesOnFromCell(key.key()))
+            return false;
+    }
+    if (handOver(editor, hint, true).taken && movesOnFromCell(key.key())) {
+        QKeyEvent move(key.type(), key.key(), key.modifiers(), key.text());
+        QApplication::sendEvent(&table_, &move);
+    }
+    return true;
+}
+
+bool SettingsGridInput::cellEditorFocusOut(QLineEdit& editor, const QFocusEvent& event) {
+    // None of these leaves the cell, and the grid's delegate must not hand
+    // the text over on its own: the grid closing the editor (Escape, a
+    // hand-over), a box over it, another window taking the keys (the text
+    // waits in the editor until the palette has them back) and the editor's
+    // own menu.
+    if (handingOver_ || !ownEditor(editor) || QApplication::activeModalWidget() ||
+        event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason)
+        return true;
+    // A press moving the focus elsewhere is delivered after this.
+    const bool pressing =
+        event.reason() == Qt::MouseFocusReason && QGuiApplication::mouseButtons() != Qt::NoButton;
+    if (handOver(editor, QAbstractItemDelegate::NoHint, false).boxShown && pressing)
+        InterruptedPress::drop();
+    return true;
+}
+
+bool SettingsGridInput::ownEditor(const QLineEdit& editor) const {
+    return editedCell_.isValid() && table_.indexWidget(editedCell_) == &editor;
+}
+
+bool SettingsGridInput::handOverOpenEditor() {
+    for (QLineEdit* editor : viewport_->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        if (ownEditor(*editor) && !handingOver_)
+            return handOver(*editor, QAbstractItemDelegate::NoHint, false).boxShown;
+    return false;
+}
+
+SettingsGridInput::HandedOver
+SettingsGridInput::handOver(QLineEdit& editor, QAbstractItemDelegate::EndEditHint hint, bool byKey) {
+    HandedOver result;
+    const QModelIndex cell = editedCell_;
+    const TypedName value =
+        typedCellText(session_.settings(), page_, cell.column(), cell.row(), editor.text().toStdU16String());
+    const QPointer<QLineEdit> open(&editor);
+    handingOver_ = true;
+    std::vector<TypedKey> typedOn;
+    bool allowed = value.accepted();
+    if (!allowed) {
+        session_.window().showMessage(value.refusal);
+        result.boxShown = true;
+    } else if (value.bytes != session_.settings().grid(page_).cell(cell.column(), cell.row()) &&
+               session_.settingsCellChangeMayAsk(page_)) {
+        // Held while the question is raised and open: none of them is its answer.
+        TypedKeysRecorder typedMeanwhile;
+        // The keys typed on that the window system has already read reach
+        // their widgets, held, before the question's box blocks them.
+        if (byKey)
+            QCoreApplication::processEvents();
+        allowed = open && ownEditor(*open) && session_.settingsCellChangeAllowed(page_);
+        result.boxShown = typedMeanwhile.modalShown();
+        typedOn = typedMeanwhile.take();
+    }
+    QAbstractItemDelegate& delegate = *table_.itemDelegate();
+    // A refused text that a key handed over stays in its editor to be mended.
+    if (open && (value.accepted() || !byKey)) {
+        if (allowed)
+            emit delegate.commitData(open);
+        emit delegate.closeEditor(open, allowed ? hint : QAbstractItemDelegate::RevertModelCache);
+    }
+    handingOver_ = false;
+    result.taken = allowed;
+    if (!allowed)
+        typedOn.clear();
+    // Taken out otherwise, the keyboard stays where it went.
+    if (result.boxShown && byKey)
+        backFromBox(typedOn);
+    return result;
+}
+
+void SettingsGridInput::backFromBox(const std::vector<TypedKey>& typed) {
+    // Once the hand-over's own moves are done: a window manager may give the
+    // keyboard to another window (the game window) once the box goes.
     QMetaObject::invokeMethod(
         this,
-        [this, guarded = QPointer<QLineEdit>(&editor)] {
-            // Unless the grid closed it meanwhile (the focus left it), which hides it.
-            if (guarded && !guarded->isHidden())
-                emit table_.itemDelegate()->closeEditor(guarded, QAbstractItemDelegate::RevertModelCache);
+        [this, typed] {
+            table_.window()->activateWindow();
+            // The grid, or the editor still open (a refused text), opened on
+            // the next cell by Tab or by the first key typed on.
+            const auto keyboard = [this]() -> QWidget& {
+                for (QLineEdit* editor : viewport_->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+                    if (editor->isVisible())
+                        return *editor;
+                return table_;
+            };
+            keyboard().setFocus();
+            for (const TypedKey& key : typed)
+                replayTypedKeys({key}, keyboard());
         },
         Qt::QueuedConnection);
-}
-
-void SettingsGridInput::typedAfterQuestion(QLineEdit* editor, const std::vector<TypedKey>& typed) {
-    // The question's box took the keyboard from the palette: it comes back to
-    // this cell. Asked also while Qt still counts the palette active: a window
-    // manager may give the keyboard to another window (the game window) once
-    // the box goes.
-    table_.window()->activateWindow();
-    if (editor && editor->isVisible()) {
-        editor->setFocus();
-        replayTypedKeys(typed, *editor);
-        // The keys typed meanwhile are not the user's typing on.
-        backFromQuestion_ = true;
-    } else {
-        table_.setFocus();
-    }
 }
 
 bool SettingsGridInput::viewportEvent(QEvent& event) {
@@ -186,12 +244,6 @@ bool SettingsGridInput::viewportEvent(QEvent& event) {
         // TbUstawieniaResize: the column widths follow the grid's width.
         fitSettingsColumns(table_);
         return false;
-    case QEvent::KeyPress:
-        // The arrows and the page keys reach the grid from an open cell editor,
-        // which ignores them: the cell's text counts before the grid moves on.
-        if (movesOnFromCell(static_cast<const QKeyEvent&>(event).key()))
-            keyApplies();
-        return false;
     case QEvent::ChildPolished:
         // A cell editor is polished as it opens, before the key that opened it arrives.
         if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent&>(event).child()))
@@ -203,12 +255,6 @@ bool SettingsGridInput::viewportEvent(QEvent& event) {
 }
 
 bool SettingsGridInput::tableEvent(QEvent& event) {
-    if (event.type() == QEvent::KeyPress) {
-        const int key = static_cast<const QKeyEvent&>(event).key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            keyApplies();
-        return false;
-    }
     if (event.type() == QEvent::FocusOut) {
         // The cell editor taking the keys is no leaving; a box opened by the
         // apply itself (the question before a change) is part of it; a grid
@@ -221,23 +267,15 @@ bool SettingsGridInput::tableEvent(QEvent& event) {
     return false;
 }
 
-void SettingsGridInput::keyApplies() {
-    if (session_.settingsCellTyped())
-        session_.applyEditedGrid();
-}
-
 void SettingsGridInput::watchCellEditor(QLineEdit& editor) {
     if (editor.property(kWatchedEditor).toBool())
         return;
     editor.setProperty(kWatchedEditor, true);
-    // Before the delegate's own filter, which commits and closes on a focus loss.
+    // An editor opens on the current cell.
+    editedCell_ = table_.currentIndex();
+    // Before the delegate's own filter, which would hand the text over by
+    // itself on Tab and on a focus loss.
     editor.installEventFilter(this);
-    // Text that comes in without a key (pasted from the editor's menu) marks
-    // the cave changed too; refused, the text goes.
-    connect(&editor, &QLineEdit::textEdited, this, [this, &editor] {
-        if (!session_.settingsCellTyped())
-            dropCellEditor(editor);
-    });
 }
 
 bool SettingsGridInput::mousePress(const QMouseEvent& event) {
@@ -253,29 +291,31 @@ bool SettingsGridInput::mousePress(const QMouseEvent& event) {
     const QRect cell = table_.visualRect(table_.model()->index(row, column));
     const bool onButton = point.x() > cell.right() - kCellButtonZone;
     const QPoint screenPoint = event.globalPosition().toPoint();
+    // A box that the open editor's text raised takes the click.
     if (page_ == kRandomPage) {
         if (elementPickerCurrent(grids, column, row)) {
-            session_.window().commitCellEdit();
             // Opened on the release: this click's release must not choose.
-            pickerOpening_ = PickerOpening{row, column, screenPoint};
+            if (!handOverOpenEditor())
+                pickerOpening_ = PickerOpening{row, column, screenPoint};
             return true;
         }
         const int32_t level = row - grids.firstSeedRow();
         if (onButton && column == 1 && grids.firstSeedRow() >= 0 && level >= 0 && level < kLevelCount) {
-            session_.window().commitCellEdit();
-            session_.settingsSeedClicked(row, seeds_);
+            if (!handOverOpenEditor())
+                session_.settingsSeedClicked(row, seeds_);
             return true;
         }
     } else if (onButton && opensTextEditor(grids, page_, column, row)) {
-        session_.window().commitCellEdit();
-        openTextEditor(row, column, screenPoint);
+        if (!handOverOpenEditor())
+            openTextEditor(row, column, screenPoint);
         return true;
     }
     // A refused cell leaves the selection as it is. A share only ends the editing.
     const bool refused = !cellSelectable(grids, page_, column, row);
     const bool share = page_ == kRandomPage && column == kShareColumn;
-    if (refused || share || grids.SettingKindAt(page_, row, column) == kCheckSetting)
-        session_.window().commitCellEdit();
+    if ((refused || share || grids.SettingKindAt(page_, row, column) == kCheckSetting) &&
+        handOverOpenEditor())
+        return true;
     return refused;
 }
 

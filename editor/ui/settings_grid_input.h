@@ -1,15 +1,17 @@
 // The mouse and the keys of one settings grid: the buttons at the right end of
 // cells (a seed's "?", a text's "...", an element's drop-down), the cells that
-// refuse the selection, Enter, the arrows and leaving the grid, the rows'
-// hints, and the column widths as the grid's width changes. What the clicks
-// do to the cells is the session's.
+// refuse the selection, handing a cell editor's text over to its cell, the
+// rows' hints, and the column widths as the grid's width changes. What the
+// clicks and the texts do to the cells is the session's.
 #pragma once
 
 #include "editor/core/editor_session.h"
 #include "editor/ui/dialog_support.h"
 #include "platform/keys/qt/typed_keys.h"
 
+#include <QAbstractItemDelegate>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QString>
 
@@ -50,6 +52,10 @@ public:
     // The hint of the row under the mouse ("" for none), line by line.
     const QString& hint() const { return hint_; }
 
+    // The open cell editor's text is handed over to its cell, as when the
+    // cell is left otherwise; true when a box (a question, a refusal) opened.
+    bool handOverOpenEditor();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -59,19 +65,27 @@ private:
     // True when the press was a button's and the grid must not see it.
     bool mousePress(const QMouseEvent& event);
     bool mouseRelease(const QMouseEvent& event);
-    // Enter, or an arrow or page key leaving an open cell editor: the cave is
-    // marked changed and the cells applied.
-    void keyApplies();
     void watchCellEditor(QLineEdit& editor);
-    // A key that changes an unchanged cave's cell asks first; refused, the
-    // key goes and so does the editor.
+    // The editor is the grid's open one, not one it is closing.
+    bool ownEditor(const QLineEdit& editor) const;
     bool cellEditorEvent(QLineEdit& editor, QEvent& event);
-    // Closed without its text, once the event loop has it back.
-    void dropCellEditor(QLineEdit& editor);
-    // The question that the first typed key raised has closed: the palette
-    // and this cell get the keyboard back, and the keys typed meanwhile reach
-    // the editor when it lives on (the change was allowed).
-    void typedAfterQuestion(QLineEdit* editor, const std::vector<TypedKey>& typed);
+    // Enter, Tab and Backtab, the arrows and the page keys hand the text over;
+    // an arrow or page key then moves on as in the grid.
+    bool cellEditorKey(QLineEdit& editor, const QKeyEvent& key);
+    bool cellEditorFocusOut(QLineEdit& editor, const QFocusEvent& event);
+    // The one way a typed text reaches its cell: a text cell refuses a
+    // character its file cannot hold (the editor stays open when a key handed
+    // it over); a text other than the cell's asks the session first (no key
+    // typed while the question is open answers it); the cell takes it and the
+    // editor closes with `hint`, or it closes with the cell as it was.
+    struct HandedOver {
+        bool taken = false;    // the cell holds the text
+        bool boxShown = false; // a question or a message opened
+    };
+    HandedOver handOver(QLineEdit& editor, QAbstractItemDelegate::EndEditHint hint, bool byKey);
+    // After a box over a text that a key handed over: the palette and the
+    // grid get the keyboard back, and the keys typed while it was open follow.
+    void backFromBox(const std::vector<TypedKey>& typed);
     void showHint(const QPoint& viewportPoint, const QPoint& screenPoint);
     void refuseSelection(int row, int column, int previousRow, int previousColumn);
     void openElementPicker(int row, int column, const QPoint& screenPoint);
@@ -96,10 +110,11 @@ private:
     };
     std::optional<PickerOpening> pickerOpening_;
     bool pressTaken_ = false;
-    // While the first typed key's question is open.
-    TypedKeysRecorder* typedMeanwhile_ = nullptr;
-    // The question was answered Yes and the cell editor has not had the focus since.
-    bool backFromQuestion_ = false;
+    // The cell of the open editor, taken as it opens.
+    QPersistentModelIndex editedCell_;
+    // A text is being handed over: the editor's closing and the boxes' focus
+    // changes are no leaving of the cell.
+    bool handingOver_ = false;
 };
 
 } // namespace qx7k::editor

@@ -15,12 +15,14 @@
 #include "tests/support/x_screen.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -79,6 +81,33 @@ protected:
     static QRect restBeside(const QWidget& palette, const QRect& area) {
         const QRect docked = palette.frameGeometry();
         return {docked.right() + 1, area.top(), area.width() - docked.width(), area.height()};
+    }
+
+    // A cell of the palette's settings, clicked through the X server in the
+    // active palette; the pointer stays there, off the game window that takes
+    // the keys when the pointer moves over it.
+    static QTableWidgetItem* clickCell(TForm1& window, int page, int32_t id) {
+        editor::TForm2& palette = window.palette();
+        palette.Pg()->setCurrentIndex(editor::kPageSettings);
+        palette.PgUs()->setCurrentIndex(page);
+        QTableWidget& table = *palette.settingsTable(page);
+        palette.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&palette, test::kDeadlineMs));
+        const editor::SettingPlace place = window.editor().settings().FindSetting(id);
+        QTableWidgetItem* item = table.item(place.row, place.column + 1);
+        table.scrollToItem(item);
+        const QPoint onScreen = table.viewport()->mapToGlobal(table.visualItemRect(item).center());
+        EXPECT_TRUE(test::xClickAt(onScreen.x(), onScreen.y()));
+        EXPECT_TRUE(waitFor([&] { return table.currentItem() == item && table.hasFocus(); }));
+        return item;
+    }
+
+    // The grid's open cell editor, or null.
+    static QLineEdit* cellEditor(QTableWidget& table) {
+        for (QLineEdit* editor : table.viewport()->findChildren<QLineEdit*>())
+            if (editor->isVisible())
+                return editor;
+        return nullptr;
     }
 
     test::ItemViewWarnings itemViewWarnings_;
@@ -209,128 +238,6 @@ TEST_F(EditorSettingsWindowTest, AStoryThatCannotBeSavedIsRefusedInABoxAndItsCel
     QCoreApplication::sendPostedEvents();
 }
 
-// The first cave of Kavrix has objects on some levels only: the first key
-// typed into a cell of the Levels page asks once before the cave is changed,
-// and the cell editor that the key opened lives on whatever the answer.
-class TypingIntoALevelCellTest : public EditorSettingsWindowTest {
-protected:
-    struct Typed {
-        std::vector<std::string> questions;
-        std::vector<QMessageBox::StandardButton> defaults;
-        QTableWidgetItem* item = nullptr;
-        QString before;
-    };
-
-    // The cell of level 1's time, clicked in the active palette; through the
-    // X server when `serverClick`, which also puts the pointer there, off the
-    // game window that takes the focus when the pointer moves over it.
-    static Typed selectTimeCell(TForm1& window, bool serverClick = false) {
-        editor::TForm2& palette = window.palette();
-        palette.Pg()->setCurrentIndex(editor::kPageSettings);
-        palette.PgUs()->setCurrentIndex(editor::kLevelsPage);
-        QTableWidget& table = *palette.settingsTable(editor::kLevelsPage);
-        // The user works in the palette: it is the active window.
-        palette.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&palette, test::kDeadlineMs));
-        const editor::SettingPlace time = window.editor().settings().FindSetting(15);
-        Typed typed;
-        typed.item = table.item(time.row, time.column + 1);
-        typed.before = typed.item->text();
-        table.scrollToItem(typed.item);
-        const QPoint centre = table.visualItemRect(typed.item).center();
-        if (serverClick) {
-            const QPoint onScreen = table.viewport()->mapToGlobal(centre);
-            EXPECT_TRUE(test::xClickAt(onScreen.x(), onScreen.y()));
-            EXPECT_TRUE(waitFor([&] { return table.currentItem() == typed.item && table.hasFocus(); }));
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&palette, test::kDeadlineMs));
-        } else {
-            QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, centre);
-        }
-        EXPECT_EQ(table.currentItem(), typed.item);
-        return typed;
-    }
-
-    static Typed typeOne(TForm1& window, QMessageBox::StandardButton answer) {
-        QTableWidget& table = *window.palette().settingsTable(editor::kLevelsPage);
-        Typed typed = selectTimeCell(window);
-        EveryBoxAnswerer answers(answer);
-        QTest::keyClick(&table, '1');
-        // A second question would come from the event loop after the key.
-        const int32_t later = window.game().machine.tickCount + 10;
-        waitFor([&] { return window.game().machine.tickCount >= later; });
-        typed.questions = answers.texts();
-        typed.defaults = answers.defaults();
-        return typed;
-    }
-
-    // The Levels grid's open cell editor, or null.
-    static QLineEdit* cellEditor(TForm1& window) {
-        QWidget* viewport = window.palette().settingsTable(editor::kLevelsPage)->viewport();
-        for (QLineEdit* editor : viewport->findChildren<QLineEdit*>())
-            if (editor->isVisible())
-                return editor;
-        return nullptr;
-    }
-};
-
-TEST_F(TypingIntoALevelCellTest, YesChangesTheCaveAndKeepsTheKeyTyped) {
-    TForm1 window;
-    openEditor(window);
-    ASSERT_FALSE(HasFatalFailure());
-    GameState& g = window.game();
-    ASSERT_EQ(g.cave.gra.currentCave, 1);
-    const Typed typed = typeOne(window, QMessageBox::Yes);
-    ASSERT_EQ(typed.questions.size(), 1u) << "one key, one question";
-    EXPECT_EQ(typed.defaults[0], QMessageBox::No) << typed.questions[0];
-    EXPECT_TRUE(window.editor().caveChanged());
-    QLineEdit* editor = cellEditor(window);
-    ASSERT_NE(editor, nullptr) << "the cell editor is open";
-    EXPECT_EQ(editor->text(), QString("1"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(g.cave.gra.caveTimes[0], 1);
-    EXPECT_EQ(typed.item->text(), QString("1"));
-}
-
-TEST_F(TypingIntoALevelCellTest, NoLeavesTheCaveAndTheCellAsTheyWere) {
-    TForm1 window;
-    openEditor(window);
-    ASSERT_FALSE(HasFatalFailure());
-    GameState& g = window.game();
-    const int32_t time = g.cave.gra.caveTimes[0];
-    const Typed typed = typeOne(window, QMessageBox::No);
-    ASSERT_EQ(typed.questions.size(), 1u) << "one key, one question";
-    EXPECT_FALSE(window.editor().caveChanged());
-    EXPECT_EQ(typed.item->text(), typed.before);
-    EXPECT_EQ(g.cave.gra.caveTimes[0], time);
-    EXPECT_TRUE(waitFor([&] { return cellEditor(window) == nullptr; })) << "the cell editor closed";
-}
-
-// Typed on quickly, the keys after the first come while its question opens:
-// the X server sends them to the palette, which the box then blocks, or they
-// reach the box itself. Yes gives them to the cell in order, No drops them;
-// either way the keyboard is back on the same cell.
-enum class TypedOn {
-    BeforeTheBox,        // all at the server before the first is handled
-    ToTheBlockedPalette, // at the server while the box shows, the keyboard not yet its
-    AtTheBox,            // to the box that shows
-};
-
-struct TypedOnCase {
-    const char* name;
-    TypedOn typedOn;
-    QMessageBox::StandardButton answer;
-    friend void PrintTo(const TypedOnCase& typedOn, std::ostream* out) { *out << typedOn.name; }
-};
-
-const TypedOnCase kTypedOnCases[] = {
-    {"ServerKeysThenYes", TypedOn::BeforeTheBox, QMessageBox::Yes},
-    {"ServerKeysThenNo", TypedOn::BeforeTheBox, QMessageBox::No},
-    {"KeysToTheBlockedPaletteThenYes", TypedOn::ToTheBlockedPalette, QMessageBox::Yes},
-    {"KeysToTheBlockedPaletteThenNo", TypedOn::ToTheBlockedPalette, QMessageBox::No},
-    {"KeysAtTheBoxThenYes", TypedOn::AtTheBox, QMessageBox::Yes},
-    {"KeysAtTheBoxThenNo", TypedOn::AtTheBox, QMessageBox::No},
-};
-
 // Counts the key presses Qt has read from the X server, whatever window they are for.
 class XKeyPressCounter final : public QAbstractNativeEventFilter {
 public:
@@ -350,120 +257,303 @@ private:
     int presses_ = 0;
 };
 
-class TypingOnUnderTheQuestionTest : public TypingIntoALevelCellTest,
-                                     public ::testing::WithParamInterface<TypedOnCase> {
-protected:
-    static void tapX(FakeXKeyboard& keyboard, const char* key) {
-        keyboard.key(key, true);
-        keyboard.key(key, false);
+// Keys typed through the X server one after another, `gapMs` apart, while
+// the program runs: from a timer, so they go on inside a box's own loop too.
+// With no gap they all reach the server before the program reads the first.
+class XTyping {
+public:
+    XTyping(FakeXKeyboard& keyboard, std::vector<const char*> keys, int gapMs)
+        : keyboard_(keyboard), keys_(std::move(keys)) {
+        if (gapMs == 0) {
+            for (; next_ < keys_.size(); ++next_) {
+                keyboard_.key(keys_[next_], true);
+                keyboard_.key(keys_[next_], false);
+            }
+            return;
+        }
+        timer_.setInterval(gapMs);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (next_ == keys_.size()) {
+                timer_.stop();
+                return;
+            }
+            keyboard_.key(keys_[next_], true);
+            keyboard_.key(keys_[next_], false);
+            ++next_;
+        });
+        timer_.start();
     }
+    bool done() const { return next_ == keys_.size(); }
+
+private:
+    FakeXKeyboard& keyboard_;
+    std::vector<const char*> keys_;
+    std::size_t next_ = 0;
+    QTimer timer_;
 };
 
-TEST_P(TypingOnUnderTheQuestionTest, TheKeysReachTheCellOnlyOnYesAndTheCellKeepsTheKeyboard) {
+// A value typed through the X server into a cell of a cave whose levels
+// differ asks once, when Enter or Tab hands it over, never while it is typed.
+// Keys typed on after that never answer the question, at any pace: they reach
+// the grid after Yes (here they open the editor of the cell that has the
+// keyboard) and go on No. The question is answered by a click on its button.
+struct TypedOnCase {
+    const char* name;
+    int32_t cave; // of Kavrix, from 1
+    int page;
+    int32_t id;
+    std::vector<const char*> typed; // before the key that hands it over
+    const char* handOver;
+    std::string value; // the cell's after Yes
+    int gapMs;
+    QMessageBox::StandardButton answer;
+    friend void PrintTo(const TypedOnCase& typedOn, std::ostream* out) { *out << typedOn.name; }
+};
+
+const TypedOnCase kTypedOnCases[] = {
+    {"TimeEvery1msYes", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "Return", "120", 1, QMessageBox::Yes},
+    {"TimeEvery10msYes", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "Return", "120", 10, QMessageBox::Yes},
+    {"TimeEvery30msYes", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "Return", "120", 30, QMessageBox::Yes},
+    {"TimeTabEvery1msYes", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "Tab", "120", 1, QMessageBox::Yes},
+    {"TimeAllAtOnceYes", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "Return", "120", 0, QMessageBox::Yes},
+    {"TimeTabAllAtOnceYes", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "Tab", "120", 0, QMessageBox::Yes},
+    {"TimeEvery10msNo", 1, editor::kLevelsPage, 15, {"1", "2", "0"}, "Return", "120", 10, QMessageBox::No},
+    {"DescriptionEvery30msYes",
+     2,
+     editor::kGeneralPage,
+     404,
+     {"h", "e", "y"},
+     "Return",
+     "hey",
+     30,
+     QMessageBox::Yes},
+    {"DescriptionEvery1msNo",
+     2,
+     editor::kGeneralPage,
+     404,
+     {"h", "e", "y"},
+     "Return",
+     "hey",
+     1,
+     QMessageBox::No},
+};
+
+class TypedOnUnderTheQuestionTest : public EditorSettingsWindowTest,
+                                    public ::testing::WithParamInterface<TypedOnCase> {};
+
+TEST_P(TypedOnUnderTheQuestionTest, OnlyAClickAnswersAndEveryKeyTypedCounts) {
     const TypedOnCase& c = GetParam();
-    // A window manager is what moves the keyboard to a box late; on a bare
-    // server the test's own move of it fights Qt's activation of the box.
-    if (c.typedOn == TypedOn::ToTheBlockedPalette && !test::underWindowManager())
-        GTEST_SKIP() << "run under a window manager";
     FakeXKeyboard keyboard;
     ASSERT_TRUE(keyboard.available());
     TForm1 window;
     openEditor(window);
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = window.game();
-    const int32_t time = g.cave.gra.caveTimes[0];
+    editor::EditorSession& session = window.editor();
+    session.ListaEtapowClick(c.cave - 1);
+    ASSERT_EQ(g.cave.gra.currentCave, c.cave);
     editor::TForm2& palette = window.palette();
-    QTableWidget& table = *palette.settingsTable(editor::kLevelsPage);
-    const Typed typed = selectTimeCell(window, true);
+    QTableWidget& table = *palette.settingsTable(c.page);
+    QTableWidgetItem* const item = clickCell(window, c.page, c.id);
     ASSERT_FALSE(HasFailure());
+    const QString before = item->text();
+    const std::string held = session.settings().GetSettingText(c.id);
 
-    int questions = 0;
+    std::vector<std::string> questions;
+    bool openAfterTypingOn = false;
+    QTimer answerer;
+    answerer.setInterval(20);
+    std::vector<const char*> keys = c.typed;
+    for (const char* key : {c.handOver, "y", "Return", "space", "n"})
+        keys.push_back(key);
+    const XKeyPressCounter read;
+    XTyping typing(keyboard, keys, c.gapMs);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !typing.done() || read.presses() < static_cast<int>(keys.size()))
+            return;
+        if (questions.empty())
+            questions.push_back(box->text().toStdString());
+        openAfterTypingOn = true;
+        QAbstractButton* button = box->button(c.answer);
+        const QPoint onButton = button->mapToGlobal(button->rect().center());
+        answerer.stop();
+        EXPECT_TRUE(test::xClickAt(onButton.x(), onButton.y()));
+    });
+    answerer.start();
+    ASSERT_TRUE(waitFor([&] {
+        return typing.done() && openAfterTypingOn && !QApplication::activeModalWidget();
+    })) << "asked "
+        << questions.size() << ", cell " << item->text().toStdString();
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(session.settings().GetSettingText(c.id) != held, c.answer == QMessageBox::Yes);
+
+    if (c.answer == QMessageBox::No) {
+        EXPECT_FALSE(session.caveChanged());
+        EXPECT_FALSE(g.editor.mapMode);
+        EXPECT_EQ(item->text(), before);
+        EXPECT_EQ(session.settings().GetSettingText(c.id), held);
+        // The keys typed on went with the answer; the grid has the keyboard.
+        EXPECT_TRUE(waitFor(
+            [&] { return test::xInputFocus() == palette.winId() && QApplication::focusWidget() == &table; }));
+        EXPECT_EQ(cellEditor(table), nullptr);
+        return;
+    }
+    EXPECT_TRUE(session.caveChanged());
+    EXPECT_TRUE(g.editor.mapMode);
+    EXPECT_EQ(session.settings().GetSettingText(c.id), c.value);
+    EXPECT_EQ(item->text(), QString::fromStdString(c.value));
+    if (c.id == 15)
+        EXPECT_EQ(g.cave.gra.caveTimes[0], std::stoi(c.value));
+    else
+        EXPECT_EQ(CaveParamsGetDesc(g.lib, g.cave.currentParams), c.value);
+    // The text keys typed on reached the grid, which opened the cell's editor on them.
+    EXPECT_TRUE(waitFor([&] {
+        QLineEdit* editor = cellEditor(table);
+        return editor && editor->text() == QString("y n") && QApplication::focusWidget() == editor &&
+               test::xInputFocus() == palette.winId();
+    })) << (cellEditor(table) ? cellEditor(table)->text().toStdString() : "no editor");
+    EXPECT_EQ(table.currentColumn(), item->column() + (std::string(c.handOver) == "Tab" ? 1 : 0))
+        << "Tab moves on to the next level";
+    QTest::keyClick(cellEditor(table), Qt::Key_Escape);
+    EXPECT_EQ(session.settings().GetSettingText(c.id), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(, TypedOnUnderTheQuestionTest, ::testing::ValuesIn(kTypedOnCases),
+                         [](const ::testing::TestParamInfo<TypedOnCase>& info) { return info.param.name; });
+
+// A value of the whole set asks nothing, typed at level 5 of a cave whose
+// levels differ: the cave stays as it is (the save writes the set's value and
+// every level's own map); a cell handed over as it was marks nothing.
+TEST_F(EditorSettingsWindowTest, ASetValueAndAnUnchangedCellAskNothing) {
+    TForm1 window;
+    openEditor(window);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = window.game();
+    editor::EditorSession& session = window.editor();
+    editor::TForm2& palette = window.palette();
+    EveryBoxAnswerer answers(QMessageBox::Yes);
+    const auto levelGrid = [&](int32_t level) {
+        session.UDLevelClick(level);
+        std::vector<int32_t> codes;
+        for (int32_t y = 1; y <= caveHeight(g.cave.gra); ++y)
+            for (int32_t x = 1; x <= caveWidth(g.cave.gra); ++x)
+                codes.push_back(g.cave.grid.code(x, y));
+        return codes;
+    };
+    const std::vector<int32_t> first = levelGrid(0);
+    const std::vector<int32_t> fifth = levelGrid(4);
+    ASSERT_NE(first, fifth);
+
+    QTableWidgetItem* lives = clickCell(window, editor::kCaveSetPage, 508);
+    ASSERT_FALSE(HasFailure());
+    QTableWidget& setTable = *palette.settingsTable(editor::kCaveSetPage);
+    QTest::keyClick(&setTable, Qt::Key_4);
+    ASSERT_NE(cellEditor(setTable), nullptr);
+    QTest::keyClick(cellEditor(setTable), Qt::Key_Return);
+    EXPECT_EQ(answers.texts(), std::vector<std::string>()) << "no question";
+    EXPECT_EQ(lives->text(), QString("4"));
+    EXPECT_EQ(g.lib.CSD_AtParams()->initialLives, 4u);
+    EXPECT_FALSE(session.caveEdited()) << "the cave is not changed";
+    EXPECT_FALSE(g.editor.mapMode);
+    EXPECT_TRUE(palette.BtnZapisz()->isEnabled()) << "the set's value waits to be saved";
+    palette.BtnZapisz()->click();
+    EXPECT_TRUE(waitFor([&] { return !session.caveChanged(); }));
+    EXPECT_EQ(levelGrid(0), first) << "saved and read back";
+    EXPECT_EQ(levelGrid(4), fifth) << "level 5 keeps its own map";
+    EXPECT_EQ(g.lib.CSD_AtParams()->initialLives, 4u);
+
+    session.ListaEtapowClick(1);
+    ASSERT_EQ(g.cave.gra.currentCave, 2);
+    QTableWidgetItem* name = clickCell(window, editor::kGeneralPage, 400);
+    ASSERT_FALSE(HasFailure());
+    QTableWidget& general = *palette.settingsTable(editor::kGeneralPage);
+    QTest::keyClick(&general, Qt::Key_F2);
+    ASSERT_NE(cellEditor(general), nullptr);
+    QTest::keyClick(cellEditor(general), Qt::Key_Return);
+    EXPECT_EQ(cellEditor(general), nullptr);
+    EXPECT_EQ(answers.texts(), std::vector<std::string>()) << "no question";
+    EXPECT_FALSE(session.caveChanged());
+    EXPECT_FALSE(palette.ChkZmieniony()->isChecked());
+    EXPECT_TRUE(palette.BtnZamknij()->isEnabled()) << "Exit from editor";
+    EXPECT_EQ(name->text(), QString::fromStdString(CaveParamsGetName(g.lib, g.cave.currentParams)));
+}
+
+// A click on the level's up arrow that takes a value out of its cell, and
+// with it opens a box (a refusal, a question), is the box's: the level stays
+// as it was, and does not run on after the box.
+struct InterruptedClickCase {
+    const char* name;
+    int page;
+    int32_t id;
+    QString typed;
+    const char* box;
+    friend void PrintTo(const InterruptedClickCase& click, std::ostream* out) { *out << click.name; }
+};
+
+const InterruptedClickCase kInterruptedClickCases[] = {
+    {"ARefusedStory", editor::kGeneralPage, 405, QStringLiteral(u"q\u03A9q"),
+     "The text contains a character that cannot be saved: U+03A9 (character 2)."},
+    {"ATimeThatAsks", editor::kLevelsPage, 15, QStringLiteral("7"), "Levels 2, 3, 4 and 5"},
+};
+
+class InterruptedClickTest : public EditorSettingsWindowTest,
+                             public ::testing::WithParamInterface<InterruptedClickCase> {};
+
+TEST_P(InterruptedClickTest, TheLevelArrowsClickGoesToTheBox) {
+    const InterruptedClickCase& c = GetParam();
+    TForm1 window;
+    openEditor(window);
+    ASSERT_FALSE(HasFatalFailure());
+    GameState& g = window.game();
+    editor::TForm2& palette = window.palette();
+    QTableWidget& table = *palette.settingsTable(c.page);
+    QTableWidgetItem* const item = clickCell(window, c.page, c.id);
+    ASSERT_FALSE(HasFailure());
+    const QString before = item->text();
+    QTest::keyClick(&table, c.typed.at(0).toLatin1());
+    QLineEdit* const editor = cellEditor(table);
+    ASSERT_NE(editor, nullptr);
+    editor::test::typeText(editor, c.typed.mid(1));
+    ASSERT_EQ(g.cave.gra.level, 0);
+
+    // The up arrow at the top right of the level's box. The box opens inside
+    // the press's handling: the user lets go over the arrow, then answers it.
+    QSpinBox& level = *palette.UDLevel();
+    const QPoint arrow = level.mapToGlobal(QPoint(level.width() - 5, level.height() / 4));
+    std::string text;
     QTimer answerer;
     answerer.setInterval(20);
     QObject::connect(&answerer, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        ++questions;
-        if (questions == 1 && c.typedOn == TypedOn::ToTheBlockedPalette) {
-            // Qt drops what the server sends to a window the box blocks.
-            test::xSetInputFocus(palette.winId());
-            const XKeyPressCounter read;
-            tapX(keyboard, "2");
-            tapX(keyboard, "0");
-            // Answered once Qt has read both keys, which its filters see first.
-            EXPECT_TRUE(waitFor([&] { return read.presses() >= 2; }));
-            // The user clicks the box to answer it, and the manager gives it
-            // the keyboard, as on a screen. The move above went past the
-            // manager: answered at once, the box could go before the manager
-            // has acted on Qt's request to give the box back the keyboard,
-            // leaving it on a palette that Qt no longer counts active.
-            const QPoint onBox = box->mapToGlobal(QPoint(4, box->height() / 2));
-            EXPECT_TRUE(test::xClickAt(onBox.x(), onBox.y()));
-            EXPECT_TRUE(waitFor([&] {
-                return test::xInputFocus() == box->winId() && QApplication::activeWindow() == box;
-            })) << "the box has the keyboard again";
-        } else if (questions == 1 && c.typedOn == TypedOn::AtTheBox) {
-            QTest::keyClick(box, Qt::Key_2);
-            QTest::keyClick(box, Qt::Key_0);
-        }
-        box->button(c.answer)->click();
+        answerer.stop();
+        text = box->text().toStdString();
+        EXPECT_TRUE(test::xLeftButtonAt(arrow.x(), arrow.y(), false));
+        QAbstractButton* answer =
+            box->button(box->standardButtons().testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
+        const QPoint onAnswer = answer->mapToGlobal(answer->rect().center());
+        EXPECT_TRUE(test::xClickAt(onAnswer.x(), onAnswer.y()));
     });
     answerer.start();
-    tapX(keyboard, "1");
-    if (c.typedOn == TypedOn::BeforeTheBox) {
-        tapX(keyboard, "2");
-        tapX(keyboard, "0");
-    }
-    ASSERT_TRUE(waitFor([&] { return questions > 0 && !QApplication::activeModalWidget(); }));
-    const int32_t later = g.machine.tickCount + 10;
-    waitFor([&] { return g.machine.tickCount >= later; });
-    answerer.stop();
-    EXPECT_EQ(questions, 1);
-
-    // Where the server sends the keys typed next.
-    const auto paletteHasTheKeyboard = [&] { return test::xInputFocus() == palette.winId(); };
-    const auto whereTheKeyboardIs = [&] {
-        const QWidget* focus = QApplication::focusWidget();
-        return "the palette is active: " + std::to_string(palette.isActiveWindow()) + " x focus " +
-               std::to_string(test::xInputFocus()) + " palette " + std::to_string(palette.winId()) +
-               " focus " + (focus ? focus->metaObject()->className() : "none");
-    };
-    if (c.answer == QMessageBox::No) {
-        EXPECT_FALSE(window.editor().caveChanged());
-        EXPECT_TRUE(waitFor([&] { return cellEditor(window) == nullptr; })) << "the cell editor closed";
-        ASSERT_TRUE(waitFor([&] { return paletteHasTheKeyboard() && QApplication::focusWidget() == &table; }))
-            << "the grid has the keyboard, " << whereTheKeyboardIs();
-        EXPECT_EQ(table.currentItem(), typed.item);
-        EXPECT_EQ(typed.item->text(), typed.before);
-        EXPECT_EQ(g.cave.gra.caveTimes[0], time);
-        // The next key typed is the cell's again: it asks again.
-        answerer.start();
-        tapX(keyboard, "7");
-        EXPECT_TRUE(waitFor([&] { return questions == 2 && !QApplication::activeModalWidget(); }));
-        answerer.stop();
-        EXPECT_EQ(typed.item->text(), typed.before);
-        return;
-    }
-    QLineEdit* editor = cellEditor(window);
-    ASSERT_NE(editor, nullptr) << "changed " << window.editor().caveChanged() << " cell "
-                               << typed.item->text().toStdString() << " focus "
-                               << (QApplication::focusWidget()
-                                       ? QApplication::focusWidget()->metaObject()->className()
-                                       : "none");
-    EXPECT_EQ(editor->text(), QString("120"));
-    ASSERT_TRUE(waitFor([&] { return paletteHasTheKeyboard() && QApplication::focusWidget() == editor; }))
-        << "the cell editor has the keyboard, " << whereTheKeyboardIs();
-    // Typed on through the server, where the keyboard really is.
-    tapX(keyboard, "BackSpace");
-    tapX(keyboard, "Return");
-    EXPECT_TRUE(waitFor([&] { return g.cave.gra.caveTimes[0] == 12; })) << typed.item->text().toStdString();
-    EXPECT_EQ(typed.item->text(), QString("12"));
-    EXPECT_EQ(table.currentItem(), typed.item);
+    ASSERT_TRUE(test::xLeftButtonAt(arrow.x(), arrow.y(), true));
+    ASSERT_TRUE(waitFor([&] { return !text.empty() && !QApplication::activeModalWidget(); }));
+    EXPECT_NE(text.find(c.box), std::string::npos) << text;
+    // An arrow left pressed steps the level at once, then every few ticks.
+    const int32_t later = g.machine.tickCount + 60;
+    ASSERT_TRUE(waitFor([&] { return g.machine.tickCount >= later; }));
+    EXPECT_EQ(g.cave.gra.level, 0);
+    EXPECT_EQ(level.value(), 0);
+    EXPECT_EQ(item->text(), before);
+    EXPECT_EQ(cellEditor(table), nullptr);
+    EXPECT_FALSE(window.editor().caveChanged());
 }
 
-INSTANTIATE_TEST_SUITE_P(, TypingOnUnderTheQuestionTest, ::testing::ValuesIn(kTypedOnCases),
-                         [](const ::testing::TestParamInfo<TypedOnCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(, InterruptedClickTest, ::testing::ValuesIn(kInterruptedClickCases),
+                         [](const ::testing::TestParamInfo<InterruptedClickCase>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace
 } // namespace qx7k

@@ -2,12 +2,10 @@
 
 #include "platform/keys/qt/x_key_text.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QWidget>
 #include <QWindow>
 #include <xcb/xcb.h>
@@ -15,27 +13,11 @@
 namespace qx7k {
 namespace {
 
-// A key that the open modal widget takes as its answer: a button's mnemonic,
-// or a key that clicks, leaves or moves between its buttons.
-bool answersModal(const QKeyEvent& key) {
-    switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Space:
-        return true;
-    default:
-        break;
-    }
-    const QWidget* modal = QApplication::activeModalWidget();
-    if (!modal)
-        return false;
-    for (const QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
-        const QKeySequence shortcut = button->shortcut();
-        if (!shortcut.isEmpty() && shortcut[0].key() == key.key())
-            return true;
-    }
-    return false;
+// A key that answers the open modal window on purpose: Escape, or a button's
+// mnemonic with Alt. Keys typed on (text, Enter, Space, Tab and the arrows
+// that move between its buttons) do not.
+bool answersOnPurpose(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Escape || key.modifiers().testFlag(Qt::AltModifier);
 }
 
 // The window of ours that the window system sent an event to.
@@ -119,15 +101,16 @@ std::vector<TypedKey> TypedKeysRecorder::take() {
 bool TypedKeysRecorder::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isModal())
         modalShown_ = true;
-    // A key that no widget of the modal window took comes up to the window
-    // itself last: recorded there, once.
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-        watched != QApplication::activeModalWidget())
+    // Held at the first widget a key reaches, whichever window it is for.
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
+    const QWidget* modal = QApplication::activeModalWidget();
+    const auto* widget = static_cast<const QWidget*>(watched);
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    if (!answersModal(key))
-        record(key);
-    return false;
+    if (modal && (widget == modal || modal->isAncestorOf(widget)) && answersOnPurpose(key))
+        return false;
+    record(key);
+    return true;
 }
 
 bool TypedKeysRecorder::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

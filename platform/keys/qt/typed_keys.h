@@ -1,7 +1,9 @@
-// Keys typed while a modal window (a question) is open, kept for the widget
-// that had the keyboard before it opened: the text keys that reach the modal
-// window without answering it, and those that the window system sent to a
-// window the modal one blocks, which Qt itself would drop unseen.
+// Keys typed on while a question is being raised and while it is open, held
+// from every window and kept for the widget that had the keyboard before: no
+// key typed on answers the question, only Escape and a button's Alt mnemonic
+// at its window do (and the mouse). The text keys are kept, both those that
+// reach a window of ours and those that the window system sent to a window
+// the modal one blocks, which Qt itself would drop unseen.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -31,9 +33,6 @@ public:
     TypedKeysRecorder(const TypedKeysRecorder&) = delete;
     TypedKeysRecorder& operator=(const TypedKeysRecorder&) = delete;
 
-    // A key that reached a widget of the window being blocked before the
-    // modal window took the keyboard: recorded when it types.
-    void record(const QKeyEvent& key);
     // A modal window has shown since recording began.
     bool modalShown() const { return modalShown_; }
     // The keys recorded so far.
@@ -48,6 +47,8 @@ protected:
 
 private:
     void stop();
+    // Kept when it types.
+    void record(const QKeyEvent& key);
 
     bool recording_ = true;
     bool modalShown_ = false;

@@ -347,8 +347,8 @@ TEST_F(ChangedStateTest, OneEditAsksOnceWhateverArrivesMeanwhile) {
     ASSERT_FALSE(HasFatalFailure());
     std::vector<bool> nested;
     window_.answers = {true};
-    window_.duringQuestion = [&] { nested.push_back(session().settingsCellTyped()); };
-    EXPECT_TRUE(session().settingsCellTyped());
+    window_.duringQuestion = [&] { nested.push_back(session().settingsCellChangeAllowed(kLevelsPage)); };
+    EXPECT_TRUE(session().settingsCellChangeAllowed(kLevelsPage));
     EXPECT_EQ(window_.questions.size(), 1u);
     EXPECT_EQ(nested, std::vector<bool>{false});
     EXPECT_TRUE(session().caveChanged());

@@ -36,7 +36,7 @@ public:
         ++offers;
         return offerAnswer;
     }
-    bool caveChanged() const override { return changed; }
+    bool caveEdited() const override { return changed; }
     void markCaveChanged() override {
         ++marks;
         if (refuseChange)

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace qx7k::editor {
 namespace {
@@ -171,6 +173,69 @@ TEST_F(FlattenedCaveTest, NoKeepsTheCaveAsItWas) {
     session().UDLevelClick(4);
     EXPECT_EQ(g.cave.grid.code(4, 5), kFirefly + 1) << "level 5 keeps its box";
     EXPECT_EQ(qx7k::test::readFile(std::filesystem::path("Levels") / "Steps.bd"), file);
+}
+
+// A value of the whole set, typed at level 5 of a cave whose levels differ,
+// asks nothing and leaves the cave alone: the save writes the value, and
+// every level keeps its own map. An edit of the cave then still asks.
+TEST_F(FlattenedCaveTest, ASetValueAsksNothingAndEveryLevelKeepsItsMap) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool(const CaveSetParamsBlock&)> saved;
+    };
+    const Case cases[] = {
+        {"Lives", [&] { test::handOverCell(session(), 508, "4"); },
+         [](const CaveSetParamsBlock& set) { return set.initialLives == 4; }},
+        {"the set's name", [&] { test::handOverCell(session(), 500, "Stairs"); },
+         [](const CaveSetParamsBlock&) { return copyText(CSD_GetName()) == "Stairs"; }},
+        {"5 levels",
+         [&] { session().settingsCheckClicked(kCaveSetPage, 1, session().settings().SettingRow(507)); },
+         [](const CaveSetParamsBlock& set) { return set.levels == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enterSteps();
+        ASSERT_FALSE(HasFatalFailure());
+        GameState& g = game();
+        std::vector<std::string> levels;
+        for (int32_t level = 0; level < kLevelCount; ++level) {
+            session().UDLevelClick(level);
+            levels.push_back(shownText());
+        }
+        ASSERT_NE(levels[0], levels[4]);
+        const auto params = test::bytesOf(g.cave.currentParams);
+        window_.questions.clear();
+        window_.calls.clear();
+
+        c.change();
+        EXPECT_TRUE(window_.questions.empty());
+        EXPECT_TRUE(session().caveChanged()) << "the set's change waits to be saved";
+        EXPECT_TRUE(window_.changedShown);
+        EXPECT_FALSE(session().caveEdited());
+        EXPECT_FALSE(g.editor.mapMode);
+        EXPECT_EQ(window_.count("changed"), 1);
+        EXPECT_TRUE(test::bytesOf(g.cave.currentParams) == params) << "the cave's block as it was";
+
+        ASSERT_TRUE(session().store().BtnZapiszClick());
+        EXPECT_FALSE(session().caveChanged());
+        EXPECT_TRUE(c.saved(*CSD_AtParams())) << "written and read back";
+        for (int32_t level = 0; level < g.cave.gra.levelCount; ++level) {
+            session().UDLevelClick(level);
+            EXPECT_EQ(shownText(), levels[static_cast<std::size_t>(level)]) << "saved, level " << level + 1;
+        }
+        ASSERT_TRUE(session().WylaczEdytor());
+    }
+
+    enterSteps();
+    ASSERT_FALSE(HasFatalFailure());
+    test::handOverCell(session(), 509, "50");
+    window_.questions.clear();
+    drawOneCell(kBoulder, false);
+    EXPECT_EQ(window_.questions.size(), 1u) << "the cave's own edit asks";
+    EXPECT_FALSE(session().caveEdited());
+    EXPECT_TRUE(session().caveChanged()) << "the set's change stays";
+    EXPECT_FALSE(game().editor.mapMode);
 }
 
 } // namespace

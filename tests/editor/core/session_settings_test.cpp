@@ -19,6 +19,7 @@ namespace {
 
 using test::bytesOf;
 using test::caveOf;
+using test::handOverCell;
 using test::kTestMap;
 using test::randomFillOf;
 using test::setOf;
@@ -85,15 +86,10 @@ TEST_F(SessionSettingsTest, LoadingACaveFillsThePagesWithItsValues) {
     EXPECT_EQ(cell(12), "7");
 }
 
-TEST_F(SessionSettingsTest, ATypedValueReachesTheRecordAtEnterAndMarksTheCaveChanged) {
+TEST_F(SessionSettingsTest, AValueHandedOverToACellMarksTheCaveChangedAndReachesTheRecord) {
     enterTwoCaves();
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
-    ASSERT_TRUE(session().settingsCellTyped());
-    EXPECT_TRUE(session().caveChanged());
-    EXPECT_TRUE(window_.changedShown);
-    EXPECT_TRUE(g.editor.mapMode) << "the change turned the cave into map cells";
-
     struct Case {
         int32_t id;
         const char* typed;
@@ -107,23 +103,39 @@ TEST_F(SessionSettingsTest, ATypedValueReachesTheRecordAtEnterAndMarksTheCaveCha
         {25, "x", [](const GameState& state) { return state.cave.gra.scanPeriods[0]; }, 1},
     };
     for (const Case& c : cases) {
-        window_.cellEdit = [&] { session().settings().SetSettingText(c.id, c.typed); };
         window_.calls.clear();
-        session().applyEditedGrid();
+        handOverCell(session(), c.id, c.typed);
         EXPECT_EQ(c.value(g), c.expected) << c.id << " " << c.typed;
-        EXPECT_EQ(window_.calls.front(), "commit cell edit");
+        EXPECT_TRUE(session().caveChanged());
+        EXPECT_TRUE(session().caveEdited());
+        EXPECT_TRUE(g.editor.mapMode) << "the change turned the cave into map cells";
         EXPECT_EQ(window_.calls.back(), "settings grids") << "the pages show what was applied";
     }
-    window_.cellEdit = nullptr;
+    EXPECT_TRUE(window_.changedShown);
     EXPECT_EQ(g.lib.CSD_AtParams()->levels, 3u) << "the levels' cell was not touched";
     EXPECT_EQ(randomFillOf(g), (std::vector<std::pair<uint8_t, int32_t>>{{8, 10}, {7, 50}}))
         << "nothing typed on the Random page: the list stays as loaded";
 
-    session().settings().SetSettingText(67, "20");
     ASSERT_TRUE(session().StrZliczanieSelectCell(kRandomPage, 2, session().settings().SettingRow(67)));
-    session().applyEditedGrid();
+    handOverCell(session(), 67, "20");
     EXPECT_EQ(randomFillOf(g), (std::vector<std::pair<uint8_t, int32_t>>{{8, 50}, {7, 20}}))
         << "an edit on the Random page writes the list, kept non-increasing";
+}
+
+// The cave of "First" has no level that differs: no question is asked, and
+// a value handed over unchanged marks nothing.
+TEST_F(SessionSettingsTest, AValueHandedOverUnchangedMarksNothing) {
+    enterTwoCaves();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto params = bytesOf(game().cave.currentParams);
+    for (const int32_t id : {400, 508, 15, kFirstSeedId}) {
+        window_.calls.clear();
+        handOverCell(session(), id, cell(id));
+        EXPECT_FALSE(session().caveChanged()) << id;
+        EXPECT_FALSE(window_.called("changed")) << id;
+        EXPECT_FALSE(window_.called("settings grids")) << "nothing applied, setting " << id;
+    }
+    EXPECT_TRUE(bytesOf(game().cave.currentParams) == params);
 }
 
 TEST_F(SessionSettingsTest, NothingIsAppliedForAnUnchangedCave) {
@@ -169,10 +181,8 @@ TEST_F(SessionSettingsTest, TheEndOfATestPlayRestoresTheRecord) {
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
     for (const bool changed : {false, true}) {
-        if (changed) {
-            ASSERT_TRUE(session().settingsCellTyped());
-            window_.cellEdit = [&] { session().settings().SetSettingText(15, "80"); };
-        }
+        if (changed)
+            window_.cellEdit = [&] { handOverCell(session(), 15, "80"); };
         const Tgra before = g.cave.gra;
         window_.calls.clear();
         testPlay();
@@ -270,7 +280,7 @@ TEST_F(SessionSettingsTest, AnEditIsMadeOnlyWhenTheCaveMayBeMarkedChanged) {
         bool changesState;
     };
     const Case cases[] = {
-        {"typing into a cell", [&] { session().settingsCellTyped(); }, false},
+        {"a value handed over to a cell", [&] { handOverCell(session(), 10, "7"); }, true},
         {"a colour bar", [&] { session().ColorBarChange(4, caveColourBytes(game().cave.gra)[4] ^ 0x40); },
          true},
         {"a variety bar",

@@ -175,6 +175,13 @@ public:
     void showMessage(const std::string& text) override { messages.push_back(text); }
 };
 
+// A value handed over to the setting's own cell (or the cell `offset` beside
+// it), as the palette hands a cell editor's text over.
+inline void handOverCell(EditorSession& session, int32_t id, const std::string& value, int32_t offset = 0) {
+    const SettingPlace place = session.settings().FindSetting(id);
+    session.settingsCellEdited(place.page, place.column + 1 + offset, place.row, value);
+}
+
 // The editor's hooks reach the session as the program's hooks hand them on;
 // the tools' ticks are only recorded, so no test here rests on the tools.
 class SessionHost : public RecordingHost {

@@ -236,8 +236,7 @@ TEST_F(TestPlayTest, AValueBeingTypedCountsInTheTest) {
     enterWith(kTestMap);
     ASSERT_FALSE(HasFatalFailure());
     GameState& g = game();
-    ASSERT_TRUE(session().settingsCellTyped());
-    window_.cellEdit = [&] { session().settings().SetSettingText(25, "250"); };
+    window_.cellEdit = [&] { test::handOverCell(session(), 25, "250"); };
     ASSERT_TRUE(session().BtnTestujClick());
     EXPECT_EQ(g.cave.gra.ticksPerScan, 15);
 }

@@ -234,48 +234,64 @@ TEST_F(PaletteSettingsGridTest, ArrowsAndPageKeysInACellEditorApplyItsTextAndLea
     EXPECT_TRUE(changed());
 }
 
-TEST_F(PaletteSettingsGridTest, TheFirstKeyTypedMarksTheCaveChangedAndSoDoEnterAndTheArrowsOnTheirOwn) {
+// On a cave without level differences, only a value handed over that differs
+// from the cell's marks anything changed: typing, Enter without a cell
+// editor, and a cell editor handed over as it opened or with its value typed
+// again mark nothing, ask nothing and leave "Exit from editor" enabled.
+TEST_F(PaletteSettingsGridTest, OnlyAChangedValueHandedOverMarksTheCaveChanged) {
     QTableWidget& table = showPage(kLevelsPage);
     const QPoint needed = cellOf(grids(), 10);
     const int32_t before = game().cave.gra.diamondsRequired[0];
+    const QString held = cellText(table, needed);
+    // Opened by F2: the editor holds the cell's text.
+    const auto openAsItIs = [&] {
+        table.setCurrentCell(needed.x(), needed.y());
+        QTest::keyClick(&table, Qt::Key_F2);
+        return QApplication::focusWidget();
+    };
     struct Case {
         const char* what;
         std::function<void()> act;
-        bool applies; // the typed 7 reaches the cave
     };
     const Case cases[] = {
-        {"one key typed, the cell editor still open", [&] { typeInto(table, needed, "7"); }, false},
+        {"one key typed, the cell editor still open", [&] { typeInto(table, needed, "7"); }},
         {"Enter on a cell with no editor open",
          [&] {
              table.setCurrentCell(needed.x(), needed.y());
              QTest::keyClick(&table, Qt::Key_Return);
-         },
-         false},
+         }},
         {"Down from a cell editor opened without typing",
+         [&] { QTest::keyClick(openAsItIs(), Qt::Key_Down); }},
+        {"Enter on the value typed again",
+         [&] { QTest::keyClick(typeInto(table, needed, held), Qt::Key_Return); }},
+        {"Tab on the value typed again",
+         [&] { QTest::keyClick(typeInto(table, needed, held), Qt::Key_Tab); }},
+        {"another control taking the keys",
          [&] {
-             table.setCurrentCell(needed.x(), needed.y());
-             QTest::keyClick(&table, Qt::Key_F2);
-             QWidget* editor = QApplication::focusWidget();
-             ASSERT_NE(editor, &table) << "F2 opens the cell editor";
-             QTest::keyClick(editor, Qt::Key_Down);
-         },
-         false},
+             openAsItIs();
+             palette().UDLevel()->setFocus();
+         }},
     };
     for (const Case& c : cases) {
-        ASSERT_FALSE(changed()) << c.what;
         c.act();
-        EXPECT_TRUE(changed()) << c.what;
-        EXPECT_TRUE(palette().BtnZapisz()->isEnabled()) << c.what;
-        EXPECT_EQ(game().cave.gra.diamondsRequired[0], before) << "nothing applied before Enter: " << c.what;
-        palette().commitCellEdit();
-        session().BtnAnulujClick();
+        settle();
+        EXPECT_FALSE(changed()) << c.what;
+        EXPECT_FALSE(palette().BtnZapisz()->isEnabled()) << c.what;
+        EXPECT_TRUE(palette().BtnZamknij()->isEnabled()) << "Exit from editor, " << c.what;
+        EXPECT_TRUE(window_.questions.empty()) << c.what;
+        EXPECT_EQ(game().cave.gra.diamondsRequired[0], before) << c.what;
+        if (QLineEdit* editor = openCellEditor(table))
+            QTest::keyClick(editor, Qt::Key_Escape);
         table.setFocus();
     }
+    QTest::keyClick(typeInto(table, needed, "7"), Qt::Key_Return);
+    EXPECT_TRUE(changed()) << "a new value marks the cave changed";
+    EXPECT_EQ(game().cave.gra.diamondsRequired[0], 7);
 }
 
 // Handed over by the cell editor's own keys, a text that the cave set's file
-// cannot hold is refused in every kind of cell, and the editor stays open on
-// it with the keyboard so that it can be mended; Escape leaves the cell as it was.
+// cannot hold is refused in every text cell, and the editor stays open on it
+// with the keyboard so that it can be mended; Escape leaves the cell as it was.
 TEST_F(PaletteSettingsGridTest, AnUnsavableTextHandedOverByTheEditorsKeysIsRefusedAndStaysInTheEditor) {
     struct Case {
         int page;
@@ -284,12 +300,11 @@ TEST_F(PaletteSettingsGridTest, AnUnsavableTextHandedOverByTheEditorsKeysIsRefus
     };
     const Case cases[] = {
         {kCaveSetPage, 503, Qt::Key_Return}, // the set's WWW
-        {kCaveSetPage, 508, Qt::Key_Down},   // a number
+        {kCaveSetPage, 500, Qt::Key_Down},   // the set's name
         {kGeneralPage, 405, Qt::Key_Enter},  // the cave's story
         {kGeneralPage, 401, Qt::Key_Tab},    // the date, edited in its cell only
-        {kGeneralPage, 403, Qt::Key_PageUp},
-        {kLevelsPage, 15, Qt::Key_Up},
-        {kRandomPage, kFirstSeedId, Qt::Key_Backtab},
+        {kGeneralPage, 403, Qt::Key_PageUp},  {kGeneralPage, 404, Qt::Key_Up},
+        {kGeneralPage, 402, Qt::Key_Backtab},
     };
     const std::string story = CaveParamsGetStory(game().lib, game().cave.currentParams);
     const std::string www = copyText(game().lib.CSD_GetWWW());
@@ -321,6 +336,43 @@ TEST_F(PaletteSettingsGridTest, AnUnsavableTextHandedOverByTheEditorsKeysIsRefus
     }
     EXPECT_EQ(CaveParamsGetStory(game().lib, game().cave.currentParams), story);
     EXPECT_EQ(copyText(game().lib.CSD_GetWWW()), www);
+}
+
+// A number cell raises no refusal: a character its file cannot hold makes
+// the text no number, and the setting falls back as its row says.
+TEST_F(PaletteSettingsGridTest, AnUnsavableCharacterInANumberCellIsNoNumber) {
+    struct Case {
+        int page;
+        int32_t id;
+        Qt::Key key;
+        const char* shown; // after the fall-back
+        std::function<int64_t(const GameState&)> value;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {kCaveSetPage, 508, Qt::Key_Return, "3",
+         [](const GameState& state) { return state.cave.gra.livesAtStart; }, 3},
+        {kGeneralPage, 3, Qt::Key_Down, "500",
+         [](const GameState& state) { return state.cave.gra.bonusLifePoints; }, 500},
+        {kLevelsPage, 15, Qt::Key_Tab, "0",
+         [](const GameState& state) { return state.cave.gra.caveTimes[0]; }, 0},
+        {kRandomPage, kFirstSeedId, Qt::Key_Backtab, "0",
+         [](const GameState& state) { return state.cave.gra.seeds[0]; }, 0},
+    };
+    for (const Case& c : cases) {
+        QTableWidget& table = showPage(c.page);
+        const QPoint cell = cellOf(grids(), c.id);
+        const QPointer<QLineEdit> editor = typeLetters(table, cell, kUnsavable);
+        ASSERT_NE(editor, nullptr) << c.id;
+        QTest::keyClick(editor, c.key);
+        settle();
+        EXPECT_EQ(window_.messages, std::vector<std::string>()) << c.id;
+        EXPECT_FALSE(editor && editor->isVisible()) << "the editor closed, setting " << c.id;
+        EXPECT_EQ(c.value(game()), c.expected) << c.id;
+        EXPECT_EQ(cellText(table, cell), QString(c.shown)) << c.id;
+        if (QLineEdit* open = openCellEditor(table))
+            QTest::keyClick(open, Qt::Key_Escape);
+    }
 }
 
 // Taken out of its cell otherwise (another cell clicked, another control or
@@ -426,28 +478,37 @@ protected:
     }
 };
 
-TEST_F(PaletteSettingsFlattenTest, TypingRefusedAtTheFirstKeyDropsTheTextAndLeavesTheCave) {
+// Asked when the value is handed over, not while it is typed. No closes the
+// cell editor on the cell as it was and goes nowhere; Yes takes the value and
+// the key's move.
+TEST_F(PaletteSettingsFlattenTest, AValueHandedOverAsksOnceAndNoLeavesTheCellAndTheCave) {
     QTableWidget& table = showPage(kLevelsPage);
     const QPoint needed = cellOf(grids(), 10);
     const std::string before = grids().GetSettingText(10);
+    QWidget* editor = typeInto(table, needed, "17");
+    EXPECT_TRUE(window_.questions.empty()) << "typing asks nothing";
     window_.answers = {false};
-    typeInto(table, needed, "7");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    settle();
     ASSERT_EQ(window_.questions.size(), 1u);
     EXPECT_FALSE(changed());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &table; }, kDeadlineMs))
-        << "the cell editor closed";
+    EXPECT_EQ(openCellEditor(table), nullptr) << "the cell editor closed";
+    EXPECT_EQ(table.currentColumn(), needed.y()) << "no move";
     EXPECT_EQ(cellText(table, needed), QString::fromStdString(before));
     EXPECT_EQ(grids().GetSettingText(10), before);
-    EXPECT_EQ(window_.questions.size(), 1u) << "asked once";
 
-    typeInto(table, needed, "7");
+    window_.answers = {true};
+    QTest::keyClick(typeInto(table, needed, "17"), Qt::Key_Tab);
+    settle();
     EXPECT_EQ(window_.questions.size(), 2u);
-    EXPECT_TRUE(changed()) << "agreed, the first key marks the cave changed";
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(game().cave.gra.diamondsRequired[0], 17);
+    EXPECT_EQ(table.currentColumn(), needed.y() + 1) << "Tab moves on to the next level";
 }
 
-// The cell editor that a refused change drops may have been closed meanwhile
-// (here by the focus leaving it): it is not closed a second time.
-TEST_F(PaletteSettingsFlattenTest, ACellEditorClosedBeforeItsRefusedChangeDropsItIsLeftAlone) {
+// The cell editor that a refused change closes is taken out by the focus
+// leaving it: it is closed once, on the cell as it was.
+TEST_F(PaletteSettingsFlattenTest, ACellEditorTakenOutAndRefusedIsClosedOnce) {
     QTableWidget& table = showPage(kLevelsPage);
     const QPoint needed = cellOf(grids(), 10);
     const std::string before = grids().GetSettingText(10);
@@ -456,6 +517,7 @@ TEST_F(PaletteSettingsFlattenTest, ACellEditorClosedBeforeItsRefusedChangeDropsI
     ASSERT_NE(editor, &table);
     palette().UDLevel()->setFocus();
     settle();
+    EXPECT_EQ(window_.questions.size(), 1u);
     EXPECT_EQ(openCellEditor(table), nullptr);
     EXPECT_EQ(grids().GetSettingText(10), before);
     EXPECT_FALSE(changed());
@@ -465,7 +527,6 @@ TEST_F(PaletteSettingsGridTest, APaletteClosedWhileACellIsTypedIntoAnswersNothin
     QTableWidget& table = showPage(kLevelsPage);
     const int32_t before = game().cave.gra.diamondsRequired[0];
     typeInto(table, cellOf(grids(), 10), "7");
-    ASSERT_TRUE(changed());
     window_.calls.clear();
     palette_.reset();
     EXPECT_EQ(window_.calls, std::vector<std::string>()) << "the torn-down cell editor's text goes nowhere";

@@ -1,6 +1,6 @@
 // Keys typed while a modal window opens: which count as typing, how they are
-// given back, and which the recorder keeps, from the modal window itself and
-// from the X server for a window the modal one blocks.
+// given back, which the recorder keeps and holds from the modal window, and
+// which it keeps from the X server for a window the modal one blocks.
 #include "platform/keys/qt/typed_keys.h"
 #include "tests/support/fake_x_keyboard.h"
 #include "tests/support/qt_wait.h"
@@ -63,22 +63,30 @@ protected:
     QMessageBox box_{QMessageBox::Question, "Question", "Go on?", QMessageBox::Yes | QMessageBox::No};
 };
 
-TEST_F(TypedKeysUnderABoxTest, KeysAtTheBoxAreKeptButNotThoseThatAnswerIt) {
+// Typed on, no key answers the box: the text keys are kept, the others
+// (Enter, Space's click, Tab) go nowhere. Escape answers it on purpose.
+TEST_F(TypedKeysUnderABoxTest, NoKeyTypedOnAnswersTheBoxButEscape) {
+    bool answered = false;
+    QObject::connect(&box_, &QMessageBox::buttonClicked, [&answered] { answered = true; });
     TypedKeysRecorder recorder;
+    QWidget* button = box_.button(QMessageBox::Yes);
     QTest::keyClick(&box_, Qt::Key_4);
     QTest::keyClick(&box_, Qt::Key_2, Qt::ControlModifier);
-    QTest::keyClick(&box_, Qt::Key_5);
-    const std::vector<TypedKey> typed = recorder.take();
-    ASSERT_EQ(typed.size(), 2u);
-    EXPECT_EQ(typed[0].text, QString("4"));
-    EXPECT_EQ(typed[1].text, QString("5"));
-    // The box's Yes and No take their letters: never typing.
-    TypedKeysRecorder answering;
-    box_.setProperty("answered", false);
-    QObject::connect(&box_, &QMessageBox::buttonClicked, [this] { box_.setProperty("answered", true); });
     QTest::keyClick(&box_, Qt::Key_Y);
-    EXPECT_TRUE(answering.take().empty());
-    EXPECT_TRUE(waitFor([this] { return box_.property("answered").toBool(); })) << "Y answers the box";
+    QTest::keyClick(&box_, Qt::Key_Return);
+    QTest::keyClick(button, Qt::Key_Space);
+    QTest::keyClick(&box_, Qt::Key_Tab);
+    QTest::keyClick(button, Qt::Key_N);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(box_.isVisible());
+    std::vector<QString> texts;
+    for (const TypedKey& key : recorder.keys())
+        texts.push_back(key.text);
+    EXPECT_EQ(texts, (std::vector<QString>{"4", "y", " ", "n"}));
+    QTest::keyClick(&box_, Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&answered] { return answered; })) << "Escape answers the box";
+    EXPECT_EQ(box_.standardButton(box_.clickedButton()), QMessageBox::No);
 }
 
 TEST_F(TypedKeysUnderABoxTest, KeysTheServerSendsToABlockedWindowAreKept) {

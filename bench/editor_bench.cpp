@@ -38,7 +38,7 @@ class ChangedCave : public ToolHooks {
 public:
     bool conversionDialogOpen() const override { return false; }
     bool offerOldSetConversion() override { return true; }
-    bool caveChanged() const override { return true; }
+    bool caveEdited() const override { return true; }
     void markCaveChanged() override {}
     void copyBufferChanged() override {}
     void showCount(const Count& count) override { benchmark::DoNotOptimize(count.area); }

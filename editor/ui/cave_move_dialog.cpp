@@ -67,14 +67,14 @@ private:
                                   entry.y - thumbnail.height() / 2, thumbnail);
         }
         painter.setPen(palette().color(atBand ? QPalette::HighlightedText : QPalette::ButtonText));
-        QFont title(QStringLiteral("Arial"), 10);
+        QFont title(QStringLiteral("Sans Serif"), 10);
         title.setBold(true);
         painter.setFont(title);
         const int top = entry.y - kPreviewTextRise;
         const QRect titleRect(kPreviewTextX, top, width() - kPreviewTextX, QFontMetrics(title).height());
         painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(entry.text));
         if (caves.name) {
-            const QFont small(QStringLiteral("Arial"), 8);
+            const QFont small(QStringLiteral("Sans Serif"), 8);
             painter.setFont(small);
             painter.drawText(QRect(kPreviewTextX, titleRect.bottom() + 1, width() - kPreviewTextX,
                                    QFontMetrics(small).height()),
@@ -89,7 +89,7 @@ TfrmCaveMove::TfrmCaveMove(CaveMoveCaves caves, ModalNotice notice, QWidget* par
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint),
       caves_(std::move(caves)), notice_(std::move(notice)) {
     setObjectName(QStringLiteral("frmCaveMove"));
-    setFont(QFont(QStringLiteral("Arial"), 13));
+    setFont(QFont(QStringLiteral("Sans Serif"), 13));
     setFixedSize(kCaveMoveWidth, kCaveMoveHeight);
 
     operation_ = new QLabel(this);

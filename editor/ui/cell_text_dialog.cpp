@@ -28,7 +28,7 @@ TfrmComboText::TfrmComboText(std::string_view cell, QWidget* parent)
     memo_ = new QPlainTextEdit(this);
     memo_->setObjectName(QStringLiteral("memTekst"));
     memo_->setGeometry(0, 0, kTextEditorWidth, kTextEditorHeight - kPanelHeight);
-    memo_->setFont(QFont(QStringLiteral("Arial"), 13));
+    memo_->setFont(QFont(QStringLiteral("Sans Serif"), 13));
     memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo_->setPlainText(fromCp1250(openedMemo_));
     // The box may show a text a little otherwise (a lone CR as a line break):

@@ -73,7 +73,7 @@ void drawDoubleArrow(QPainter& painter, bool horizontal) {
 }
 
 QFont markFont() {
-    QFont font("Courier", 12, QFont::Bold);
+    QFont font(QStringLiteral("Monospace"), 12, QFont::Bold);
     font.setStyleHint(QFont::TypeWriter);
     // Pure red and black, as the marks were drawn on a bitmap.
     font.setStyleStrategy(QFont::NoAntialias);

@@ -94,7 +94,7 @@ QFont sizedFont(const QFont& base, int points, bool bold) {
 
 // The cave list's own font.
 QFont caveItemFont() {
-    QFont font("Arial", 13, QFont::Bold);
+    QFont font(QStringLiteral("Sans Serif"), 13, QFont::Bold);
     font.setStyleHint(QFont::SansSerif);
     return font;
 }

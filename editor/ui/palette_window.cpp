@@ -261,7 +261,7 @@ QWidget* TForm2::makeFilesPage() {
     caves_->setItemDelegate(new CaveListDelegate(
         game_, [this](int32_t cave) -> const RgbImage& { return session_.caveThumbnail(cave); }, caves_));
     caves_->setUniformItemSizes(true);
-    QFont caveFont("Arial", 13);
+    QFont caveFont(QStringLiteral("Sans Serif"), 13);
     caveFont.setBold(true);
     caves_->setFont(caveFont);
     titledBox("Caves", caves_, splitZestawy_);

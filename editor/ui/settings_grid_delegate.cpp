@@ -113,7 +113,7 @@ void drawButton(QPainter& painter, const QRect& cell, CellButton button, const Q
     painter.setPen(palette.color(QPalette::ButtonText));
     switch (button) {
     case CellButton::DropDown: {
-        // Marlett's "u": a small triangle pointing down.
+        // The drop-down mark: a small triangle pointing down.
         const QPointF centre = QRectF(square).center();
         painter.setBrush(palette.color(QPalette::ButtonText));
         painter.setRenderHint(QPainter::Antialiasing);
@@ -134,7 +134,7 @@ void drawButton(QPainter& painter, const QRect& cell, CellButton button, const Q
     }
 }
 
-// Marlett's "c" and "d" (the sunken frame) and "b" (the tick), 5 pixels from the left.
+// A sunken frame and, when checked, a tick, 5 pixels from the left.
 void drawCheckBox(QPainter& painter, const QRect& cell, bool checked, const QPalette& palette) {
     const int side = std::min(13, cell.height() - 2);
     const QRect box(cell.left() + 5, cell.top() + (cell.height() - side) / 2, side, side);

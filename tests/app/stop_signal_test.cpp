@@ -6,6 +6,7 @@
 #include "editor_e2e_support.h"
 #include "game/core/profiles.h"
 #include "platform/signals/signal_bridge.h"
+#include "tests/support/default_stop_signals.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -48,6 +49,7 @@ protected:
         startUp(window);
     }
 
+    test::DefaultStopSignals defaults_; // before the bridge, which keeps what it finds ignored
     SignalBridge bridge_;
     int stopped_ = 0;
 };

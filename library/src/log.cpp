@@ -220,9 +220,9 @@ bool RepeatCap::spent(const Count& count) const {
     return count.written >= kRepeatsWritten || bytes_ >= kBytesWritten;
 }
 
-UncappedLines::UncappedLines() noexcept : saved_(RepeatCap::current_) { RepeatCap::current_ = nullptr; }
+UncappedLines::UncappedLines() noexcept : saved_(RepeatCap::innermost) { RepeatCap::innermost = nullptr; }
 
-UncappedLines::~UncappedLines() { RepeatCap::current_ = saved_; }
+UncappedLines::~UncappedLines() { RepeatCap::innermost = saved_; }
 
 bool admitProblemLine(std::string_view text, LogSink sink) {
     return admitLine(text, sink, true, logBytes(text.size(), sink == LogSink::BothLogs ? 2 : 1));

@@ -100,7 +100,7 @@ public:
 
     // Becomes the active cap until it ends. Inline, as the ending of a cap that
     // counted nothing: every exported call, some made once per cell, opens one.
-    RepeatCap() noexcept : previous_(current_), serial_(++made_) { current_ = this; }
+    RepeatCap() noexcept : previous_(innermost), serial_(++madeSoFar) { innermost = this; }
     ~RepeatCap() { deactivate(); }
     RepeatCap(const RepeatCap&) = delete;
     RepeatCap& operator=(const RepeatCap&) = delete;
@@ -111,13 +111,13 @@ public:
     void deactivate() noexcept {
         if (active_) {
             active_ = false;
-            current_ = previous_;
+            innermost = previous_;
         }
     }
     // True when no line was counted by its kind, so none was left out.
     bool quiet() const { return seen_.empty(); }
     // The cap in force, or null.
-    static RepeatCap* current() { return current_; }
+    static RepeatCap* current() { return innermost; }
 
     // Counts a line that fills `bytes` bytes of the logs; true while it is to
     // be written. A capped line is a problem line, written while its kind has
@@ -135,8 +135,8 @@ public:
 
 private:
     friend class UncappedLines;
-    static inline RepeatCap* current_ = nullptr;
-    static inline uint64_t made_ = 0;
+    static inline RepeatCap* innermost = nullptr;
+    static inline uint64_t madeSoFar = 0;
 
     std::map<std::pair<LogSink, std::string>, Count> seen_;
     RepeatCap* previous_;

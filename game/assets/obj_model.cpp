@@ -3,13 +3,12 @@
 #include "asset_host.h"
 #include "game/common/ascii_case.h"
 #include "game/common/trimmed_text.h"
+#include "platform/files/regular_file.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace qx7k {
@@ -167,12 +166,15 @@ void TOBJModel::LoadFromFile(const std::string& path, double scale, AssetHost& h
     std::error_code sizeError;
     if (const auto size = std::filesystem::file_size(path, sizeError); !sizeError && size > kMaxObjFileBytes)
         fatalAssetError(host, kObjTooLargeMessage + path, "ERROR");
-    std::ifstream in(path, std::ios::binary);
+    // Only a regular file is opened: a named pipe or a device in a model's
+    // place is a file that cannot be read, and never waited on.
+    FileRead found = FileRead::Unreadable;
+    const FileDescriptor in = openRegularFile(path, found);
     std::string text;
-    if (in)
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof())
+    if (!in.isOpen() || !readUpTo(in.get(), kMaxObjFileBytes + 1, text))
         fatalAssetError(host, "Nie wczytano obiektu! " + path, "ERROR");
+    if (text.size() > kMaxObjFileBytes)
+        fatalAssetError(host, kObjTooLargeMessage + path, "ERROR");
     bool tooLarge = false;
     if (!parseObj(text, scale, *this, nullptr, &tooLarge))
         fatalAssetError(host, (tooLarge ? kObjTooLargeMessage : "Nie wczytano obiektu! ") + path, "ERROR");

@@ -1,10 +1,9 @@
 #include "tga_reader.h"
 
 #include "asset_host.h"
+#include "platform/files/regular_file.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <new>
 
 namespace qx7k {
@@ -169,27 +168,28 @@ bool readTga(std::span<const uint8_t> file, TTextureImage& image, TgaFailure& fa
 
 bool LoadTGA(TTextureImage& image, const std::string& path, AssetHost& host) {
     image = {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Only a regular file is opened: a named pipe or a device in a texture's
+    // place is a file that cannot be opened, and never waited on.
+    FileRead found = FileRead::Unreadable;
+    const FileDescriptor in = openRegularFile(path, found);
+    if (!in.isOpen()) {
         host.showMessage("Could not open texture file! " + path, "ERROR");
         return false;
     }
     // The header tells how much of the file a decode can use: a file of
     // gigabytes is not read whole only to be refused.
-    std::vector<uint8_t> file(kHeaderSize);
-    in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    file.resize(static_cast<std::size_t>(in.gcount()));
-    const std::size_t used = usableFileBytes(file);
-    if (used > file.size() && !in.bad()) {
-        const std::size_t header = file.size();
-        file.resize(used);
-        in.read(reinterpret_cast<char*>(file.data() + header), static_cast<std::streamsize>(used - header));
-        file.resize(header + static_cast<std::size_t>(in.gcount()));
-    }
+    std::string bytes;
+    const auto file = [&bytes] {
+        return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    };
+    bool read = readUpTo(in.get(), kHeaderSize, bytes);
+    const std::size_t used = usableFileBytes(file());
+    if (read && used > bytes.size())
+        read = readUpTo(in.get(), used - bytes.size(), bytes);
     TgaFailure failure;
-    if (in.bad())
+    if (!read)
         failure = {"Could not read file header", "ERROR"};
-    else if (readTga(file, image, failure))
+    else if (readTga(file(), image, failure))
         return true;
     // Seventeen textures load at the start: the box says which one failed.
     host.showMessage(failure.text + "\r\n" + path, failure.caption);

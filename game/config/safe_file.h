@@ -1,8 +1,9 @@
-// Whole-file reading and crash-safe writing (the writer is shared with the
-// cave-set library: platform/files).
+// Whole-file reading and crash-safe writing (the reader and the writer are
+// shared with the cave-set library: platform/files).
 #pragma once
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/regular_file.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -11,20 +12,7 @@
 
 namespace qx7k {
 
-// What reading a file found.
-enum class FileRead {
-    Read,       // a regular file, read
-    Missing,    // nothing there (a link to nothing included)
-    NotRegular, // a named pipe, a device, a socket or a folder: not read
-    Unreadable, // a regular file that could not be opened or read
-};
-
-// Reads at most `maxBytes` from the start of a regular file. Nothing else is
-// ever opened for reading, and the file is opened without waiting, so no
-// named pipe or device put in a file's place can stop the program.
-[[nodiscard]] FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
-                                       std::string& out);
-// The same, true only for a regular file read.
+// readRegularFile, true only for a regular file read.
 [[nodiscard]] bool readFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std::string& out);
 
 // Keeps a damaged file as `backup` before it is first written over: a regular

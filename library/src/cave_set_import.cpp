@@ -131,10 +131,7 @@ int32_t CaveSetData::importFile(const char* fileName, uint8_t format) {
     }
     const uint32_t cavesBefore = GetCaves();
     std::string bytes;
-    std::error_code error;
-    // A folder opens on this platform: only a regular file is read.
-    const bool regular = std::filesystem::is_regular_file(CurrentFileName, error);
-    if (!regular || readFileBytes(CurrentFileName, bytes, GALLMOND_MAX_FILE_BYTES) != 0) {
+    if (readFileBytes(CurrentFileName, bytes, GALLMOND_MAX_FILE_BYTES) != 0) {
         logFailedPrecondition(
             kImportMethod, SPRTS("LF_Read().FileName[%s].Format[%s]", fileName, formatName(format).c_str()));
         return GALLMOND_CANNOT_OPEN;

@@ -1,6 +1,7 @@
 #include "log.h"
 
 #include "clock.h"
+#include "platform/files/regular_file.h"
 #include "text_file.h"
 
 #include <gallmond/gallmond.h>
@@ -9,9 +10,9 @@
 #include <array>
 #include <clocale>
 #include <cstdio>
-#include <filesystem>
 #include <locale.h>
-#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gallmond {
 namespace {
@@ -22,19 +23,16 @@ std::string lastFormatted;
 constexpr std::size_t kKindLength = 200;
 const std::string kOtherKinds = "...";
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-int writeText(const std::string& fileName, std::string_view text, bool timeStamp, const char* mode) {
-    File file(std::fopen(fileName.c_str(), mode));
-    if (!file)
+// A log is opened at every line: a named pipe or a device in its place is
+// refused at once, never waited on nor written into, and the line is dropped
+// as for any log that cannot be opened.
+int writeText(const std::string& fileName, std::string_view text, bool timeStamp, bool truncate) {
+    const qx7k::FileDescriptor file = qx7k::openRegularFileToAppend(fileName);
+    if (!file.isOpen() || (truncate && ::ftruncate(file.get(), 0) != 0))
         return GALLMOND_CANNOT_OPEN;
     std::string out = timeStamp ? GetTimeStamp() : std::string();
     out += text;
-    out = toCrLf(out);
-    std::fwrite(out.data(), 1, out.size(), file.get());
+    qx7k::writeAll(file.get(), toCrLf(out));
     return GALLMOND_OK;
 }
 
@@ -98,11 +96,11 @@ std::string SPRTS(const char* format, ...) {
 std::string GetLastSPRTS() { return lastFormatted; }
 
 int LF_Append(const std::string& fileName, std::string_view text, bool timeStamp) {
-    return writeText(fileName, text, timeStamp, "ab");
+    return writeText(fileName, text, timeStamp, false);
 }
 
 int LF_Write(const std::string& fileName, std::string_view text, bool timeStamp) {
-    return writeText(fileName, text, timeStamp, "wb");
+    return writeText(fileName, text, timeStamp, true);
 }
 
 int LF_Read(const std::string& fileName, std::string& text, std::size_t maxBytes) {
@@ -116,19 +114,8 @@ int LF_Read(const std::string& fileName, std::string& text, std::size_t maxBytes
 }
 
 int readFileBytes(const std::string& fileName, std::string& bytes, std::size_t maxBytes) {
-    File file(std::fopen(fileName.c_str(), "rb"));
-    if (!file)
-        return GALLMOND_CANNOT_OPEN;
-    bytes.clear();
-    std::array<char, 65536> chunk;
-    while (bytes.size() < maxBytes) {
-        const std::size_t got =
-            std::fread(chunk.data(), 1, std::min(chunk.size(), maxBytes - bytes.size()), file.get());
-        if (got == 0)
-            break;
-        bytes.append(chunk.data(), got);
-    }
-    return GALLMOND_OK;
+    return qx7k::readRegularFile(fileName, maxBytes, bytes) == qx7k::FileRead::Read ? GALLMOND_OK
+                                                                                    : GALLMOND_CANNOT_OPEN;
 }
 
 void logFailedPrecondition(std::string_view method, std::string_view condition) {
@@ -141,16 +128,17 @@ void logFailedPrecondition(std::string_view method, std::string_view condition) 
 }
 
 bool cutLogAtStart(const std::string& fileName) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    if (error || size <= kLogCutAbove)
+    qx7k::FileRead found = qx7k::FileRead::Unreadable;
+    qx7k::FileDescriptor file = qx7k::openRegularFile(fileName, found);
+    struct stat info {};
+    if (!file.isOpen() || ::fstat(file.get(), &info) != 0)
         return false;
-    File file(std::fopen(fileName.c_str(), "rb"));
-    if (!file || std::fseek(file.get(), -static_cast<long>(kLogKeep), SEEK_END) != 0)
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    std::string tail;
+    if (size <= kLogCutAbove || ::lseek(file.get(), -static_cast<off_t>(kLogKeep), SEEK_END) < 0 ||
+        !qx7k::readUpTo(file.get(), kLogKeep, tail))
         return false;
-    std::string tail(kLogKeep, '\0');
-    tail.resize(std::fread(tail.data(), 1, tail.size(), file.get()));
-    file.reset();
+    file.close();
     // The kept part starts behind the first line end, so no line is cut in two.
     const std::size_t lineEnd = tail.find('\n');
     tail.erase(0, lineEnd == std::string::npos ? tail.size() : lineEnd + 1);

@@ -46,11 +46,13 @@ std::string GetLastSPRTS();
 
 // File primitives: each opens, writes or reads, and closes the file again.
 // Results: GALLMOND_OK, or GALLMOND_CANNOT_OPEN when the file cannot be opened. Text is converted between LF
-// in memory and CR LF on disk.
+// in memory and CR LF on disk. Only a regular file (or a link to one) is
+// opened, without waiting: a named pipe, a device, a socket or a folder
+// cannot be opened.
 int LF_Append(const std::string& fileName, std::string_view text, bool timeStamp);
 int LF_Write(const std::string& fileName, std::string_view text, bool timeStamp);
 int LF_Read(const std::string& fileName, std::string& text, std::size_t maxBytes);
-// The file's first maxBytes bytes as they are on disk.
+// The file's first maxBytes bytes as they are on disk; a regular file only.
 int readFileBytes(const std::string& fileName, std::string& bytes, std::size_t maxBytes);
 
 // A failed precondition: one time-stamped line in the error log only,

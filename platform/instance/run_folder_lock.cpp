@@ -1,5 +1,7 @@
 #include "platform/instance/run_folder_lock.h"
 
+#include "platform/files/regular_file.h"
+
 #include <QString>
 
 #include <cstdlib>
@@ -33,7 +35,7 @@ void hold(QLockFile* lock) {
 } // namespace
 
 RunFolderLock::RunFolderLock(const std::filesystem::path& folder)
-    : lock_(QString::fromStdString((folder / kRunFolderLockFile).string())) {
+    : path_(folder / kRunFolderLockFile), lock_(QString::fromStdString(path_.string())) {
     // A lock is stale only when its program no longer runs, never by its age:
     // a game may run for days.
     lock_.setStaleLockTime(0);
@@ -44,7 +46,8 @@ RunFolderLock::~RunFolderLock() { std::erase(heldLocks(), &lock_); }
 bool RunFolderLock::tryLock() {
     if (lock_.isLocked())
         return true;
-    if (!lock_.tryLock(0))
+    notRegular_ = holdsNoRegularFile(path_);
+    if (notRegular_ || !lock_.tryLock(0))
         return false;
     hold(&lock_);
     return true;

@@ -30,11 +30,16 @@ public:
     [[nodiscard]] bool tryLock();
     bool isLocked() const { return lock_.isLocked(); }
     // After a failed tryLock: another program holds the folder (rather than the
-    // lock file not being possible there at all).
-    bool heldByAnother() const { return lock_.error() == QLockFile::LockFailedError; }
+    // lock file not being possible there at all). A named pipe, a device, a
+    // socket or a folder in the lock file's place counts as a lock file whose
+    // owner cannot be read, as a damaged one does: it is never opened, since
+    // opening a pipe would wait for a writer before any window shows.
+    bool heldByAnother() const { return notRegular_ || lock_.error() == QLockFile::LockFailedError; }
 
 private:
+    std::filesystem::path path_;
     QLockFile lock_;
+    bool notRegular_ = false;
 };
 
 // Takes the folder, or tells the user that another program holds it and gives

@@ -1,8 +1,12 @@
 #include "pcm_file.h"
 
+#include "platform/files/regular_file.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace qx7k {
 namespace {
@@ -13,6 +17,24 @@ constexpr int64_t kDecodePieceValues = int64_t{1} << 16;
 // Frames of `channels` that `values` interleaved values hold, at least one.
 int64_t framesWithin(int64_t values, int channels) { return std::max<int64_t>(1, values / channels); }
 
+// The decoder opens no file itself: it is handed a regular file opened without
+// waiting, so a named pipe or a device in a sound's place is refused at once
+// instead of stopping the program. The descriptor stays the caller's.
+SNDFILE* openSound(const std::string& path, FileDescriptor& fd, SF_INFO& info, std::string& error) {
+    FileRead found = FileRead::Unreadable;
+    fd = openRegularFile(path, found);
+    if (!fd.isOpen()) {
+        error = found == FileRead::NotRegular ? "not a regular file" : std::strerror(errno);
+        return nullptr;
+    }
+    SNDFILE* file = sf_open_fd(fd.get(), SFM_READ, &info, SF_FALSE);
+    if (!file) {
+        error = sf_strerror(nullptr);
+        fd = FileDescriptor();
+    }
+    return file;
+}
+
 } // namespace
 
 std::string soundTooLongMessage(int64_t maxValues) {
@@ -22,11 +44,10 @@ std::string soundTooLongMessage(int64_t maxValues) {
 
 bool decodeSoundFile(const std::string& path, PcmSound& sound, std::string& error, int64_t maxValues) {
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) {
-        error = sf_strerror(nullptr);
+    FileDescriptor fd;
+    SNDFILE* file = openSound(path, fd, info, error);
+    if (!file)
         return false;
-    }
     sound = {};
     bool tooLong = false;
     if (info.channels > 0 && info.samplerate > 0) {
@@ -78,11 +99,9 @@ PcmStream::~PcmStream() { close(); }
 bool PcmStream::open(const std::string& path, bool loop, std::string& error) {
     close();
     SF_INFO info{};
-    file_ = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file_) {
-        error = sf_strerror(nullptr);
+    file_ = openSound(path, fd_, info, error);
+    if (!file_)
         return false;
-    }
     if (info.channels <= 0 || info.samplerate <= 0 || info.frames <= 0) {
         error = "the file holds no sound";
         close();
@@ -100,6 +119,7 @@ void PcmStream::close() {
     if (file_)
         sf_close(file_);
     file_ = nullptr;
+    fd_ = FileDescriptor();
     channels_ = rate_ = 0;
     frames_ = position_ = 0;
 }

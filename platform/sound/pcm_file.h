@@ -1,6 +1,8 @@
 // Reading sound files (WAV, OGG Vorbis, ...) into 16-bit PCM through libsndfile.
 #pragma once
 
+#include "platform/files/file_descriptor.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -60,6 +62,7 @@ public:
     std::vector<int16_t> read(int64_t maxFrames);
 
 private:
+    FileDescriptor fd_; // the open file that file_ decodes
     SNDFILE* file_ = nullptr;
     int channels_ = 0;
     int rate_ = 0;

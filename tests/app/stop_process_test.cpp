@@ -171,7 +171,10 @@ protected:
     }
 
     // The library's log has a line for each start that began to load its data.
+    // A log that is no regular file is not read: it could stop the test.
     static int startsLogged() {
+        if (!fs::is_regular_file("Gallmond.log"))
+            return 0;
         const std::string log = readFile("Gallmond.log");
         int starts = 0;
         for (std::size_t at = log.find(kStartLine); at != std::string::npos;
@@ -806,15 +809,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadOnlyCase{"AfterALostLifeSigint", ReadOnlyFrom::TheTitle, true, SIGINT}),
     ::testing::PrintToStringParamName());
 
-// A named pipe where the start reads one of its files: the start never waits
-// on it. It treats the pipe as a damaged file, with that file's message where
-// there is one, and a stop signal there ends it by itself.
+// A named pipe where the start reads or logs into one of its files: the start
+// never waits on it. It treats the pipe as a damaged file, with that file's
+// message where there is one, and a stop signal there ends it by itself.
 struct PipeCase {
     const char* name;
     std::string file;
     const char* caption; // the box that tells of the damaged file; none: the start reaches the title
     int signal;
     int status;
+    const char* key = nullptr;   // held on the game window until the caption shows
+    bool damagedLastSet = false; // the set the configuration names cannot be read: an error is logged
 };
 
 void PrintTo(const PipeCase& pipeCase, std::ostream* out) { *out << pipeCase.name; }
@@ -825,10 +830,15 @@ protected:
         RunFolderTest::SetUp();
         if (IsSkipped())
             return;
-        linkData();
+        const fs::path file = GetParam().file;
+        linkData(file.parent_path() == "Data" ? file.filename().string() : "");
+        if (GetParam().damagedLastSet) {
+            test::writeFile(fs::path("Levels") / kBrokenSet, kBrokenBytes);
+            config_.lastCaveSet = kBrokenSet;
+        }
         writeConfig();
-        fs::remove(GetParam().file);
-        ASSERT_EQ(::mkfifo(GetParam().file.c_str(), 0644), 0) << GetParam().file;
+        fs::remove(file);
+        ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0) << file;
     }
 };
 
@@ -836,11 +846,17 @@ TEST_P(PipeInPlaceTest, TheStartGoesOnWithoutWaitingOnThePipeAndAStopEndsIt) {
     const PipeCase& c = GetParam();
     spawn();
     ASSERT_FALSE(HasFatalFailure());
-    if (c.caption)
+    if (c.key)
+        ASSERT_TRUE(pressUntilShown(c.key, false, c.caption)) << "the title takes keys";
+    else if (c.caption)
         ASSERT_TRUE(waitUntil([&] { return !windows(c.caption).empty(); })) << "the damaged file is told";
     else
         ASSERT_TRUE(waitUntil([&] { return atTitle(); })) << "the title shows";
-    expectEndedCleanly(c.signal, c.status);
+    // The pipe in the lock's place stays: the folder was never the program's.
+    if (c.file == kRunFolderLockFile)
+        expectEndedBySelf(c.signal, c.status);
+    else
+        expectEndedCleanly(c.signal, c.status);
     // Of these files only the profile list is written by a close: its pipe kept aside first.
     if (c.file == kProfileListFile) {
         EXPECT_TRUE(fs::is_fifo(kProfileListBackupFile));
@@ -850,14 +866,26 @@ TEST_P(PipeInPlaceTest, TheStartGoesOnWithoutWaitingOnThePipeAndAStopEndsIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFileTheStartReads, PipeInPlaceTest,
-                         ::testing::Values(PipeCase{"Configuration", kConfigFileName, "Error!", SIGTERM, 1},
-                                           PipeCase{"ProfileList", kProfileListFile, "Error!", SIGHUP, 0},
-                                           PipeCase{"Statistics",
-                                                    statsFilePath("Ann", "Kavrix", CaveSetFormat::BDCFF),
-                                                    nullptr, SIGTERM, 0},
-                                           PipeCase{"ColourSchemes", "kolory.txt", nullptr, SIGINT, 0}),
-                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    EveryFileTheStartReads, PipeInPlaceTest,
+    ::testing::Values(PipeCase{"Configuration", kConfigFileName, "Error!", SIGTERM, 1},
+                      PipeCase{"ProfileList", kProfileListFile, "Error!", SIGHUP, 0},
+                      PipeCase{"Statistics", statsFilePath("Ann", "Kavrix", CaveSetFormat::BDCFF), nullptr,
+                               SIGTERM, 0},
+                      PipeCase{"ColourSchemes", "kolory.txt", nullptr, SIGINT, 0},
+                      PipeCase{"Lock", kRunFolderLockFile, "Error!", SIGTERM, 1},
+                      // "Could not open texture file! Data/mgla.tga"
+                      PipeCase{"Texture", "Data/mgla.tga", "ERROR", SIGTERM, 1},
+                      // "Nie wczytano obiektu! Data/ziemia.obj"
+                      PipeCase{"Model", "Data/ziemia.obj", "ERROR", SIGINT, 1},
+                      // "Error reading sound file _wybuch.wav"
+                      PipeCase{"Sample", "Data/_wybuch.wav", "Error!", SIGHUP, 1},
+                      // A stream that cannot be opened plays nothing, as a missing one.
+                      PipeCase{"Music", "Data/muzyka.ogg", nullptr, SIGTERM, 0},
+                      // The log takes a line at every start: the editor's palette shows that the title came.
+                      PipeCase{"Log", "Gallmond.log", "Toolbox", SIGTERM, 0, "e"},
+                      PipeCase{"ErrorLog", "Gallmond.error.log", "Error!", SIGHUP, 0, nullptr, true}),
+    ::testing::PrintToStringParamName());
 
 } // namespace
 } // namespace qx7k

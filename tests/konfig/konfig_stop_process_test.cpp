@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <utility>
@@ -52,6 +53,7 @@ enum class StopAt {
     KeyPopup,     // a key capture under way, the keyboard grabbed
     SaveErrorBox, // "An error occured while saving config file!" over a folder it cannot write
     Refused,      // the message that another program holds the folder
+    PipeForLock,  // the same message over a named pipe in the lock file's place, never opened
 };
 
 struct KonfigStopCase {
@@ -134,6 +136,9 @@ TEST_P(KonfigStopTest, ClosesAsItsCloseButtonDoesWritingNothing) {
         holder = std::make_unique<RunFolderLock>(dir());
         ASSERT_TRUE(holder->tryLock());
     }
+    if (c.at == StopAt::PipeForLock) {
+        ASSERT_EQ(::mkfifo(kRunFolderLockFile, 0644), 0);
+    }
     std::unique_ptr<test::ReadOnlyFolder> readOnly;
     if (c.at == StopAt::SaveErrorBox) {
         readOnly = std::make_unique<test::ReadOnlyFolder>(dir());
@@ -143,7 +148,7 @@ TEST_P(KonfigStopTest, ClosesAsItsCloseButtonDoesWritingNothing) {
 
     pid_ = test::spawnProgram((dir() / "Konfig").string());
     ASSERT_GT(pid_, 0);
-    if (c.at == StopAt::Refused) {
+    if (c.at == StopAt::Refused || c.at == StopAt::PipeForLock) {
         ASSERT_TRUE(waitUntil([&] { return boxShown(); })) << "another program holds the folder";
     } else {
         ASSERT_TRUE(waitUntil([&] { return windows(konfig_text::kCaption).size() == 1; }))
@@ -178,6 +183,8 @@ TEST_P(KonfigStopTest, ClosesAsItsCloseButtonDoesWritingNothing) {
     }
     if (c.at == StopAt::Refused) {
         EXPECT_TRUE(fs::exists(kRunFolderLockFile)) << "the holder's lock stays";
+    } else if (c.at == StopAt::PipeForLock) {
+        EXPECT_TRUE(fs::is_fifo(kRunFolderLockFile)) << "the pipe stays as it was";
     } else {
         EXPECT_FALSE(fs::exists(kRunFolderLockFile)) << "the folder is given back";
     }
@@ -186,6 +193,8 @@ TEST_P(KonfigStopTest, ClosesAsItsCloseButtonDoesWritingNothing) {
     std::vector<std::string> left{"Konfig"};
     if (c.configThere)
         left.emplace_back(kConfigFileName);
+    if (c.at == StopAt::PipeForLock)
+        left.emplace_back(kRunFolderLockFile);
     EXPECT_EQ(entries(), left) << "nothing else is made, not even a temporary file";
 }
 
@@ -195,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KonfigStopCase{"WindowWithoutAConfigurationSigint", StopAt::Window, false, SIGINT, 0},
                       KonfigStopCase{"KeyPopupSighup", StopAt::KeyPopup, true, SIGHUP, 0},
                       KonfigStopCase{"SaveErrorBoxSigterm", StopAt::SaveErrorBox, true, SIGTERM, 0},
-                      KonfigStopCase{"RefusedSigint", StopAt::Refused, true, SIGINT, 1}),
+                      KonfigStopCase{"RefusedSigint", StopAt::Refused, true, SIGINT, 1},
+                      KonfigStopCase{"PipeForTheLockSigterm", StopAt::PipeForLock, true, SIGTERM, 1}),
     ::testing::PrintToStringParamName());
 
 } // namespace

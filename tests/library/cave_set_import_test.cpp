@@ -4,6 +4,7 @@
 #include "log.h"
 #include "reader_fixtures.h"
 #include "test_support.h"
+#include "tests/support/pipe_in_place.h"
 #include "text_file.h"
 
 #include <gallmond/gallmond.h>
@@ -273,6 +274,11 @@ TEST_F(ImportTest, FilesThatCannotBeRead) {
     EXPECT_EQ(CaveSetData::Instance().CurrentFileName, (dir() / "missing.bd").string());
     std::filesystem::create_directory(dir() / "folder.bd");
     EXPECT_EQ(CSD_Import((dir() / "folder.bd").string().c_str(), 0), 1);
+    {
+        const qx7k::test::PipeInPlace pipe(dir() / "pipe.bd");
+        EXPECT_EQ(CSD_Import((dir() / "pipe.bd").string().c_str(), 0), 1);
+        EXPECT_FALSE(pipe.blocked()) << "the import waited for a writer of the pipe";
+    }
     EXPECT_EQ(importText(dir() / "f.bd", kCaveFixture, 2), 6);
     EXPECT_EQ(CSD_GetCaves(), 0u);
     const std::string log = errorLog();

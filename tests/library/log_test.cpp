@@ -1,10 +1,13 @@
 #include "log.h"
 #include "repeat_cap_scope.h"
 #include "test_support.h"
+#include "tests/support/pipe_in_place.h"
 
 #include <gallmond/gallmond.h>
 
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -142,6 +145,51 @@ TEST_F(LogTest, FilePrimitivesConvertLineEnds) {
     EXPECT_EQ(LF_Read("none.txt", text, 10), 1);
     EXPECT_EQ(LF_Write("no/such/dir.txt", "a", false), 1);
     EXPECT_EQ(LF_Append("no/such/dir.txt", "a", false), 1);
+}
+
+// A named pipe in a log's place, read by nobody or by somebody: the lines meant
+// for it are dropped at once, never waited over nor written into it, and the
+// other log keeps its lines.
+TEST_F(LogTest, APipeInALogsPlaceDropsItsLinesWithoutWaiting) {
+    const std::string clearedLog = kStampText + "ClearLogFile()\r\n" + kStampText + "\r\n" + kStampText +
+                                   "plain\r\n" + kStampText + "error\r\n";
+    const std::string errorLines =
+        kStampText + "error\r\n" + kStampText + "CaveSetData::SetupLogFileName().!FileName\r\n";
+    const struct {
+        const char* pipe;
+        bool read; // somebody holds the pipe open for reading
+        const char* otherLog;
+        std::string otherLines;
+    } cases[] = {
+        {"t.log", false, "Gallmond.error.log", errorLines},
+        {"t.log", true, "Gallmond.error.log", errorLines},
+        {"Gallmond.error.log", false, "t.log", clearedLog},
+        {"Gallmond.error.log", true, "t.log", clearedLog},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pipe) + (c.read ? " read" : " unread"));
+        SetUp();
+        const qx7k::test::PipeInPlace pipe(dir() / c.pipe);
+        const int reader = c.read ? ::open(c.pipe, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        ASSERT_EQ(reader >= 0, c.read);
+        CSD_SetupLogFileName("t.log");
+        CSD_ClearLogFile();
+        CSD_Log("plain", 0, 0);
+        CSD_Log("error", 0, 1);
+        CSD_SetupLogFileName(nullptr);
+        std::string text = "untouched";
+        EXPECT_EQ(LF_Read(c.pipe, text, 100), GALLMOND_CANNOT_OPEN);
+        EXPECT_EQ(text, "untouched");
+
+        EXPECT_FALSE(pipe.blocked()) << "a line or a read waited for the other end of the pipe";
+        if (c.read) {
+            char byte = 0;
+            EXPECT_EQ(::read(reader, &byte, 1), 0) << "nothing is written into a pipe that is read";
+            ::close(reader);
+        }
+        EXPECT_TRUE(std::filesystem::is_fifo(dir() / c.pipe));
+        EXPECT_EQ(readFile(dir() / c.otherLog), c.otherLines);
+    }
 }
 
 // A log of exactly the given size: numbered lines "line NNNNNNN\r\n" (14

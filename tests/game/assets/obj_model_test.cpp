@@ -1,6 +1,7 @@
 #include "game/assets/model_table.h"
 #include "game/assets/obj_model.h"
 
+#include "tests/support/pipe_in_place.h"
 #include "tests/support/recording_asset_host.h"
 #include "tests/support/temp_folder.h"
 
@@ -179,6 +180,10 @@ TEST_F(ModelFiles, UnreadableMalformedOrFacelessModelIsFatal) {
     add("no-vertex.obj", "vn 0 0 1\nvt 0 0\nf 1/1/1 1/1/1 1/1/1\n");
     for (unsigned seed = 1; seed <= 8; ++seed)
         add("random" + std::to_string(seed) + ".obj", randomBytes(seed, 4096));
+    // What is no regular file is never opened, so never waited on.
+    const test::PipeInPlace pipe(dir() / "pipe.obj");
+    std::filesystem::create_directory(dir() / "folder.obj");
+    names.insert(names.end(), {"pipe.obj", "folder.obj"});
     for (const std::string& name : names) {
         test::RecordingAssetHost h;
         TOBJModel m;
@@ -195,6 +200,7 @@ TEST_F(ModelFiles, UnreadableMalformedOrFacelessModelIsFatal) {
         EXPECT_EQ(h.messages[0].caption, "ERROR");
         EXPECT_EQ(h.gauge, 0);
     }
+    EXPECT_FALSE(pipe.blocked()) << "a load waited for a writer of the pipe";
 }
 
 // Each count at its limit and one past it; a model past one is refused where

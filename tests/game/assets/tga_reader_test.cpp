@@ -1,5 +1,6 @@
 #include "game/assets/tga_reader.h"
 
+#include "tests/support/pipe_in_place.h"
 #include "tests/support/recording_asset_host.h"
 #include "tests/support/temp_folder.h"
 
@@ -249,6 +250,26 @@ TEST(TgaReader, LoadShowsTheReasonThroughTheHost) {
         "Texture too large: 8192 x 8192 pixels; at most 16384 on a side and 16777216 in all are read\r\n" +
             path.string());
     EXPECT_TRUE(image.pixels.empty());
+}
+
+// A named pipe, a device or a folder in a texture's place is a file that
+// cannot be opened: never waited on, never read.
+TEST(TgaReader, WhatIsNoRegularFileCannotBeOpenedAndIsNeverWaitedOn) {
+    const test::TempFolder folder;
+    const test::PipeInPlace pipe(folder.dir() / "pipe.tga");
+    std::filesystem::create_symlink(folder.dir() / "pipe.tga", folder.dir() / "pipe link.tga");
+    std::filesystem::create_symlink("/dev/zero", folder.dir() / "device.tga");
+    std::filesystem::create_directory(folder.dir() / "folder.tga");
+    for (const char* name : {"pipe.tga", "pipe link.tga", "device.tga", "folder.tga"}) {
+        test::RecordingAssetHost host;
+        TTextureImage image;
+        const std::string path = (folder.dir() / name).string();
+        EXPECT_FALSE(LoadTGA(image, path, host)) << name;
+        ASSERT_EQ(host.messages.size(), 1u) << name;
+        EXPECT_EQ(host.messages[0].text, "Could not open texture file! " + path);
+        EXPECT_EQ(host.messages[0].caption, "ERROR");
+    }
+    EXPECT_FALSE(pipe.blocked()) << "a load waited for a writer of the pipe";
 }
 
 TEST(TgaReader, LoadReadsThePictureWhateverFollowsIt) {

@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-
 namespace qx7k {
 namespace {
 
@@ -15,21 +12,7 @@ namespace fs = std::filesystem;
 using test::readFile;
 using test::writeFile;
 
-class SafeFile : public test::TempFolderTest {
-protected:
-    // A listening-less socket bound at `path`, as a server leaves one behind.
-    static void makeSocket(const fs::path& path) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        ASSERT_GE(fd, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string name = path.string();
-        ASSERT_LT(name.size(), sizeof address.sun_path);
-        std::copy(name.begin(), name.end(), address.sun_path);
-        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-        ::close(fd);
-    }
-};
+using SafeFile = test::TempFolderTest;
 
 TEST_F(SafeFile, ReadPrefixStopsAtTheLimitAndRefusesDirectories) {
     writeFile(dir() / "f", "0123456789");
@@ -41,34 +24,6 @@ TEST_F(SafeFile, ReadPrefixStopsAtTheLimitAndRefusesDirectories) {
     fs::create_directory(dir() / "d");
     EXPECT_FALSE(readFilePrefix(dir() / "d", 100, bytes));
     EXPECT_FALSE(readFilePrefix(dir() / "none", 100, bytes));
-}
-
-// Whatever stands in a file's place, reading tells what it is and never waits.
-TEST_F(SafeFile, OnlyARegularFileIsReadAndNothingElseIsWaitedOn) {
-    writeFile(dir() / "file", "bytes");
-    fs::create_symlink(dir() / "file", dir() / "link");
-    fs::create_symlink(dir() / "nowhere", dir() / "dangling");
-    fs::create_directory(dir() / "folder");
-    fs::create_symlink("/dev/zero", dir() / "device");
-    makeSocket(dir() / "socket");
-    const test::PipeInPlace pipe(dir() / "pipe");
-    fs::create_symlink(dir() / "pipe", dir() / "pipe link");
-    const struct {
-        const char* name;
-        FileRead expected;
-    } cases[] = {
-        {"file", FileRead::Read},          {"link", FileRead::Read},
-        {"none", FileRead::Missing},       {"dangling", FileRead::Missing},
-        {"file/below", FileRead::Missing}, {"folder", FileRead::NotRegular},
-        {"device", FileRead::NotRegular},  {"socket", FileRead::NotRegular},
-        {"pipe", FileRead::NotRegular},    {"pipe link", FileRead::NotRegular},
-    };
-    for (const auto& c : cases) {
-        std::string bytes = "untouched";
-        EXPECT_EQ(readRegularFile(dir() / c.name, 100, bytes), c.expected) << c.name;
-        EXPECT_EQ(bytes, c.expected == FileRead::Read ? "bytes" : "untouched") << c.name;
-    }
-    EXPECT_FALSE(pipe.blocked()) << "a read waited for a writer of the pipe";
 }
 
 // A damaged file kept before it is written over: copied when it can be, moved

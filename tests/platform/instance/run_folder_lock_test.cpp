@@ -2,6 +2,7 @@
 // first runs, and a lock left by a program that died is taken over.
 #include "platform/instance/run_folder_lock.h"
 
+#include "tests/support/pipe_in_place.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qx7k {
 namespace {
@@ -110,6 +113,42 @@ TEST_F(RunFolderLockTest, AnExitThatRunsNoDestructorGivesTheFolderBack) {
     EXPECT_FALSE(std::filesystem::exists(dir() / kRunFolderLockFile));
     RunFolderLock next(dir());
     EXPECT_TRUE(next.tryLock());
+}
+
+// What stands in the lock file's place and is no regular file is never opened,
+// so never waited on: it counts as a lock whose owner cannot be read, as a
+// damaged lock file does, and stays as it was.
+TEST_F(RunFolderLockTest, WhatIsNoRegularFileInTheLocksPlaceRefusesWithoutWaiting) {
+    const std::filesystem::path lockFile = dir() / kRunFolderLockFile;
+    const test::PipeInPlace linkedPipe(dir() / "elsewhere");
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"damaged", [&] { test::writeFile(lockFile, "no\nowner\n"); }},
+        {"folder", [&] { std::filesystem::create_directory(lockFile); }},
+        {"device", [&] { std::filesystem::create_symlink("/dev/null", lockFile); }},
+        {"pipe link", [&] { std::filesystem::create_symlink(dir() / "elsewhere", lockFile); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(lockFile);
+        c.make();
+        const auto kind = std::filesystem::symlink_status(lockFile).type();
+        RunFolderLock lock(dir());
+        std::vector<std::string> told;
+        EXPECT_FALSE(claimRunFolder(lock, [&](const std::string& text) { told.push_back(text); }));
+        EXPECT_EQ(told, std::vector<std::string>{kAnotherProgramRunsMessage});
+        EXPECT_FALSE(lock.isLocked());
+        EXPECT_EQ(std::filesystem::symlink_status(lockFile).type(), kind);
+    }
+    std::filesystem::remove(lockFile);
+    const test::PipeInPlace pipe(lockFile);
+    RunFolderLock lock(dir());
+    EXPECT_FALSE(lock.tryLock());
+    EXPECT_TRUE(lock.heldByAnother());
+    EXPECT_FALSE(pipe.blocked() || linkedPipe.blocked()) << "the lock waited for a writer of a pipe";
+    EXPECT_TRUE(std::filesystem::is_fifo(lockFile));
 }
 
 TEST_F(RunFolderLockTest, AFolderWhereNoLockCanBeMadeIsNoReasonToStop) {

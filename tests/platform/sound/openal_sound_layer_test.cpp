@@ -1,4 +1,5 @@
 #include "platform/sound/openal_sound_layer.h"
+#include "tests/support/pipe_in_place.h"
 #include "tests/support/sound_files.h"
 #include "tests/support/temp_folder.h"
 
@@ -6,6 +7,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -399,6 +401,34 @@ TEST(PcmFile, DecodesInPiecesUpToTheBoundAndRefusesASoundPastIt) {
     EXPECT_EQ(error, soundTooLongMessage(79999));
     EXPECT_TRUE(pcm.samples.empty());
     EXPECT_EQ(pcm.channels, 0);
+}
+
+// A named pipe, a device or a folder in a sound's place is refused as a
+// sample and as a stream, at once: never waited on, never decoded.
+TEST(PcmFile, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const test::TempFolder folder;
+    const test::PipeInPlace pipe(folder.dir() / "pipe.ogg");
+    fs::create_symlink(folder.dir() / "pipe.ogg", folder.dir() / "pipe link.ogg");
+    fs::create_symlink("/dev/zero", folder.dir() / "device.wav");
+    fs::create_directory(folder.dir() / "folder.wav");
+    for (const char* name : {"pipe.ogg", "pipe link.ogg", "device.wav", "folder.wav"}) {
+        const std::string path = (folder.dir() / name).string();
+        PcmSound pcm;
+        std::string error;
+        EXPECT_FALSE(decodeSoundFile(path, pcm, error)) << name;
+        EXPECT_EQ(error, "not a regular file") << name;
+        PcmStream stream;
+        error.clear();
+        EXPECT_FALSE(stream.open(path, true, error)) << name;
+        EXPECT_EQ(error, "not a regular file") << name;
+        EXPECT_FALSE(stream.isOpen()) << name;
+    }
+    EXPECT_FALSE(pipe.blocked()) << "an open waited for a writer of the pipe";
+
+    PcmSound pcm;
+    std::string error;
+    EXPECT_FALSE(decodeSoundFile((folder.dir() / "missing.wav").string(), pcm, error));
+    EXPECT_EQ(error, std::strerror(ENOENT));
 }
 
 TEST(PcmFile, MoreChannelsThanTheDeviceTakesAreMixedDownToOne) {

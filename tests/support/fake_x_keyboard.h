@@ -22,6 +22,10 @@ public:
     unsigned keycode(const char* keysymName) const;
     // Gives the window the keyboard at the server, as a window manager would.
     void focus(unsigned long window);
+    // Waits until the server has sent the window `presses` presses of the key
+    // (its repeats included), watched on a connection of its own: the caller's
+    // queue is not read meanwhile. False when they do not come in time.
+    bool watchPresses(unsigned long window, const char* keysymName, int presses);
 
 private:
     void* display_ = nullptr;

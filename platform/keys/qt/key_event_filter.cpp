@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 #include <xcb/xcb.h>
 
@@ -137,9 +138,11 @@ bool KeyEventFilter::nativeEventFilter(const QByteArray& eventType, void* messag
         track.down = false;
         return false;
     }
-    // Qt may read the key's next events before it hands this one on: the
-    // repeats are known by their times.
-    constexpr std::size_t kRepeatsKept = 16;
+    // Qt may read the key's next events before it hands this one on (all the
+    // repeats of a held key that queued while the program was busy): the
+    // repeats are known by their times, kept until Qt hands a later press on.
+    // The bound only holds for presses that Qt never hands on.
+    constexpr std::size_t kRepeatsKept = 4096;
     if (track.down) {
         track.repeatTimes.push_back(key.time);
         if (track.repeatTimes.size() > kRepeatsKept)
@@ -192,6 +195,18 @@ bool KeyEventFilter::repeatedOn(const QKeyEvent& event, const Track& track) cons
                std::find(track.repeatTimes.begin(), track.repeatTimes.end(), event.timestamp()) !=
                    track.repeatTimes.end();
     return event.isAutoRepeat() || repeatQtMissed(event, track.releasedAt);
+}
+
+void KeyEventFilter::forgetRepeatsBefore(const QKeyEvent& event, Track& track) const {
+    if (!followed(event) || event.type() != QEvent::KeyPress)
+        return;
+    // X times are 32-bit milliseconds that wrap: earlier is a negative difference.
+    const auto earlier = [&event](quint64 time) {
+        return static_cast<int32_t>(static_cast<uint32_t>(time) - static_cast<uint32_t>(event.timestamp())) <
+               0;
+    };
+    while (!track.repeatTimes.empty() && earlier(track.repeatTimes.front()))
+        track.repeatTimes.pop_front();
 }
 
 bool KeyEventFilter::repeated(const QKeyEvent& event) const {
@@ -256,6 +271,8 @@ bool KeyEventFilter::eventFilter(QObject* watched, QEvent* event) {
         const auto* keyEvent = static_cast<const QKeyEvent*>(event);
         Track& track = tracks_[keyIdentity(*keyEvent)];
         const bool repeated = repeatedOn(*keyEvent, track);
+        // Every visit of this event finds its own time still kept.
+        forgetRepeatsBefore(*keyEvent, track);
         feedTable(keysStayOut(watched), *keyEvent, track, repeated);
         if (pressedBeforeModalWindow(watched, *keyEvent, track, repeated))
             return true;

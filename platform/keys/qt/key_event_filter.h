@@ -83,7 +83,8 @@ private:
         quint64 releasedAt = 0;
         // Following the server's events: down since its last press.
         bool down = false;
-        // Following the server's events: the times of its latest repeats.
+        // Following the server's events: the times of its repeats that Qt has
+        // not yet handed on.
         std::deque<quint64> repeatTimes;
     };
 
@@ -95,6 +96,8 @@ private:
     // The event is one of those followed at the server.
     bool followed(const QKeyEvent& event) const;
     bool repeatedOn(const QKeyEvent& event, const Track& track) const;
+    // Drops the repeat times of presses that Qt has handed on before this one.
+    void forgetRepeatsBefore(const QKeyEvent& event, Track& track) const;
 
     KeyStateTable& table_;
     std::map<quint32, Track> tracks_;

@@ -70,6 +70,22 @@ TEST_F(KeyRepeatTest, AHeldKeyIsPressedOnceHoweverOftenItRepeats) {
     EXPECT_FALSE(keys_.down(kP));
 }
 
+// While the program is busy, the repeats of a held key queue at the server,
+// many more than a moment's worth; Qt reads them all before it hands the first
+// on. Still the key is pressed once.
+TEST_F(KeyRepeatTest, AHeldKeyIsPressedOnceThoughItsRepeatsQueueWhileTheProgramIsBusy) {
+    keyboard_.key("p", true);
+    ASSERT_TRUE(settled(1));
+    ASSERT_EQ(presses_, 1);
+    ASSERT_TRUE(keyboard_.watchPresses(window_.winId(), "p", 64)) << "the server repeats a held key";
+    keyboard_.key("p", false);
+    // The first press, 64 repeats and the release.
+    ASSERT_TRUE(settled(66));
+    ASSERT_GE(log_.presses(), 65);
+    EXPECT_EQ(presses_, 1) << log_.presses() - 1 << " repeats";
+    EXPECT_FALSE(keys_.down(kP));
+}
+
 // A real release and press, however fast, is a new press: also in the same
 // millisecond, which is all that told a repeat before.
 TEST_F(KeyRepeatTest, AKeyReleasedAndPressedAgainAtOnceIsPressedAgain) {

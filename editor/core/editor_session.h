@@ -133,8 +133,9 @@ public:
     // first when that loses what its levels differ in. False when the user
     // said no: the cell keeps its value.
     bool settingsCellChangeAllowed(int32_t page);
-    // Whether that may ask: a value of the cave while the cave is unchanged.
-    bool settingsCellChangeMayAsk(int32_t page) const { return page != kCaveSetPage && !caveEdited_; }
+    // Whether that asks: a value of the cave while the cave is unchanged and
+    // its levels differ.
+    bool settingsCellChangeAsks(int32_t page);
     // The value handed over: unless the cell holds it already, or the change
     // is refused, it goes into the cell and the cells are applied.
     void settingsCellEdited(int32_t page, int32_t column, int32_t row, const std::string& value);

@@ -2,6 +2,7 @@
 // where the editor calls for it, the cave's colours and the colour schemes.
 #include "editor/core/cave_colours.h"
 #include "editor/core/editor_session.h"
+#include "editor/core/flattening_question.h"
 #include "editor/core/random_fill.h"
 #include "editor/core/settings_fill.h"
 
@@ -61,6 +62,12 @@ bool EditorSession::settingsCellChangeAllowed(int32_t page) {
         return true;
     }
     return changeAllowed();
+}
+
+bool EditorSession::settingsCellChangeAsks(int32_t page) {
+    // As the change's own question decides, without asking.
+    return page != kCaveSetPage && !caveEdited_ && game_.editor.ready && !asking_ &&
+           !flatteningQuestion(flatteningLoss()).empty();
 }
 
 void EditorSession::settingsCellEdited(int32_t page, int32_t column, int32_t row, const std::string& value) {

@@ -163,7 +163,7 @@ SettingsGridInput::handOver(QLineEdit& editor, QAbstractItemDelegate::EndEditHin
         session_.window().showMessage(value.refusal);
         result.boxShown = true;
     } else if (value.bytes != session_.settings().grid(page_).cell(cell.column(), cell.row()) &&
-               session_.settingsCellChangeMayAsk(page_)) {
+               session_.settingsCellChangeAsks(page_)) {
         // Held while the question is raised and open: none of them is its answer.
         TypedKeysRecorder typedMeanwhile;
         // The keys typed on that the window system has already read reach

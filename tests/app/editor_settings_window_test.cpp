@@ -479,6 +479,49 @@ TEST_F(EditorSettingsWindowTest, ASetValueAndAnUnchangedCellAskNothing) {
     EXPECT_EQ(name->text(), QString::fromStdString(CaveParamsGetName(g.lib, g.cave.currentParams)));
 }
 
+// Where a change asks nothing (the cave's levels no longer differ once a save
+// has written the flattened cave), the keys typed on after the one that hands
+// a value over are the grid's as they come, at once: none is held or lost.
+TEST_F(EditorSettingsWindowTest, KeysTypedOnWhereNothingAsksReachTheGrid) {
+    FakeXKeyboard keyboard;
+    ASSERT_TRUE(keyboard.available());
+    TForm1 window;
+    openEditor(window);
+    ASSERT_FALSE(HasFatalFailure());
+    editor::EditorSession& session = window.editor();
+    editor::TForm2& palette = window.palette();
+    QTableWidget& table = *palette.settingsTable(editor::kLevelsPage);
+    {
+        EveryBoxAnswerer answers(QMessageBox::Yes);
+        clickCell(window, editor::kLevelsPage, 15);
+        ASSERT_FALSE(HasFailure());
+        QTest::keyClick(&table, Qt::Key_7);
+        ASSERT_NE(cellEditor(table), nullptr);
+        QTest::keyClick(cellEditor(table), Qt::Key_Return);
+        ASSERT_EQ(answers.texts().size(), 1u) << "the levels differed";
+        ASSERT_TRUE(session.caveEdited());
+        palette.BtnZapisz()->click();
+        ASSERT_TRUE(waitFor([&] { return !session.caveChanged(); }));
+    }
+    EveryBoxAnswerer answers(QMessageBox::Yes);
+    QTableWidgetItem* const time = clickCell(window, editor::kLevelsPage, 15);
+    ASSERT_FALSE(HasFailure());
+    const std::vector<const char*> keys = {"1", "2", "Return", "5", "6"};
+    const XKeyPressCounter read;
+    const XTyping typing(keyboard, keys, 0);
+    ASSERT_TRUE(waitFor([&] {
+        QLineEdit* editor = cellEditor(table);
+        return read.presses() >= static_cast<int>(keys.size()) && editor && editor->text() == QString("56");
+    })) << "cell "
+        << time->text().toStdString() << ", editor "
+        << (cellEditor(table) ? cellEditor(table)->text().toStdString() : "none");
+    EXPECT_EQ(answers.texts(), std::vector<std::string>()) << "no question";
+    EXPECT_EQ(session.settings().GetSettingText(15), "12");
+    EXPECT_EQ(window.game().cave.gra.caveTimes[0], 12);
+    EXPECT_TRUE(session.caveEdited());
+    QTest::keyClick(cellEditor(table), Qt::Key_Escape);
+}
+
 // A click on the level's up arrow that takes a value out of its cell, and
 // with it opens a box (a refusal, a question), is the box's: the level stays
 // as it was, and does not run on after the box.

@@ -284,16 +284,32 @@ std::optional<int32_t> elementPickerCurrent(const SettingsGrids& grids, int32_t 
         .value_or(0);
 }
 
-std::optional<CellPlace> WMElementChosen(SettingsGrids& grids, int32_t page, int32_t row, int32_t column) {
-    // The initial fill's row has no probability cell to give the "1".
+namespace {
+
+// The probability cell that a choice of the entry's element gives its "1": an
+// entry out of the fill. The initial fill's row has no probability cell.
+std::optional<CellPlace> probabilityToFill(const SettingsGrids& grids, int32_t page, int32_t row,
+                                           int32_t column) {
     if (page != kRandomPage || column != 1 || !entryRow(grids, row))
         return std::nullopt;
-    SettingsGrid& random = grids.grid(kRandomPage);
-    const std::optional<int64_t> probability = parseCellInteger(random.cell(2, row));
+    const std::optional<int64_t> probability = parseCellInteger(grids.grid(kRandomPage).cell(2, row));
     if (probability && *probability > 0)
         return std::nullopt;
-    random.setCell(2, row, "1");
     return CellPlace{2, row};
+}
+
+} // namespace
+
+bool elementChoiceChangesNothing(const SettingsGrids& grids, int32_t page, int32_t row, int32_t column,
+                                 const std::string& cellText) {
+    return grids.grid(page).cell(column, row) == cellText && !probabilityToFill(grids, page, row, column);
+}
+
+std::optional<CellPlace> WMElementChosen(SettingsGrids& grids, int32_t page, int32_t row, int32_t column) {
+    const std::optional<CellPlace> probability = probabilityToFill(grids, page, row, column);
+    if (probability)
+        grids.grid(kRandomPage).setCell(probability->column, probability->row, "1");
+    return probability;
 }
 
 bool opensTextEditor(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row) {

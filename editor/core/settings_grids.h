@@ -161,6 +161,11 @@ std::optional<int32_t> elementPickerCurrent(const SettingsGrids& grids, int32_t 
 // "1", so the entry counts, and the selection moves there (the cell returned).
 // The caller then runs both apply routines.
 std::optional<CellPlace> WMElementChosen(SettingsGrids& grids, int32_t page, int32_t row, int32_t column);
+// Choosing `cellText` for the element cell leaves every cell as it is: the
+// cell holds it, and its entry is in the fill already.
+bool elementChoiceChangesNothing(const SettingsGrids& grids, int32_t page, int32_t row, int32_t column,
+                                 const std::string& cellText);
+
 // A click near the right end of a text setting's cell opens the text editor.
 bool opensTextEditor(const SettingsGrids& grids, int32_t page, int32_t column, int32_t row);
 // The cell holds a text, not a number: the set's and the cave's texts and the cave's date.

@@ -372,6 +372,9 @@ void SettingsGridInput::openElementPicker(int row, int column, const QPoint& scr
     const auto element = static_cast<uint8_t>(std::clamp<int32_t>(*current, 0, 255));
     TfrmComboElement::CreateAtCell(
         &table_, element, screenPoint, pickerIcons(icons_), [this, row, column](const PickerChoice& choice) {
+            // The element the cell holds, chosen again, is no change: nothing asks nor is marked.
+            if (elementChoiceChangesNothing(session_.settings(), page_, row, column, choice.cellText))
+                return;
             session_.settings().grid(page_).setCell(column, row, choice.cellText);
             session_.window().settingsGridsChanged();
             QMetaObject::invokeMethod(

@@ -269,6 +269,29 @@ TEST_F(SettingsClicksTest, ElementPicker) {
     EXPECT_EQ(WMElementChosen(grids_, kGeneralPage, 8, 1), std::nullopt);
 }
 
+// The element a cell holds, chosen again, changes nothing unless its entry was
+// out of the fill (a probability below 1), which the choice brings in.
+TEST_F(SettingsClicksTest, AnElementChosenAgainChangesNothingUnlessItsEntryJoinsTheFill) {
+    const struct {
+        int32_t row;
+        const char* chosen;
+        bool nothing;
+    } cases[] = {
+        {6, "2", true},  // the initial fill, as it is
+        {6, "3", false}, // another initial fill
+        {7, "8", true},  // an entry in the fill, as it is
+        {7, "9", false}, // another element
+        {8, "", false},  // probability 0, its element as it is
+        {9, "", false},  // a negative probability, its element as it is
+    };
+    for (const auto& c : cases) {
+        const std::string held = grids_.grid(kRandomPage).cell(1, c.row);
+        const std::string chosen = c.chosen[0] ? c.chosen : held;
+        EXPECT_EQ(elementChoiceChangesNothing(grids_, kRandomPage, c.row, 1, chosen), c.nothing)
+            << "row " << c.row << " chosen " << chosen;
+    }
+}
+
 TEST_F(SettingsClicksTest, TextEditorOpensOnTextSettingsOnly) {
     EXPECT_TRUE(opensTextEditor(grids_, kCaveSetPage, 1, 4));
     EXPECT_TRUE(opensTextEditor(grids_, kGeneralPage, 1, 21));

@@ -681,6 +681,38 @@ TEST_F(PaletteSettingsGridTest, TheElementPickerOpensOnTheReleaseAndWritesItsCho
     EXPECT_TRUE(changed());
 }
 
+// The element a cell holds, chosen again, is no change: nothing is marked and
+// "Exit from editor" stays enabled. An entry out of the fill still joins it.
+TEST_F(PaletteSettingsGridTest, TheElementACellHoldsChosenAgainMarksNothing) {
+    QTableWidget& table = showPage(kRandomPage);
+    const QPoint fill{grids().SettingRow(kInitialFillId), 1};
+    const QPoint first{grids().firstRandomRow(), 1};
+    const QPoint unused{grids().firstRandomRow() + 2, 1};
+    const auto chooseAgain = [&](QPoint cell) {
+        QPoint point;
+        TfrmComboElement* picker = clickForPicker(table, cell, point);
+        ASSERT_NE(picker, nullptr);
+        choose(*picker, picker->picker().current());
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, kDeadlineMs));
+        settle();
+    };
+    for (const QPoint cell : {fill, first}) {
+        const QString held = cellText(table, cell);
+        chooseAgain(cell);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(cellText(table, cell), held);
+        EXPECT_FALSE(changed()) << "row " << cell.x();
+        EXPECT_TRUE(palette().BtnZamknij()->isEnabled()) << "Exit from editor, row " << cell.x();
+    }
+    EXPECT_EQ(randomFillOf(game()).size(), 2U);
+    ASSERT_EQ(cellText(table, {unused.x(), 2}), QString("0"));
+    chooseAgain(unused);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(cellText(table, {unused.x(), 2}), QString("1")) << "the entry joins the fill";
+    EXPECT_TRUE(changed());
+}
+
 TEST_F(PaletteSettingsGridTest, TheInitialFillTakesThePickersChoice) {
     QTableWidget& table = showPage(kRandomPage);
     const QPoint fill{grids().SettingRow(kInitialFillId), 1};

@@ -122,9 +122,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const auto* key = static_cast<const QKeyEvent*>(event);
         const bool press = event->type() == QEvent::KeyPress;
-        if ((!press && event->type() != QEvent::KeyRelease) || key->key() != key_)
+        if (!press && event->type() != QEvent::KeyRelease)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() != key_)
             return false;
         // Asked for by the game, the server sends repeats as presses alone: a
         // press while the key is down repeats it, whatever Qt's flag says. Its

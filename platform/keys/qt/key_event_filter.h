@@ -36,7 +36,10 @@ inline constexpr const char* kKeysStayOut = "qx7kKeysStayOut";
 // On X the server is asked to send a held key's repeats as presses alone, and
 // the filter follows every key event the server sends, also those that Qt
 // drops: a press of a key that is still down is a repeat, and any other press
-// is a real one, even in the same millisecond as the key's release. Elsewhere
+// is a real one, even in the same millisecond as the key's release. The
+// server's setting holds for the whole connection: Qt then flags no repeat
+// (QKeyEvent::isAutoRepeat) for any widget, so our code asks repeated() and
+// widgets of Qt's own take a held key's repeats as presses. Elsewhere
 // (or when the server cannot) Qt's own flag tells repeats, together with the
 // time a repeat's press shares with the release before it, which Qt misses
 // when it reads the two apart.

@@ -92,8 +92,10 @@ TEST_F(KeyRepeatTest, AKeyReleasedAndPressedAgainAtOnceIsPressedAgain) {
     keyboard_.key("p", true);
     ASSERT_TRUE(settled(1));
     ASSERT_EQ(presses_, 1);
+    // Pressed again until one release and press fell in the same millisecond
+    // (at least three times), which nearly every such pair does.
     bool sameTime = false;
-    for (int again = 1; again <= 3; ++again) {
+    for (int again = 1; again <= 3 || (!sameTime && again <= 100); ++again) {
         const auto sent = log_.count();
         keyboard_.pressAgain("p");
         ASSERT_TRUE(settled(sent + 2));

@@ -68,14 +68,10 @@ std::u16string typedFormOf(std::string_view bytes) {
 
 TypedName checkTypedText(std::u16string_view typed) {
     TypedName result;
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-        const auto byte = cp1250Byte(typed[i]);
-        if (!byte) {
-            result.refusal = unsavableCharacterMessage("text", typed, i);
-            result.bytes.clear();
-            return result;
-        }
-        result.bytes += static_cast<char>(*byte);
+    if (const std::size_t unsavable = appendCp1250Bytes(typed, result.bytes);
+        unsavable != std::u16string_view::npos) {
+        result.refusal = unsavableCharacterMessage("text", typed, unsavable);
+        result.bytes.clear();
     }
     return result;
 }

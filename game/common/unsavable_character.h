@@ -11,11 +11,14 @@
 
 namespace qx7k {
 
-// The first unit of `typed` that has no Windows-1250 byte, or npos.
-inline std::size_t firstUnsavableUnit(std::u16string_view typed) {
+// Appends the Windows-1250 bytes of `typed` to `bytes`, up to the first unit
+// that has none; that unit's place, or npos when every unit has a byte.
+inline std::size_t appendCp1250Bytes(std::u16string_view typed, std::string& bytes) {
     for (std::size_t i = 0; i < typed.size(); ++i) {
-        if (!cp1250Byte(typed[i]))
+        const auto byte = cp1250Byte(typed[i]);
+        if (!byte)
             return i;
+        bytes += static_cast<char>(*byte);
     }
     return std::u16string_view::npos;
 }

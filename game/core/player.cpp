@@ -205,14 +205,20 @@ bool playerPressed(const GameState& game, int action) {
     return actionPressed(game, action) || (game.player.inputFresh && actionHeld(game, action));
 }
 
+// Once the scan's copy holds the slot's press, the slot clears unless its key is held.
+void releaseIfSeen(GameState& game, int slot, int action) {
+    PlayerState& p = game.player;
+    if (!actionHeld(game, action) && p.previousInput[slot])
+        p.heldInput[slot] = false;
+}
+
 void readUntilScanned(GameState& game, int slot, int action) {
     PlayerState& p = game.player;
     if (playerPressed(game, action))
         p.previousInput[slot] = false;
     if (actionHeld(game, action))
         p.heldInput[slot] = true;
-    else if (p.previousInput[slot])
-        p.heldInput[slot] = false;
+    releaseIfSeen(game, slot, action);
 }
 
 // The slots that the scan alone reads: the suicide, and in the classic
@@ -253,11 +259,7 @@ void ReadPlayerInput(GameState& game) {
 }
 
 void releaseSeenPresses(GameState& game) {
-    PlayerState& p = game.player;
-    forEachScanSlot(game, [&](int slot, int action) {
-        if (!actionHeld(game, action) && p.previousInput[slot])
-            p.heldInput[slot] = false;
-    });
+    forEachScanSlot(game, [&](int slot, int action) { releaseIfSeen(game, slot, action); });
 }
 
 void ChooseDirection(GameState& game) {

@@ -183,14 +183,12 @@ bool isUsableProfileName(std::string_view name) {
 }
 
 AddProfileResult addTypedProfile(ProfileList& list, std::u16string_view typed, std::string& refusal) {
-    const std::size_t unsavable = firstUnsavableUnit(typed);
-    if (unsavable != std::u16string_view::npos) {
+    std::string bytes;
+    if (const std::size_t unsavable = appendCp1250Bytes(typed, bytes);
+        unsavable != std::u16string_view::npos) {
         refusal = unsavableCharacterMessage("name", typed, unsavable);
         return AddProfileResult::Unsavable;
     }
-    std::string bytes;
-    for (const char16_t unit : typed)
-        bytes += static_cast<char>(*cp1250Byte(unit));
     refusal.clear();
     return addProfile(list, bytes);
 }
